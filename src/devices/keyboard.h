@@ -1,0 +1,23 @@
+// Keyboard and joystick: polled key strings, the game-port stick and buttons,
+// the calibration dialogue and the stick-to-arrow rule.
+#pragma once
+
+#include <string>
+
+#include "game/game.h"
+
+namespace mq {
+
+// Key strings the game tests.
+inline const std::string KeyUp = std::string("\0H", 2);
+inline const std::string KeyDown = std::string("\0P", 2);
+inline const std::string KeyLeft = std::string("\0K", 2);
+inline const std::string KeyRight = std::string("\0M", 2);
+
+std::string readKey(Game& g);
+int stick(Game& g, int n);   // n = 0 samples and gives x; n = 1 gives y of that sample
+int strig(Game& g, int n);   // n = 1 or 5: -1 while held, else 0
+void calibrateJoystick(Game& g);
+void joystickToKey(Game& g);
+
+}  // namespace mq

@@ -1,0 +1,38 @@
+// Control flow that leaves the normal call chain: fatal errors, the end of the
+// program, and the game's two jumps. All are exceptions, so whatever was
+// running unwinds completely and nothing is left pending.
+#pragma once
+
+#include <string>
+
+namespace mq {
+
+struct Game;
+
+// A failing device service: the message of the failure table and the place
+// of the call ("drawLevelScreen:putSprite").
+struct FatalError {
+    std::string message;
+    std::string place;
+};
+
+// The program ends without an error of its own (chained to another program,
+// the headless run reached its end time, the window was closed).
+struct ProgramExit {
+    int status = 0;
+};
+
+// Esc in a player step: the rest of the frame is dropped and the game-over
+// screen follows.
+struct GameOverJump {};
+
+// A question ended while gameOverFlag was set: play restarts at startPlay.
+struct RestartPlayJump {};
+
+// Throws FatalError with `message` at the current game operation and `service`.
+[[noreturn]] void fail(const Game& g, const char* message, const char* service);
+
+// The full text shown for a fatal error: "<message> at address <place>".
+std::string fatalText(const FatalError& e);
+
+}  // namespace mq

@@ -1,0 +1,98 @@
+#include "platform/directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <strings.h>
+
+namespace mq {
+
+std::optional<std::string> GameDirectory::find(const std::string& name) const {
+    if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+    std::string exact = path_ + "/" + name;
+    struct stat st {};
+    if (::stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return exact;
+    DIR* dir = ::opendir(path_.c_str());
+    if (!dir) return std::nullopt;
+    std::optional<std::string> found;
+    while (dirent* e = ::readdir(dir)) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+            std::string candidate = path_ + "/" + e->d_name;
+            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                found = candidate;
+                break;
+            }
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+FileStatus GameDirectory::read(const std::string& name, std::vector<std::uint8_t>& out) const {
+    auto path = find(name);
+    if (!path) return FileStatus::NotFound;
+    std::FILE* f = std::fopen(path->c_str(), "rb");
+    if (!f) return FileStatus::NotFound;
+    out.clear();
+    std::uint8_t buffer[8192];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+    bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    return bad ? FileStatus::NotFound : FileStatus::Ok;
+}
+
+FileStatus GameDirectory::write(const std::string& name, const std::vector<std::uint8_t>& data) const {
+    if (name.empty() || name.find('/') != std::string::npos) return FileStatus::CannotCreate;
+    // Keep the existing file's spelling of the name, so PARMS.DAT stays PARMS.DAT.
+    std::string path = find(name).value_or(path_ + "/" + name);
+    if (writeFileAtomically(path, data)) return FileStatus::Ok;
+    return (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) ? FileStatus::DiskFull
+                                                                                 : FileStatus::CannotCreate;
+}
+
+bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data) {
+    std::string dirPath = ".";
+    auto slash = path.rfind('/');
+    if (slash != std::string::npos) dirPath = slash == 0 ? "/" : path.substr(0, slash);
+    std::string temp = path + ".tmp" + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int saved = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            errno = saved;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        return false;
+    }
+    int dfd = ::open(dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace mq

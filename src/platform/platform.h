@@ -1,0 +1,73 @@
+// The one narrow interface between the game core and the machine it runs on.
+// The core never touches SDL, the file system or the real clock directly.
+// Implementations: the SDL desktop, the headless runner, and the in-memory
+// platform of the tests. Any call may throw ProgramExit (the run is over).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mq {
+
+struct ScreenState;
+
+struct ClockReading {
+    int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+};
+
+enum class FileStatus { Ok, NotFound, CannotCreate, DiskFull };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Display: the platform shows this screen (and every later change to it)
+    // by itself, at once; the game never waits for the display.
+    virtual void attachScreen(const ScreenState* screen) = 0;
+
+    // Keyboard: the next key of the type-ahead buffer as a key string ("" when
+    // the buffer is empty, one character, or "\0" + scan code character).
+    virtual std::string readKey() = 0;
+
+    // Joystick A: one sample of both axes (0..255, small = left/top); an axis
+    // without a reading keeps its previous value. Buttons 1 and 2.
+    virtual void sampleStick(int& x, int& y) = 0;
+    virtual bool buttonDown(int button) = 0;
+
+    // Clock: the local time of day, and waits.
+    virtual ClockReading timeOfDay() = 0;
+    virtual void wait(std::int64_t nanoseconds) = 0;
+    // Length of one speedCount unit of waiting (5 ms unless set otherwise).
+    virtual std::int64_t paceNanos() const = 0;
+    // Seconds since the program started (virtual in headless runs), for logs.
+    virtual double elapsedSeconds() = 0;
+
+    // Speaker: one step of the sequencer, `frequency` in Hz or 0 for a silence,
+    // for `units` sound units (1/582.6 s). Foreground: waits until the playing
+    // step has ended, starts this one at once and returns. Background: queues up
+    // to 256 steps and returns at once (waits only while the queue is full).
+    virtual void soundStep(int frequency, int units, bool background) = 0;
+    // Stops any sound at once and discards the queued steps.
+    virtual void soundStop() = 0;
+
+    // Files of the game directory; names match whatever their letter case.
+    virtual FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) = 0;
+    // Replaces the file as a whole (never leaves a half-written file behind).
+    virtual FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) = 0;
+
+    // Starting another program in the game's place: does the program file
+    // exist (the name already carries its extension), and start it. chain()
+    // does not return normally: it replaces the process or throws ProgramExit.
+    virtual bool programExists(const std::string& name) = 0;
+    virtual void chain(const std::string& name) = 0;
+
+    // One line of the play log (a JSON object); ignored when there is no log.
+    virtual void playLog(const std::string& line) = 0;
+
+    // A fatal error has been shown on the screen and on standard error; the
+    // desktop keeps it visible until a key or the window closes.
+    virtual void fatalShown() = 0;
+};
+
+}  // namespace mq

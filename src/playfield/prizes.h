@@ -1,0 +1,16 @@
+// Prizes: placement on free cells, the flash, the touch test and taking.
+#pragma once
+
+#include "game/game.h"
+
+namespace mq {
+
+// Refused draws after which placement gives up with a message naming the maze.
+constexpr long MaxPrizeDraws = 100000;
+
+void placePrizes(Game& g);
+void flashPrizes(Game& g);
+int touchedPrize(const Game& g, int x, int y);  // 1..prizesThisLevel, or 0 for none
+void takePrize(Game& g, int k);
+
+}  // namespace mq

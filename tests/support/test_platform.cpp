@@ -1,0 +1,126 @@
+#include "support/test_platform.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "game/control.h"
+
+namespace mq::test {
+
+namespace {
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+std::int64_t soundUnitNanos() {
+    // One clock tick is 65536 timer periods of 1/1193180 s; a sound unit is 1/32 tick.
+    return static_cast<std::int64_t>(2048.0 * 1e9 / 1193180.0 + 0.5);
+}
+
+void TestPlatform::advance(std::int64_t nanoseconds) {
+    if (nanoseconds > 0) now += nanoseconds;
+    while (!timedKeys.empty() && timedKeys.begin()->first <= now) {
+        keys.push_back(timedKeys.begin()->second);
+        timedKeys.erase(timedKeys.begin());
+    }
+    if (stopAtNanos > 0 && now >= stopAtNanos) throw ProgramExit{0};
+}
+
+std::string TestPlatform::readKey() {
+    if (onPoll) onPoll(*this);
+    advance(0);
+    if (keys.empty()) {
+        advance(pollCost);
+        return "";
+    }
+    std::string k = keys.front();
+    keys.pop_front();
+    return k;
+}
+
+void TestPlatform::sampleStick(int& x, int& y) {
+    if (onPoll) onPoll(*this);
+    advance(pollCost);
+    x = stickX;
+    y = stickY;
+}
+
+bool TestPlatform::buttonDown(int button) {
+    if (onPoll) onPoll(*this);
+    advance(pollCost);
+    return button >= 1 && button <= 2 && buttons[button];
+}
+
+ClockReading TestPlatform::timeOfDay() {
+    advance(clockReadCost);
+    std::int64_t hundredths = now / 10'000'000;
+    std::int64_t total = ((startTime.hours * 60 + startTime.minutes) * 60 + startTime.seconds) * 100 +
+                         startTime.hundredths + hundredths;
+    total %= 24LL * 3600 * 100;
+    ClockReading r;
+    r.hundredths = static_cast<int>(total % 100);
+    total /= 100;
+    r.seconds = static_cast<int>(total % 60);
+    total /= 60;
+    r.minutes = static_cast<int>(total % 60);
+    r.hours = static_cast<int>(total / 60);
+    return r;
+}
+
+void TestPlatform::soundStep(int frequency, int units, bool background) {
+    // Foreground: wait for the playing step to end, then start this one.
+    if (now < soundBusyUntil) advance(soundBusyUntil - now);
+    sounds.push_back({now, frequency, units, background});
+    soundBusyUntil = now + units * soundUnitNanos();
+}
+
+void TestPlatform::soundStop() {
+    ++soundStops;
+    soundBusyUntil = now;
+}
+
+const std::vector<std::uint8_t>* TestPlatform::findFile(const std::string& name) const {
+    for (const auto& [n, data] : files)
+        if (lower(n) == lower(name)) return &data;
+    return nullptr;
+}
+
+FileStatus TestPlatform::readFile(const std::string& name, std::vector<std::uint8_t>& out) {
+    const auto* f = findFile(name);
+    if (!f) return FileStatus::NotFound;
+    out = *f;
+    return FileStatus::Ok;
+}
+
+FileStatus TestPlatform::writeFile(const std::string& name, const std::vector<std::uint8_t>& data) {
+    if (failWrites) return FileStatus::DiskFull;
+    for (auto it = files.begin(); it != files.end(); ++it)
+        if (lower(it->first) == lower(name)) {
+            it->second = data;
+            return FileStatus::Ok;
+        }
+    files[name] = data;
+    return FileStatus::Ok;
+}
+
+bool TestPlatform::programExists(const std::string& name) {
+    return std::any_of(programs.begin(), programs.end(), [&](const std::string& p) { return lower(p) == lower(name); });
+}
+
+void TestPlatform::chain(const std::string& name) {
+    chained.push_back(name);
+    throw ProgramExit{0};
+}
+
+std::string TestPlatform::fileText(const std::string& name) const {
+    const auto* f = findFile(name);
+    return f ? std::string(f->begin(), f->end()) : std::string();
+}
+
+void TestPlatform::setFile(const std::string& name, const std::string& bytes) {
+    files[name] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+}  // namespace mq::test

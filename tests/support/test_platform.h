@@ -1,0 +1,82 @@
+// An in-memory platform for unit tests: files in a map, scripted keys and
+// stick, a virtual clock that only moves through waits, sounds and clock
+// readings, and every sound step and log line recorded.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/platform.h"
+
+namespace mq::test {
+
+struct RecordedStep {
+    std::int64_t startNanos;
+    int frequency;
+    int units;
+    bool background;
+};
+
+class TestPlatform : public Platform {
+public:
+    // Virtual time in nanoseconds since the start; starts at 12:00:00.00.
+    std::int64_t now = 0;
+    ClockReading startTime{12, 0, 0, 0};
+    std::int64_t pace = 5'000'000;          // one speedCount unit: 5 ms
+    std::int64_t clockReadCost = 2'500'000;  // each time-of-day reading: 2.5 ms
+    std::int64_t pollCost = 1'000'000;       // each empty key read or stick/button read: 1 ms
+    // Stop the run (throw ProgramExit{0}) once virtual time passes this; 0 = never.
+    std::int64_t stopAtNanos = 0;
+
+    std::map<std::string, std::vector<std::uint8_t>> files;  // names as given, matched case-insensitively
+    std::deque<std::string> keys;                            // type-ahead buffer (key strings)
+    // Keys that arrive at a virtual time (nanoseconds): moved into `keys` when reached.
+    std::multimap<std::int64_t, std::string> timedKeys;
+    int stickX = 128, stickY = 128;
+    bool buttons[3] = {false, false, false};
+    std::function<void(TestPlatform&)> onPoll;  // called at every key, stick or button read
+
+    std::vector<RecordedStep> sounds;
+    int soundStops = 0;
+    std::vector<std::string> logLines;
+    std::vector<std::string> chained;
+    std::vector<std::string> programs{"UTILITY.EXE"};
+    bool failWrites = false;   // writeFile reports DiskFull
+    int fatalCount = 0;
+    std::int64_t soundBusyUntil = 0;  // end of the step now playing (foreground sequencing)
+
+    const ScreenState* screen = nullptr;
+
+    void attachScreen(const ScreenState* s) override { screen = s; }
+    std::string readKey() override;
+    void sampleStick(int& x, int& y) override;
+    bool buttonDown(int button) override;
+    ClockReading timeOfDay() override;
+    void wait(std::int64_t nanoseconds) override { advance(nanoseconds); }
+    std::int64_t paceNanos() const override { return pace; }
+    double elapsedSeconds() override { return now / 1e9; }
+    void soundStep(int frequency, int units, bool background) override;
+    void soundStop() override;
+    FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
+    FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
+    bool programExists(const std::string& name) override;
+    void chain(const std::string& name) override;
+    void playLog(const std::string& line) override { logLines.push_back(line); }
+    void fatalShown() override { ++fatalCount; }
+
+    void advance(std::int64_t nanoseconds);
+    // Convenience: file contents as text, and setting a file from text.
+    std::string fileText(const std::string& name) const;
+    void setFile(const std::string& name, const std::string& bytes);
+    const std::vector<std::uint8_t>* findFile(const std::string& name) const;
+};
+
+// Nanoseconds of one sound unit (1/582.6 s as the PC timer gives it: 65536 / 1193180 s / ... ).
+std::int64_t soundUnitNanos();
+
+}  // namespace mq::test
