@@ -21,8 +21,4 @@ void levelBonus(Game& g);
 // exit status (0 normal end, 1 fatal error).
 int runProgram(Game& g);
 
-// One play-log line: {"t":<seconds>,"event":"<event>"<fields>}; `fields`
-// starts with a comma when not empty.
-void logEvent(Game& g, const char* event, const std::string& fields);
-
 }  // namespace mq
