@@ -1,9 +1,28 @@
 #!/bin/bash
-# Builds the project and runs every test. Used by CI (.ci/run) and by hand.
+# Builds the project and runs every test: the normal build with all tests,
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# a short run of every fuzzer and a short soak. Used by CI (.ci/run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc 2>/dev/null || echo 2)
 
+echo "== build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$JOBS"
 ctest --test-dir build --output-on-failure -j"$JOBS"
+
+echo "== sanitizer build and test"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMQ_SANITIZE=ON -DMQ_DESKTOP=OFF
+cmake --build build-asan -j"$JOBS"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j"$JOBS" -E 'desktop'
+
+echo "== fuzzers (short run)"
+bash tools/run-fuzzers.sh "${MQ_FUZZ_SECONDS:-30}"
+
+if [ -x build-asan/game/mazequiz-soak ]; then
+    echo "== soak (short run, sanitizers)"
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1 \
+        build-asan/game/mazequiz-soak --seconds "${MQ_SOAK_SECONDS:-60}"
+fi
+echo "== all tests passed"
