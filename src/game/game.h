@@ -105,6 +105,11 @@ struct Game {
     // Name of the game operation now running, for fatal-error places.
     const char* place = "startUp";
 
+    // Called after every frame of play (tests and the soak bot watch the game
+    // through it); may throw ProgramExit to end the run.
+    void (*frameHook)(Game& g, void* context) = nullptr;
+    void* frameHookContext = nullptr;
+
     // Device state.
     ScreenState screen;
     MusicState music;
