@@ -68,7 +68,6 @@ public:
     int waitingAt(std::int64_t nowUnits) const;
     std::int64_t firstWaitingStart(std::int64_t nowUnits) const;
     // Stops at `nowUnits`: the playing step ends there, waiting steps are dropped.
-    // Returns the steps as they finally are, in order (cut or not).
     void stopAt(std::int64_t nowUnits);
     // Takes out the steps that ended at or before `nowUnits` (all when nowUnits < 0).
     std::vector<ScheduledStep> takeFinished(std::int64_t nowUnits);
@@ -99,6 +98,7 @@ private:
     void settle();                            // logs and renders the steps that have ended
     void emit(const std::vector<ScheduledStep>& done);
     void renderUntil(std::int64_t sample);
+    void close(bool useClock);
 
     std::function<std::int64_t()> now_;
     std::function<void(std::int64_t)> advance_;
