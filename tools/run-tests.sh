@@ -20,9 +20,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print
 echo "== fuzzers (short run)"
 bash tools/run-fuzzers.sh "${MQ_FUZZ_SECONDS:-30}"
 
-if [ -x build-asan/game/mazequiz-soak ]; then
-    echo "== soak (short run, sanitizers)"
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1 \
-        build-asan/game/mazequiz-soak --seconds "${MQ_SOAK_SECONDS:-60}"
-fi
+echo "== soak (short run, sanitizers)"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1 \
+    build-asan/mazequiz-soak --content build-asan/game --seconds "${MQ_SOAK_SECONDS:-60}"
 echo "== all tests passed"
