@@ -1,0 +1,73 @@
+// Memory image files: header, data copied into a fixed area, settings words.
+#include "data/image.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/control.h"
+#include "platform/platform.h"
+
+namespace mq {
+
+namespace {
+constexpr std::size_t HeaderSize = 7;
+}
+
+void loadImage(Game& g, const std::string& name, std::span<std::uint8_t> area) {
+    std::vector<std::uint8_t> file;
+    if (g.platform->readFile(name, file) != FileStatus::Ok) fail(g, "File not found", "loadImage");
+    if (file.empty() || file[0] != ImageMarker) fail(g, "Bad file mode", "loadImage");
+    if (file.size() < HeaderSize) fail(g, "Input past end", "loadImage");
+    // Segment and offset (bytes 1..4) name where the image came from; the
+    // caller's area decides where it goes.
+    std::size_t length = file[5] | (static_cast<std::size_t>(file[6]) << 8);
+    std::size_t available = file.size() - HeaderSize;
+    // Bytes are stored one by one until the data or the file runs out; data
+    // beyond the end of the area is read but not stored.
+    std::size_t stored = std::min({length, available, area.size()});
+    std::copy_n(file.begin() + HeaderSize, stored, area.begin());
+    if (available < length) fail(g, "Input past end", "loadImage");
+}
+
+GameSettings decodeSettings(std::span<const std::uint8_t> area) {
+    std::array<i16, 10> w{};
+    for (std::size_t i = 0; i < w.size() && 2 * i + 1 < area.size(); ++i)
+        w[i] = static_cast<i16>(static_cast<std::uint16_t>(area[2 * i] | (area[2 * i + 1] << 8)));
+    GameSettings s;
+    s.soundOn = w[0];
+    s.joystickOn = w[1];
+    s.skillLevel = w[2];
+    s.startLives = w[3];
+    s.chaserStyle = w[4];
+    s.clearHighScores = w[5];
+    s.topicNumber = w[6];
+    s.backgroundColor = w[7];
+    s.paletteNumber = w[8];
+    s.prizeCount = w[9];
+    return s;
+}
+
+void encodeSettings(const GameSettings& s, std::span<std::uint8_t> area) {
+    const std::array<i16, 10> w{s.soundOn,         s.joystickOn,  s.skillLevel,      s.startLives,
+                                s.chaserStyle,     s.clearHighScores, s.topicNumber, s.backgroundColor,
+                                s.paletteNumber,   s.prizeCount};
+    for (std::size_t i = 0; i < w.size() && 2 * i + 1 < area.size(); ++i) {
+        auto u = static_cast<std::uint16_t>(w[i]);
+        area[2 * i] = static_cast<std::uint8_t>(u & 0xFF);
+        area[2 * i + 1] = static_cast<std::uint8_t>(u >> 8);
+    }
+}
+
+std::string makeImage(std::span<const std::uint8_t> data) {
+    auto length = static_cast<std::uint16_t>(std::min<std::size_t>(data.size(), 0xFFFF));
+    std::string out;
+    out.reserve(HeaderSize + length);
+    out += static_cast<char>(ImageMarker);
+    out.append(4, '\0');
+    out += static_cast<char>(length & 0xFF);
+    out += static_cast<char>(length >> 8);
+    out.append(reinterpret_cast<const char*>(data.data()), length);
+    return out;
+}
+
+}  // namespace mq
