@@ -1,0 +1,198 @@
+// The player's figure: one step of input, waits, turning and moving; the
+// pause; the start of a life; and the busy wait that paces the whole game.
+#include "actors/player.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "data/bank.h"
+#include "devices/keyboard.h"
+#include "devices/screen.h"
+#include "devices/sound.h"
+#include "game/control.h"
+#include "platform/platform.h"
+#include "playfield/prizes.h"
+#include "quiz/question.h"
+
+namespace mq {
+
+namespace {
+
+constexpr int StartX = 279;
+constexpr int StartY = 171;
+constexpr int WallColour = 2;
+constexpr int PrizeColour = 3;
+
+std::span<const std::uint8_t> figure(const Game& g, int offset) {
+    return std::span<const std::uint8_t>(g.bank).subspan(static_cast<std::size_t>(offset), bank::SmallPlace);
+}
+
+// The sprite the figure shows for a direction; left and right walk with two frames.
+int figureOffset(const Game& g, int direction) {
+    switch (direction) {
+        case DirUp: return bank::PlayerUpSprite;
+        case DirRight: return g.flashOn ? bank::PlayerRightSprite2 : bank::PlayerRightSprite1;
+        case DirDown: return bank::PlayerDownSprite;
+        case DirLeft: return g.flashOn ? bank::PlayerLeftSprite2 : bank::PlayerLeftSprite1;
+        default: return -1;
+    }
+}
+
+bool skipStep(const Game& g) {
+    return (g.chaserTurn > 0 && g.settings.skillLevel < 1) || (g.chaserTurn > 1 && g.settings.skillLevel < 2);
+}
+
+void takeArrow(Game& g) {
+    if (g.lastKey.size() < 2 || g.lastKey[0] != '\0') return;
+    switch (g.lastKey[1]) {
+        case 'H': g.requestedDirection = DirUp; break;
+        case 'M': g.requestedDirection = DirRight; break;
+        case 'P': g.requestedDirection = DirDown; break;
+        case 'K': g.requestedDirection = DirLeft; break;
+        default: break;
+    }
+}
+
+// Turns toward the requested direction when its probe block is not wall.
+void turnTest(Game& g) {
+    const int d = g.requestedDirection;
+    if (d < DirUp || d > DirLeft) return;
+    const Point p = playerProbe(d, g.playerX, g.playerY);
+    if (pointColor(g, p.x, p.y) != WallColour) {
+        g.playerDirection = static_cast<i16>(d);
+        g.playerStep = 2;
+    }
+}
+
+}  // namespace
+
+bool xAligned(int x) { return (x - 7 - 8 * (x >= 160 ? 1 : 0)) % 24 == 0; }
+
+bool yAligned(int y) {
+    const int bands = (y > 83 ? 1 : 0) + (y > 143 ? 1 : 0) + (y > 167 ? 1 : 0);
+    return (y - 3 - 8 * bands) % 16 == 0;
+}
+
+Point playerProbe(int direction, int x, int y) {
+    switch (direction) {
+        case DirUp: return {x + 8, y - 4};
+        case DirRight: return {x + 18, y};
+        case DirDown: return {x + 8, y + 18};
+        case DirLeft: return {x - 2, y};
+        default: return {x, y};
+    }
+}
+
+void busyWait(Game& g, long passes) {
+    if (passes <= 0) return;
+    const long long units = std::max<long long>(g.speedCount, 1);
+    g.platform->wait(static_cast<std::int64_t>(passes * g.platform->paceNanos() / units));
+}
+
+void stepPlayer(Game& g) {
+    if (skipStep(g)) return;
+    PlaceScope scope(g, "stepPlayer");
+
+    g.lastKey = readKey(g);
+    if (g.settings.joystickOn) joystickToKey(g);
+
+    busyWait(g, g.releasedCount == 0 ? 4L * g.speedCount + 1 : 1L);
+    const long s = g.settings.soundOn == 0 ? 1 : 0;
+    busyWait(g, (4 + s - g.releasedCount) * static_cast<long>(g.speedCount) + g.stepDelay + 1);
+
+    bool reversed = false;
+    if (!g.lastKey.empty()) {
+        // Only the first key of a step counts; whatever was typed ahead is lost.
+        while (!readKey(g).empty()) {
+        }
+        if (g.lastKey.size() >= 2) {
+            takeArrow(g);
+            if (g.resumeOnKey) {
+                g.resumeOnKey = false;
+                g.playerStep = 2;
+            }
+        }
+        if (g.lastKey == " ") pauseGame(g);
+        if (g.lastKey == "\x1b") throw GameOverJump{};
+        if (std::abs(g.playerDirection - g.requestedDirection) == 2) {
+            // Turn back at once, also between grid positions: redraw in place
+            // facing the other way so the probe moves to the new side.
+            g.playerDirection = g.requestedDirection;
+            const i16 step = g.playerStep;
+            g.playerStep = 0;
+            drawPlayerMove(g);
+            g.playerStep = step;
+            reversed = true;
+        }
+    }
+    if (reversed || aligned(g.playerX, g.playerY)) turnTest(g);
+    advancePlayer(g);
+}
+
+void advancePlayer(Game& g) {
+    g.stepPhase = wrap16(g.stepPhase + 1);
+    if (g.stepPhase == 4) {
+        g.stepPhase = 0;
+        g.flashOn = !g.flashOn;
+        flashPrizes(g);
+    }
+    drawPlayerMove(g);
+    if (g.probeColor == PrizeColour) {
+        askQuestion(g);
+        if (g.gameOverFlag) {
+            g.gameOverFlag = 0;
+            throw RestartPlayJump{};
+        }
+    }
+    if (g.probeColor == WallColour && aligned(g.playerX, g.playerY)) g.playerStep = 0;
+}
+
+void drawPlayerMove(Game& g) {
+    const int d = g.playerDirection;
+    switch (d) {
+        case DirUp: g.playerY = wrap16(g.playerY - g.playerStep); break;
+        case DirRight: g.playerX = wrap16(g.playerX + g.playerStep); break;
+        case DirDown: g.playerY = wrap16(g.playerY + g.playerStep); break;
+        case DirLeft: g.playerX = wrap16(g.playerX - g.playerStep); break;
+        default: break;
+    }
+    const int offset = figureOffset(g, d);
+    if (offset >= 0) {
+        const Point p = playerProbe(d, g.playerX, g.playerY);
+        g.probeX = wrap16(p.x);
+        g.probeY = wrap16(p.y);
+        putSprite(g, g.playerX + 1, g.playerY - 1, figure(g, offset), PutAction::Copy);
+    }
+    g.probeColor = static_cast<i16>(pointColor(g, g.probeX, g.probeY));
+}
+
+void pauseGame(Game& g) {
+    std::string key;
+    do key = readKey(g);
+    while (key.empty());
+    g.lastKey = key;
+}
+
+void startLife(Game& g) {
+    PlaceScope scope(g, "startLife");
+    if (g.lives == 0) {
+        g.gameOverFlag = -1;
+        return;
+    }
+    // Clears the leftmost lives icon: the remaining icons are the spare lives.
+    putSprite(g, 295 - 16 * g.lives, 10, figure(g, bank::PlayerUpSprite), PutAction::Xor);
+    if (g.settings.soundOn) {
+        for (int i = 0; i < 21; ++i) {
+            sound(g, 1047, 0.4);
+            sound(g, 2094, 0.4);
+        }
+    }
+    putSprite(g, StartX + 1, StartY - 1, figure(g, bank::PlayerUpSprite), PutAction::Copy);
+    g.playerX = StartX;
+    g.playerY = StartY;
+    g.playerDirection = DirUp;
+    g.playerStep = 0;
+    g.requestedDirection = DirNone;
+}
+
+}  // namespace mq
