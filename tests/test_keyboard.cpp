@@ -44,6 +44,10 @@ struct StickPlayer {
     int attempt = -1;
     int phase = 0;  // 0 none, 1 upper left, 2 lower right
     int polls = 0;
+    // At a restart, keep the stick and button 2 as they are for the first
+    // pass (stick and both buttons: three polls), as someone still holding
+    // the button would.
+    bool holdIntoRestart = false;
     // Screen bands seen at the first poll of each phase, per attempt.
     std::vector<std::vector<std::uint8_t>> errorBandAtStart, row8AtStart, row11AtLowerRight;
     std::vector<std::array<int, 4>> marksAtLowerRight;  // UL mark, UL outline x, UL outline y, LR mark
@@ -55,7 +59,7 @@ struct StickPlayer {
         if (now != phase) {
             phase = now;
             polls = 0;
-            p.buttons[1] = p.buttons[2] = false;
+            if (!(holdIntoRestart && phase == 1 && attempt >= 0)) p.buttons[1] = p.buttons[2] = false;
             if (phase == 1) {
                 ++attempt;
                 errorBandAtStart.push_back(textBand(g, 14));
@@ -70,10 +74,14 @@ struct StickPlayer {
         ASSERT_LT(attempt, static_cast<int>(attempts.size())) << "too many attempts";
         const Attempt& a = attempts[attempt];
         ++polls;
+        if (phase == 1 && holdIntoRestart && attempt > 0 && polls <= 3) {
+            return;  // still at the old corner with the button held
+        }
         if (phase == 1) {
             p.stickX = a.minX;
             p.stickY = a.minY;
             p.buttons[1] = polls > 4 && polls <= 6;
+            p.buttons[2] = false;
         } else if (phase == 2) {
             p.stickX = a.maxX;
             p.stickY = a.maxY;
@@ -189,6 +197,27 @@ TEST(KeyboardCalibration, TooSmallRangeBeepsShowsErrorAndRestarts) {
     EXPECT_EQ(player.errorBandAtStart[0], blank);
     EXPECT_EQ(player.errorBandAtStart[1], referenceBand(14, 8, "Joystick error"));
     for (auto c : g.screen.pixels) ASSERT_EQ(c, 0) << "the final clear removes the message";
+}
+
+TEST(KeyboardCalibration, ButtonStillHeldAtRestartTakesTheFirstCornerAtOnce) {
+    test::TestPlatform p;
+    Game g(p);
+    setGraphicsMode(g);
+    StickPlayer player;
+    player.game = &g;
+    player.holdIntoRestart = true;
+    // The failed attempt ends at (55, 57) with button 2 held; the restart
+    // takes that position as the upper left corner without a new press.
+    player.attempts = {{50, 50, 55, 57}, {0, 0, 200, 210}};
+    p.onPoll = std::ref(player);
+    p.stopAtNanos = 10'000'000'000;
+    calibrateJoystick(g);
+
+    EXPECT_EQ(player.attempt, 1);
+    EXPECT_EQ(g.joyMinX, 55);
+    EXPECT_EQ(g.joyMinY, 57);
+    EXPECT_EQ(g.joyMaxX, 200);
+    EXPECT_EQ(g.joyMaxY, 210);
 }
 
 }  // namespace mq
