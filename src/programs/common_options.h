@@ -1,0 +1,68 @@
+// Command-line options and platform creation shared by the two programs
+// (the game `mazequiz` and the menu program `utility`).
+//
+//   ProgramOptions opt = parseOptions(argc, argv, "mazequiz", std::cout, std::cerr);
+//   if (opt.exitStatus) return *opt.exitStatus;      // --help, --version, bad option
+//   auto platform = makePlatform(opt);               // nullptr: message written, exit 2
+//   if (!platform) return 2;
+//   int status = ...run with *platform...;
+//   return finishPlatform(*platform, status);         // dumps, sound log, WAV
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace mq {
+
+struct ProgramOptions {
+    std::string programName = "mazequiz";
+
+    // Set when the program must end at once with this status: 0 after --help
+    // or --version (the text is written), 2 after a bad option (message written).
+    std::optional<int> exitStatus;
+
+    std::string dir = ".";                 // --dir DIR: the game directory
+    std::int64_t paceNanos = 5'000'000;    // --pace MS: one speedCount unit
+    std::string logFile;                   // --log FILE: play log lines
+
+    // Desktop.
+    bool fullscreen = false;               // --fullscreen
+    int scale = 0;                         // --scale N: window size factor, 0 = automatic
+
+    // Headless runner.
+    bool headless = false;                 // --headless
+    std::string keysFile;                  // --keys FILE
+    std::optional<double> untilSeconds;    // --until SECONDS
+    ClockReading startTime{12, 0, 0, 0};   // --time HH:MM:SS.hh
+    std::string screenDump;                // --screen-dump FILE (written at exit)
+    std::string screenshot;                // --screenshot FILE (PNG, written at exit)
+    std::string soundLog;                  // --sound-log FILE
+    std::string soundWav;                  // --sound-wav FILE
+};
+
+// Reads the options. Headless-only options without --headless are refused.
+ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view programName,
+                            std::ostream& out, std::ostream& err);
+
+// The usage text of --help.
+std::string usageText(std::string_view programName);
+
+// The platform the options ask for: the headless runner or the SDL desktop.
+// nullptr when it cannot be made (bad key file, unwritable log, no display):
+// the reason has been written to `err`; the program then exits with 2.
+std::unique_ptr<Platform> makePlatform(const ProgramOptions& options, std::ostream& err);
+std::unique_ptr<Platform> makePlatform(const ProgramOptions& options);  // err = std::cerr
+
+// At the end of the run, whatever ended it: completes the sound log and WAV,
+// writes the screen dump and screenshot of a headless run, closes the window.
+// Returns the program's exit status: `status`, or 1 when an exit file could
+// not be written.
+int finishPlatform(Platform& platform, int status);
+
+}  // namespace mq
