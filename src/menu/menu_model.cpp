@@ -1,0 +1,181 @@
+// The settings form and word-list editor values.
+#include "menu/menu_model.h"
+
+#include <algorithm>
+#include <array>
+
+namespace mq::menu {
+
+namespace {
+
+i16 step(i16 value, int direction, int lowest, int highest) {
+    return static_cast<i16>(std::clamp(static_cast<int>(value) + direction, lowest, highest));
+}
+
+i16 flip(i16 value) { return value == 0 ? 1 : 0; }
+
+const std::array<const char*, 16> colourNames = {
+    "black",      "blue",        "green",      "cyan",        "red",           "magenta",
+    "brown",      "light grey",  "dark grey",  "light blue",  "light green",   "light cyan",
+    "light red",  "light magenta", "yellow",   "white",
+};
+
+std::string onOff(i16 v) { return v != 0 ? "on" : "off"; }
+
+}  // namespace
+
+// ------------------------------------------------------------- settings --
+
+std::string settingLabel(Setting s) {
+    switch (s) {
+        case Setting::Topic: return "Topic";
+        case Setting::Skill: return "Skill";
+        case Setting::Lives: return "Lives";
+        case Setting::Chasers: return "Chasers";
+        case Setting::Sound: return "Sound";
+        case Setting::Joystick: return "Joystick";
+        case Setting::Background: return "Background";
+        case Setting::Palette: return "Palette";
+        case Setting::Prizes: return "Prizes a level";
+        case Setting::ClearScores: return "Clear scores";
+    }
+    return "";
+}
+
+std::string settingText(const GameSettings& g, Setting s, const Titles* titles) {
+    switch (s) {
+        case Setting::Topic: {
+            std::string t = std::to_string(g.topicNumber);
+            if (g.topicNumber < 0 || g.topicNumber >= TopicCount) return t + " (not a topic)";
+            if (titles) t += " " + (*titles)[static_cast<std::size_t>(g.topicNumber)];
+            return t;
+        }
+        case Setting::Skill:
+            switch (g.skillLevel) {
+                case 0: return "0 slow";
+                case 1: return "1 medium";
+                case 2: return "2 fast";
+                default: return std::to_string(g.skillLevel) + " (not 0-2)";
+            }
+        case Setting::Lives:
+            if (g.startLives < 0 || g.startLives > 18) return std::to_string(g.startLives) + " (not 0-18)";
+            return std::to_string(g.startLives);
+        case Setting::Chasers:
+            // Styles 1 and 2 hunt; every other value the game accepts wanders.
+            if (g.chaserStyle == 1) return "part-time hunter";
+            if (g.chaserStyle == 2) return "hunter";
+            if (g.chaserStyle == 0) return "random walk";
+            if (g.chaserStyle > 0 && g.chaserStyle <= 255)
+                return "random walk (" + std::to_string(g.chaserStyle) + ")";
+            return std::to_string(g.chaserStyle) + " (not valid)";
+        case Setting::Sound: return onOff(g.soundOn);
+        case Setting::Joystick: return onOff(g.joystickOn);
+        case Setting::Background:
+            if (g.backgroundColor < 0 || g.backgroundColor > 255)
+                return std::to_string(g.backgroundColor) + " (not valid)";
+            return std::to_string(g.backgroundColor) + " " + colourNames[static_cast<std::size_t>(g.backgroundColor % 16)];
+        case Setting::Palette: {
+            if (g.paletteNumber < 0 || g.paletteNumber > 255)
+                return std::to_string(g.paletteNumber) + " (not valid)";
+            // The bright colours go with a background of 8 or more.
+            bool bright = shownBackground(g) >= 8;
+            const char* names = (g.paletteNumber % 2 == 0) ? (bright ? "green red yellow" : "green red brown")
+                                                           : (bright ? "cyan magenta white" : "cyan magenta grey");
+            return std::to_string(g.paletteNumber) + " " + names;
+        }
+        case Setting::Prizes:
+            if (g.prizeCount == -1) return "automatic";
+            if (g.prizeCount < -1 || g.prizeCount > 3) return std::to_string(g.prizeCount) + " (not valid)";
+            return std::to_string(g.prizeCount);
+        case Setting::ClearScores: return g.clearHighScores != 0 ? "yes, at next start" : "no";
+    }
+    return "";
+}
+
+void changeSetting(GameSettings& g, Setting s, int direction) {
+    switch (s) {
+        case Setting::Topic: g.topicNumber = step(g.topicNumber, direction, 0, TopicCount - 1); break;
+        case Setting::Skill: g.skillLevel = step(g.skillLevel, direction, 0, 2); break;
+        case Setting::Lives: g.startLives = step(g.startLives, direction, 0, 18); break;
+        case Setting::Chasers: g.chaserStyle = step(g.chaserStyle, direction, 0, 2); break;
+        case Setting::Sound: g.soundOn = flip(g.soundOn); break;
+        case Setting::Joystick: g.joystickOn = flip(g.joystickOn); break;
+        case Setting::Background: g.backgroundColor = step(g.backgroundColor, direction, 0, 15); break;
+        case Setting::Palette: g.paletteNumber = step(g.paletteNumber, direction, 0, 1); break;
+        case Setting::Prizes: g.prizeCount = step(g.prizeCount, direction, -1, 3); break;
+        case Setting::ClearScores: g.clearHighScores = flip(g.clearHighScores); break;
+    }
+}
+
+int shownBackground(const GameSettings& g) {
+    return (g.backgroundColor >= 0 && g.backgroundColor <= 255) ? g.backgroundColor : 0;
+}
+
+int shownPalette(const GameSettings& g) {
+    return (g.paletteNumber >= 0 && g.paletteNumber <= 255) ? g.paletteNumber : 0;
+}
+
+// ------------------------------------------------------------ word lists --
+
+std::string quizModeText(i16 mode) {
+    switch (mode) {
+        case 0: return "0 pairs, pictures";
+        case 1: return "1 pairs, pictures";
+        case 2: return "2 pairs, words only";
+        case 3: return "3 sort left from right";
+        default: return std::to_string(mode) + " (words only)";
+    }
+}
+
+std::string pictureText(i16 picture) {
+    if (picture < 0) return "none";
+    return std::to_string(picture) + " (set" + std::to_string(picture / 6) + ".dat, place " +
+           std::to_string(picture % 6) + ")";
+}
+
+bool addEntry(WordListData& list) {
+    if (list.entries.size() >= MaxEntries) return false;
+    list.entries.push_back(Entry{});
+    return true;
+}
+
+bool deleteEntry(WordListData& list, int i) {
+    if (i < 0 || i >= static_cast<int>(list.entries.size())) return false;
+    list.entries.erase(list.entries.begin() + i);
+    return true;
+}
+
+i16 stepPicture(i16 picture, int delta) {
+    return static_cast<i16>(std::clamp(static_cast<int>(picture) + delta, -1, 32767));
+}
+
+std::string checkGameFiles(Platform& p) {
+    SettingsRead s = readSettings(p);
+    if (!s.result.ok()) return s.result.message;
+    const GameSettings& g = s.settings;
+    if (g.topicNumber < 0 || g.topicNumber >= TopicCount) return "The topic is not one of 0 to 7";
+    if (g.startLives < 0 || g.startLives > 18) return "Lives must be 0 to 18";
+    if (g.chaserStyle < 0 || g.chaserStyle > 255) return "The chasers' rule is not valid";
+    if (shownBackground(g) != g.backgroundColor || shownPalette(g) != g.paletteNumber)
+        return "The colours are not valid";
+    if (g.prizeCount < -1 || g.prizeCount > 3) return "Prizes a level must be automatic or 0 to 3";
+    Bytes bank;
+    if (p.readFile("mz.dat", bank) != FileStatus::Ok) return "mz.dat is missing";
+    TitlesRead t = readTitles(p);
+    if (!t.result.ok()) return t.result.message;
+    std::string why = checkTitle(t.titles[static_cast<std::size_t>(g.topicNumber)]);
+    if (!why.empty()) return "The topic's title " + why;
+    WordListRead w = readWordListFile(p, g.topicNumber);
+    if (!w.result.ok()) return w.result.message;
+    why = checkWordList(w.list);
+    if (!why.empty()) return topicFileName(g.topicNumber) + ": " + why;
+    if (g.clearHighScores == 0) {
+        HighScoresRead h = readHighScores(p);
+        if (h.result.state == ReadState::Missing)
+            return "his.txt is missing: set Clear scores in Settings";
+        if (!h.result.ok()) return h.result.message;
+    }
+    return "";
+}
+
+}  // namespace mq::menu

@@ -1,0 +1,23 @@
+// The menu program's screens, drawn with the game's own screen services on
+// the 320 x 200 screen: the main menu, the settings form, the topics and
+// their word lists, picture previews and the high-score table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/game.h"
+
+namespace mq::menu {
+
+// How long the menu sleeps between two looks at the keyboard.
+constexpr std::int64_t PollNanos = 10'000'000;
+
+// The game program started by Play, tried under these names in turn.
+inline const char* const GameProgramNames[] = {"MAZEQUIZ.EXE", "mazequiz"};
+
+// Runs the menu until Quit (returns) or Play (the game is started in the
+// menu's place through Platform::chain, which does not come back).
+void runMenu(Game& g);
+
+}  // namespace mq::menu
