@@ -1,0 +1,576 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/image.h"
+#include "devices/files.h"
+#include "devices/font.h"
+#include "devices/keyboard.h"
+#include "devices/screen.h"
+#include "game/control.h"
+#include "game/game.h"
+#include "menu/menu_files.h"
+#include "menu/menu_model.h"
+#include "menu/menu_screens.h"
+#include "support/test_platform.h"
+
+namespace mq {
+
+namespace {
+
+using namespace std::string_literals;
+using menu::Bytes;
+
+Bytes bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+// The string items of a file as the game's own reader gives them.
+std::vector<std::string> readStrings(const Bytes& file, int count) {
+    test::TestPlatform p;
+    p.files["f.txt"] = file;
+    Game g(p);
+    openTextFile(g, "f.txt", "i");
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) out.push_back(readStringItem(g));
+    return out;
+}
+
+// A word list read back item by item with the game's readers, in the
+// game's order: count, mode, magnify, then word/picture pairs.
+menu::WordListData readBackWordList(const Bytes& file) {
+    test::TestPlatform p;
+    p.files["title0.txt"] = file;
+    Game g(p);
+    openTextFile(g, "title0.txt", "i");
+    menu::WordListData list;
+    const i16 lastEntry = readIntegerItem(g);
+    list.quizMode = readIntegerItem(g);
+    list.magnifyWords = readIntegerItem(g);
+    for (int i = 0; i <= lastEntry; ++i) {
+        menu::Entry e;
+        for (int k = 0; k < 2; ++k) {
+            e.word[static_cast<std::size_t>(k)] = readStringItem(g);
+            e.picture[static_cast<std::size_t>(k)] = readIntegerItem(g);
+        }
+        list.entries.push_back(e);
+    }
+    return list;
+}
+
+// The text on one row of the screen, cell by cell matched against the font
+// (lit = colour 3, so a highlighted row reads the same).
+std::string screenRow(const Game& g, int row) {
+    std::string out;
+    for (int column = 1; column <= 40; ++column) {
+        char found = '?';
+        for (int code = 32; code < 127; ++code) {
+            const auto& rows = glyph(static_cast<unsigned char>(code));
+            bool same = true;
+            for (int y = 0; y < 8 && same; ++y)
+                for (int x = 0; x < 8 && same; ++x) {
+                    bool lit = g.screen.pixels[static_cast<std::size_t>((8 * (row - 1) + y) * ScreenWidth + 8 * (column - 1) + x)] == 3;
+                    same = lit == (((rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1) != 0);
+                }
+            if (same) {
+                found = static_cast<char>(code);
+                break;
+            }
+        }
+        out += found;
+    }
+    return out;
+}
+
+std::string screenText(const Game& g) {
+    std::string all;
+    for (int r = 1; r <= 25; ++r) all += screenRow(g, r) + "\n";
+    return all;
+}
+
+const std::string Enter = "\r", Esc = "\x1b", Back = "\b";
+const std::string KeyEnd = std::string("\0O", 2);
+
+// A game directory with everything the game needs, and a way to script keys.
+struct Menu : ::testing::Test {
+    test::TestPlatform p;
+    Game g{p};
+
+    GameSettings settings() {
+        GameSettings s;
+        s.soundOn = 1;
+        s.skillLevel = 1;
+        s.startLives = 3;
+        s.chaserStyle = 1;
+        s.topicNumber = 0;
+        s.backgroundColor = 1;
+        s.paletteNumber = 1;
+        s.prizeCount = -1;
+        return s;
+    }
+
+    void SetUp() override {
+        p.files["parms.dat"] = menu::settingsBytes(settings());
+        p.setFile("mz.dat", makeImage(std::vector<std::uint8_t>(BankSize, 0)));
+        p.setFile("titles.txt", "Animals\r\nColours\r\nT2\r\nT3\r\nT4\r\nT5\r\nT6\r\nT7\r\n\x1a");
+        p.setFile("title0.txt", " 1 \r\n 0 \r\n 0 \r\ncat\r\n 0 \r\nkitten\r\n 1 \r\ndog\r\n-1 \r\npuppy\r\n-1 \r\n\x1a");
+        p.setFile("title1.txt", " 0 \r\n 2 \r\n 0 \r\nred\r\n-1 \r\nrouge\r\n-1 \r\n\x1a");
+        p.setFile("his.txt", "ABC\r\n 120 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
+        p.programs.push_back("mazequiz");
+        p.stopAtNanos = 3'600'000'000'000;  // a script that never quits fails instead of hanging
+    }
+
+    void keys(std::initializer_list<std::string> list) {
+        for (const auto& k : list) p.keys.push_back(k);
+    }
+    void type(const std::string& s) {
+        for (char c : s) p.keys.push_back(std::string(1, c));
+    }
+    void erase(int n) {
+        for (int i = 0; i < n; ++i) p.keys.push_back(Back);
+    }
+    // Runs the menu; true when it returned by Quit (not by a chain or the stop time).
+    bool run() {
+        try {
+            menu::runMenu(g);
+            return true;
+        } catch (const ProgramExit&) {
+            return false;
+        }
+    }
+    // Stops the menu with the screen as it stands once the script is used up.
+    std::string screenWhenKeysRunOut() {
+        p.onPoll = [](test::TestPlatform& tp) {
+            if (tp.keys.empty()) throw ProgramExit{7};
+        };
+        try {
+            menu::runMenu(g);
+        } catch (const ProgramExit&) {
+        }
+        return screenText(g);
+    }
+};
+
+}  // namespace
+
+// ----------------------------------------------------------------- items --
+
+TEST_F(Menu, ItemTextsReadBackUnchangedOrAreRefused) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> written;
+    };
+    const std::vector<Case> cases = {
+        {"cat", "cat"},
+        {"", ""},
+        {"big, small", "\"big, small\""},
+        {" lead", "\" lead\""},
+        {"trail ", "\"trail \""},
+        {"  ", "\"  \""},
+        {"say \"hi\"", "say \"hi\""},     // a quote inside needs no quotes around it
+        {"\"hi\"", std::nullopt},         // a leading quote would need quotes it cannot have
+        {"a, \"b\"", std::nullopt},       // a comma needs quotes, the quote ends them
+        {"tab\tin", std::nullopt},        // control characters do not survive
+        {"line\rend", std::nullopt},
+        {"caf\x82", "caf\x82"},           // code page 437 letters are kept
+        {std::string(256, 'x'), std::nullopt},
+    };
+    Bytes file;
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        EXPECT_EQ(menu::itemText(c.text), c.written) << c.text;
+        if (!c.written) continue;
+        file.insert(file.end(), c.written->begin(), c.written->end());
+        file.push_back('\r');
+        file.push_back('\n');
+        expected.push_back(c.text);
+    }
+    EXPECT_EQ(readStrings(file, static_cast<int>(expected.size())), expected);
+
+    EXPECT_EQ(menu::checkWord(std::string(15, 'w')), "");
+    EXPECT_NE(menu::checkWord(std::string(16, 'w')), "");
+    EXPECT_EQ(menu::checkTitle(std::string(38, 't')), "");
+    EXPECT_NE(menu::checkTitle(std::string(39, 't')), "");
+    EXPECT_NE(menu::checkWord("a, \"b\""), "");
+}
+
+// ------------------------------------------------------------ word lists --
+
+TEST_F(Menu, WordListIsWrittenInTheGameFormatAndReadsBack) {
+    menu::WordListData list;
+    list.quizMode = 1;
+    list.magnifyWords = 1;
+    list.entries = {
+        {{"big, small", " wide "}, {7, -1}},
+        {{"say \"hi\"", ""}, {-1, 12}},
+    };
+    std::optional<Bytes> file = menu::wordListBytes(list);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(text(*file),
+              " 1 \r\n 1 \r\n 1 \r\n\"big, small\"\r\n 7 \r\n\" wide \"\r\n-1 \r\n"
+              "say \"hi\"\r\n-1 \r\n\r\n 12 \r\n\x1a");
+    EXPECT_EQ(readBackWordList(*file), list);
+
+    // The menu's own reader agrees, and the full twenty entries fit.
+    list.entries.resize(MaxEntries);
+    file = menu::wordListBytes(list);
+    ASSERT_TRUE(file);
+    menu::WordListRead back = menu::parseWordList(*file);
+    EXPECT_TRUE(back.result.ok());
+    EXPECT_EQ(back.list, list);
+    EXPECT_EQ(readBackWordList(*file), list);
+}
+
+TEST_F(Menu, WordListsTheGameCannotUseAreRefused) {
+    menu::WordListData empty;
+    menu::WordListData longWord;
+    longWord.entries = {{{std::string(16, 'x'), "y"}, {-1, -1}}};
+    menu::WordListData badQuote;
+    badQuote.entries = {{{"ok", "\"no"}, {-1, -1}}};
+    menu::WordListData tooMany;
+    tooMany.entries.resize(MaxEntries + 1);
+    for (const auto* list : {&empty, &longWord, &badQuote, &tooMany}) {
+        std::string problem;
+        EXPECT_FALSE(menu::wordListBytes(*list, &problem));
+        EXPECT_NE(problem, "");
+    }
+    EXPECT_NE(menu::checkWordList(longWord).find("Entry 1: left word"), std::string::npos);
+    EXPECT_NE(menu::checkWordList(badQuote).find("right word"), std::string::npos);
+
+    menu::WordListData full;
+    full.entries.resize(MaxEntries);
+    EXPECT_FALSE(menu::addEntry(full));
+    EXPECT_FALSE(menu::deleteEntry(full, MaxEntries));
+    EXPECT_TRUE(menu::deleteEntry(full, 0));
+    EXPECT_TRUE(menu::addEntry(full));
+}
+
+TEST_F(Menu, UnreadableWordListsAreToldApart) {
+    struct Case {
+        const char* what;
+        std::string file;
+        menu::ReadState state;
+    };
+    const std::vector<Case> cases = {
+        {"one entry", "0\r\n0\r\n0\r\na\r\n1\r\nb\r\n2\r\n", menu::ReadState::Ok},
+        {"items on one line", "0,3,1,a,1,b,2", menu::ReadState::Ok},
+        {"no entries at all", "-1\r\n0\r\n0\r\n", menu::ReadState::Ok},
+        {"an item short", "0\r\n0\r\n0\r\na\r\n1\r\nb\r\n", menu::ReadState::Unreadable},
+        {"header short", "0\r\n0\r\n", menu::ReadState::Unreadable},
+        {"number out of range", "0\r\n0\r\n0\r\na\r\n40000\r\nb\r\n2\r\n", menu::ReadState::Unreadable},
+        {"more than twenty entries", "20\r\n0\r\n0\r\n", menu::ReadState::Unreadable},
+    };
+    for (const auto& c : cases) EXPECT_EQ(menu::parseWordList(bytes(c.file)).result.state, c.state) << c.what;
+    menu::WordListRead oneLine = menu::parseWordList(bytes("0,3,1,a,1,b,2"));
+    EXPECT_EQ(oneLine.list.quizMode, 3);
+    EXPECT_EQ(oneLine.list.entries.at(0).picture[1], 2);
+    EXPECT_NE(menu::parseWordList(bytes("0\r\n0\r\n")).result.message.find("ends after 2 items"), std::string::npos);
+}
+
+// --------------------------------------------------------- titles, scores --
+
+TEST_F(Menu, TitlesRoundTripThroughTheGameReader) {
+    menu::Titles titles = {"Animals", "Big, small", " Spaced ", "", "Fran\x87" "ais", "6", "7", std::string(38, 'x')};
+    std::optional<Bytes> file = menu::titlesBytes(titles);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->back(), 26);
+    EXPECT_EQ(readStrings(*file, 8), std::vector<std::string>(titles.begin(), titles.end()));
+    EXPECT_EQ(menu::parseTitles(*file).titles, titles);
+
+    titles[5] = std::string(39, 'y');
+    std::string problem;
+    EXPECT_FALSE(menu::titlesBytes(titles, &problem));
+    EXPECT_NE(problem.find("Title 5"), std::string::npos);
+    EXPECT_EQ(menu::parseTitles(bytes("a\r\nb\r\n")).result.state, menu::ReadState::Unreadable);
+}
+
+TEST_F(Menu, HighScoreTableAsTheGameWritesIt) {
+    menu::HighScoresRead r = menu::parseHighScores(bytes("ABC\r\n 120 \r\nDE\r\n 80 \r\n   \r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a"));
+    ASSERT_TRUE(r.result.ok());
+    EXPECT_EQ(r.initials[1], "DE");
+    EXPECT_EQ(r.score[0], 120);
+    EXPECT_EQ(r.initials[2], "");
+    EXPECT_FALSE(menu::parseHighScores(bytes("ABC\r\n 120 \r\n")).result.ok());
+}
+
+// -------------------------------------------------------------- settings --
+
+TEST_F(Menu, SettingsImageRoundTripsAndShortFilesKeepZeros) {
+    GameSettings s;
+    s.soundOn = 5;
+    s.chaserStyle = 200;  // a value the form shows as a random walk; kept as it is
+    s.topicNumber = 7;
+    s.backgroundColor = 14;
+    s.prizeCount = -1;
+    Bytes file = menu::settingsBytes(s);
+    ASSERT_EQ(file.size(), 27u);
+    // The game's own loader gives the same words back.
+    test::TestPlatform p;
+    p.files["parms.dat"] = file;
+    Game g(p);
+    loadImage(g, "parms.dat", g.settingsArea);
+    EXPECT_EQ(menu::settingsBytes(decodeSettings(g.settingsArea)), file);
+
+    // Length 4: two words from the file, the rest 0 as in the game.
+    menu::SettingsRead shortRead = menu::parseSettings(bytes("\xFD\0\0\0\0\x04\0\x01\0\x01\0"s));
+    ASSERT_TRUE(shortRead.result.ok());
+    EXPECT_EQ(shortRead.settings.soundOn, 1);
+    EXPECT_EQ(shortRead.settings.joystickOn, 1);
+    EXPECT_EQ(shortRead.settings.prizeCount, 0);
+
+    EXPECT_EQ(menu::parseSettings(bytes("\xFE\0\0\0\0\x14\0"s)).result.state, menu::ReadState::Unreadable);
+    EXPECT_EQ(menu::parseSettings(bytes("\xFD\0\0\0\0\x14\0\x01\0"s)).result.state, menu::ReadState::Unreadable);
+}
+
+TEST_F(Menu, SettingsFormStepsWithinRangesAndShowsWords) {
+    using menu::Setting;
+    struct Case {
+        Setting setting;
+        i16 GameSettings::*field;
+        i16 before;
+        int direction;
+        i16 after;
+    };
+    const std::vector<Case> cases = {
+        {Setting::Topic, &GameSettings::topicNumber, 7, 1, 7},
+        {Setting::Topic, &GameSettings::topicNumber, 12, -1, 7},
+        {Setting::Skill, &GameSettings::skillLevel, 0, -1, 0},
+        {Setting::Lives, &GameSettings::startLives, 18, 1, 18},
+        {Setting::Lives, &GameSettings::startLives, -4, 1, 0},
+        {Setting::Chasers, &GameSettings::chaserStyle, 200, -1, 2},
+        {Setting::Sound, &GameSettings::soundOn, 5, 1, 0},
+        {Setting::Sound, &GameSettings::soundOn, 0, -1, 1},
+        {Setting::Background, &GameSettings::backgroundColor, 15, 1, 15},
+        {Setting::Palette, &GameSettings::paletteNumber, 0, 1, 1},
+        {Setting::Prizes, &GameSettings::prizeCount, 0, -1, -1},
+        {Setting::Prizes, &GameSettings::prizeCount, -1, -1, -1},
+        {Setting::ClearScores, &GameSettings::clearHighScores, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        GameSettings s;
+        s.*c.field = c.before;
+        menu::changeSetting(s, c.setting, c.direction);
+        EXPECT_EQ(s.*c.field, c.after) << menu::settingLabel(c.setting) << " from " << c.before;
+    }
+    GameSettings s;
+    menu::Titles titles = {"Animals"};
+    EXPECT_EQ(menu::settingText(s, Setting::Topic, &titles), "0 Animals");
+    s.chaserStyle = 1;
+    EXPECT_EQ(menu::settingText(s, Setting::Chasers, nullptr), "part-time hunter");
+    s.chaserStyle = -3;
+    EXPECT_EQ(menu::settingText(s, Setting::Chasers, nullptr), "-3 (not valid)");
+    s.prizeCount = -1;
+    EXPECT_EQ(menu::settingText(s, Setting::Prizes, nullptr), "automatic");
+    s.backgroundColor = 9;
+    EXPECT_EQ(menu::settingText(s, Setting::Background, nullptr), "9 light blue");
+}
+
+// ------------------------------------------------------- scripted sessions --
+
+TEST_F(Menu, SessionChangesSettingsAndAWordListByteForByte) {
+    // Settings: topic 1, skill 0, 5 lives, background 2, then save.
+    keys({KeyDown, Enter});
+    keys({KeyRight, KeyDown, KeyLeft, KeyDown, KeyRight, KeyRight});
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, KeyRight});
+    keys({KeyEnd, Enter});
+    // Topics: topic 1 (the new setting) is selected; rename it and edit its entry.
+    keys({KeyDown, Enter, Enter});
+    keys({Enter});
+    erase(7);
+    type("Colours, French");
+    keys({Enter});
+    keys({KeyDown, KeyDown, KeyDown, Enter});  // entry 1
+    keys({KeyDown, KeyDown, Enter});           // its right word
+    erase(5);
+    type(" rouge ");
+    keys({Enter, KeyDown, KeyRight, KeyRight, Esc});
+    // A new entry: left and right words, then save and leave.
+    keys({KeyDown, Enter, Enter});
+    type("blue");
+    keys({Enter, KeyDown, KeyDown, Enter});
+    type("bleu");
+    keys({Enter, Esc, KeyEnd, Enter});
+    keys({Esc, Esc, KeyEnd, Enter});
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(p.keys.empty());
+
+    GameSettings s = settings();
+    s.topicNumber = 1;
+    s.skillLevel = 0;
+    s.startLives = 5;
+    s.backgroundColor = 2;
+    EXPECT_EQ(p.files["parms.dat"], menu::settingsBytes(s));
+    EXPECT_EQ(text(p.files["parms.dat"]), "\xFD\0\0\0\0\x14\0" "\x01\0\0\0\0\0\x05\0\x01\0\0\0\x01\0\x02\0\x01\0\xFF\xFF"s);
+    EXPECT_EQ(p.fileText("title1.txt"), " 1 \r\n 2 \r\n 0 \r\nred\r\n-1 \r\n\" rouge \"\r\n 1 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\x1a");
+    EXPECT_EQ(p.fileText("titles.txt"), "Animals\r\n\"Colours, French\"\r\nT2\r\nT3\r\nT4\r\nT5\r\nT6\r\nT7\r\n\x1a");
+    EXPECT_EQ(p.fileText("title0.txt").substr(0, 4), " 1 \r");  // the other topic is untouched
+    // The colours chosen are the ones on the screen.
+    EXPECT_EQ(g.screen.background, 2);
+}
+
+TEST_F(Menu, LeavingWithChangesAsksAndNoKeepsTheFile) {
+    const Bytes before = p.files["parms.dat"];
+    keys({KeyDown, Enter, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyRight, Esc, "n"});
+    keys({KeyDown, KeyDown, KeyDown, Enter});  // Quit
+    ASSERT_TRUE(run());
+    EXPECT_EQ(p.files["parms.dat"], before);
+    EXPECT_EQ(g.screen.background, 1);  // the saved colours are back
+}
+
+TEST_F(Menu, InterruptedSaveKeepsTheOldFileAndSaysSo) {
+    const Bytes settingsBefore = p.files["parms.dat"];
+    const Bytes wordsBefore = p.files["title0.txt"];
+    p.failWrites = true;
+    keys({KeyDown, Enter, KeyDown, KeyRight, KeyEnd, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("the disk is full"), std::string::npos) << shown;
+    EXPECT_EQ(p.files["parms.dat"], settingsBefore);
+
+    // The word list editor stays open with its changes after a failed save.
+    Game g2(p);
+    p.onPoll = nullptr;
+    p.keys.clear();
+    keys({KeyDown, KeyDown, Enter, Enter, KeyDown, Enter, KeyEnd, Enter});
+    p.onPoll = [](test::TestPlatform& tp) {
+        if (tp.keys.empty()) throw ProgramExit{7};
+    };
+    try {
+        menu::runMenu(g2);
+    } catch (const ProgramExit&) {
+    }
+    EXPECT_NE(screenText(g2).find("title0.txt is unchanged"), std::string::npos) << screenText(g2);
+    EXPECT_EQ(p.files["title0.txt"], wordsBefore);
+}
+
+TEST_F(Menu, UnreadableFilesAreReportedAndNeverOverwritten) {
+    p.setFile("parms.dat", "not a settings file");
+    p.setFile("title0.txt", " 3 \r\n 0 \r\n 0 \r\ncat\r\n");
+    const Bytes settingsBefore = p.files["parms.dat"];
+    const Bytes wordsBefore = p.files["title0.txt"];
+    // Try to save settings (refused, then leave without saving), then open topic 0.
+    keys({KeyDown, Enter, KeyRight, KeyEnd, Enter, Esc, "y", Esc, "n"});
+    keys({KeyDown, Enter, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("title0.txt ends after 4 items"), std::string::npos) << shown;
+    EXPECT_EQ(p.files["parms.dat"], settingsBefore);
+    EXPECT_EQ(p.files["title0.txt"], wordsBefore);
+    EXPECT_TRUE(p.chained.empty());
+}
+
+TEST_F(Menu, WordsTheGameCannotShowAreRefusedInTheEditor) {
+    // Topic 0, entry 1, left word: a word with a comma and a leading quote.
+    keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, Enter});
+    erase(3);
+    type("\"a, b");
+    keys({Enter});
+    const Bytes before = p.files["title0.txt"];
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("double quote"), std::string::npos) << shown;
+    EXPECT_NE(screenRow(g, 3).find("Left word      cat"), std::string::npos);  // the word stays as it was
+    EXPECT_EQ(p.files["title0.txt"], before);
+
+    // Sixteen characters cannot be typed: the sixteenth beeps.
+    p.onPoll = nullptr;
+    Game g2(p);
+    p.keys.clear();
+    keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, Enter});
+    erase(3);
+    type(std::string(16, 'w'));
+    keys({Enter, Esc, KeyEnd, Enter, Esc, Esc, KeyEnd, Enter});
+    p.sounds.clear();
+    try {
+        menu::runMenu(g2);
+    } catch (const ProgramExit&) {
+        FAIL() << "the menu did not quit";
+    }
+    EXPECT_FALSE(p.sounds.empty());
+    EXPECT_EQ(readBackWordList(p.files["title0.txt"]).entries.at(0).word[0], std::string(15, 'w'));
+}
+
+TEST_F(Menu, DeletingAnEntryAndPreviewingPictures) {
+    // set0.dat: picture 0 is a 4 x 2 block of colour 3.
+    std::vector<std::uint8_t> set(PictureSetSize, 0);
+    set[0] = 8;
+    set[2] = 2;
+    set[4] = set[5] = 0xFF;
+    p.setFile("set0.dat", makeImage(set));
+    // Topic 0, entry 1 (cat, picture 0): preview, then delete entry 2 and save.
+    keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, KeyDown, KeyDown, KeyDown, KeyDown, Enter});
+    p.onPoll = [this](test::TestPlatform& tp) {
+        // While the preview waits for its key, the picture stands at (60, 40).
+        if (tp.keys.empty()) {
+            EXPECT_EQ(pointColor(g, 60, 40), 3);
+            EXPECT_EQ(pointColor(g, 63, 41), 3);
+            EXPECT_EQ(pointColor(g, 64, 40), 0);
+            EXPECT_NE(screenRow(g, 14).find("cat"), std::string::npos);  // under the picture
+            EXPECT_NE(screenRow(g, 14).find("kitten"), std::string::npos);
+            tp.onPoll = nullptr;
+            tp.keys.push_back(" ");
+            for (const std::string& k : {Esc, KeyDown, Enter, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, Enter,
+                                         "y"s, KeyEnd, Enter, Esc, Esc, KeyEnd, Enter})
+                tp.keys.push_back(k);
+        }
+    };
+    ASSERT_TRUE(run());
+    EXPECT_EQ(p.fileText("title0.txt"), " 0 \r\n 0 \r\n 0 \r\ncat\r\n 0 \r\nkitten\r\n 1 \r\n\x1a");
+}
+
+TEST_F(Menu, PlayStartsTheGameOnlyWhenItsFilesAreReady) {
+    keys({Enter});
+    EXPECT_FALSE(run());
+    EXPECT_EQ(p.chained, std::vector<std::string>{"mazequiz"});
+
+    // Without his.txt the game would stop at its first game over.
+    p.chained.clear();
+    p.files.erase("his.txt");
+    Game g2(p);
+    keys({Enter});
+    p.onPoll = [](test::TestPlatform& tp) {
+        if (tp.keys.empty()) throw ProgramExit{7};
+    };
+    try {
+        menu::runMenu(g2);
+    } catch (const ProgramExit&) {
+    }
+    EXPECT_TRUE(p.chained.empty());
+    EXPECT_NE(screenText(g2).find("his.txt is missing"), std::string::npos) << screenText(g2);
+
+    // The DOS-style program name is tried first.
+    p.setFile("his.txt", "\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
+    p.programs = {"MAZEQUIZ.EXE"};
+    p.onPoll = nullptr;
+    Game g3(p);
+    keys({Enter});
+    try {
+        menu::runMenu(g3);
+    } catch (const ProgramExit&) {
+    }
+    EXPECT_EQ(p.chained, std::vector<std::string>{"MAZEQUIZ.EXE"});
+}
+
+TEST_F(Menu, MenuIdlesBetweenKeysAndShowsTheHighScores) {
+    // One key a second: the menu sleeps in 10 ms waits rather than spinning.
+    p.timedKeys.insert({1'000'000'000, KeyDown});
+    p.timedKeys.insert({1'000'000'000, KeyDown});
+    p.timedKeys.insert({1'000'000'000, KeyDown});
+    p.timedKeys.insert({2'000'000'000, Enter});
+    p.timedKeys.insert({3'000'000'000, " "});
+    p.timedKeys.insert({3'000'000'000, KeyDown});
+    int polls = 0;
+    bool seenTable = false;
+    p.onPoll = [&](test::TestPlatform& tp) {
+        ++polls;
+        if (tp.now > 2'100'000'000 && tp.now < 3'000'000'000 && !seenTable) {
+            seenTable = true;
+            EXPECT_EQ(screenRow(g, 8).substr(11, 12), "ABC      120");
+            EXPECT_EQ(screenRow(g, 10).substr(11, 12), "            ");
+        }
+    };
+    p.timedKeys.insert({4'000'000'000, Enter});
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(seenTable);
+    EXPECT_LT(polls, 4 * 100 + 20);  // about one look per 11 ms of virtual time
+}
+
+}  // namespace mq
