@@ -1,0 +1,161 @@
+// The game and level flow: new game, next level, start of play, the frames of
+// play, the level bonus and the game-over screen, run as states of one loop.
+#include "game/flow.h"
+
+#include <cstdio>
+#include <string>
+
+#include "actors/chasers.h"
+#include "actors/player.h"
+#include "devices/screen.h"
+#include "devices/sound.h"
+#include "game/control.h"
+#include "game/log.h"
+#include "platform/platform.h"
+#include "playfield/levelscreen.h"
+#include "playfield/prizes.h"
+#include "quiz/prepare.h"
+#include "scores/highscores.h"
+
+namespace mq {
+
+namespace {
+
+enum class FlowState { NewGame, NextLevel, StartPlay, Play, LevelBonus, GameOver };
+
+void logLevelStart(Game& g) {
+    std::string prizes = "[";
+    for (int k = 1; k <= g.prizesThisLevel && k <= 3; ++k) {
+        if (k > 1) prizes += ",";
+        prizes += "[" + std::to_string(g.prizeCellX[k]) + "," + std::to_string(g.prizeCellY[k]) + "]";
+    }
+    prizes += "]";
+    logEvent(g, "level_start",
+             ",\"level\":" + std::to_string(g.level + 1) + ",\"maze\":" + std::to_string(((g.level % 9) + 9) % 9) +
+                 ",\"chasers\":" + std::to_string(g.chaserCount) + ",\"prizes\":" + prizes);
+}
+
+}  // namespace
+
+void newGame(Game& g) {
+    PlaceScope scope(g, "newGame");
+    logEvent(g, "game_start");
+    g.requestedDirection = 0;
+    g.score = 0;
+    g.level = 0;
+    g.lives = g.settings.startLives;
+    if (g.settings.clearHighScores != 0) clearHighScoreTable(g);
+}
+
+void nextLevel(Game& g) {
+    PlaceScope scope(g, "nextLevel");
+    prepareLevel(g);
+    drawLevelScreen(g);
+    g.chaserStep = wrap16(chaserStepFor(g.chaserCount, g.settings.skillLevel));
+    placePrizes(g);
+    logLevelStart(g);
+    drawLives(g);
+}
+
+void startPlay(Game& g) {
+    PlaceScope scope(g, "startPlay");
+    startLife(g);
+    g.releasedCount = 0;
+    g.releaseTimer = 0;
+    g.allReleased = false;
+    for (int i = 0; i < g.chaserCount && i < 4; ++i) {
+        g.chaserX[i] = 0;
+        g.chaserY[i] = 0;
+    }
+    drawScore(g);
+}
+
+bool playFrame(Game& g) {
+    PlaceScope scope(g, "playLoop");
+    releaseChasers(g);
+    if (g.level == 2) stepPlayer(g);
+    runChasers(g);
+    if (g.frameHook) g.frameHook(g, g.frameHookContext);
+    if (g.gameOverFlag) {
+        g.gameOverFlag = 0;
+        throw GameOverJump{};
+    }
+    return g.playerX >= 16;
+}
+
+void levelBonus(Game& g) {
+    PlaceScope scope(g, "levelBonus");
+    g.level = wrap16(g.level + 1);
+    if (g.settings.soundOn) playTune(g, "mft150o2c8o3c16o2b-8g16f8e-16c8c16o1g8a16b8o2c4");
+    const i16 target = wrap16(g.score + 10 * g.level);
+    // Each value is shown once, the unchanged score first.
+    for (int v = g.score; v <= target; ++v) {
+        g.score = wrap16(v);
+        drawScore(g);
+    }
+    g.score = target;
+    logEvent(g, "level_end",
+             ",\"level\":" + std::to_string(g.level) + ",\"bonus\":" + std::to_string(wrap16(10 * g.level)) +
+                 ",\"score\":" + std::to_string(g.score));
+}
+
+void runGames(Game& g) {
+    FlowState state = FlowState::NewGame;
+    for (;;) {
+        try {
+            switch (state) {
+                case FlowState::NewGame:
+                    newGame(g);
+                    state = FlowState::NextLevel;
+                    break;
+                case FlowState::NextLevel:
+                    nextLevel(g);
+                    state = FlowState::StartPlay;
+                    break;
+                case FlowState::StartPlay:
+                    startPlay(g);
+                    state = FlowState::Play;
+                    break;
+                case FlowState::Play:
+                    if (!playFrame(g)) state = FlowState::LevelBonus;
+                    break;
+                case FlowState::LevelBonus:
+                    levelBonus(g);
+                    state = FlowState::NextLevel;
+                    break;
+                case FlowState::GameOver:
+                    showHighScores(g);  // returns only for a new game
+                    state = FlowState::NewGame;
+                    break;
+            }
+        } catch (const GameOverJump&) {
+            state = FlowState::GameOver;
+        } catch (const RestartPlayJump&) {
+            state = FlowState::StartPlay;
+        }
+    }
+}
+
+int runProgram(Game& g) {
+    try {
+        startUp(g);
+        runGames(g);
+    } catch (const ProgramExit& e) {
+        return e.status;
+    } catch (const FatalError& e) {
+        const std::string text = fatalText(e);
+        // The file is dropped as it is: nothing half-written is stored.
+        g.file = TextFile{};
+        try {
+            if (g.screen.cursor.column != 1) printText(g, "", true);
+            printText(g, text, true);
+        } catch (const FatalError&) {
+            // The message still reaches standard error below.
+        }
+        std::fprintf(stderr, "%s\n", text.c_str());
+        g.platform->fatalShown();
+        return 1;
+    }
+}
+
+}  // namespace mq

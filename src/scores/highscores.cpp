@@ -1,0 +1,154 @@
+// The high-score table in "his.txt", the initials editor and the game-over screen.
+#include "scores/highscores.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "devices/files.h"
+#include "devices/keyboard.h"
+#include "devices/screen.h"
+#include "devices/sound.h"
+#include "devices/text.h"
+#include "game/log.h"
+
+namespace mq {
+
+namespace {
+
+void clearPlayfield(Game& g) { fillBox(g, 32, 32, 295, 191, 0); }
+
+void readHighScores(Game& g) {
+    openTextFile(g, "his.txt", "i");
+    for (int i = 0; i < 5; ++i) {
+        g.table.initials[i] = readStringItem(g);
+        g.table.highScore[i] = readIntegerItem(g);
+    }
+    closeAllFiles(g);
+}
+
+// The editor's cursor: one row of eight colour-3 pixels in the scratch buffer.
+void buildCursor(Game& g) {
+    const std::uint8_t cursor[6] = {16, 0, 1, 0, 0xFF, 0xFF};
+    std::copy(std::begin(cursor), std::end(cursor), g.scratchSprite.begin());
+}
+
+}  // namespace
+
+void writeHighScores(Game& g) {
+    openTextFile(g, "his.txt", "o");
+    for (int k = 0; k < 5; ++k) {
+        writeStringLine(g, g.table.initials[k]);
+        writeIntegerLine(g, g.table.highScore[k]);
+    }
+    closeAllFiles(g);
+}
+
+AfterGameOver showHighScores(Game& g) {
+    PlaceScope scope(g, "showHighScores");
+    clearPlayfield(g);
+    readHighScores(g);
+    int place = -1;
+    for (int i = 0; i < 5; ++i)
+        if (g.table.highScore[i] < g.score) {
+            enterHighScore(g, i);
+            place = i;
+            break;
+        }
+    logEvent(g, "game_over",
+             ",\"score\":" + std::to_string(g.score) + ",\"place\":" + (place < 0 ? "null" : std::to_string(place)) +
+                 ",\"initials\":" + jsonString(place < 0 ? "" : g.table.initials[place]));
+    for (int i = 0; i < 5; ++i) {
+        locate(g, 8 + 2 * i, 12);
+        if (g.table.highScore[i] > 0) {
+            printText(g, g.table.initials[i]);
+            locate(g, cursorRow(g), 20);
+            printNumberField(g, g.table.highScore[i]);
+        }
+    }
+    locate(g, 21, 12);
+    printText(g, "Play again (Y/N)?", true);
+    for (;;) {
+        waitKey(g);
+        if (g.lastKey == "n" || g.lastKey == "N") {
+            logEvent(g, "chain", ",\"program\":\"UTILITY.EXE\"");
+            chainTo(g, "utility");
+        }
+        if (g.lastKey == "y" || g.lastKey == "Y") return AfterGameOver::NewGame;
+    }
+}
+
+void enterHighScore(Game& g, int p) {
+    if (p < 0 || p > 4) return;
+    PlaceScope scope(g, "enterHighScore");
+    for (int j = 3; j >= p; --j) {
+        g.table.initials[j + 1] = g.table.initials[j];
+        g.table.highScore[j + 1] = g.table.highScore[j];
+    }
+    locate(g, 8, 12);
+    printText(g, "GREAT SCORE!!!", true);
+    locate(g, 10, 7);
+    printText(g, "Enter your initials:");
+    g.editRow = 10;
+    g.editColumn = 28;
+    g.editMaxLength = 3;
+    editLine(g);
+    g.table.initials[p] = g.editText;
+    g.table.highScore[p] = g.score;
+    writeHighScores(g);
+    clearPlayfield(g);
+}
+
+void clearHighScoreTable(Game& g) {
+    PlaceScope scope(g, "clearHighScoreTable");
+    for (int j = 1; j <= 4; ++j) {
+        g.table.initials[j] = "   ";
+        g.table.highScore[j] = 0;
+    }
+    writeHighScores(g);
+    g.settings.clearHighScores = 0;
+}
+
+void waitKey(Game& g) {
+    do g.lastKey = readKey(g);
+    while (g.lastKey.empty());
+}
+
+void editLine(Game& g) {
+    PlaceScope scope(g, "editLine");
+    buildCursor(g);
+    g.editText.clear();
+    locate(g, g.editRow, g.editColumn);
+    printText(g, blanks(g, 38 - g.editColumn));
+    for (;;) {
+        const int cx = 8 * g.editColumn - 8, cy = 8 * g.editRow;
+        putSprite(g, cx, cy, g.scratchSprite, PutAction::Xor);
+        locate(g, g.editRow, g.editColumn);
+        g.lastKey = readKey(g);
+        putSprite(g, cx, cy, g.scratchSprite, PutAction::Xor);
+        if (g.lastKey.empty()) continue;
+        // Esc ends the entry like Enter; the game over already under way is
+        // not marked again, so the next game starts normally.
+        if (g.lastKey == "\r" || g.lastKey == "\x1b") return;
+        if (g.lastKey == "\b" && !g.editText.empty()) {
+            g.editText = leftPart(g.editText, textLength(g.editText) - 1);
+            g.editColumn -= 1;
+            locate(g, g.editRow, g.editColumn);
+            printText(g, " ");
+            continue;
+        }
+        if (charCode(g, g.lastKey) < 32) continue;
+        // A comma or a double quote would not read back from the file as
+        // part of one item, so they are refused like a key past the end.
+        const bool refused = g.lastKey == "," || g.lastKey == "\"";
+        if (!refused && textLength(g.editText) < g.editMaxLength) {
+            g.editText = joinText(g.editText, g.lastKey);
+            printText(g, g.lastKey);
+            g.editColumn += 1;
+        } else {
+            beep(g);
+        }
+    }
+}
+
+}  // namespace mq
