@@ -1,0 +1,181 @@
+#include "platform/headless.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <iostream>
+#include <ostream>
+
+#include "game/control.h"
+#include "platform/png_writer.h"
+#include "platform/speaker.h"
+
+namespace mq {
+
+namespace {
+const ScreenState& blankScreen() {
+    static const ScreenState blank{};
+    return blank;
+}
+}  // namespace
+
+std::optional<std::string> findProgram(const GameDirectory& dir, const std::string& name) {
+    if (auto path = dir.find(name)) return path;
+    std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0 && ::strcasecmp(name.c_str() + dot, ".exe") == 0) {
+        std::string native = name.substr(0, dot);
+        for (auto& c : native) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (auto path = dir.find(native)) return path;
+    }
+    return std::nullopt;
+}
+
+HeadlessPlatform::HeadlessPlatform(std::string directory, std::int64_t paceNanos, ClockReading startTime,
+                                   std::ostream& chainOut)
+    : dir_(std::move(directory)), pace_(paceNanos), start_(startTime), chainOut_(chainOut) {
+    speaker_ = std::make_unique<HeadlessSpeaker>([this] { return now_; },
+                                                 [this](std::int64_t ns) { advance(ns); });
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    speaker_.reset();
+    if (log_) std::fclose(log_);
+}
+
+void HeadlessPlatform::setEvents(std::vector<KeyEvent> events) {
+    events_ = std::move(events);
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.atNanos < b.atNanos; });
+    nextEvent_ = 0;
+    stopNanos_ = (events_.empty() ? 0 : events_.back().atNanos) + 60'000'000'000;
+}
+
+bool HeadlessPlatform::openPlayLog(const std::string& path) {
+    if (log_) std::fclose(log_);
+    log_ = std::fopen(path.c_str(), "w");
+    return log_ != nullptr;
+}
+
+bool HeadlessPlatform::openSoundLog(const std::string& path) { return speaker_->openLog(path); }
+bool HeadlessPlatform::openSoundWav(const std::string& path) { return speaker_->openWav(path); }
+
+void HeadlessPlatform::advance(std::int64_t nanoseconds) {
+    if (nanoseconds > 0) now_ += nanoseconds;
+    if (now_ > stopNanos_) now_ = stopNanos_;
+    while (nextEvent_ < events_.size() && events_[nextEvent_].atNanos <= now_) deliver(events_[nextEvent_++]);
+    if (now_ >= stopNanos_) throw ProgramExit{0};
+}
+
+void HeadlessPlatform::deliver(const KeyEvent& e) {
+    switch (e.kind) {
+    case KeyEvent::Kind::Keys:
+        for (const auto& k : e.keys)
+            if (keys_.size() < TypeAheadSize) keys_.push_back(k);  // a full buffer drops the key
+        break;
+    case KeyEvent::Kind::Stick:
+        stickX_ = e.x;
+        stickY_ = e.y;
+        break;
+    case KeyEvent::Kind::Button:
+        if (e.button >= 1 && e.button <= 2) buttons_[e.button] = e.down;
+        break;
+    case KeyEvent::Kind::Snap:
+        if (!dumpTo(e.name)) snapFailed_ = true;
+        break;
+    case KeyEvent::Kind::Mark:
+        break;
+    }
+}
+
+bool HeadlessPlatform::dumpTo(const std::string& path) {
+    if (writeScreenDump(path, screen_ ? *screen_ : blankScreen())) return true;
+    std::cerr << "mazequiz: cannot write the screen dump " << path << "\n";
+    return false;
+}
+
+std::string HeadlessPlatform::readKey() {
+    advance(0);
+    if (keys_.empty()) {
+        advance(PollCost);
+        return "";
+    }
+    std::string k = std::move(keys_.front());
+    keys_.pop_front();
+    return k;
+}
+
+void HeadlessPlatform::sampleStick(int& x, int& y) {
+    advance(PollCost);
+    x = stickX_;
+    y = stickY_;
+}
+
+bool HeadlessPlatform::buttonDown(int button) {
+    advance(PollCost);
+    return button >= 1 && button <= 2 && buttons_[button];
+}
+
+ClockReading HeadlessPlatform::timeOfDay() {
+    advance(ClockReadCost);
+    constexpr std::int64_t day = 24LL * 3600 * 100;
+    std::int64_t total = ((start_.hours * 60LL + start_.minutes) * 60 + start_.seconds) * 100 + start_.hundredths +
+                         now_ / 10'000'000;
+    total %= day;
+    ClockReading r;
+    r.hundredths = static_cast<int>(total % 100);
+    total /= 100;
+    r.seconds = static_cast<int>(total % 60);
+    total /= 60;
+    r.minutes = static_cast<int>(total % 60);
+    r.hours = static_cast<int>(total / 60);
+    return r;
+}
+
+void HeadlessPlatform::soundStep(int frequency, int units, bool background) {
+    speaker_->step(frequency, units, background);
+}
+
+void HeadlessPlatform::soundStop() { speaker_->stop(); }
+
+FileStatus HeadlessPlatform::readFile(const std::string& name, std::vector<std::uint8_t>& out) {
+    return dir_.read(name, out);
+}
+
+FileStatus HeadlessPlatform::writeFile(const std::string& name, const std::vector<std::uint8_t>& data) {
+    return dir_.write(name, data);
+}
+
+bool HeadlessPlatform::programExists(const std::string& name) { return findProgram(dir_, name).has_value(); }
+
+void HeadlessPlatform::chain(const std::string& name) {
+    chainOut_ << "chain: " << name << std::endl;
+    throw ProgramExit{0};
+}
+
+void HeadlessPlatform::playLog(const std::string& line) {
+    if (!log_) return;
+    std::fputs(line.c_str(), log_);
+    std::fputc('\n', log_);
+    std::fflush(log_);
+}
+
+bool HeadlessPlatform::finish() {
+    if (finished_) return !snapFailed_;
+    finished_ = true;
+    speaker_->finish();
+    bool ok = !snapFailed_;
+    if (!dumpPath_.empty()) ok = dumpTo(dumpPath_) && ok;
+    if (!screenshotPath_.empty()) {
+        if (!writeScreenPng(screenshotPath_, screen_ ? *screen_ : blankScreen())) {
+            std::cerr << "mazequiz: cannot write the screenshot " << screenshotPath_ << "\n";
+            ok = false;
+        }
+    }
+    if (log_) {
+        std::fclose(log_);
+        log_ = nullptr;
+    }
+    return ok;
+}
+
+}  // namespace mq

@@ -1,0 +1,102 @@
+// The headless runner: the game without window or audio device, in a game
+// directory, on a virtual clock that moves only through waits, sound steps and
+// readings, so a run takes as little real time as the machine allows and every
+// run with the same key file is the same.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/directory.h"
+#include "platform/keyfile.h"
+#include "platform/platform.h"
+
+namespace mq {
+
+class HeadlessSpeaker;
+
+class HeadlessPlatform : public Platform {
+public:
+    static constexpr std::int64_t ClockReadCost = 2'500'000;  // each time-of-day reading
+    static constexpr std::int64_t PollCost = 1'000'000;       // empty key read, stick or button read
+    static constexpr std::size_t TypeAheadSize = 15;          // keys the buffer holds
+
+    // `chainOut` receives the "chain: NAME" line.
+    HeadlessPlatform(std::string directory, std::int64_t paceNanos, ClockReading startTime, std::ostream& chainOut);
+    ~HeadlessPlatform() override;
+
+    // The scripted events; the run stops 60 s after the last one unless stopAt() says otherwise.
+    void setEvents(std::vector<KeyEvent> events);
+    // Ends the run (ProgramExit{0}) when the virtual clock reaches this time.
+    void stopAt(std::int64_t nanos) { stopNanos_ = nanos; }
+    std::int64_t stopNanos() const { return stopNanos_; }
+
+    bool openPlayLog(const std::string& path);
+    bool openSoundLog(const std::string& path);
+    bool openSoundWav(const std::string& path);
+    void setExitFiles(std::string screenDump, std::string screenshot) {
+        dumpPath_ = std::move(screenDump);
+        screenshotPath_ = std::move(screenshot);
+    }
+    // At the end of the run: completes the sound files, writes the exit dump and
+    // screenshot. False when a file could not be written (reported on stderr).
+    bool finish();
+    // A snap could not be written during the run.
+    bool snapFailed() const { return snapFailed_; }
+
+    std::int64_t now() const { return now_; }
+    // Moves the virtual clock on, delivering the events that fall due; throws
+    // ProgramExit{0} at the stop time.
+    void advance(std::int64_t nanoseconds);
+    std::size_t bufferedKeys() const { return keys_.size(); }
+
+    void attachScreen(const ScreenState* screen) override { screen_ = screen; }
+    std::string readKey() override;
+    void sampleStick(int& x, int& y) override;
+    bool buttonDown(int button) override;
+    ClockReading timeOfDay() override;
+    void wait(std::int64_t nanoseconds) override { advance(nanoseconds); }
+    std::int64_t paceNanos() const override { return pace_; }
+    double elapsedSeconds() override { return static_cast<double>(now_) / 1e9; }
+    void soundStep(int frequency, int units, bool background) override;
+    void soundStop() override;
+    FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
+    FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
+    bool programExists(const std::string& name) override;
+    void chain(const std::string& name) override;
+    void playLog(const std::string& line) override;
+    void fatalShown() override {}
+
+private:
+    void deliver(const KeyEvent& e);
+    bool dumpTo(const std::string& path);
+
+    GameDirectory dir_;
+    std::int64_t pace_;
+    ClockReading start_;
+    std::ostream& chainOut_;
+    std::int64_t now_ = 0;
+    std::int64_t stopNanos_ = 60'000'000'000;
+    std::vector<KeyEvent> events_;
+    std::size_t nextEvent_ = 0;
+    std::deque<std::string> keys_;
+    int stickX_ = 128, stickY_ = 128;  // a stick at rest in the centre
+    bool buttons_[3] = {false, false, false};
+    const ScreenState* screen_ = nullptr;
+    std::FILE* log_ = nullptr;
+    std::unique_ptr<HeadlessSpeaker> speaker_;
+    std::string dumpPath_, screenshotPath_;
+    bool snapFailed_ = false;
+    bool finished_ = false;
+};
+
+// The native file of a program name: "UTILITY.EXE" is found as the file itself
+// or, for a program built for this system, as "utility" without extension.
+std::optional<std::string> findProgram(const GameDirectory& dir, const std::string& name);
+
+}  // namespace mq

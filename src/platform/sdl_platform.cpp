@@ -1,0 +1,410 @@
+#include "platform/sdl_platform.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <ostream>
+#include <thread>
+
+#include "devices/screen.h"
+#include "game/control.h"
+#include "platform/headless.h"
+#include "platform/png_writer.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_keys.h"
+
+namespace mq {
+
+namespace {
+constexpr std::int64_t PresentInterval = 8'000'000;  // at most one redraw per 8 ms
+constexpr std::int64_t SpinMargin = 1'000'000;       // sleep to within this of a deadline, then spin
+constexpr int DefaultScale = 3;
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlSettings& settings, std::ostream& err) {
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform(settings));
+    if (!p->start(err)) return nullptr;
+    return p;
+}
+
+SdlPlatform::SdlPlatform(const SdlSettings& settings) : settings_(settings), dir_(settings.directory) {}
+
+SdlPlatform::~SdlPlatform() { close(); }
+
+bool SdlPlatform::start(std::ostream& err) {
+    const std::string& name = settings_.programName;
+    if (!settings_.logFile.empty()) {
+        log_ = std::fopen(settings_.logFile.c_str(), "w");
+        if (!log_) {
+            err << name << ": cannot write the play log " << settings_.logFile << "\n";
+            return false;
+        }
+    }
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        err << name << ": cannot open the display: " << SDL_GetError() << "\n";
+        return false;
+    }
+    counterStart_ = SDL_GetPerformanceCounter();
+    counterPerNano_ = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e9;
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
+        err << name << ": no joystick support: " << SDL_GetError() << "\n";
+
+    // About three times 320 x 240, smaller where the display is smaller.
+    int scale = settings_.scale > 0 ? settings_.scale : DefaultScale;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (settings_.scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        while (scale > 1 && (320 * scale > usable.w || 240 * scale > usable.h - 40)) --scale;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+                               240 * scale, flags);
+    if (!window_) {
+        err << name << ": cannot open a window: " << SDL_GetError() << "\n";
+        return false;
+    }
+    fullscreen_ = settings_.fullscreen;
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        err << name << ": cannot draw in the window: " << SDL_GetError() << "\n";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    screenTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       ScreenWidth, ScreenHeight);
+    if (!screenTexture_) {
+        err << name << ": cannot make the screen texture: " << SDL_GetError() << "\n";
+        return false;
+    }
+    SDL_StartTextInput();
+    openJoystick();
+    speaker_ = std::make_unique<SdlSpeaker>([this](std::int64_t ns) { waitUntil(nowNanos() + ns); });
+    speaker_->open();
+    present(true);
+    return true;
+}
+
+void SdlPlatform::close() {
+    if (closed_) return;
+    closed_ = true;
+    if (speaker_) {
+        speaker_->close();
+        speaker_.reset();
+    }
+    if (joystick_) SDL_JoystickClose(joystick_);
+    joystick_ = nullptr;
+    if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+    if (screenTexture_) SDL_DestroyTexture(screenTexture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    scaledTexture_ = screenTexture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+    if (log_) std::fclose(log_);
+    log_ = nullptr;
+}
+
+std::int64_t SdlPlatform::nowNanos() const {
+    return static_cast<std::int64_t>(static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) /
+                                     counterPerNano_);
+}
+
+double SdlPlatform::elapsedSeconds() { return static_cast<double>(nowNanos()) / 1e9; }
+
+void SdlPlatform::attachScreen(const ScreenState* screen) {
+    screen_ = screen;
+    windowDirty_ = true;
+}
+
+void SdlPlatform::openJoystick() {
+    if (joystick_ || !SDL_WasInit(SDL_INIT_JOYSTICK)) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        joystick_ = SDL_JoystickOpen(i);
+        if (joystick_) return;
+    }
+}
+
+void SdlPlatform::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: quit_ = true; return;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        windowDirty_ = true;  // exposed, resized, restored: draw again
+        return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+        scaledTexture_ = nullptr;
+        scaledFactor_ = 0;
+        windowDirty_ = true;
+        return;
+    case SDL_JOYDEVICEADDED: openJoystick(); return;
+    case SDL_JOYDEVICEREMOVED:
+        if (joystick_ && SDL_JoystickInstanceID(joystick_) == e.jdevice.which) {
+            SDL_JoystickClose(joystick_);
+            joystick_ = nullptr;
+            openJoystick();
+        }
+        return;
+    case SDL_KEYDOWN: {
+        WindowCommand c = windowCommandFor(e.key.keysym.sym, e.key.keysym.mod);
+        if (c == WindowCommand::ToggleFullscreen) {
+            if (!e.key.repeat) toggleFullscreen();
+            return;
+        }
+        if (c == WindowCommand::Screenshot) {
+            if (!e.key.repeat) saveScreenshot();
+            return;
+        }
+        ++keyPresses_;
+        break;
+    }
+    case SDL_TEXTINPUT:
+        // Alt+Enter may also come as a text input on some systems; it is the window's.
+        if ((SDL_GetModState() & KMOD_ALT) && (e.text.text[0] == '\r' || e.text.text[0] == '\n')) return;
+        break;
+    default: return;
+    }
+    for (auto& k : keysForEvent(e))
+        if (keys_.size() < TypeAheadSize) keys_.push_back(std::move(k));  // a full buffer drops the key
+}
+
+void SdlPlatform::toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    windowDirty_ = true;
+}
+
+void SdlPlatform::saveScreenshot() {
+    static const ScreenState blank{};
+    const ScreenState& s = screen_ ? *screen_ : blank;
+    for (int n = 0; n < 1000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "mazequiz-%03d.png", n);
+        if (::access(name, F_OK) == 0) continue;
+        if (!writeScreenPng(name, s)) std::cerr << settings_.programName << ": cannot write " << name << "\n";
+        return;
+    }
+    std::cerr << settings_.programName << ": no free screenshot name (mazequiz-000.png to -999.png)\n";
+}
+
+void SdlPlatform::present(bool force) {
+    if (!renderer_) return;
+    std::int64_t now = nowNanos();
+    bool changed = screen_ && (!shownAny_ || screen_->generation != shownGeneration_);
+    if (!force && !windowDirty_ && !changed) return;
+    if (!force && now - lastPresent_ < PresentInterval) return;
+
+    static const ScreenState blank{};
+    const ScreenState& s = screen_ ? *screen_ : blank;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(screenTexture_, nullptr, &pixels, &pitch) == 0) {
+        std::uint32_t colours[4];
+        for (int c = 0; c < 4; ++c) colours[c] = 0xFF000000u | displayColor(s, c);
+        for (int y = 0; y < ScreenHeight; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+            const std::uint8_t* src = &s.pixels[y * ScreenWidth];
+            for (int x = 0; x < ScreenWidth; ++x) row[x] = colours[src[x] & 3];
+        }
+        SDL_UnlockTexture(screenTexture_);
+    }
+
+    // The picture at 4:3 (pixels 1.2 times as tall as wide), centred, bordered in the background colour.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int dw = std::min(w, h * 4 / 3), dh = dw * 3 / 4;
+    SDL_Rect dst{(w - dw) / 2, (h - dh) / 2, dw, dh};
+    std::uint32_t border = displayColor(s, 0);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, border >> 16 & 0xFF, border >> 8 & 0xFF, border & 0xFF, 255);
+    SDL_RenderClear(renderer_);
+
+    // Sharp pixels at any size: enlarge by a whole factor (nearest), then smooth to the final size.
+    int factor = std::max(1, static_cast<int>(std::ceil(std::max(dw / 320.0, dh / 200.0))));
+    factor = std::min(factor, 8);
+    if (SDL_RenderTargetSupported(renderer_) && factor > 1) {
+        if (factor != scaledFactor_ || !scaledTexture_) {
+            if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+            scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                               ScreenWidth * factor, ScreenHeight * factor);
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+            scaledFactor_ = scaledTexture_ ? factor : 0;
+        }
+    }
+    if (scaledTexture_ && scaledFactor_ == factor && factor > 1 &&
+        SDL_SetRenderTarget(renderer_, scaledTexture_) == 0) {
+        SDL_RenderCopy(renderer_, screenTexture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &dst);
+    } else {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, screenTexture_, nullptr, &dst);
+    }
+    SDL_RenderPresent(renderer_);
+    lastPresent_ = nowNanos();
+    shownGeneration_ = s.generation;
+    shownAny_ = screen_ != nullptr;
+    windowDirty_ = false;
+}
+
+void SdlPlatform::service() {
+    if (closed_) throw ProgramExit{0};
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (quit_) throw ProgramExit{0};
+    present(false);
+}
+
+void SdlPlatform::waitUntil(std::int64_t deadline) {
+    service();
+    for (;;) {
+        std::int64_t left = deadline - nowNanos();
+        if (left <= 0) return;
+        if (left > SpinMargin) {
+            // Sleep, waking for events; redraw when due. Never sleep past a pending redraw.
+            std::int64_t sleep = left - SpinMargin;
+            bool redrawPending = windowDirty_ || (screen_ && screen_->generation != shownGeneration_);
+            if (redrawPending) sleep = std::min(sleep, std::max<std::int64_t>(0, PresentInterval - (nowNanos() - lastPresent_)));
+            int ms = static_cast<int>(std::max<std::int64_t>(1, sleep / 1'000'000));
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, ms)) handle(e);
+            service();
+        } else {
+            // The last stretch: give the processor away between looks at the counter.
+            std::this_thread::yield();
+            if (left > 200'000) {
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) handle(e);
+                if (quit_) throw ProgramExit{0};
+            }
+        }
+    }
+}
+
+void SdlPlatform::wait(std::int64_t nanoseconds) {
+    if (nanoseconds <= 0) {
+        service();
+        return;
+    }
+    waitUntil(nowNanos() + nanoseconds);
+}
+
+std::string SdlPlatform::readKey() {
+    service();
+    if (keys_.empty()) return "";
+    std::string k = std::move(keys_.front());
+    keys_.pop_front();
+    return k;
+}
+
+void SdlPlatform::sampleStick(int& x, int& y) {
+    service();
+    if (joystick_ && SDL_JoystickNumAxes(joystick_) >= 2) {
+        stickX_ = (SDL_JoystickGetAxis(joystick_, 0) + 32768) >> 8;
+        stickY_ = (SDL_JoystickGetAxis(joystick_, 1) + 32768) >> 8;
+    }
+    x = stickX_;
+    y = stickY_;
+}
+
+bool SdlPlatform::buttonDown(int button) {
+    service();
+    if (!joystick_ || button < 1 || button > 2 || SDL_JoystickNumButtons(joystick_) < button) return false;
+    return SDL_JoystickGetButton(joystick_, button - 1) != 0;
+}
+
+ClockReading SdlPlatform::timeOfDay() {
+    service();
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm local{};
+    time_t secs = ts.tv_sec;
+    localtime_r(&secs, &local);
+    return ClockReading{local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
+                        static_cast<int>(ts.tv_nsec / 10'000'000)};
+}
+
+void SdlPlatform::soundStep(int frequency, int units, bool background) {
+    service();
+    speaker_->step(frequency, units, background);
+}
+
+void SdlPlatform::soundStop() {
+    if (speaker_) speaker_->stop();
+}
+
+FileStatus SdlPlatform::readFile(const std::string& name, std::vector<std::uint8_t>& out) {
+    return dir_.read(name, out);
+}
+
+FileStatus SdlPlatform::writeFile(const std::string& name, const std::vector<std::uint8_t>& data) {
+    return dir_.write(name, data);
+}
+
+bool SdlPlatform::programExists(const std::string& name) { return findProgram(dir_, name).has_value(); }
+
+void SdlPlatform::chain(const std::string& name) {
+    auto path = findProgram(dir_, name);
+    if (!path) {
+        std::cerr << settings_.programName << ": " << name << " not found\n";
+        throw ProgramExit{1};
+    }
+    // The next program starts in the game directory, in the same kind of window.
+    std::vector<std::string> args{*path};
+    if (fullscreen_) args.push_back("--fullscreen");
+    if (settings_.scale > 0) args.insert(args.end(), {"--scale", std::to_string(settings_.scale)});
+    if (settings_.paceNanos != 5'000'000) {
+        char pace[32];
+        std::snprintf(pace, sizeof pace, "%.6g", settings_.paceNanos / 1e6);
+        args.insert(args.end(), {"--pace", pace});
+    }
+    close();
+    std::fflush(nullptr);
+    if (::chdir(dir_.path().c_str()) != 0) {
+        std::cerr << settings_.programName << ": cannot enter " << dir_.path() << ": " << std::strerror(errno) << "\n";
+        throw ProgramExit{1};
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    std::cerr << settings_.programName << ": cannot start " << *path << ": " << std::strerror(errno) << "\n";
+    throw ProgramExit{1};
+}
+
+void SdlPlatform::playLog(const std::string& line) {
+    if (!log_) return;
+    std::fputs(line.c_str(), log_);
+    std::fputc('\n', log_);
+    std::fflush(log_);
+}
+
+void SdlPlatform::fatalShown() {
+    // The message stays on screen until a key is pressed or the window closes.
+    if (closed_) return;
+    if (speaker_) speaker_->stop();
+    std::uint64_t seen = keyPresses_;
+    try {
+        present(true);
+        while (!quit_ && keyPresses_ == seen) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 50)) handle(e);
+            present(false);
+        }
+    } catch (const ProgramExit&) {
+    }
+}
+
+}  // namespace mq

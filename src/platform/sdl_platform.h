@@ -1,0 +1,105 @@
+// The desktop: an SDL2 window showing the screen at 4:3 with sharp pixels, the
+// keyboard with its 15-key type-ahead buffer, the first joystick or pad, the
+// speaker through SdlSpeaker, and real-time waits that keep handling events.
+// The window is drawn from the platform's own calls (waits and polls) whenever
+// the screen has changed, so the game never waits for the display.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/directory.h"
+#include "platform/platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _SDL_Joystick;
+union SDL_Event;
+
+namespace mq {
+
+class SdlSpeaker;
+
+struct SdlSettings {
+    std::string directory = ".";
+    std::int64_t paceNanos = 5'000'000;
+    bool fullscreen = false;
+    int scale = 0;          // window size in multiples of 320 x 240; 0 = about 3, as the display allows
+    std::string logFile;    // play log
+    std::string programName = "mazequiz";
+};
+
+class SdlPlatform : public Platform {
+public:
+    static constexpr std::size_t TypeAheadSize = 15;
+
+    // nullptr when SDL or the window cannot start (the reason is written to err).
+    static std::unique_ptr<SdlPlatform> create(const SdlSettings& settings, std::ostream& err);
+    ~SdlPlatform() override;
+
+    // Closes sound, window and SDL; safe to call twice.
+    void close();
+
+    void attachScreen(const ScreenState* screen) override;
+    std::string readKey() override;
+    void sampleStick(int& x, int& y) override;
+    bool buttonDown(int button) override;
+    ClockReading timeOfDay() override;
+    void wait(std::int64_t nanoseconds) override;
+    std::int64_t paceNanos() const override { return settings_.paceNanos; }
+    double elapsedSeconds() override;
+    void soundStep(int frequency, int units, bool background) override;
+    void soundStop() override;
+    FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
+    FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
+    bool programExists(const std::string& name) override;
+    void chain(const std::string& name) override;
+    void playLog(const std::string& line) override;
+    void fatalShown() override;
+
+private:
+    explicit SdlPlatform(const SdlSettings& settings);
+    bool start(std::ostream& err);
+    std::int64_t nowNanos() const;
+    // Handles all waiting events and redraws the window when due; throws
+    // ProgramExit{0} once the window was closed or the program was told to end.
+    void service();
+    void handle(const SDL_Event& e);
+    void present(bool force);
+    void waitUntil(std::int64_t deadline);
+    void openJoystick();
+    void saveScreenshot();
+    void toggleFullscreen();
+
+    SdlSettings settings_;
+    GameDirectory dir_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* screenTexture_ = nullptr;  // 320 x 200, the colour picture
+    SDL_Texture* scaledTexture_ = nullptr;  // integer multiple of it, for sharp pixels
+    int scaledFactor_ = 0;
+    _SDL_Joystick* joystick_ = nullptr;
+    std::unique_ptr<SdlSpeaker> speaker_;
+    const ScreenState* screen_ = nullptr;
+    std::uint32_t shownGeneration_ = 0;
+    bool shownAny_ = false;
+    bool windowDirty_ = true;
+    std::int64_t lastPresent_ = 0;
+    std::uint64_t counterStart_ = 0;
+    double counterPerNano_ = 0;
+    std::deque<std::string> keys_;
+    std::uint64_t keyPresses_ = 0;  // every key press seen, for the fatal-error wait
+    int stickX_ = 0, stickY_ = 0;
+    bool quit_ = false;
+    bool closed_ = false;
+    bool fullscreen_ = false;
+    std::FILE* log_ = nullptr;
+};
+
+}  // namespace mq
