@@ -1,0 +1,95 @@
+// The content tool: reads the readable sources of the game's data files,
+// builds the data files, checks a game directory against every rule the
+// game's logic puts on its content, and turns data files and PNG pictures
+// back into sources.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+
+namespace mq::content {
+
+// A picture or figure as colour numbers 0..3, row-major.
+struct Art {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// The Sprite block of an art, and the art of a Sprite block (empty when the
+// block does not fit its place).
+std::vector<std::uint8_t> spriteBlock(const Art& art);
+std::optional<Art> blockArt(std::span<const std::uint8_t> place);
+
+// Character art: one character per colour number.
+constexpr char ArtChars[4] = {'.', 'o', 'x', '#'};
+int artColour(char c);  // -1 for a character that is no colour
+
+// One problem found by build or check: "file: item: place: message".
+struct Problem {
+    std::string file, item, place, message;
+    bool warning = false;
+};
+std::string describe(const Problem& p);
+
+// The names of the sprite entries of "mz.dat" in bank order, with their offsets
+// and place sizes.
+struct Entry {
+    std::string name;
+    int offset;
+    int place;
+};
+const std::vector<Entry>& bankEntries();
+
+// The parsed sources of content/.
+struct Sources {
+    std::array<std::array<std::string, 19>, 9> mazes;  // '#' wall, '.' floor
+    std::map<std::string, Art> sprites;
+    std::map<int, Art> pictures;  // picture number -> art (already scaled)
+    GameSettings settings;
+    std::map<std::string, std::string> textFiles;  // file name -> bytes as the game reads them
+};
+
+// Reading the sources; problems go to `problems` (the result is then partial).
+Sources readSources(const std::string& dir, std::vector<Problem>& problems);
+
+// The data files built from the sources: file name -> bytes.
+std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Problem>& problems);
+
+// Every rule of a game directory's content; also warnings.
+std::vector<Problem> checkDirectory(const std::string& dir);
+// The rules for data already in memory (file name -> bytes).
+std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files);
+
+// Sources text of a data file ("mz.dat", "set<n>.dat", "parms.dat"): source file name -> text.
+std::map<std::string, std::string> exportFile(const std::string& name, const std::string& bytes,
+                                              std::vector<Problem>& problems);
+
+// Text conversions between the sources (UTF-8, LF) and the game's files (code page 437, CR LF).
+std::string toGameText(const std::string& utf8, bool& unknown);
+std::string fromGameText(const std::string& bytes);
+
+// PNG pictures.
+struct ImportOptions {
+    int palette = 1, background = 0;  // colours the picture is matched against
+    int maxWidth = 140, maxHeight = 160;
+    bool transparentIsBackground = true;
+};
+bool importPng(const std::string& png, const ImportOptions& options, Art& out, std::string& error);
+bool writePng(const std::string& path, const Art& art, int background, int palette, int scale, std::string& error);
+// The level screen of maze m (0..8) with its figures, for a look at it.
+Art renderMaze(const std::string& mzBytes, int maze);
+Art renderFigures(const std::string& mzBytes);
+
+// Files of a directory, names matched whatever their letter case.
+std::optional<std::string> readFileNoCase(const std::string& dir, const std::string& name);
+bool writeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace mq::content

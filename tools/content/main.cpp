@@ -1,0 +1,167 @@
+// mazequiz-content: builds the game's data files from readable sources,
+// checks a game directory, and converts between data files, pictures and
+// sources.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "content/content.h"
+
+namespace fs = std::filesystem;
+using namespace mq::content;
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: mazequiz-content build SOURCE_DIR GAME_DIR\n"
+                 "       mazequiz-content check GAME_DIR\n"
+                 "       mazequiz-content export DATA_FILE DIR\n"
+                 "       mazequiz-content import PICTURE.png OUT.txt [--number N] [--palette 0|1]\n"
+                 "                               [--background 0-15] [--max WxH]\n"
+                 "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n";
+    return 2;
+}
+
+// Prints the problems; true when none of them is an error.
+bool report(const std::vector<Problem>& problems) {
+    bool ok = true;
+    for (const Problem& p : problems) {
+        std::cout << describe(p) << '\n';
+        ok = ok && p.warning;
+    }
+    return ok;
+}
+
+int build(const std::string& src, const std::string& out) {
+    std::vector<Problem> problems;
+    const Sources s = readSources(src, problems);
+    if (!report(problems)) return 1;
+    const auto files = buildFiles(s, problems);
+    if (!report(problems)) return 1;
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    for (const auto& [name, bytes] : files)
+        if (!writeFile((fs::path(out) / name).string(), bytes)) {
+            std::cerr << out << "/" << name << ": cannot be written\n";
+            return 1;
+        }
+    std::cout << "built " << files.size() << " data files in " << out << '\n';
+    return 0;
+}
+
+int check(const std::string& dir) {
+    const auto problems = checkDirectory(dir);
+    const bool ok = report(problems);
+    if (ok) std::cout << dir << ": all rules hold\n";
+    return ok ? 0 : 1;
+}
+
+int exportData(const std::string& file, const std::string& dir) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::cerr << file << ": cannot be read\n";
+        return 1;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string name = fs::path(file).filename().string();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::vector<Problem> problems;
+    const auto sources = exportFile(name, bytes.str(), problems);
+    if (!report(problems) || sources.empty()) return 1;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    for (const auto& [n, text] : sources) {
+        if (!writeFile((fs::path(dir) / n).string(), text)) {
+            std::cerr << dir << "/" << n << ": cannot be written\n";
+            return 1;
+        }
+        std::cout << "wrote " << (fs::path(dir) / n).string() << '\n';
+    }
+    return 0;
+}
+
+int importPicture(int argc, char** argv) {
+    ImportOptions o;
+    int number = 0;
+    for (int i = 4; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc) return usage();
+        const std::string v = argv[++i];
+        if (a == "--number") number = std::stoi(v);
+        else if (a == "--palette") o.palette = std::stoi(v);
+        else if (a == "--background") o.background = std::stoi(v);
+        else if (a == "--max" && v.find('x') != std::string::npos) {
+            o.maxWidth = std::clamp(std::stoi(v.substr(0, v.find('x'))), 1, 140);
+            o.maxHeight = std::clamp(std::stoi(v.substr(v.find('x') + 1)), 1, 160);
+        } else return usage();
+    }
+    Art art;
+    std::string error;
+    if (!importPng(argv[2], o, art, error)) {
+        std::cerr << argv[2] << ": " << error << '\n';
+        return 1;
+    }
+    std::ostringstream out;
+    out << "picture " << number << '\n';
+    for (int y = 0; y < art.height; ++y) {
+        for (int x = 0; x < art.width; ++x) out << ArtChars[art.at(x, y)];
+        out << '\n';
+    }
+    if (!writeFile(argv[3], out.str())) {
+        std::cerr << argv[3] << ": cannot be written\n";
+        return 1;
+    }
+    std::cout << "wrote " << argv[3] << ": " << art.width << " x " << art.height << '\n';
+    return 0;
+}
+
+int render(const std::string& dir, const std::string& out, int scale) {
+    auto mz = readFileNoCase(dir, "mz.dat");
+    if (!mz) {
+        std::cerr << dir << ": no mz.dat\n";
+        return 1;
+    }
+    int background = 0, palette = 1;
+    if (auto parms = readFileNoCase(dir, "parms.dat"); parms && parms->size() >= 27) {
+        background = static_cast<unsigned char>((*parms)[21]) % 16;
+        palette = static_cast<unsigned char>((*parms)[23]) & 1;
+    }
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    std::string error;
+    for (int m = 0; m < 9; ++m) {
+        const std::string path = (fs::path(out) / ("maze" + std::to_string(m) + ".png")).string();
+        if (!writePng(path, renderMaze(*mz, m), background, palette, scale, error)) {
+            std::cerr << path << ": " << error << '\n';
+            return 1;
+        }
+    }
+    const std::string path = (fs::path(out) / "figures.png").string();
+    if (!writePng(path, renderFigures(*mz), background, palette, scale, error)) {
+        std::cerr << path << ": " << error << '\n';
+        return 1;
+    }
+    std::cout << "rendered the mazes and figures into " << out << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string cmd = argc > 1 ? argv[1] : "";
+    try {
+        if (cmd == "build" && argc == 4) return build(argv[2], argv[3]);
+        if (cmd == "check" && argc == 3) return check(argv[2]);
+        if (cmd == "export" && argc == 4) return exportData(argv[2], argv[3]);
+        if (cmd == "import" && argc >= 4) return importPicture(argc, argv);
+        if (cmd == "render" && (argc == 4 || (argc == 6 && std::string(argv[4]) == "--scale")))
+            return render(argv[2], argv[3], argc == 6 ? std::clamp(std::stoi(argv[5]), 1, 8) : 2);
+    } catch (const std::exception& e) {
+        std::cerr << "mazequiz-content: " << e.what() << '\n';
+        return 2;
+    }
+    return usage();
+}

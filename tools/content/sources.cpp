@@ -1,0 +1,467 @@
+// Reading the content sources and building the game's data files from them.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "content/content.h"
+#include "data/bank.h"
+#include "data/image.h"
+#include "devices/screen.h"
+
+namespace mq::content {
+
+namespace fs = std::filesystem;
+
+// ------------------------------------------------------------ art blocks --
+
+int artColour(char c) {
+    for (int i = 0; i < 4; ++i)
+        if (c == ArtChars[i] || c == '0' + i) return i;
+    return -1;
+}
+
+std::vector<std::uint8_t> spriteBlock(const Art& art) {
+    const int bpr = spriteBytesPerRow(art.width);
+    std::vector<std::uint8_t> b(static_cast<std::size_t>(spriteBlockSize(art.width, art.height)), 0);
+    const unsigned bits = static_cast<unsigned>(2 * art.width);
+    b[0] = static_cast<std::uint8_t>(bits & 0xFF);
+    b[1] = static_cast<std::uint8_t>(bits >> 8);
+    b[2] = static_cast<std::uint8_t>(art.height & 0xFF);
+    b[3] = static_cast<std::uint8_t>(art.height >> 8);
+    for (int y = 0; y < art.height; ++y)
+        for (int x = 0; x < art.width; ++x)
+            b[static_cast<std::size_t>(4 + y * bpr + x / 4)] |=
+                static_cast<std::uint8_t>(art.at(x, y) << (6 - 2 * (x % 4)));
+    return b;
+}
+
+std::optional<Art> blockArt(std::span<const std::uint8_t> place) {
+    if (place.size() < 4) return std::nullopt;
+    const int w = spriteWidth(place), h = spriteHeight(place);
+    if (static_cast<std::size_t>(spriteBlockSize(w, h)) > place.size()) return std::nullopt;
+    Art a{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h))};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) a.pixels[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(spritePixel(place, x, y));
+    return a;
+}
+
+std::string describe(const Problem& p) {
+    std::string s = p.file;
+    if (!p.item.empty()) s += ": " + p.item;
+    if (!p.place.empty()) s += ": " + p.place;
+    return s + ": " + (p.warning ? "warning: " : "") + p.message;
+}
+
+const std::vector<Entry>& bankEntries() {
+    static const std::vector<Entry> entries = [] {
+        std::vector<Entry> e = {
+            {"prize", bank::PrizeSprite, bank::SmallPlace},
+            {"prizeFlash", bank::PrizeFlashSprite, bank::SmallPlace},
+            {"chaser", bank::ChaserSprite, bank::SmallPlace},
+            {"playerUp", bank::PlayerUpSprite, bank::SmallPlace},
+            {"playerDown", bank::PlayerDownSprite, bank::SmallPlace},
+            {"playerLeft1", bank::PlayerLeftSprite1, bank::SmallPlace},
+            {"playerLeft2", bank::PlayerLeftSprite2, bank::SmallPlace},
+            {"playerRight1", bank::PlayerRightSprite1, bank::SmallPlace},
+            {"playerRight2", bank::PlayerRightSprite2, bank::SmallPlace},
+        };
+        for (int d = 0; d < 10; ++d) e.push_back({"digit" + std::to_string(d), bank::DigitSprites + bank::SmallPlace * d, bank::SmallPlace});
+        e.push_back({"header", bank::HeaderSprite, bank::HeaderPlace});
+        for (int f = 1; f <= 5; ++f)
+            e.push_back({"indicator" + std::to_string(f), bank::IndicatorFrame1 + bank::IndicatorPlace * (f - 1), bank::IndicatorPlace});
+        return e;
+    }();
+    return entries;
+}
+
+// ------------------------------------------------------------------ text --
+
+namespace {
+
+struct Cp437 {
+    char32_t code;
+    unsigned char byte;
+};
+constexpr Cp437 Letters[] = {
+    {0xC7, 128}, {0xFC, 129}, {0xE9, 130}, {0xE2, 131}, {0xE4, 132}, {0xE0, 133}, {0xE5, 134}, {0xE7, 135},
+    {0xEA, 136}, {0xEB, 137}, {0xE8, 138}, {0xEF, 139}, {0xEE, 140}, {0xEC, 141}, {0xC4, 142}, {0xC5, 143},
+    {0xC9, 144}, {0xE6, 145}, {0xC6, 146}, {0xF4, 147}, {0xF6, 148}, {0xF2, 149}, {0xFB, 150}, {0xF9, 151},
+    {0xFF, 152}, {0xD6, 153}, {0xDC, 154}, {0xE1, 160}, {0xED, 161}, {0xF3, 162}, {0xFA, 163}, {0xF1, 164},
+    {0xD1, 165}, {0xDF, 225},
+};
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string toGameText(const std::string& utf8, bool& unknown) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c == '\r') continue;
+        if (c == '\n') {
+            out += "\r\n";
+            continue;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char32_t code = 0;
+        if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+            code = static_cast<char32_t>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+            ++i;
+        } else {
+            while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) ++i;
+        }
+        auto hit = std::find_if(std::begin(Letters), std::end(Letters), [&](const Cp437& l) { return l.code == code; });
+        if (hit == std::end(Letters)) {
+            unknown = true;
+            out += '?';
+        } else {
+            out += static_cast<char>(hit->byte);
+        }
+    }
+    return out;
+}
+
+std::string fromGameText(const std::string& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == 26) break;
+        if (c == '\r') continue;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        auto hit = std::find_if(std::begin(Letters), std::end(Letters), [&](const Cp437& l) { return l.byte == c; });
+        appendUtf8(out, hit == std::end(Letters) ? U'?' : hit->code);
+    }
+    return out;
+}
+
+// ----------------------------------------------------------------- files --
+
+std::optional<std::string> readFileNoCase(const std::string& dir, const std::string& name) {
+    std::error_code ec;
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        if (!e.is_regular_file() || lower(e.path().filename().string()) != lower(name)) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    return std::nullopt;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) return false;
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    return !ec;
+}
+
+// --------------------------------------------------------------- sources --
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::string trim(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+bool isComment(const std::string& line) { return !line.empty() && line[0] == ';'; }
+
+// Blocks of "header words" followed by rows up to a blank line or the next header.
+struct Block {
+    std::vector<std::string> words;
+    int line = 0;
+    std::vector<std::string> rows;
+};
+
+std::vector<Block> blocks(const std::string& text, const std::string& keyword) {
+    std::vector<Block> out;
+    bool inBlock = false;
+    int n = 0;
+    for (const std::string& raw : lines(text)) {
+        ++n;
+        if (isComment(raw)) continue;
+        const std::string line = trim(raw);
+        if (line.rfind(keyword + " ", 0) == 0 || line == keyword) {
+            Block b;
+            std::istringstream w(line);
+            std::string word;
+            while (w >> word) b.words.push_back(word);
+            b.line = n;
+            out.push_back(b);
+            inBlock = true;
+        } else if (line.empty()) {
+            inBlock = false;
+        } else if (inBlock) {
+            out.back().rows.push_back(line);
+        }
+    }
+    return out;
+}
+
+bool parseArt(const Block& b, int scale, Art& art, const std::string& file, std::vector<Problem>& problems) {
+    const std::string item = b.words.size() > 1 ? b.words[1] : "?";
+    if (b.rows.empty()) {
+        problems.push_back({file, item, "line " + std::to_string(b.line), "no rows of character art"});
+        return false;
+    }
+    const int w = static_cast<int>(b.rows[0].size()), h = static_cast<int>(b.rows.size());
+    art = Art{w * scale, h * scale, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * scale * scale))};
+    for (int y = 0; y < h; ++y) {
+        const std::string& row = b.rows[static_cast<std::size_t>(y)];
+        const std::string place = "line " + std::to_string(b.line + 1 + y);
+        if (static_cast<int>(row.size()) != w) {
+            problems.push_back({file, item, place, "row of " + std::to_string(row.size()) + " characters, the first has " + std::to_string(w)});
+            return false;
+        }
+        for (int x = 0; x < w; ++x) {
+            const int c = artColour(row[static_cast<std::size_t>(x)]);
+            if (c < 0) {
+                problems.push_back({file, item, place + " column " + std::to_string(x + 1), std::string("'") + row[static_cast<std::size_t>(x)] + "' is no colour (.o x # or 0-3)"});
+                return false;
+            }
+            for (int sy = 0; sy < scale; ++sy)
+                for (int sx = 0; sx < scale; ++sx)
+                    art.pixels[static_cast<std::size_t>((y * scale + sy) * art.width + x * scale + sx)] = static_cast<std::uint8_t>(c);
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> readSource(const std::string& dir, const std::string& name) {
+    std::ifstream in(fs::path(dir) / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool toInt(const std::string& s, int& v) {
+    try {
+        std::size_t used = 0;
+        v = std::stoi(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+struct SettingName {
+    const char* name;
+    i16 GameSettings::*field;
+};
+constexpr SettingName SettingNames[] = {
+    {"soundOn", &GameSettings::soundOn},           {"joystickOn", &GameSettings::joystickOn},
+    {"skillLevel", &GameSettings::skillLevel},     {"startLives", &GameSettings::startLives},
+    {"chaserStyle", &GameSettings::chaserStyle},   {"clearHighScores", &GameSettings::clearHighScores},
+    {"topicNumber", &GameSettings::topicNumber},   {"backgroundColor", &GameSettings::backgroundColor},
+    {"paletteNumber", &GameSettings::paletteNumber}, {"prizeCount", &GameSettings::prizeCount},
+};
+
+}  // namespace
+
+Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
+    Sources s;
+    for (auto& m : s.mazes) m.fill(std::string(35, '.'));
+
+    // Mazes: "maze N" and 19 rows of 35 characters.
+    if (auto text = readSource(dir, "mazes.txt")) {
+        std::array<bool, 9> seen{};
+        for (const Block& b : blocks(*text, "maze")) {
+            int m = -1;
+            if (b.words.size() != 2 || !toInt(b.words[1], m) || m < 0 || m > 8) {
+                problems.push_back({"mazes.txt", "", "line " + std::to_string(b.line), "a maze header is \"maze N\" with N from 0 to 8"});
+                continue;
+            }
+            const std::string item = "maze " + std::to_string(m);
+            if (b.rows.size() != 19) {
+                problems.push_back({"mazes.txt", item, "line " + std::to_string(b.line), std::to_string(b.rows.size()) + " rows, a maze has 19"});
+                continue;
+            }
+            seen[static_cast<std::size_t>(m)] = true;
+            for (int r = 0; r < 19; ++r) {
+                const std::string& row = b.rows[static_cast<std::size_t>(r)];
+                const std::string place = "row " + std::to_string(r);
+                if (row.size() != 35 || row.find_first_not_of("#.") != std::string::npos)
+                    problems.push_back({"mazes.txt", item, place, "a row is 35 characters of '#' (wall) and '.' (floor)"});
+                else
+                    s.mazes[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)] = row;
+            }
+        }
+        for (int m = 0; m < 9; ++m)
+            if (!seen[static_cast<std::size_t>(m)]) problems.push_back({"mazes.txt", "maze " + std::to_string(m), "", "missing"});
+    } else {
+        problems.push_back({"mazes.txt", "", "", "missing"});
+    }
+
+    // Figures: "sprite NAME" and character art.
+    if (auto text = readSource(dir, "sprites.txt")) {
+        for (const Block& b : blocks(*text, "sprite")) {
+            if (b.words.size() != 2) {
+                problems.push_back({"sprites.txt", "", "line " + std::to_string(b.line), "a sprite header is \"sprite NAME\""});
+                continue;
+            }
+            const auto& e = bankEntries();
+            if (std::none_of(e.begin(), e.end(), [&](const Entry& x) { return x.name == b.words[1]; })) {
+                problems.push_back({"sprites.txt", b.words[1], "line " + std::to_string(b.line), "no such figure in mz.dat"});
+                continue;
+            }
+            Art a;
+            if (parseArt(b, 1, a, "sprites.txt", problems)) s.sprites[b.words[1]] = a;
+        }
+        for (const Entry& e : bankEntries())
+            if (!s.sprites.count(e.name)) problems.push_back({"sprites.txt", e.name, "", "missing"});
+    } else {
+        problems.push_back({"sprites.txt", "", "", "missing"});
+    }
+
+    // Pictures: every pictures*.txt, "picture N [scale S]" and character art.
+    std::vector<std::string> pictureFiles;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("pictures", 0) == 0 && e.path().extension() == ".txt") pictureFiles.push_back(n);
+    }
+    std::sort(pictureFiles.begin(), pictureFiles.end());
+    for (const std::string& file : pictureFiles) {
+        for (const Block& b : blocks(*readSource(dir, file), "picture")) {
+            int n = -1, scale = 1;
+            const bool scaled = b.words.size() == 4 && b.words[2] == "scale" && toInt(b.words[3], scale) && scale >= 1 && scale <= 8;
+            if ((b.words.size() != 2 && !scaled) || !toInt(b.words[1], n) || n < 0 || n > 32767) {
+                problems.push_back({file, "", "line " + std::to_string(b.line), "a picture header is \"picture N\" or \"picture N scale S\" (S 1 to 8)"});
+                continue;
+            }
+            if (s.pictures.count(n)) {
+                problems.push_back({file, "picture " + std::to_string(n), "line " + std::to_string(b.line), "defined twice"});
+                continue;
+            }
+            Art a;
+            if (parseArt(b, scale, a, file, problems)) s.pictures[n] = a;
+        }
+    }
+
+    // Settings: "name = value".
+    if (auto text = readSource(dir, "parms.txt")) {
+        int n = 0;
+        for (const std::string& raw : lines(*text)) {
+            ++n;
+            const std::string line = trim(raw);
+            if (line.empty() || isComment(line)) continue;
+            const auto eq = line.find('=');
+            const std::string name = eq == std::string::npos ? line : trim(line.substr(0, eq));
+            int value = 0;
+            auto it = std::find_if(std::begin(SettingNames), std::end(SettingNames), [&](const SettingName& x) { return name == x.name; });
+            if (eq == std::string::npos || it == std::end(SettingNames) || !toInt(trim(line.substr(eq + 1)), value) || value < -32768 || value > 32767)
+                problems.push_back({"parms.txt", name, "line " + std::to_string(n), "a setting is \"name = number\" with a name of the game's settings"});
+            else
+                s.settings.*(it->field) = static_cast<i16>(value);
+        }
+    } else {
+        problems.push_back({"parms.txt", "", "", "missing"});
+    }
+
+    // Titles and word lists: the text files themselves.
+    for (int t = -1; t < 8; ++t) {
+        const std::string name = t < 0 ? "titles.txt" : "title" + std::to_string(t) + ".txt";
+        auto text = readSource(dir, name);
+        if (!text) {
+            problems.push_back({name, "", "", "missing"});
+            continue;
+        }
+        bool unknown = false;
+        s.textFiles[name] = toGameText(*text, unknown);
+        if (unknown) problems.push_back({name, "", "", "a character outside the game's character set (shown as '?')"});
+    }
+    return s;
+}
+
+std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Problem>& problems) {
+    std::map<std::string, std::string> files;
+
+    // mz.dat: the nine plans, then every figure in its place.
+    std::vector<std::uint8_t> bankData(BankSize, 0);
+    for (int m = 0; m < 9; ++m)
+        for (int r = 0; r < 19; ++r)
+            for (int c = bank::FirstBlockColumn; c <= bank::LastBlockColumn; ++c) {
+                if (s.mazes[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 3)] != '#') continue;
+                const std::size_t at = static_cast<std::size_t>(bank::MazeSize * m + 6 * r + 2 * (c / 16));
+                const unsigned bit = 1u << (c % 16);
+                bankData[at] |= static_cast<std::uint8_t>(bit & 0xFF);
+                bankData[at + 1] |= static_cast<std::uint8_t>(bit >> 8);
+            }
+    for (const Entry& e : bankEntries()) {
+        auto it = s.sprites.find(e.name);
+        if (it == s.sprites.end()) continue;
+        const auto block = spriteBlock(it->second);
+        if (static_cast<int>(block.size()) > e.place) {
+            problems.push_back({"sprites.txt", e.name, "", std::to_string(block.size()) + " bytes, its place in mz.dat holds " + std::to_string(e.place)});
+            continue;
+        }
+        std::copy(block.begin(), block.end(), bankData.begin() + e.offset);
+    }
+    files["mz.dat"] = makeImage(bankData);
+
+    // Picture sets: picture n in place n mod 6 of set n / 6.
+    std::map<int, std::vector<std::uint8_t>> sets;
+    for (const auto& [n, art] : s.pictures) {
+        auto& set = sets[n / 6];
+        if (set.empty()) set.assign(PictureSetSize, 0);
+        const auto block = spriteBlock(art);
+        if (block.size() > static_cast<std::size_t>(PicturePlaceSize)) {
+            problems.push_back({"pictures", "picture " + std::to_string(n), "", std::to_string(art.width) + " x " + std::to_string(art.height) + " takes " + std::to_string(block.size()) + " bytes, a picture place holds 1106"});
+            continue;
+        }
+        std::copy(block.begin(), block.end(), set.begin() + PicturePlaceSize * (n % 6));
+    }
+    for (const auto& [set, data] : sets) files["set" + std::to_string(set) + ".dat"] = makeImage(data);
+
+    std::vector<std::uint8_t> parms(SettingsAreaSize, 0);
+    encodeSettings(s.settings, parms);
+    files["parms.dat"] = makeImage(parms);
+
+    for (const auto& [name, text] : s.textFiles) files[name] = text;
+
+    // An empty high-score table: five entries of no initials and 0.
+    std::string his;
+    for (int i = 0; i < 5; ++i) his += "\r\n 0 \r\n";
+    files["his.txt"] = his + '\x1a';
+    return files;
+}
+
+}  // namespace mq::content
