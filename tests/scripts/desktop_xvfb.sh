@@ -1,0 +1,81 @@
+#!/bin/bash
+# The desktop program under a virtual X server: real key events through
+# xdotool reach the game (Esc ends the game, the play log shows it), F12
+# saves a screenshot, and SIGTERM ends the program with 0.
+# Arguments: the built game directory, the source directory.
+set -u
+GAME_DIR=$(cd "$1" && pwd)
+BIN=$GAME_DIR/mazequiz
+if ! command -v Xvfb > /dev/null || ! command -v xdotool > /dev/null; then
+    echo "SKIP: Xvfb or xdotool missing"; exit 0
+fi
+if [ ! -x "$BIN" ] || [ ! -f "$GAME_DIR/mz.dat" ]; then
+    echo "FAIL: no built game in $GAME_DIR"; exit 1
+fi
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+
+WORK=$(mktemp -d /tmp/mq-desktop-XXXXXX)
+XPID=""
+GPID=""
+cleanup() {
+    [ -n "$GPID" ] && kill "$GPID" 2> /dev/null
+    [ -n "$XPID" ] && kill "$XPID" 2> /dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$WORK/"
+cd "$WORK"
+
+# A free display number.
+for n in $(seq 90 140); do
+    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { DISP=:$n; break; }
+done
+Xvfb "$DISP" -screen 0 1280x1024x24 -nolisten tcp > xvfb.log 2>&1 &
+XPID=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISP#:}" ] && break; sleep 0.1; done
+export DISPLAY=$DISP SDL_AUDIODRIVER=dummy
+
+"$BIN" --log play.log > out.txt 2> err.txt &
+GPID=$!
+# Wait for the window and the first level.
+WIN=""
+for _ in $(seq 100); do
+    WIN=$(xdotool search --name '^mazequiz$' 2> /dev/null | head -1)
+    [ -n "$WIN" ] && grep -q '"event":"level_start"' play.log 2> /dev/null && break
+    sleep 0.1
+done
+[ -n "$WIN" ] || { fail "no window appeared: $(cat err.txt)"; exit 1; }
+grep -q '"event":"level_start"' play.log || fail "the game did not start a level: $(cat err.txt)"
+xdotool windowfocus --sync "$WIN" 2> /dev/null
+
+# F12: a screenshot in the current directory, the screen in its colours.
+xdotool key --window "$WIN" F12
+for _ in $(seq 30); do [ -s mazequiz-000.png ] && break; sleep 0.1; done
+if [ -s mazequiz-000.png ]; then
+    head -c 8 mazequiz-000.png | od -An -c | grep -q 'P   N   G' || fail "mazequiz-000.png is no PNG"
+else
+    fail "F12 saved no mazequiz-000.png"
+fi
+xdotool key --window "$WIN" F12
+for _ in $(seq 30); do [ -s mazequiz-001.png ] && break; sleep 0.1; done
+[ -s mazequiz-001.png ] || fail "a second F12 did not save mazequiz-001.png"
+
+# Esc reaches the game: the game ends and the log shows it.
+xdotool key --window "$WIN" Escape
+for _ in $(seq 50); do grep -q '"event":"game_over"' play.log && break; sleep 0.1; done
+grep -q '"event":"game_over"' play.log || fail "Esc did not end the game: $(tail -2 play.log)"
+
+# Being told to end (SIGTERM, as a session ending sends it) ends the program at once with 0.
+kill -TERM "$GPID"
+for _ in $(seq 50); do kill -0 "$GPID" 2> /dev/null || break; sleep 0.1; done
+if kill -0 "$GPID" 2> /dev/null; then
+    fail "the program did not end on SIGTERM"
+else
+    wait "$GPID"; rc=$?
+    GPID=""
+    [ $rc -eq 0 ] || fail "SIGTERM: exit $rc, $(cat err.txt)"
+fi
+
+if [ $fails -ne 0 ]; then echo "$fails failure(s)"; exit 1; fi
+echo "desktop under Xvfb: all checks passed"
