@@ -418,6 +418,19 @@ TEST_F(Menu, LeavingWithChangesAsksAndNoKeepsTheFile) {
     EXPECT_EQ(g.screen.background, 1);  // the saved colours are back
 }
 
+TEST_F(Menu, SavingKeepsValuesTheFormDidNotChange) {
+    GameSettings s = settings();
+    s.soundOn = 5;            // "on", whatever the number
+    s.chaserStyle = 200;      // wanders, as 0 does
+    s.backgroundColor = 17;   // shown as 1, bright
+    s.clearHighScores = -1;
+    p.files["parms.dat"] = menu::settingsBytes(s);
+    keys({KeyDown, Enter, KeyDown, KeyDown, KeyRight, KeyEnd, Enter, KeyEnd, Enter});
+    ASSERT_TRUE(run());
+    s.startLives = 4;
+    EXPECT_EQ(p.files["parms.dat"], menu::settingsBytes(s));
+}
+
 TEST_F(Menu, InterruptedSaveKeepsTheOldFileAndSaysSo) {
     const Bytes settingsBefore = p.files["parms.dat"];
     const Bytes wordsBefore = p.files["title0.txt"];
@@ -571,6 +584,28 @@ TEST_F(Menu, MenuIdlesBetweenKeysAndShowsTheHighScores) {
     ASSERT_TRUE(run());
     EXPECT_TRUE(seenTable);
     EXPECT_LT(polls, 4 * 100 + 20);  // about one look per 11 ms of virtual time
+}
+
+TEST_F(Menu, StickMovesAndButtonSelectsOnceSeenAtRest) {
+    GameSettings s = settings();
+    s.joystickOn = 1;
+    p.files["parms.dat"] = menu::settingsBytes(s);
+    // No stick yet (both axes 0, which would read as up-left), then at rest,
+    // pushed down for 100 ms, at rest, and button 1 pressed.
+    bool sawSettings = false, pushed = false;
+    p.onPoll = [&](test::TestPlatform& tp) {
+        const std::int64_t ms = tp.now / 1'000'000;
+        tp.stickX = ms < 500 ? 0 : 128;
+        tp.stickY = ms < 500 ? 0 : (ms >= 1000 && ms < 1100 ? 255 : 128);
+        tp.buttons[1] = ms >= 1500 && ms < 1600;
+        if (ms >= 2000 && !pushed) {
+            pushed = true;
+            sawSettings = screenRow(g, 1).find("SETTINGS") != std::string::npos;
+            tp.keys = {Esc, KeyEnd, Enter};
+        }
+    };
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(sawSettings) << screenText(g);
 }
 
 }  // namespace mq

@@ -309,12 +309,12 @@ void Menu::run() {
         std::vector<std::string> lines = {
             line("Play", "topic " + topic),
             line("Settings", "skill " + std::to_string(s.skillLevel) + ", " + std::to_string(s.startLives) +
-                                 " lives, sound " + settingText(s, Setting::Sound, nullptr)),
+                                 " lives"),
             line("Topics", "titles and word lists"),
             line("High scores", bestText),
             line("Quit", ""),
         };
-        frame("MAZEQUIZ MENU", "Arrows: choose  Enter: select  Esc: quit");
+        frame("MAZEQUIZ MENU", "Arrows: choose  Enter: go  Esc: quit");
         drawList(lines, view);
         std::string k = key();
         status_.clear();
@@ -359,7 +359,7 @@ void Menu::settingsScreen() {
             lines.push_back(line(settingLabel(settingAt(i)),
                                  settingText(edit, settingAt(i), titlesRead_.ok() ? &titles_ : nullptr)));
         lines.push_back("Save and go back");
-        frame("SETTINGS", "Arrows: choose, change  Esc: back");
+        frame("SETTINGS", "Up/Down  Left/Right: change  Esc: back");
         drawList(lines, view);
         std::string k = key();
         status_.clear();
@@ -550,7 +550,7 @@ bool Menu::entryForm(WordListData& list, int topic, int index) {
             "Back to the list",
         };
         frame("TOPIC " + std::to_string(topic) + ", ENTRY " + std::to_string(index + 1),
-              "Arrows: choose, change  Esc: back");
+              "Up/Down  Left/Right: change  Esc: back");
         drawList(lines, view);
         std::string k = key();
         status_.clear();
