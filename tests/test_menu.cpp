@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/image.h"
+#include "data/wordlist.h"
 #include "devices/files.h"
 #include "devices/font.h"
 #include "devices/keyboard.h"
@@ -12,6 +13,7 @@
 #include "game/control.h"
 #include "game/game.h"
 #include "menu/menu_files.h"
+#include "platform/directory.h"
 #include "menu/menu_model.h"
 #include "menu/menu_screens.h"
 #include "support/test_platform.h"
@@ -37,26 +39,34 @@ std::vector<std::string> readStrings(const Bytes& file, int count) {
     return out;
 }
 
-// A word list read back item by item with the game's readers, in the
-// game's order: count, mode, magnify, then word/picture pairs.
+// A word list as the game's own readWordList reads it.
 menu::WordListData readBackWordList(const Bytes& file) {
     test::TestPlatform p;
     p.files["title0.txt"] = file;
     Game g(p);
-    openTextFile(g, "title0.txt", "i");
+    g.topic = 0;
+    readWordList(g);
     menu::WordListData list;
-    const i16 lastEntry = readIntegerItem(g);
-    list.quizMode = readIntegerItem(g);
-    list.magnifyWords = readIntegerItem(g);
-    for (int i = 0; i <= lastEntry; ++i) {
+    list.quizMode = g.words.quizMode;
+    list.magnifyWords = g.words.magnifyWords;
+    for (int i = 0; i <= g.words.lastEntry; ++i) {
         menu::Entry e;
-        for (int k = 0; k < 2; ++k) {
-            e.word[static_cast<std::size_t>(k)] = readStringItem(g);
-            e.picture[static_cast<std::size_t>(k)] = readIntegerItem(g);
+        for (std::size_t k = 0; k < 2; ++k) {
+            e.word[k] = g.words.entryWord[static_cast<std::size_t>(i)][k];
+            e.picture[k] = g.words.entryPicture[static_cast<std::size_t>(i)][k];
         }
         list.entries.push_back(e);
     }
     return list;
+}
+
+// The eight titles as the game's own readTopicTitles reads them.
+std::vector<std::string> readBackTitles(const Bytes& file) {
+    test::TestPlatform p;
+    p.files["titles.txt"] = file;
+    Game g(p);
+    readTopicTitles(g);
+    return std::vector<std::string>(g.topicTitles.begin(), g.topicTitles.end());
 }
 
 // The text on one row of the screen, cell by cell matched against the font
@@ -260,6 +270,7 @@ TEST_F(Menu, UnreadableWordListsAreToldApart) {
         {"header short", "0\r\n0\r\n", menu::ReadState::Unreadable},
         {"number out of range", "0\r\n0\r\n0\r\na\r\n40000\r\nb\r\n2\r\n", menu::ReadState::Unreadable},
         {"more than twenty entries", "20\r\n0\r\n0\r\n", menu::ReadState::Unreadable},
+        {"negative count below -1", "-2\r\n0\r\n0\r\n", menu::ReadState::Unreadable},
     };
     for (const auto& c : cases) EXPECT_EQ(menu::parseWordList(bytes(c.file)).result.state, c.state) << c.what;
     menu::WordListRead oneLine = menu::parseWordList(bytes("0,3,1,a,1,b,2"));
@@ -275,7 +286,7 @@ TEST_F(Menu, TitlesRoundTripThroughTheGameReader) {
     std::optional<Bytes> file = menu::titlesBytes(titles);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->back(), 26);
-    EXPECT_EQ(readStrings(*file, 8), std::vector<std::string>(titles.begin(), titles.end()));
+    EXPECT_EQ(readBackTitles(*file), std::vector<std::string>(titles.begin(), titles.end()));
     EXPECT_EQ(menu::parseTitles(*file).titles, titles);
 
     titles[5] = std::string(39, 'y');
@@ -292,6 +303,26 @@ TEST_F(Menu, HighScoreTableAsTheGameWritesIt) {
     EXPECT_EQ(r.score[0], 120);
     EXPECT_EQ(r.initials[2], "");
     EXPECT_FALSE(menu::parseHighScores(bytes("ABC\r\n 120 \r\n")).result.ok());
+}
+
+TEST_F(Menu, DefaultContentReadsAndWritesBackUnchanged) {
+    // The built game directory's topics, when the content has been built.
+    GameDirectory dir(MQ_GAME_DIR);
+    Bytes file;
+    if (dir.read("titles.txt", file) != FileStatus::Ok) GTEST_SKIP() << "no built content in " << MQ_GAME_DIR;
+    menu::TitlesRead titles = menu::parseTitles(file);
+    ASSERT_TRUE(titles.result.ok()) << titles.result.message;
+    EXPECT_EQ(readBackTitles(*menu::titlesBytes(titles.titles)), std::vector<std::string>(titles.titles.begin(), titles.titles.end()));
+    for (int t = 0; t < menu::TopicCount; ++t) {
+        ASSERT_EQ(dir.read(menu::topicFileName(t), file), FileStatus::Ok) << t;
+        menu::WordListRead list = menu::parseWordList(file);
+        ASSERT_TRUE(list.result.ok()) << t << ": " << list.result.message;
+        EXPECT_EQ(menu::checkWordList(list.list), "") << t;
+        EXPECT_EQ(readBackWordList(file), list.list) << t;  // the menu reads what the game reads
+        std::optional<Bytes> again = menu::wordListBytes(list.list);
+        ASSERT_TRUE(again) << t;
+        EXPECT_EQ(readBackWordList(*again), list.list) << t;
+    }
 }
 
 // -------------------------------------------------------------- settings --

@@ -202,8 +202,12 @@ WordListRead parseWordList(const Bytes& file, const std::string& name) {
         r.result = unreadable(name, "has more than 20 entries");
         return r;
     }
-    // A negative count: the game reads no entries at all.
-    const int count = std::max(0, lastEntry + 1);
+    if (lastEntry < -1) {
+        r.result = unreadable(name, "has a negative number of entries");
+        return r;
+    }
+    // -1: the game reads no entries at all.
+    const int count = lastEntry + 1;
     const int needed = 3 + 4 * count;
     r.list.entries.resize(static_cast<std::size_t>(count));
     for (Entry& e : r.list.entries) {
