@@ -139,6 +139,18 @@ int render(const std::string& dir, const std::string& out, int scale) {
             return 1;
         }
     }
+    // All nine on one sheet, three by three.
+    Art sheet{3 * 320 + 8, 3 * 200 + 8, std::vector<std::uint8_t>(static_cast<std::size_t>((3 * 320 + 8) * (3 * 200 + 8)), 0)};
+    for (int m = 0; m < 9; ++m) {
+        const Art a = renderMaze(*mz, m);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                sheet.pixels[static_cast<std::size_t>((m / 3 * 204 + y) * sheet.width + m % 3 * 324 + x)] = a.at(x, y);
+    }
+    if (const std::string sheetPath = (fs::path(out) / "mazes.png").string(); !writePng(sheetPath, sheet, background, palette, 1, error)) {
+        std::cerr << sheetPath << ": " << error << '\n';
+        return 1;
+    }
     const std::string path = (fs::path(out) / "figures.png").string();
     if (!writePng(path, renderFigures(*mz), background, palette, scale, error)) {
         std::cerr << path << ": " << error << '\n';

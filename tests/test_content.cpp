@@ -1,0 +1,259 @@
+// The content tool: the default content builds and keeps every rule, each
+// kind of broken content is caught, export and build are inverse, and
+// pictures import into the nearest colours.
+#ifdef MQ_HAVE_CONTENT_TOOL
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "content/content.h"
+#include "data/image.h"
+#include "devices/files.h"
+
+namespace {
+
+using namespace mq::content;
+namespace fs = std::filesystem;
+
+const std::string ContentDir = std::string(MQ_SOURCE_DIR) + "/content";
+const std::string FixtureDir = std::string(MQ_SOURCE_DIR) + "/tests/fixtures/content";
+
+std::string errors(const std::vector<Problem>& problems) {
+    std::string s;
+    for (const Problem& p : problems)
+        if (!p.warning) s += describe(p) + "\n";
+    return s;
+}
+
+Sources defaultSources() {
+    std::vector<Problem> problems;
+    Sources s = readSources(ContentDir, problems);
+    EXPECT_EQ(errors(problems), "");
+    return s;
+}
+
+std::map<std::string, std::string> build(const Sources& s) {
+    std::vector<Problem> problems;
+    auto files = buildFiles(s, problems);
+    EXPECT_EQ(errors(problems), "");
+    return files;
+}
+
+// A fixture replaces one maze, one figure or one text file of the default
+// content: "replace maze N", "replace sprite NAME" or "replace file NAME",
+// then the rows or the text.
+void applyFixture(Sources& s, const std::string& name) {
+    std::ifstream in(FixtureDir + "/" + name);
+    ASSERT_TRUE(in) << name;
+    std::string line, what, target;
+    std::vector<std::string> rows;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == ';') continue;
+        if (what.empty()) {
+            std::istringstream w(line);
+            std::string replace;
+            w >> replace >> what >> target;
+            continue;
+        }
+        rows.push_back(line);
+    }
+    if (what == "maze") {
+        ASSERT_EQ(rows.size(), 19u) << name;
+        for (int r = 0; r < 19; ++r) s.mazes[std::stoul(target)][r] = rows[r];
+    } else if (what == "sprite") {
+        Art a{static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), {}};
+        for (const std::string& r : rows)
+            for (char c : r) a.pixels.push_back(static_cast<std::uint8_t>(artColour(c)));
+        s.sprites[target] = a;
+    } else {
+        ASSERT_EQ(what, "file") << name;
+        std::string text;
+        for (const std::string& r : rows) text += r + "\n";
+        bool unknown = false;
+        s.textFiles[target] = toGameText(text, unknown);
+    }
+}
+
+TEST(Content, DefaultContentBuildsAndKeepsEveryRule) {
+    const auto files = build(defaultSources());
+    EXPECT_EQ(errors(checkFiles(files)), "");
+    // The game directory made by the build step holds the same content.
+    EXPECT_EQ(errors(checkDirectory(MQ_GAME_DIR)), "");
+    // (his.txt is left out: a game played there writes its scores.)
+    for (const auto& [name, bytes] : files)
+        if (name != "his.txt") EXPECT_EQ(readFileNoCase(MQ_GAME_DIR, name).value_or(""), bytes) << name;
+}
+
+TEST(Content, DefaultSettingsTopicsAndEmptyHighScores) {
+    const auto files = build(defaultSources());
+    std::vector<std::uint8_t> area(20);
+    const std::string& parms = files.at("parms.dat");
+    ASSERT_EQ(parms.size(), 27u);
+    std::copy(parms.begin() + 7, parms.end(), area.begin());
+    const mq::GameSettings s = mq::decodeSettings(area);
+    EXPECT_EQ(s.soundOn, 1);
+    EXPECT_EQ(s.joystickOn, 0);
+    EXPECT_EQ(s.skillLevel, 1);
+    EXPECT_EQ(s.startLives, 3);
+    EXPECT_EQ(s.chaserStyle, 1);
+    EXPECT_EQ(s.topicNumber, 0);
+    EXPECT_EQ(s.prizeCount, -1);
+    EXPECT_EQ(files.at("his.txt"), std::string("\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a"));
+
+    // Eight topics of 12 to 20 entries; pictures in three or more, one
+    // sorting topic in mode 3, one with magnified words.
+    int pictured = 0, sorting = 0, magnified = 0;
+    for (int t = 0; t < 8; ++t) {
+        mq::ItemReader in(files.at("title" + std::to_string(t) + ".txt"));
+        mq::i16 last = 0, mode = 0, magnify = 0, picture = 0;
+        bool overflow = false;
+        ASSERT_TRUE(in.readInteger(last, overflow) && in.readInteger(mode, overflow) && in.readInteger(magnify, overflow));
+        EXPECT_GE(last, 11) << t;
+        EXPECT_LE(last, 19) << t;
+        int withPicture = 0;
+        std::string word;
+        for (int i = 0; i <= last; ++i)
+            for (int k = 0; k < 2; ++k) {
+                ASSERT_TRUE(in.readString(word) && in.readInteger(picture, overflow));
+                withPicture += k == 0 && picture >= 0;
+            }
+        pictured += 2 * withPicture > last + 1;
+        sorting += mode == 3;
+        magnified += magnify != 0;
+    }
+    EXPECT_GE(pictured, 3);
+    EXPECT_GE(sorting, 1);
+    EXPECT_GE(magnified, 1);
+    int sets = 0;
+    for (const auto& [name, bytes] : files) sets += name.rfind("set", 0) == 0;
+    EXPECT_GE(sets, 3);
+    EXPECT_NE(files.at("title3.txt").find("\x82" "cole"), std::string::npos);  // "école" in the game's character set
+}
+
+struct Fault {
+    const char* fixture;
+    const char* file;
+    const char* item;
+    const char* message;
+};
+
+class ContentFault : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(ContentFault, CheckReportsIt) {
+    const Fault f = GetParam();
+    Sources s = defaultSources();
+    applyFixture(s, f.fixture);
+    std::vector<Problem> built;
+    const auto files = buildFiles(s, built);
+    const auto problems = checkFiles(files);
+    bool found = false;
+    for (const Problem& p : problems)
+        found = found || (!p.warning && p.file == f.file && p.item == f.item && describe(p).find(f.message) != std::string::npos);
+    EXPECT_TRUE(found) << f.fixture << " gave:\n" << errors(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, ContentFault,
+    ::testing::Values(Fault{"trapped-chaser.txt", "mz.dat", "maze 0", "chaser at (31,171): a chaser there has no open way"},
+                      Fault{"off-grid-wall.txt", "mz.dat", "maze 0", "meets a wall off the turning grid"},
+                      Fault{"unreachable-prize.txt", "mz.dat", "maze 0", "prize cell (13,4): the player cannot reach the prize"},
+                      Fault{"no-exit.txt", "mz.dat", "maze 0", "no opening on the left"},
+                      Fault{"trail.txt", "mz.dat", "playerRight1", "leaves a trail"},
+                      Fault{"prize-outline.txt", "mz.dat", "prize", "does not first meet colour 3"},
+                      Fault{"chaser-column.txt", "mz.dat", "chaser", "first pixel column must be blank"},
+                      Fault{"long-word.txt", "title0.txt", "entry 1 left", "16 characters, a word has at most 15"},
+                      Fault{"missing-picture.txt", "title4.txt", "entry 1 left", "set16.dat is missing"},
+                      Fault{"comma-word.txt", "title3.txt", "entry 1 left picture", "\"cream\" is not a number"},
+                      Fault{"last-entry.txt", "title1.txt", "lastEntry", "20 is outside 0 to 19"},
+                      Fault{"long-title.txt", "titles.txt", "title 1", "39 characters"}),
+    [](const ::testing::TestParamInfo<Fault>& i) {
+        std::string n = i.param.fixture;
+        n = n.substr(0, n.find('.'));
+        std::erase(n, '-');
+        return n;
+    });
+
+TEST(Content, DamagedDataFilesAreReported) {
+    auto files = build(defaultSources());
+    auto bad = files;
+    bad["mz.dat"][0] = 'X';
+    EXPECT_NE(errors(checkFiles(bad)).find("mz.dat: does not load: \"Bad file mode\""), std::string::npos);
+    bad = files;
+    bad["mz.dat"].resize(7 + 4000);
+    bad["mz.dat"][5] = static_cast<char>(4000 & 0xFF), bad["mz.dat"][6] = static_cast<char>(4000 >> 8);
+    EXPECT_NE(errors(checkFiles(bad)).find("4000 bytes leave part of the 4896-byte bank unfilled"), std::string::npos);
+    bad = files;
+    bad.erase("his.txt");
+    bad.erase("title5.txt");
+    const std::string e = errors(checkFiles(bad));
+    EXPECT_NE(e.find("his.txt: missing"), std::string::npos);
+    EXPECT_NE(e.find("title5.txt: missing"), std::string::npos);
+}
+
+TEST(Content, ExportThenBuildGivesTheSameBytes) {
+    const auto files = build(defaultSources());
+    const fs::path dir = fs::temp_directory_path() / ("mq-content-export-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& [name, bytes] : files) {
+        if (name == "his.txt") continue;
+        std::vector<Problem> problems;
+        const auto sources = exportFile(name, bytes, problems);
+        EXPECT_EQ(errors(problems), "") << name;
+        for (const auto& [source, text] : sources) ASSERT_TRUE(writeFile((dir / source).string(), text));
+    }
+    std::vector<Problem> problems;
+    const Sources again = readSources(dir.string(), problems);
+    EXPECT_EQ(errors(problems), "");
+    EXPECT_EQ(build(again), files);
+    fs::remove_all(dir);
+}
+
+TEST(Content, ImportTakesTheNearestColourAndShrinksToTheLimits) {
+    // Stripes of the four colours, 280 x 100, drawn in palette 1 on blue.
+    Art a{280, 100, std::vector<std::uint8_t>(280 * 100)};
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 280; ++x) a.pixels[static_cast<std::size_t>(y * 280 + x)] = static_cast<std::uint8_t>(x / 70);
+    const std::string png = (fs::temp_directory_path() / ("mq-import-" + std::to_string(::getpid()) + ".png")).string();
+    std::string error;
+    ASSERT_TRUE(writePng(png, a, 1, 1, 1, error)) << error;
+
+    ImportOptions o;
+    o.background = 1;
+    o.palette = 1;
+    Art out;
+    ASSERT_TRUE(importPng(png, o, out, error)) << error;
+    fs::remove(png);
+    // Halved to fit 140 pixels, and small enough for a 1106-byte place.
+    EXPECT_LE(out.width, 140);
+    EXPECT_LE(4 + out.height * ((2 * out.width + 7) / 8), 1106);
+    EXPECT_NEAR(static_cast<double>(out.width) / out.height, 2.8, 0.1);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(out.at(out.width * c / 4 + out.width / 8, out.height / 2), c) << c;
+}
+
+TEST(Content, CheckProgramExitsOneOnProblemsAndZeroWhenAllHold) {
+    const std::string tool = std::string(MQ_GAME_DIR) + "/mazequiz-content";
+    EXPECT_EQ(std::system((tool + " check " + MQ_GAME_DIR + " > /dev/null").c_str()), 0);
+    const fs::path dir = fs::temp_directory_path() / ("mq-content-bad-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& [name, bytes] : build(defaultSources())) {
+        if (name != "set0.dat") {
+            ASSERT_TRUE(writeFile((dir / name).string(), bytes));
+        }
+    }
+    const int status = std::system((tool + " check " + dir.string() + " > /dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+#endif
