@@ -87,8 +87,9 @@ TEST(Content, DefaultContentBuildsAndKeepsEveryRule) {
     // The game directory made by the build step holds the same content.
     EXPECT_EQ(errors(checkDirectory(MQ_GAME_DIR)), "");
     // (his.txt is left out: a game played there writes its scores.)
-    for (const auto& [name, bytes] : files)
+    for (const auto& [name, bytes] : files) {
         if (name != "his.txt") EXPECT_EQ(readFileNoCase(MQ_GAME_DIR, name).value_or(""), bytes) << name;
+    }
 }
 
 TEST(Content, DefaultSettingsTopicsAndEmptyHighScores) {
