@@ -88,7 +88,8 @@ TEST(Content, DefaultContentBuildsAndKeepsEveryRule) {
     EXPECT_EQ(errors(checkDirectory(MQ_GAME_DIR)), "");
     // (his.txt is left out: a game played there writes its scores.)
     for (const auto& [name, bytes] : files) {
-        if (name != "his.txt") EXPECT_EQ(readFileNoCase(MQ_GAME_DIR, name).value_or(""), bytes) << name;
+        if (name == "his.txt") continue;
+        EXPECT_EQ(readFileNoCase(MQ_GAME_DIR, name).value_or(""), bytes) << name;
     }
 }
 
