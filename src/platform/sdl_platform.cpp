@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <ostream>
+#include <chrono>
 #include <thread>
 
 #include "devices/screen.h"
@@ -22,8 +24,15 @@
 namespace mq {
 
 namespace {
+std::int64_t monotonicNanos() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
+}
+
 constexpr std::int64_t PresentInterval = 8'000'000;  // at most one redraw per 8 ms
-constexpr std::int64_t SpinMargin = 1'000'000;       // sleep to within this of a deadline, then spin
+constexpr std::int64_t SleepMargin = 1'000'000;  // event-waking sleeps end this far before a deadline
+constexpr std::int64_t SpinMargin = 100'000;     // a short sleep to here, then yield until the deadline
 constexpr int DefaultScale = 3;
 }  // namespace
 
@@ -46,7 +55,12 @@ bool SdlPlatform::start(std::ostream& err) {
             return false;
         }
     }
+    if (const char* timing = std::getenv("MAZEQUIZ_TIMING_LOG"); timing && *timing)
+        timing_ = std::fopen(timing, "w");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // The picture is drawn by the processor: hand it to the window system as it
+    // is, not through a 3-D renderer (which may be a costly software one).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         err << name << ": cannot open the display: " << SDL_GetError() << "\n";
         return false;
@@ -72,17 +86,8 @@ bool SdlPlatform::start(std::ostream& err) {
     }
     fullscreen_ = settings_.fullscreen;
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
+    if (!SDL_GetWindowSurface(window_)) {
         err << name << ": cannot draw in the window: " << SDL_GetError() << "\n";
-        return false;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    screenTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                       ScreenWidth, ScreenHeight);
-    if (!screenTexture_) {
-        err << name << ": cannot make the screen texture: " << SDL_GetError() << "\n";
         return false;
     }
     SDL_StartTextInput();
@@ -102,16 +107,13 @@ void SdlPlatform::close() {
     }
     if (joystick_) SDL_JoystickClose(joystick_);
     joystick_ = nullptr;
-    if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-    if (screenTexture_) SDL_DestroyTexture(screenTexture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    scaledTexture_ = screenTexture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     SDL_Quit();
     if (log_) std::fclose(log_);
     log_ = nullptr;
+    if (timing_) std::fclose(timing_);
+    timing_ = nullptr;
 }
 
 std::int64_t SdlPlatform::nowNanos() const {
@@ -141,13 +143,6 @@ void SdlPlatform::handle(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         windowDirty_ = true;  // exposed, resized, restored: draw again
         return;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-        scaledTexture_ = nullptr;
-        scaledFactor_ = 0;
-        windowDirty_ = true;
-        return;
     case SDL_JOYDEVICEADDED: openJoystick(); return;
     case SDL_JOYDEVICEREMOVED:
         if (joystick_ && SDL_JoystickInstanceID(joystick_) == e.jdevice.which) {
@@ -167,6 +162,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
             return;
         }
         ++keyPresses_;
+        if (timing_) std::fprintf(timing_, "key %lld\n", static_cast<long long>(monotonicNanos()));
         break;
     }
     case SDL_TEXTINPUT:
@@ -199,60 +195,52 @@ void SdlPlatform::saveScreenshot() {
 }
 
 void SdlPlatform::present(bool force) {
-    if (!renderer_) return;
+    if (!window_) return;
     std::int64_t now = nowNanos();
     bool changed = screen_ && (!shownAny_ || screen_->generation != shownGeneration_);
     if (!force && !windowDirty_ && !changed) return;
     if (!force && now - lastPresent_ < PresentInterval) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+    if (!surface || surface->format->BytesPerPixel != 4) return;
 
     static const ScreenState blank{};
     const ScreenState& s = screen_ ? *screen_ : blank;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(screenTexture_, nullptr, &pixels, &pitch) == 0) {
-        std::uint32_t colours[4];
-        for (int c = 0; c < 4; ++c) colours[c] = 0xFF000000u | displayColor(s, c);
-        for (int y = 0; y < ScreenHeight; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-            const std::uint8_t* src = &s.pixels[y * ScreenWidth];
-            for (int x = 0; x < ScreenWidth; ++x) row[x] = colours[src[x] & 3];
-        }
-        SDL_UnlockTexture(screenTexture_);
+    std::uint32_t colours[4];
+    for (int c = 0; c < 4; ++c) {
+        std::uint32_t rgb = displayColor(s, c);
+        colours[c] = SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
     }
 
-    // The picture at 4:3 (pixels 1.2 times as tall as wide), centred, bordered in the background colour.
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    int dw = std::min(w, h * 4 / 3), dh = dw * 3 / 4;
-    SDL_Rect dst{(w - dw) / 2, (h - dh) / 2, dw, dh};
-    std::uint32_t border = displayColor(s, 0);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, border >> 16 & 0xFF, border >> 8 & 0xFF, border & 0xFF, 255);
-    SDL_RenderClear(renderer_);
-
-    // Sharp pixels at any size: enlarge by a whole factor (nearest), then smooth to the final size.
-    int factor = std::max(1, static_cast<int>(std::ceil(std::max(dw / 320.0, dh / 200.0))));
-    factor = std::min(factor, 8);
-    if (SDL_RenderTargetSupported(renderer_) && factor > 1) {
-        if (factor != scaledFactor_ || !scaledTexture_) {
-            if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-            scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                               ScreenWidth * factor, ScreenHeight * factor);
-            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-            scaledFactor_ = scaledTexture_ ? factor : 0;
+    // The picture at 4:3 (each pixel 1.2 times as tall as wide), centred, with a
+    // border in the background colour.
+    const int w = surface->w, h = surface->h;
+    const int dw = std::min(w, h * 4 / 3), dh = dw * 3 / 4;
+    const int left = (w - dw) / 2, top = (h - dh) / 2;
+    if (static_cast<int>(columnSource_.size()) != dw) {
+        columnSource_.resize(dw);
+        for (int x = 0; x < dw; ++x) columnSource_[x] = std::min(ScreenWidth - 1, (2 * x + 1) * ScreenWidth / (2 * dw));
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    auto* base = static_cast<std::uint8_t*>(surface->pixels);
+    auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * surface->pitch); };
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = rowAt(y);
+        if (y < top || y >= top + dh) {
+            std::fill(row, row + w, colours[0]);
+            continue;
         }
+        int sy = std::min(ScreenHeight - 1, (2 * (y - top) + 1) * ScreenHeight / (2 * dh));
+        if (y > top && sy == std::min(ScreenHeight - 1, (2 * (y - 1 - top) + 1) * ScreenHeight / (2 * dh))) {
+            std::copy(rowAt(y - 1), rowAt(y - 1) + w, row);  // same screen row as the one above
+            continue;
+        }
+        std::fill(row, row + left, colours[0]);
+        const std::uint8_t* src = &s.pixels[sy * ScreenWidth];
+        for (int x = 0; x < dw; ++x) row[left + x] = colours[src[columnSource_[x]] & 3];
+        std::fill(row + left + dw, row + w, colours[0]);
     }
-    if (scaledTexture_ && scaledFactor_ == factor && factor > 1 &&
-        SDL_SetRenderTarget(renderer_, scaledTexture_) == 0) {
-        SDL_RenderCopy(renderer_, screenTexture_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, scaledTexture_, nullptr, &dst);
-    } else {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, screenTexture_, nullptr, &dst);
-    }
-    SDL_RenderPresent(renderer_);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
     lastPresent_ = nowNanos();
     shownGeneration_ = s.generation;
     shownAny_ = screen_ != nullptr;
@@ -272,23 +260,23 @@ void SdlPlatform::waitUntil(std::int64_t deadline) {
     for (;;) {
         std::int64_t left = deadline - nowNanos();
         if (left <= 0) return;
-        if (left > SpinMargin) {
-            // Sleep, waking for events; redraw when due. Never sleep past a pending redraw.
-            std::int64_t sleep = left - SpinMargin;
+        if (left > SleepMargin + 1'000'000) {
+            // Sleep in whole milliseconds, woken at once by any event; never past a due redraw.
+            std::int64_t sleep = left - SleepMargin;
             bool redrawPending = windowDirty_ || (screen_ && screen_->generation != shownGeneration_);
-            if (redrawPending) sleep = std::min(sleep, std::max<std::int64_t>(0, PresentInterval - (nowNanos() - lastPresent_)));
-            int ms = static_cast<int>(std::max<std::int64_t>(1, sleep / 1'000'000));
+            if (redrawPending)
+                sleep = std::min(sleep, std::max<std::int64_t>(1'000'000, PresentInterval - (nowNanos() - lastPresent_)));
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, ms)) handle(e);
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(sleep / 1'000'000))) handle(e);
             service();
+        } else if (left > SpinMargin) {
+            // Within a millisecond or so: a precise short sleep, then look at the events again.
+            std::this_thread::sleep_for(std::chrono::nanoseconds(left - SpinMargin));
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) handle(e);
+            if (quit_) throw ProgramExit{0};
         } else {
-            // The last stretch: give the processor away between looks at the counter.
-            std::this_thread::yield();
-            if (left > 200'000) {
-                SDL_Event e;
-                while (SDL_PollEvent(&e)) handle(e);
-                if (quit_) throw ProgramExit{0};
-            }
+            std::this_thread::yield();  // the last tenth of a millisecond
         }
     }
 }
@@ -298,7 +286,14 @@ void SdlPlatform::wait(std::int64_t nanoseconds) {
         service();
         return;
     }
-    waitUntil(nowNanos() + nanoseconds);
+    if (!timing_) {
+        waitUntil(nowNanos() + nanoseconds);
+        return;
+    }
+    std::int64_t start = nowNanos();
+    waitUntil(start + nanoseconds);
+    std::fprintf(timing_, "wait %lld %lld\n", static_cast<long long>(nanoseconds),
+                 static_cast<long long>(nowNanos() - start));
 }
 
 std::string SdlPlatform::readKey() {
@@ -306,6 +301,7 @@ std::string SdlPlatform::readKey() {
     if (keys_.empty()) return "";
     std::string k = std::move(keys_.front());
     keys_.pop_front();
+    if (timing_) std::fprintf(timing_, "read %lld\n", static_cast<long long>(monotonicNanos()));
     return k;
 }
 

@@ -1,6 +1,8 @@
 // The desktop: an SDL2 window showing the screen at 4:3 with sharp pixels, the
 // keyboard with its 15-key type-ahead buffer, the first joystick or pad, the
 // speaker through SdlSpeaker, and real-time waits that keep handling events.
+// Each window pixel shows the nearest screen pixel (sharp at any size), drawn by
+// the processor straight into the window's surface: cheap even without a GPU.
 // The window is drawn from the platform's own calls (waits and polls) whenever
 // the screen has changed, so the game never waits for the display.
 #pragma once
@@ -17,8 +19,6 @@
 #include "platform/platform.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct _SDL_Joystick;
 union SDL_Event;
 
@@ -80,10 +80,7 @@ private:
     SdlSettings settings_;
     GameDirectory dir_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* screenTexture_ = nullptr;  // 320 x 200, the colour picture
-    SDL_Texture* scaledTexture_ = nullptr;  // integer multiple of it, for sharp pixels
-    int scaledFactor_ = 0;
+    std::vector<int> columnSource_;      // screen column shown in each window column of the picture
     _SDL_Joystick* joystick_ = nullptr;
     std::unique_ptr<SdlSpeaker> speaker_;
     const ScreenState* screen_ = nullptr;
@@ -100,6 +97,9 @@ private:
     bool closed_ = false;
     bool fullscreen_ = false;
     std::FILE* log_ = nullptr;
+    // MAZEQUIZ_TIMING_LOG=FILE (for the desktop benchmark): every wait's asked and
+    // real length, and the monotonic time each key press was taken and read.
+    std::FILE* timing_ = nullptr;
 };
 
 }  // namespace mq
