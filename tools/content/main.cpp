@@ -11,6 +11,8 @@
 
 namespace fs = std::filesystem;
 using namespace mq::content;
+using mq::PicturePlaceSize;
+using mq::PictureSetSize;
 
 namespace {
 
@@ -156,7 +158,34 @@ int render(const std::string& dir, const std::string& out, int scale) {
         std::cerr << path << ": " << error << '\n';
         return 1;
     }
-    std::cout << "rendered the mazes and figures into " << out << '\n';
+    // The quiz pictures of every set, six to a row.
+    std::vector<Art> pictures;
+    for (int set = 0; set < 100; ++set) {
+        auto bytes = readFileNoCase(dir, "set" + std::to_string(set) + ".dat");
+        if (!bytes || bytes->size() < 7) continue;
+        std::vector<std::uint8_t> data(PictureSetSize, 0);
+        std::copy_n(bytes->begin() + 7, std::min<std::size_t>(bytes->size() - 7, PictureSetSize), data.begin());
+        for (int p = 0; p < 6; ++p) {
+            auto a = blockArt(std::span<const std::uint8_t>(data).subspan(static_cast<std::size_t>(PicturePlaceSize * p), PicturePlaceSize));
+            if (a && a->width > 0 && a->width <= 140 && a->height <= 160) pictures.push_back(*a);
+        }
+    }
+    if (!pictures.empty()) {
+        int cellW = 0, cellH = 0;
+        for (const Art& a : pictures) cellW = std::max(cellW, a.width + 8), cellH = std::max(cellH, a.height + 8);
+        const int rows = (static_cast<int>(pictures.size()) + 5) / 6;
+        Art sheet{6 * cellW, rows * cellH, std::vector<std::uint8_t>(static_cast<std::size_t>(6 * cellW * rows * cellH), 0)};
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            for (int y = 0; y < pictures[i].height; ++y)
+                for (int x = 0; x < pictures[i].width; ++x)
+                    sheet.pixels[static_cast<std::size_t>((static_cast<int>(i) / 6 * cellH + 4 + y) * sheet.width + static_cast<int>(i) % 6 * cellW + 4 + x)] = pictures[i].at(x, y);
+        const std::string picturesPath = (fs::path(out) / "pictures.png").string();
+        if (!writePng(picturesPath, sheet, background, palette, scale, error)) {
+            std::cerr << picturesPath << ": " << error << '\n';
+            return 1;
+        }
+    }
+    std::cout << "rendered the mazes, figures and pictures into " << out << '\n';
     return 0;
 }
 
