@@ -281,7 +281,15 @@ void SdlPlatform::waitUntil(std::int64_t deadline) {
     }
 }
 
+void SdlPlatform::idlePoll() {
+    if (++pollsSinceWait_ <= 2) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 1)) handle(e);
+    service();
+}
+
 void SdlPlatform::wait(std::int64_t nanoseconds) {
+    pollsSinceWait_ = 0;
     if (nanoseconds <= 0) {
         service();
         return;
@@ -298,7 +306,11 @@ void SdlPlatform::wait(std::int64_t nanoseconds) {
 
 std::string SdlPlatform::readKey() {
     service();
-    if (keys_.empty()) return "";
+    if (keys_.empty()) {
+        idlePoll();
+        return "";
+    }
+    pollsSinceWait_ = 0;
     std::string k = std::move(keys_.front());
     keys_.pop_front();
     if (timing_) std::fprintf(timing_, "read %lld\n", static_cast<long long>(monotonicNanos()));
@@ -307,6 +319,7 @@ std::string SdlPlatform::readKey() {
 
 void SdlPlatform::sampleStick(int& x, int& y) {
     service();
+    idlePoll();
     if (joystick_ && SDL_JoystickNumAxes(joystick_) >= 2) {
         stickX_ = (SDL_JoystickGetAxis(joystick_, 0) + 32768) >> 8;
         stickY_ = (SDL_JoystickGetAxis(joystick_, 1) + 32768) >> 8;
@@ -317,6 +330,7 @@ void SdlPlatform::sampleStick(int& x, int& y) {
 
 bool SdlPlatform::buttonDown(int button) {
     service();
+    idlePoll();
     if (!joystick_ || button < 1 || button > 2 || SDL_JoystickNumButtons(joystick_) < button) return false;
     return SDL_JoystickGetButton(joystick_, button - 1) != 0;
 }

@@ -73,6 +73,10 @@ private:
     void handle(const SDL_Event& e);
     void present(bool force);
     void waitUntil(std::int64_t deadline);
+    // A poll (empty key buffer, stick, buttons) that follows other polls with no
+    // wait between them is a loop waiting for input: it rests a millisecond,
+    // woken at once by any event, instead of spinning the processor.
+    void idlePoll();
     void openJoystick();
     void saveScreenshot();
     void toggleFullscreen();
@@ -93,6 +97,7 @@ private:
     std::deque<std::string> keys_;
     std::uint64_t keyPresses_ = 0;  // every key press seen, for the fatal-error wait
     int stickX_ = 0, stickY_ = 0;
+    int pollsSinceWait_ = 0;
     bool quit_ = false;
     bool closed_ = false;
     bool fullscreen_ = false;
