@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "data/image.h"
+#include "data/wordlist.h"
 #include "devices/screen.h"
 
 namespace mq::test {
@@ -162,6 +163,7 @@ std::unique_ptr<Game> makeLoadedGame(TestPlatform& p, const GameSettings& s) {
     g->speedCount = 1;
     g->stepDelay = wrap16((2 - g->settings.skillLevel) * 3);
     g->topic = g->settings.topicNumber;
+    readWordList(*g);
     return g;
 }
 

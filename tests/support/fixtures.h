@@ -75,7 +75,8 @@ std::unique_ptr<Game> makeGame(TestPlatform& p);
 
 // A game ready for playfield and actor tests without running start-up: the
 // standard files written, graphics mode set, the bank and settings loaded,
-// speedCount 1 and stepDelay from the skill level, topic from the settings.
+// speedCount 1 and stepDelay from the skill level, topic from the settings,
+// the simple word list read (three entries, no pictures).
 std::unique_ptr<Game> makeLoadedGame(TestPlatform& p, const GameSettings& s = defaultSettings());
 
 }  // namespace mq::test
