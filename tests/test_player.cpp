@@ -165,6 +165,20 @@ TEST_F(PlayerFixture, ReversalTowardAWallTurnsTheStandingFigureOnly) {
     EXPECT_EQ(g.probeX, 38);  // the probe moved to the new side
 }
 
+TEST_F(PlayerFixture, WalkingReversalOnTheGridTowardAWallStops) {
+    // The figure has just turned up at (151, 171) and still stands there when
+    // a down arrow reverses it: the band below is wall, so it must not walk on.
+    wall(24, 184, 303, 199);
+    place(151, 171, DirUp, 2);
+    platform.keys = {KeyDown};
+    stepPlayer(g);
+    EXPECT_EQ(g.playerDirection, DirDown);
+    EXPECT_EQ(g.playerY, 171);
+    EXPECT_EQ(g.playerStep, 0);
+    for (int i = 0; i < 20; ++i) stepPlayer(g);
+    EXPECT_EQ(g.playerY, 171);  // never enters the band
+}
+
 TEST_F(PlayerFixture, KeysTypedAheadAreDropped) {
     place(279, 171, DirUp, 0);
     platform.keys = {KeyLeft, KeyUp, " ", "\x1b"};

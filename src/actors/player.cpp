@@ -126,6 +126,15 @@ void stepPlayer(Game& g) {
         }
     }
     if (reversed || aligned(g.playerX, g.playerY)) turnTest(g);
+    // A walking figure that reverses on the grid toward a wall would keep its
+    // speed and walk into the wall, where it is never stopped again (and off
+    // the screen at the bottom band). This can happen when the nested step of
+    // the prize flash reverses the figure in the very step it turned. It stops
+    // in front of the wall instead.
+    if (reversed && aligned(g.playerX, g.playerY)) {
+        const Point p = playerProbe(g.playerDirection, g.playerX, g.playerY);
+        if (pointColor(g, p.x, p.y) == WallColour) g.playerStep = 0;
+    }
     advancePlayer(g);
 }
 

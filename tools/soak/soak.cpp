@@ -65,12 +65,25 @@ bool magnifyMayPaint(const mq::Game& g, int y) {
 
 void checkFrame(mq::Game& g, void* context) {
     auto& w = *static_cast<Watch*>(context);
+    static const bool trace = std::getenv("MQ_SOAK_TRACE") != nullptr;
+    if (trace)
+        std::fprintf(stderr, "frame %lld level %d player %d,%d dir %d step %d probe %d,%d=%d lives %d score %d\n",
+                     w.framesThisRun, g.level, g.playerX, g.playerY, g.playerDirection, g.playerStep, g.probeX, g.probeY,
+                     g.probeColor, g.lives, g.score);
+    if (trace && std::getenv("MQ_SOAK_COLUMN")) {
+        int x = std::atoi(std::getenv("MQ_SOAK_COLUMN"));
+        for (int y = 176; y < 200; ++y) std::fprintf(stderr, "%d", mq::pointColor(g, x, y));
+        std::fprintf(stderr, "\n");
+    }
     ++w.frames;
     ++w.framesThisRun;
     w.pollsSinceFrame = 0;
     if (g.score < 0) fault(w, g, "negative score");
     if (g.lives < 0) fault(w, g, "negative lives");
-    if (g.playerX + 1 < 0 || g.playerX + 16 > 319 || g.playerY - 1 < 0 || g.playerY + 12 > 199)
+    // A game started without lives never places the figure: it keeps (0, 0),
+    // and the one frame such a game lasts may still turn it there.
+    const bool placed = g.settings.startLives > 0 && (g.playerX != 0 || g.playerY != 0);
+    if (placed && (g.playerX + 1 < 0 || g.playerX + 16 > 319 || g.playerY - 1 < 0 || g.playerY + 12 > 199))
         fault(w, g, "player outside the screen at " + std::to_string(g.playerX) + "," + std::to_string(g.playerY));
     for (int i = 0; i < g.chaserCount && i < 4; ++i) {
         int x = g.chaserX[i], y = g.chaserY[i];
@@ -106,6 +119,7 @@ int main(int argc, char** argv) {
     long long totalFrames = 0;  // 0: run for `seconds`
     long long framesPerRun = 4000;
     unsigned seed = 1;
+    long long onlyRun = -1;  // repeat just this run
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -120,8 +134,9 @@ int main(int argc, char** argv) {
         else if (a == "--frames") totalFrames = std::stoll(next());
         else if (a == "--frames-per-run") framesPerRun = std::stoll(next());
         else if (a == "--seed") seed = static_cast<unsigned>(std::stoul(next()));
+        else if (a == "--run") onlyRun = std::stoll(next());
         else {
-            std::fprintf(stderr, "usage: mazequiz-soak [--content DIR] [--seconds S | --frames N] [--frames-per-run N] [--seed S]\n");
+            std::fprintf(stderr, "usage: mazequiz-soak [--content DIR] [--seconds S | --frames N] [--frames-per-run N] [--seed S] [--run N]\n");
             return 2;
         }
     }
@@ -139,10 +154,12 @@ int main(int argc, char** argv) {
 
     const auto combos = allCombinations();
     const auto start = std::chrono::steady_clock::now();
-    std::mt19937 rng(seed);
     Watch watch;
     long long runs = 0, games = 0;
-    for (std::size_t n = 0;; ++n) {
+    for (std::size_t n = onlyRun >= 0 ? static_cast<std::size_t>(onlyRun) : 0;; ++n) {
+        if (onlyRun >= 0 && n != static_cast<std::size_t>(onlyRun)) break;
+        // Each run has its own key sequence, so any run can be repeated alone.
+        std::mt19937 rng(seed * 1000003u + static_cast<unsigned>(n));
         double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (totalFrames > 0 ? watch.frames >= totalFrames : elapsed >= seconds) break;
         const Combination& c = combos[n % combos.size()];
@@ -197,7 +214,9 @@ int main(int argc, char** argv) {
         } catch (const mq::ProgramExit& e) {
             status = e.status;
         } catch (const mq::FatalError& e) {
-            watch.problem = "fatal error: " + mq::fatalText(e);
+            watch.problem = "fatal error: " + mq::fatalText(e) + " (level " + std::to_string(g.level) + ", frame " +
+                            std::to_string(watch.framesThisRun) + ", player at " + std::to_string(g.playerX) + "," +
+                            std::to_string(g.playerY) + " facing " + std::to_string(g.playerDirection) + ")";
             status = 3;
         }
         ++runs;
