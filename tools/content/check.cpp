@@ -19,6 +19,7 @@
 #include "devices/font.h"
 #include "devices/screen.h"
 #include "game/control.h"
+#include "playfield/levelscreen.h"
 
 namespace mq::content {
 
@@ -53,18 +54,15 @@ bool floorRect(const Game& g, int x1, int y1, int x2, int y2) {
     return true;
 }
 
-// The level screen as the game draws it: bands, header strip, walls.
+// The level screen drawn by the game itself. A header figure that does not
+// fit stops the drawing after the maze (its own check reports it).
 void drawLevel(Game& g, int maze) {
-    clearScreen(g);
-    fillBox(g, 24, 0, 303, 31, Wall);
-    fillBox(g, 32, 8, 295, 23, 0);
-    fillBox(g, 24, 184, 303, 199, Wall);
-    for (int r = 0; r < bank::MazeRows; ++r)
-        for (int c = bank::FirstBlockColumn; c <= bank::LastBlockColumn; ++c) {
-            const std::size_t w = static_cast<std::size_t>(bank::MazeSize * maze + 6 * r + 2 * (c / 16));
-            const unsigned word = g.bank[w] | (g.bank[w + 1] << 8);
-            if (word & (1u << (c % 16))) fillBox(g, 8 * c, 32 + 8 * r, 8 * c + 7, 39 + 8 * r, Wall);
-        }
+    g.level = static_cast<i16>(maze);
+    g.topicTitle.clear();
+    try {
+        drawLevelScreen(g);
+    } catch (const FatalError&) {
+    }
 }
 
 // One walk of the player from an aligned position in one direction, up to

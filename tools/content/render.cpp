@@ -10,6 +10,8 @@
 #include "data/bank.h"
 #include "data/image.h"
 #include "devices/screen.h"
+#include "game/control.h"
+#include "playfield/levelscreen.h"
 
 namespace mq::content {
 
@@ -137,21 +139,16 @@ Art renderMaze(const std::string& mzBytes, int maze) {
     ToolPlatform p(none);
     Game g(p);
     if (!loadBank(g, mzBytes)) return screenArt(g);
-    clearScreen(g);
-    fillBox(g, 24, 0, 303, 31, 2);
-    fillBox(g, 32, 8, 295, 23, 0);
-    fillBox(g, 24, 184, 303, 199, 2);
-    for (int r = 0; r < bank::MazeRows; ++r)
-        for (int c = bank::FirstBlockColumn; c <= bank::LastBlockColumn; ++c) {
-            const std::size_t w = static_cast<std::size_t>(bank::MazeSize * maze + 6 * r + 2 * (c / 16));
-            if ((g.bank[w] | (g.bank[w + 1] << 8)) & (1u << (c % 16))) fillBox(g, 8 * c, 32 + 8 * r, 8 * c + 7, 39 + 8 * r, 2);
-        }
-    put(g, 34, 10, bank::HeaderSprite, bank::HeaderPlace, PutAction::Copy);
-    for (int i = 1; i <= 4; ++i) put(g, 140 - 12 * i, 9, bank::DigitSprites + bank::SmallPlace * (i == 1 ? 0 : i == 2 ? 5 : i == 3 ? 2 : 0), bank::SmallPlace, PutAction::Copy);
-    for (int i = 1; i <= 2; ++i) put(g, 295 - 16 * i, 10, bank::PlayerUpSprite, bank::SmallPlace, PutAction::Copy);
-    locate(g, 25, 16);
-    printText(g, " Level:");
-    printNumber(g, maze + 1);
+    // The level screen as the game draws it, with a score and two spare lives.
+    g.level = static_cast<i16>(maze);
+    g.score = 250;
+    g.lives = 2;
+    try {
+        drawLevelScreen(g);
+        drawLives(g);
+        drawScore(g);
+    } catch (const FatalError&) {
+    }
     // Three prizes on the first acceptable cells from the middle outwards,
     // the player at its start and the chasers at their entry cells.
     int placed = 0;
