@@ -53,8 +53,10 @@ void setMaze(std::vector<std::uint8_t>& bank, int m, const std::array<std::array
         }
 }
 
-// Nine open mazes: the whole plan is floor, so the left edge is open on every
-// row and the start cells of the player and the chasers are free. Maze m has
+// Nine open mazes: the left edge (block column 3) is open on every row, so
+// the player's start row leads straight out; block column 37 is wall, so no
+// chaser can walk off the right of the screen; the start cells of the player
+// and the chasers are free. Maze m has
 // one wall block at block column 5 + m of maze row 1 (so tests can tell the
 // mazes apart) and a short wall run in maze row 12, columns 10 to 14.
 // Sprites: prizes 16 x 13 of colour 3 (the flash look with a colour-1 rim),
@@ -66,8 +68,9 @@ std::vector<std::uint8_t> testBankData() {
     std::vector<std::uint8_t> bank(BankSize, 0);
     for (int m = 0; m < 9; ++m) {
         std::array<std::array<std::uint16_t, 3>, 19> rows{};
-        rows[1][0] = static_cast<std::uint16_t>(1u << (5 + m));
-        rows[12][0] = static_cast<std::uint16_t>(0x1Fu << 10);
+        for (int r = 0; r < 19; ++r) rows[r][2] = 1u << 5;  // right wall
+        rows[1][0] |= static_cast<std::uint16_t>(1u << (5 + m));
+        rows[12][0] |= static_cast<std::uint16_t>(0x1Fu << 10);
         setMaze(bank, m, rows);
     }
     place(bank, 1026, 82, makeSprite(16, 13, [](int x, int y) { return x >= 2 && x <= 13 && y >= 1 && y <= 11 ? 3 : 0; }));

@@ -38,8 +38,9 @@ std::vector<std::uint8_t> makeSprite(int w, int h, F pixel) {
 }
 
 // The 4,896 bytes of the test bank (see fixtures.cpp for its design):
-// nine open mazes, maze m carrying one wall block at block column 5 + m of
-// maze row 1 and a wall run in row 12 (columns 10 to 14).
+// nine open mazes with a wall down block column 37 and the left edge open,
+// maze m carrying one wall block at block column 5 + m of maze row 1
+// and a wall run in row 12 (columns 10 to 14).
 std::vector<std::uint8_t> testBankData();
 void writeTestBank(TestPlatform& p);
 // Replaces the maze plan m of bank data with rows[r] = {word0, word1, word2}.
