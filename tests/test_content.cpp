@@ -174,13 +174,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"missing-picture.txt", "title4.txt", "entry 1 left", "set16.dat is missing"},
                       Fault{"comma-word.txt", "title3.txt", "entry 1 left picture", "\"cream\" is not a number"},
                       Fault{"last-entry.txt", "title1.txt", "lastEntry", "20 is outside 0 to 19"},
-                      Fault{"long-title.txt", "titles.txt", "title 1", "39 characters"}),
+                      Fault{"long-title.txt", "titles.txt", "title 1", "39 characters"},
+                      Fault{"few-prize-cells.txt", "mz.dat", "maze 0", "3 acceptable prize cells, at least 12"}),
     [](const ::testing::TestParamInfo<Fault>& i) {
         std::string n = i.param.fixture;
         n = n.substr(0, n.find('.'));
         std::erase(n, '-');
         return n;
     });
+
+TEST(Content, MagnifiedWordsThatLeaveThePlayfieldAreWarnedAbout) {
+    Sources s = defaultSources();
+    applyFixture(s, "magnified-words.txt");
+    std::vector<std::string> warned;
+    for (const Problem& p : checkFiles(build(s)))
+        if (p.file == "title0.txt") {
+            EXPECT_TRUE(p.warning) << describe(p);
+            warned.push_back(p.item + " " + p.place);
+        }
+    EXPECT_EQ(warned, (std::vector<std::string>{"entry 1 left \"strawberry\"", "entry 1 right \"pineapple\""}));
+}
 
 TEST(Content, DamagedDataFilesAreReported) {
     auto files = build(defaultSources());
