@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     long long framesPerRun = 4000;
     unsigned seed = 1;
     long long onlyRun = -1;  // repeat just this run
+    long long firstRun = 0;  // start with this run (parallel soaks cover different combinations)
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -135,8 +136,9 @@ int main(int argc, char** argv) {
         else if (a == "--frames-per-run") framesPerRun = std::stoll(next());
         else if (a == "--seed") seed = static_cast<unsigned>(std::stoul(next()));
         else if (a == "--run") onlyRun = std::stoll(next());
+        else if (a == "--first") firstRun = std::stoll(next());
         else {
-            std::fprintf(stderr, "usage: mazequiz-soak [--content DIR] [--seconds S | --frames N] [--frames-per-run N] [--seed S] [--run N]\n");
+            std::fprintf(stderr, "usage: mazequiz-soak [--content DIR] [--seconds S | --frames N] [--frames-per-run N] [--seed S] [--first N] [--run N]\n");
             return 2;
         }
     }
@@ -156,7 +158,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     Watch watch;
     long long runs = 0, games = 0;
-    for (std::size_t n = onlyRun >= 0 ? static_cast<std::size_t>(onlyRun) : 0;; ++n) {
+    for (std::size_t n = onlyRun >= 0 ? static_cast<std::size_t>(onlyRun) : static_cast<std::size_t>(firstRun);; ++n) {
         if (onlyRun >= 0 && n != static_cast<std::size_t>(onlyRun)) break;
         // Each run has its own key sequence, so any run can be repeated alone.
         std::mt19937 rng(seed * 1000003u + static_cast<unsigned>(n));
