@@ -85,7 +85,7 @@ struct ImportOptions {
 bool importPng(const std::string& png, const ImportOptions& options, Art& out, std::string& error);
 bool writePng(const std::string& path, const Art& art, int background, int palette, int scale, std::string& error);
 // The level screen of maze m (0..8) with its figures, for a look at it.
-Art renderMaze(const std::string& mzBytes, int maze);
+Art renderMaze(const std::string& mzBytes, int maze, const std::string& title = "");
 Art renderFigures(const std::string& mzBytes);
 
 // Files of a directory, names matched whatever their letter case.

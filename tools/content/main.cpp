@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/content.h"
+#include "devices/files.h"
 
 namespace fs = std::filesystem;
 using namespace mq::content;
@@ -131,12 +132,22 @@ int render(const std::string& dir, const std::string& out, int scale) {
         background = static_cast<unsigned char>((*parms)[21]) % 16;
         palette = static_cast<unsigned char>((*parms)[23]) & 1;
     }
+    // The title of the chosen topic, as the level screen shows it.
+    std::string title;
+    if (auto titles = readFileNoCase(dir, "titles.txt")) {
+        mq::ItemReader items(*titles);
+        int topic = 0;
+        if (auto parms = readFileNoCase(dir, "parms.dat"); parms && parms->size() >= 27) topic = static_cast<unsigned char>((*parms)[19]) & 7;
+        for (int t = 0; t <= topic && items.readString(title); ++t) {
+        }
+        if (title.size() > 38) title.clear();
+    }
     std::error_code ec;
     fs::create_directories(out, ec);
     std::string error;
     for (int m = 0; m < 9; ++m) {
         const std::string path = (fs::path(out) / ("maze" + std::to_string(m) + ".png")).string();
-        if (!writePng(path, renderMaze(*mz, m), background, palette, scale, error)) {
+        if (!writePng(path, renderMaze(*mz, m, title), background, palette, scale, error)) {
             std::cerr << path << ": " << error << '\n';
             return 1;
         }
@@ -144,7 +155,7 @@ int render(const std::string& dir, const std::string& out, int scale) {
     // All nine on one sheet, three by three.
     Art sheet{3 * 320 + 8, 3 * 200 + 8, std::vector<std::uint8_t>(static_cast<std::size_t>((3 * 320 + 8) * (3 * 200 + 8)), 0)};
     for (int m = 0; m < 9; ++m) {
-        const Art a = renderMaze(*mz, m);
+        const Art a = renderMaze(*mz, m, title);
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x)
                 sheet.pixels[static_cast<std::size_t>((m / 3 * 204 + y) * sheet.width + m % 3 * 324 + x)] = a.at(x, y);

@@ -134,7 +134,7 @@ bool importPng(const std::string& png, const ImportOptions& o, Art& out, std::st
     return true;
 }
 
-Art renderMaze(const std::string& mzBytes, int maze) {
+Art renderMaze(const std::string& mzBytes, int maze, const std::string& title) {
     std::map<std::string, std::string> none;
     ToolPlatform p(none);
     Game g(p);
@@ -143,6 +143,7 @@ Art renderMaze(const std::string& mzBytes, int maze) {
     g.level = static_cast<i16>(maze);
     g.score = 250;
     g.lives = 2;
+    g.topicTitle = title;
     try {
         drawLevelScreen(g);
         drawLives(g);
