@@ -179,6 +179,33 @@ TEST_F(PlayerFixture, WalkingReversalOnTheGridTowardAWallStops) {
     EXPECT_EQ(g.playerY, 171);  // never enters the band
 }
 
+TEST_F(PlayerFixture, ANewLifeForgetsTheWalkOnAfterARightAnswer) {
+    // A right answer leaves resumeOnKey set; a capture (or a new game) before
+    // the next extended key starts a life at the start cell, under a wall.
+    wall(24, 160, 303, 167);
+    g.lives = 2;
+    g.resumeOnKey = true;
+    startLife(g);
+    EXPECT_FALSE(g.resumeOnKey);
+    platform.keys = {std::string("\0;", 2)};  // F1: any extended key
+    for (int i = 0; i < 8; ++i) stepPlayer(g);
+    EXPECT_EQ(g.playerY, 171);
+    EXPECT_EQ(g.playerStep, 0);
+    EXPECT_EQ(pointColor(g, 280, 164), 2);  // the wall is untouched
+}
+
+TEST_F(PlayerFixture, AMoveNeverTakesTheFigureOffTheScreen) {
+    // A figure that was never placed (a game started without lives) keeps
+    // (0, 0); arrows may still turn it, but it must not walk off the screen.
+    struct Case { int x, y, direction; };
+    const Case cases[] = {{0, 0, DirLeft}, {0, 0, DirUp}, {303, 171, DirRight}, {279, 187, DirDown}};
+    for (const auto& c : cases) {
+        place(c.x, c.y, c.direction, 2);
+        for (int i = 0; i < 30; ++i) EXPECT_NO_THROW(stepPlayer(g)) << c.x << "," << c.y << " dir " << c.direction;
+        EXPECT_EQ(g.playerStep, 0) << c.x << "," << c.y << " dir " << c.direction;
+    }
+}
+
 TEST_F(PlayerFixture, KeysTypedAheadAreDropped) {
     place(279, 171, DirUp, 0);
     platform.keys = {KeyLeft, KeyUp, " ", "\x1b"};

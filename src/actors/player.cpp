@@ -156,8 +156,22 @@ void advancePlayer(Game& g) {
     if (g.probeColor == WallColour && aligned(g.playerX, g.playerY)) g.playerStep = 0;
 }
 
+// Whether the figure's 16 x 14 rectangle at position (x, y) lies on the screen.
+bool figureOnScreen(int x, int y) { return x + 1 >= 0 && x + 16 < ScreenWidth && y - 1 >= 0 && y + 12 < ScreenHeight; }
+
 void drawPlayerMove(Game& g) {
     const int d = g.playerDirection;
+    // A move never takes the figure off the screen: walking through the maze
+    // it cannot get there, and a figure that got loose (a game started without
+    // lives drifts on with every replay) stops instead of ending the program.
+    if (g.playerStep != 0) {
+        int x = g.playerX, y = g.playerY;
+        if (d == DirUp) y -= g.playerStep;
+        if (d == DirRight) x += g.playerStep;
+        if (d == DirDown) y += g.playerStep;
+        if (d == DirLeft) x -= g.playerStep;
+        if (!figureOnScreen(x, y)) g.playerStep = 0;
+    }
     switch (d) {
         case DirUp: g.playerY = wrap16(g.playerY - g.playerStep); break;
         case DirRight: g.playerX = wrap16(g.playerX + g.playerStep); break;
@@ -202,6 +216,10 @@ void startLife(Game& g) {
     g.playerDirection = DirUp;
     g.playerStep = 0;
     g.requestedDirection = DirNone;
+    // A right answer's "walk on at the next extended key" belongs to the place
+    // of the prize; carried into a new life it would walk the figure from the
+    // start cell straight into the wall above it.
+    g.resumeOnKey = false;
 }
 
 }  // namespace mq
