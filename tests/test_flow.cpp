@@ -277,7 +277,9 @@ TEST(Levels, PicturesAreFetchedIntoTheSlotsOfEachPrizeOnlyInModesZeroAndOne) {
         const auto before = g->randomState;
         prepareLevel(*g);
         EXPECT_EQ(p.reads, c.reads) << c.quizMode << " " << c.leftPicture;
-        if (c.prizeCount == 0) EXPECT_EQ(g->randomState, before);
+        if (c.prizeCount == 0) {
+            EXPECT_EQ(g->randomState, before);
+        }
         for (int i = 0; i < g->prizesThisLevel; ++i) {
             EXPECT_EQ(g->leftEntry[i], 0);
             EXPECT_EQ(g->rightEntry[i], 0);

@@ -120,8 +120,12 @@ TEST(LevelScreen, TitleIsCentredBetweenBlanksAndLevelLineStandsFromColumn16) {
         for (int col = 4; col <= 38; ++col) {
             const bool inside = col > c.firstBlank && col < c.lastBlank;
             const bool outside = col < c.firstBlank || col > c.lastBlank;
-            if (inside) EXPECT_FALSE(cellAll(*g, 1, col, 0) || cellAll(*g, 1, col, 2)) << c.title.size() << " col " << col;
-            if (outside) EXPECT_TRUE(cellAll(*g, 1, col, 2)) << c.title.size() << " col " << col;
+            if (inside) {
+                EXPECT_FALSE(cellAll(*g, 1, col, 0) || cellAll(*g, 1, col, 2)) << c.title.size() << " col " << col;
+            }
+            if (outside) {
+                EXPECT_TRUE(cellAll(*g, 1, col, 2)) << c.title.size() << " col " << col;
+            }
         }
     }
     // " Level: 1 " fills columns 16 to 25; " Level: 10 " reaches column 26.
@@ -157,7 +161,9 @@ TEST(LevelScreen, LevelTuneOnlyWithSound) {
         auto g = makeLoadedGame(p, s);
         drawLevelScreen(*g);
         EXPECT_EQ(p.sounds.empty(), soundOn == 0);
-        if (soundOn) EXPECT_EQ(p.sounds.size(), 13u);  // 13 notes, legato
+        if (soundOn) {
+            EXPECT_EQ(p.sounds.size(), 13u);  // 13 notes, legato
+        }
     }
 }
 
