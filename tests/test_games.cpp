@@ -1,15 +1,20 @@
 // Whole scripted games through runProgram on the in-memory platform. A
-// driver watches the game at every key poll and types like a player would.
+// driver watches the game at every key poll and after every frame and types
+// like a player would; small mazes make each scenario certain.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "devices/keyboard.h"
+#include "devices/text.h"
+#include "game/control.h"
 #include "game/flow.h"
 #include "support/fixtures.h"
 
@@ -17,15 +22,80 @@ namespace mq::test {
 namespace {
 
 constexpr std::int64_t Second = 1'000'000'000;
+const std::string Esc = "\x1b", Enter = "\r";
 
 // One word list entry paired with itself: every question's pair belongs together.
 const std::string OneEntry = "0\r\n0\r\n0\r\nsun,-1,moon,-1\r\n";
 
+// The platform with a hook on every sound step, so a test can see the game
+// state at each score click.
+struct GamePlatform : TestPlatform {
+    std::function<void(int frequency, int units)> onSound;
+    void soundStep(int frequency, int units, bool background) override {
+        TestPlatform::soundStep(frequency, units, background);
+        if (onSound) onSound(frequency, units);
+    }
+};
+
+// A maze plan built from open rectangles of blocks; everything else is wall
+// (block columns 3 to 37, maze rows 0 to 18).
+struct Plan {
+    std::array<std::array<bool, 38>, 19> wall{};
+    Plan() {
+        for (auto& row : wall) row.fill(true);
+    }
+    Plan& open(int c0, int c1, int r0, int r1, bool value = false) {
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) wall[r][c] = value;
+        return *this;
+    }
+    Plan& close(int c0, int c1, int r0, int r1) { return open(c0, c1, r0, r1, true); }
+    std::array<std::array<std::uint16_t, 3>, 19> rows() const {
+        std::array<std::array<std::uint16_t, 3>, 19> out{};
+        for (int r = 0; r < 19; ++r)
+            for (int c = 3; c <= 37; ++c)
+                if (wall[r][c]) out[r][c / 16] |= static_cast<std::uint16_t>(1u << (c % 16));
+        return out;
+    }
+};
+
+// Walk-out maze: from the start cell up the right side (block columns 35-36)
+// and along the top row (maze rows 0-1) out through block column 3. Chaser 0
+// enters a loop of its own at the bottom left that the player's path never meets.
+Plan walkOutMaze() {
+    return Plan()
+        .open(35, 36, 0, 18)
+        .open(3, 36, 0, 1)
+        .open(4, 8, 13, 18)
+        .close(6, 6, 15, 16);
+}
+
+// Capture maze: one corridor along the bottom (maze rows 17-18) from chaser
+// 0's entry to the player's start cell, and a room of its own for chaser 1
+// at the top right.
+Plan captureMaze() { return Plan().open(4, 36, 17, 18).open(30, 36, 0, 1); }
+
+// Prize maze with exactly three acceptable prize cells, all on the player's
+// path: (35,18) just above the start, and niches (26,15) and (16,15) above
+// the corridor of maze rows 13-14 that leads out on the left. Chaser 0 paces
+// a corridor of its own (maze rows 16-17 over a walled row 18, so no cell
+// there passes the prize test).
+Plan prizeMaze() {
+    return Plan()
+        .open(35, 36, 13, 18)
+        .open(3, 36, 13, 14)
+        .open(26, 27, 11, 12)
+        .open(16, 17, 11, 12)
+        .open(4, 11, 16, 17);
+}
+
 struct Player {
-    TestPlatform p;
+    GamePlatform p;
     std::unique_ptr<Game> g;
-    std::function<void(Game&, TestPlatform&)> driver;
+    std::function<void(Game&, TestPlatform&)> driver;   // at every key poll
+    std::function<void(Game&, TestPlatform&)> onFrame;  // after every frame
     std::vector<std::int64_t> frameTimes;
+    std::vector<int> clickScores;  // the score at every score click
     int status = -1;
 
     explicit Player(const GameSettings& s, const std::string& words = simpleWordList()) {
@@ -34,12 +104,23 @@ struct Player {
         p.stopAtNanos = 600 * Second;
         g = makeGame(p);
         g->frameHook = [](Game& gg, void* self) {
-            static_cast<Player*>(self)->frameTimes.push_back(static_cast<TestPlatform*>(gg.platform)->now);
+            auto& pl = *static_cast<Player*>(self);
+            pl.frameTimes.push_back(pl.p.now);
+            if (pl.onFrame) pl.onFrame(gg, pl.p);
         };
         g->frameHookContext = this;
         p.onPoll = [this](TestPlatform& tp) {
             if (driver) driver(*g, tp);
         };
+        p.onSound = [this](int frequency, int units) {
+            if (frequency == 800 && units < 128) clickScores.push_back(g->score);
+        };
+    }
+    // Replaces maze plans of the bank.
+    void mazes(std::initializer_list<std::pair<int, Plan>> plans) {
+        auto bank = testBankData();
+        for (const auto& [m, plan] : plans) setMaze(bank, m, plan.rows());
+        writeBank(p, bank);
     }
     void run() { status = runProgram(*g); }
     std::vector<std::string> events(const char* name) const {
@@ -61,17 +142,37 @@ bool inQuestion(const Game& g) { return std::strcmp(g.place, "askQuestion") == 0
 bool atGameOver(const Game& g) { return std::strcmp(g.place, "showHighScores") == 0; }
 bool inEditor(const Game& g) { return std::strcmp(g.place, "editLine") == 0; }
 
-// Walks left from the start cell and turns up in the column of prize k.
-struct ToPrize {
-    int k = 1;
-    bool left = false, up = false;
-    void operator()(Game& g, TestPlatform& p) {
-        if (!inPlay(g) || !p.keys.empty()) return;
-        const int column = 8 * g.prizeCellX[k] - 1;
-        if (!left && g.playerX == 279 && g.playerY == 171) p.keys.push_back(KeyLeft), left = true;
-        if (left && !up && g.playerX > column && g.playerX < column + 20) p.keys.push_back(KeyUp), up = true;
-    }
+// Ends the run once the play log holds `count` lines of `event`.
+void stopAfter(Player& pl, const char* event, std::size_t count = 1) {
+    auto previous = pl.onFrame;
+    pl.onFrame = [&pl, event, count, previous](Game& g, TestPlatform& p) {
+        if (previous) previous(g, p);
+        if (pl.events(event).size() >= count) throw ProgramExit{0};
+    };
+}
+
+// A route through a maze: whenever the figure stands at one of the points
+// (after a frame, nothing typed ahead), the point's arrow is typed.
+struct Waypoint {
+    int x, y;
+    std::string key;
 };
+std::function<void(Game&, TestPlatform&)> route(std::vector<Waypoint> points) {
+    return [points](Game& g, TestPlatform& p) {
+        if (g.playerStep != 0 || !p.keys.empty()) return;
+        for (const auto& w : points)
+            if (g.playerX == w.x && g.playerY == w.y) p.keys.push_back(w.key);
+    };
+}
+
+// The field of a Json line, as text up to the next comma or brace.
+std::string field(const std::string& line, const std::string& name) {
+    const std::string tag = "\"" + name + "\":";
+    const auto at = line.find(tag);
+    if (at == std::string::npos) return "<none>";
+    const auto from = at + tag.size();
+    return line.substr(from, line.find_first_of(",}", from) - from);
+}
 
 // Walks left at the first chance, Esc after `escAfter` frames of each game,
 // then at the game over: Esc in the initials editor if asked, "x" (ignored),
@@ -107,6 +208,151 @@ TEST(Games, TheSameKeysGiveTheSameGame) {
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_EQ(screens[0], screens[1]);
     EXPECT_GE(logs[0].size(), 6u);
+}
+
+// Score clicks expected for a count-up from `from` to `to`, one per value.
+void countUp(std::vector<int>& clicks, int from, int to) {
+    for (int s = from; s <= to; ++s) clicks.push_back(s);
+}
+
+// Counts the pixels of colour c in a box of the screen.
+int pixelsOf(const Game& g, int c, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += g.screen.pixels[y * ScreenWidth + x] == c;
+    return n;
+}
+
+TEST(Games, WalkingOutOfTheFirstLevelCountsUpTheBonusAndBringsTwoChasers) {
+    auto s = defaultSettings();
+    s.soundOn = 1;
+    s.prizeCount = 0;
+    Player pl(s);
+    pl.mazes({{0, walkOutMaze()}});
+    pl.onFrame = route({{279, 171, KeyUp}, {279, 35, KeyLeft}});
+    stopAfter(pl, "level_start", 2);
+    pl.run();
+
+    const auto ends = pl.events("level_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(field(ends[0], "bonus"), "10");
+    EXPECT_EQ(field(ends[0], "score"), "10");
+    const auto starts = pl.events("level_start");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(field(starts[1], "level"), "2");
+    EXPECT_EQ(field(starts[1], "maze"), "1");
+    EXPECT_EQ(field(starts[1], "chasers"), "2");
+    EXPECT_TRUE(pl.events("capture").empty());
+    EXPECT_EQ(pl.g->score, 10);
+    EXPECT_EQ(pl.g->chaserStep, 4);
+    // The first life's click, the bonus from the unchanged 0 up to 10, the
+    // second level's first click.
+    std::vector<int> clicks{0};
+    countUp(clicks, 0, 10);
+    clicks.push_back(10);
+    EXPECT_EQ(pl.clickScores, clicks);
+}
+
+// Drives the prize maze: up from the start into the first prize, then left
+// along the corridor, turning up into the nearest niche whose prize is still
+// there, back down after each question, and out on the left.
+std::function<void(Game&, TestPlatform&)> prizeRoute() {
+    auto walk = route({{279, 171, KeyUp}, {279, 159, KeyUp}, {279, 139, KeyLeft},
+                       {207, 135, KeyDown}, {207, 139, KeyLeft}, {127, 135, KeyDown}, {127, 139, KeyLeft}});
+    return [walk](Game& g, TestPlatform& p) {
+        walk(g, p);
+        if (g.playerY != 139 || g.playerDirection != DirLeft || g.requestedDirection == DirUp || !p.keys.empty())
+            return;
+        for (int k = 1; k <= g.prizesThisLevel; ++k) {
+            const int column = 8 * g.prizeCellX[k] - 1;
+            if (g.prizeCellX[k] != 0 && g.prizeCellY[k] == 15 && g.playerX > column && g.playerX < column + 20)
+                p.keys.push_back(KeyUp);
+        }
+    };
+}
+
+// Answers the questions in turn: 'R' says the pair belongs together (space,
+// Enter), 'W' says it does not (Enter at once).
+std::function<void(Game&, TestPlatform&)> answers(std::string script, std::shared_ptr<int> asked) {
+    auto inside = std::make_shared<bool>(false);
+    return [script, asked, inside](Game& g, TestPlatform& p) {
+        if (inQuestion(g) && !*inside) {
+            *inside = true;
+            const char a = *asked < static_cast<int>(script.size()) ? script[*asked] : 'W';
+            if (a == 'R') p.keys.push_back(" ");
+            p.keys.push_back(Enter);
+        } else if (!inQuestion(g) && *inside) {
+            *inside = false;
+            ++*asked;
+        }
+    };
+}
+
+TEST(Games, RightAndWrongAnswersScoreOrSendTheFigureBack) {
+    struct Case {
+        std::string script;
+        std::vector<int> points;
+    };
+    for (const Case& c : {Case{"RRR", {10, 10, 30}}, Case{"WRR", {0, 10, 10}}, Case{"RWR", {10, 0, 10}}}) {
+        SCOPED_TRACE(c.script);
+        auto s = defaultSettings();
+        s.soundOn = 1;
+        Player pl(s, OneEntry);
+        pl.mazes({{0, prizeMaze()}});
+        auto asked = std::make_shared<int>(0);
+        pl.driver = answers(c.script, asked);
+        // At the end of each question's frame: the taken prize's box is clear
+        // (prize and figure erased, chasers gone), and after a wrong answer
+        // the figure waits at the start cell.
+        std::vector<std::string> faults;
+        auto before = std::make_shared<std::array<i16, 4>>();
+        auto walk = prizeRoute();
+        pl.onFrame = [&, before, walk](Game& g, TestPlatform& p) {
+            const std::size_t n = pl.events("question").size();
+            if (n > 0 && n == static_cast<std::size_t>(*asked) + 1 && faults.size() < 10) {
+                const std::string at = " after question " + std::to_string(n);
+                if (c.script[n - 1] == 'W' && (g.playerX != 279 || g.playerY != 171 || g.requestedDirection != 0))
+                    faults.push_back("not back at the start" + at);
+                int taken = 0;
+                for (int k = 1; k <= 3; ++k) {
+                    if ((*before)[k] == 0 || g.prizeCellX[k] != 0) continue;
+                    ++taken;
+                    const int x = 8 * (*before)[k], y = 8 * g.prizeCellY[k];
+                    if (pixelsOf(g, 0, x, y, x + 15, y + 14) != 16 * 15) faults.push_back("prize box not clear" + at);
+                }
+                if (taken != 1) faults.push_back("not one prize taken" + at);
+                if (g.chaserX[0] != 0 || g.releaseTimer > 1) faults.push_back("chasers still out" + at);
+            }
+            *before = g.prizeCellX;
+            walk(g, p);
+        };
+        stopAfter(pl, "level_end");
+        pl.run();
+
+        for (const auto& f : faults) ADD_FAILURE() << f;
+        const auto start = pl.events("level_start");
+        ASSERT_FALSE(start.empty());
+        EXPECT_NE(start[0].find("\"prizes\":["), std::string::npos);
+        for (const char* cell : {"[35,18]", "[26,15]", "[16,15]"}) EXPECT_NE(start[0].find(cell), std::string::npos) << cell;
+
+        const auto questions = pl.events("question");
+        ASSERT_EQ(questions.size(), 3u);
+        int score = 0;
+        std::vector<int> clicks{0};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(field(questions[i], "points"), std::to_string(c.points[i]));
+            EXPECT_EQ(field(questions[i], "correct"), c.script[i] == 'R' ? "true" : "false");
+            EXPECT_EQ(field(questions[i], "left_word"), "\"sun\"");
+            EXPECT_EQ(field(questions[i], "right_word"), "\"moon\"");
+            EXPECT_EQ(field(questions[i], "together"), "true");
+            if (c.points[i] > 0) countUp(clicks, score + 1, score + c.points[i]);
+            score += c.points[i];
+        }
+        countUp(clicks, score, score + 10);  // the level bonus
+        clicks.push_back(score + 10);        // the second level's first life
+        EXPECT_EQ(pl.clickScores, clicks);
+        EXPECT_EQ(pl.g->score, score + 10);
+    }
 }
 
 }  // namespace
