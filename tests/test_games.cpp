@@ -355,5 +355,95 @@ TEST(Games, RightAndWrongAnswersScoreOrSendTheFigureBack) {
     }
 }
 
+// Whether the lives icon i (drawn at 295 - 16 i, 10) shows on the header.
+bool iconShown(const Game& g, int i) { return pixelsOf(g, 1, 295 - 16 * i, 10, 310 - 16 * i, 23) > 0; }
+
+TEST(Games, ACaptureTakesALifeAndTheNextLifeStartsAtTheStartCell) {
+    auto s = defaultSettings();
+    s.prizeCount = 0;
+    s.chaserStyle = 2;  // hunts along the bottom corridor
+    Player pl(s);
+    pl.mazes({{0, captureMaze()}});
+    pl.onFrame = route({{279, 171, KeyLeft}});
+    int leftmost = 279;
+    bool iconsBefore = false;
+    auto walk = pl.onFrame;
+    pl.onFrame = [&, walk](Game& g, TestPlatform& p) {
+        if (pl.events("capture").empty()) {
+            leftmost = std::min<int>(leftmost, g.playerX);
+            iconsBefore = iconShown(g, 1) && iconShown(g, 2) && !iconShown(g, 3);
+            walk(g, p);
+        }
+    };
+    stopAfter(pl, "capture");
+    pl.run();
+
+    const auto captures = pl.events("capture");
+    ASSERT_EQ(captures.size(), 1u);
+    EXPECT_EQ(field(captures[0], "chaser"), "0");
+    EXPECT_EQ(field(captures[0], "lives"), "2");
+    EXPECT_LT(leftmost, 279 - 24);  // the figure had walked towards the chaser
+    EXPECT_TRUE(iconsBefore);
+    const Game& g = *pl.g;
+    EXPECT_EQ(g.lives, 2);
+    EXPECT_TRUE(iconShown(g, 1));
+    EXPECT_FALSE(iconShown(g, 2));
+    EXPECT_EQ(g.playerX, 279);
+    EXPECT_EQ(g.playerY, 171);
+    EXPECT_EQ(g.playerStep, 0);
+    EXPECT_GT(pixelsOf(g, 1, 280, 170, 295, 183), 0);  // the figure stands at the start cell
+    EXPECT_EQ(g.chaserX[0], 0);
+    EXPECT_EQ(g.releaseTimer, 0);
+    EXPECT_TRUE(pl.events("game_over").empty());
+}
+
+TEST(Games, TheLastLifeLostEntersInitialsThenPlaysAgainAndLeavesForTheMenu) {
+    auto s = defaultSettings();
+    s.prizeCount = 0;
+    s.chaserStyle = 2;
+    s.startLives = 1;
+    Player pl(s);
+    writeHighScores(pl.p, {"AAA", "BBB", "", "", ""}, {50, 5, 0, 0, 0});
+    // Level 1 is walked out of for 10 points, level 2 ends in a capture.
+    pl.mazes({{0, walkOutMaze()}, {1, captureMaze()}});
+    pl.onFrame = [walk = route({{279, 171, KeyUp}, {279, 35, KeyLeft}}), &pl](Game& g, TestPlatform& p) {
+        if (pl.events("game_start").size() == 1) walk(g, p);
+        else if (pl.frameTimes.size() >= 2000 && p.keys.empty()) p.keys.push_back(Esc);
+    };
+    std::string fileAfterFirst;
+    int stage = 0;
+    pl.driver = [&](Game& g, TestPlatform& p) {
+        if (!p.keys.empty()) return;
+        if (inEditor(g) && stage == 0) {
+            for (const char* k : {"A", "B", "C", "\r"}) p.keys.push_back(k);
+            stage = 1;
+        } else if (atGameOver(g) && stage == 1) {
+            fileAfterFirst = p.fileText("his.txt");
+            p.keys.push_back("y");
+            stage = 2;
+        } else if (atGameOver(g) && stage == 2 && pl.events("game_over").size() == 2) {
+            p.keys.push_back("n");
+            stage = 3;
+        }
+    };
+    pl.run();
+
+    EXPECT_EQ(pl.status, 0);
+    EXPECT_EQ(pl.p.chained, std::vector<std::string>{"UTILITY.EXE"});
+    EXPECT_EQ(pl.events("game_start").size(), 2u);
+    EXPECT_EQ(pl.events("capture").size(), 1u);
+    const auto overs = pl.events("game_over");
+    ASSERT_EQ(overs.size(), 2u);
+    EXPECT_EQ(field(overs[0], "score"), "10");
+    EXPECT_EQ(field(overs[0], "place"), "1");
+    EXPECT_EQ(field(overs[0], "initials"), "\"ABC\"");
+    EXPECT_EQ(field(overs[1], "score"), "0");
+    EXPECT_EQ(field(overs[1], "place"), "null");
+    const std::string expected = "AAA\r\n 50 \r\nABC\r\n 10 \r\nBBB\r\n 5 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a";
+    EXPECT_EQ(fileAfterFirst, expected);
+    EXPECT_EQ(pl.p.fileText("his.txt"), expected);  // a score of 0 writes nothing
+    EXPECT_EQ(pl.events("chain").size(), 1u);
+}
+
 }  // namespace
 }  // namespace mq::test
