@@ -445,5 +445,117 @@ TEST(Games, TheLastLifeLostEntersInitialsThenPlaysAgainAndLeavesForTheMenu) {
     EXPECT_EQ(pl.events("chain").size(), 1u);
 }
 
+// Positions of the figure and the chasers, to tell whether anything moved.
+struct Positions {
+    i16 playerX, playerY;
+    std::array<i16, 4> chaserX, chaserY;
+    bool operator==(const Positions&) const = default;
+};
+Positions positions(const Game& g) { return {g.playerX, g.playerY, g.chaserX, g.chaserY}; }
+
+TEST(Games, EscEndsTheGameAtOnceAndTheNextGamePlaysOn) {
+    // The first game ends by Esc in play with no score, or (walked out of the
+    // first level for 10 points) by Esc in play and Esc again at the initials.
+    for (const bool withScore : {false, true}) {
+        SCOPED_TRACE(withScore ? "Esc at the initials" : "no high score");
+        auto s = defaultSettings();
+        s.prizeCount = 0;
+        Player pl(s);
+        pl.mazes({{0, walkOutMaze()}});
+        Positions atEsc{}, atOver{};
+        std::size_t framesAtEsc = 0, framesAtOver = 0, secondGameFrames = 0;
+        auto walk = route({{279, 171, KeyUp}, {279, 35, KeyLeft}});
+        pl.onFrame = [&](Game& g, TestPlatform& p) {
+            const std::size_t games = pl.events("game_start").size();
+            if (games == 2) {
+                if (++secondGameFrames == 400) p.keys.push_back(Esc);
+                return;
+            }
+            const bool due = withScore ? pl.events("level_start").size() == 2 : pl.frameTimes.size() == 40;
+            if (due && framesAtEsc == 0) {
+                p.keys.push_back(Esc);
+                atEsc = positions(g);
+                framesAtEsc = pl.frameTimes.size();
+            } else if (withScore && framesAtEsc == 0) {
+                walk(g, p);
+            }
+        };
+        pl.driver = [&](Game& g, TestPlatform& p) {
+            if (!p.keys.empty()) return;
+            if (inEditor(g)) p.keys.push_back(Esc);
+            else if (atGameOver(g) && pl.events("game_over").size() == 1 && framesAtOver == 0) {
+                atOver = positions(g);
+                framesAtOver = pl.frameTimes.size();
+                p.keys.push_back("y");
+            } else if (atGameOver(g) && pl.events("game_over").size() == 2) {
+                p.keys.push_back("n");
+            }
+        };
+        pl.run();
+
+        EXPECT_EQ(pl.status, 0);
+        EXPECT_EQ(pl.p.chained.size(), 1u);
+        ASSERT_GT(framesAtEsc, 0u);
+        // No frame finished after the Esc, and nothing moved in the frame it was read in.
+        EXPECT_EQ(framesAtOver, framesAtEsc);
+        EXPECT_TRUE(atOver == atEsc);
+        const auto overs = pl.events("game_over");
+        ASSERT_EQ(overs.size(), 2u);
+        EXPECT_EQ(field(overs[0], "score"), withScore ? "10" : "0");
+        EXPECT_EQ(pl.events("game_start").size(), 2u);
+        EXPECT_EQ(secondGameFrames, 400u);  // the second game ran until its own Esc
+        EXPECT_TRUE(pl.events("capture").empty());
+    }
+}
+
+TEST(Games, SpaceStopsEverythingUntilAKeyAndEscEndingThePauseEndsTheGame) {
+    struct Case {
+        std::string endKey;
+        bool gameOver;
+    };
+    for (const Case& c : {Case{KeyLeft, false}, Case{"a", false}, Case{Esc, true}}) {
+        SCOPED_TRACE(c.gameOver ? "Esc" : c.endKey.size() == 2 ? "arrow" : "letter");
+        auto s = defaultSettings();
+        s.prizeCount = 0;
+        Player pl(s);
+        pl.mazes({{0, walkOutMaze()}});
+        std::int64_t pausedAt = 0;
+        bool ended = false;
+        std::vector<Positions> frames;
+        pl.onFrame = [&](Game& g, TestPlatform& p) {
+            frames.push_back(positions(g));
+            if (frames.size() == 60) p.keys.push_back(" "), pausedAt = p.now;  // chaser 0 is moving by now
+            if (frames.size() == 80) throw ProgramExit{0};
+        };
+        pl.driver = [&](Game& g, TestPlatform& p) {
+            if (pausedAt > 0 && !ended && p.now > pausedAt + 30 * Second) p.keys.push_back(c.endKey), ended = true;
+            if (atGameOver(g) && p.keys.empty()) p.keys.push_back("n");
+        };
+        pl.run();
+
+        ASSERT_TRUE(ended);
+        ASSERT_GE(pl.frameTimes.size(), 60u);
+        // The frame after the space is the only one that spans the pause.
+        for (std::size_t i = 60; i < pl.frameTimes.size(); ++i)
+            EXPECT_EQ(pl.frameTimes[i] - pl.frameTimes[i - 1] > 30 * Second, i == 60) << i;
+        EXPECT_EQ(pl.events("game_over").size(), c.gameOver ? 1u : 0u);
+        if (c.gameOver) {
+            EXPECT_EQ(pl.frameTimes.size(), 60u);
+            EXPECT_EQ(pl.g->chaserX, frames[59].chaserX);
+            EXPECT_EQ(pl.g->chaserY, frames[59].chaserY);
+        } else {
+            ASSERT_EQ(frames.size(), 80u);
+            EXPECT_NE(frames[59].chaserX[0], 0);
+            // The frame that held the pause moved the chaser one step at most; it moves on after.
+            EXPECT_LE(std::abs(frames[60].chaserX[0] - frames[59].chaserX[0]) +
+                          std::abs(frames[60].chaserY[0] - frames[59].chaserY[0]), 2);
+            EXPECT_NE(frames[60], frames[61]);
+            EXPECT_EQ(pl.g->requestedDirection, 0);  // the key that ended the pause is not an arrow
+            EXPECT_EQ(pl.g->playerX, 279);
+            EXPECT_EQ(pl.g->playerY, 171);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mq::test
