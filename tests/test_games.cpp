@@ -557,5 +557,52 @@ TEST(Games, SpaceStopsEverythingUntilAKeyAndEscEndingThePauseEndsTheGame) {
     }
 }
 
+TEST(Games, QuizModeThreeDrawsTheColumnAndBothWordsAtTheQuestion) {
+    // Picture numbers are given but no picture set exists: mode 3 never loads one.
+    const std::string words =
+        "3\r\n3\r\n0\r\nred,0,rot,1\r\nblue,2,blau,3\r\ngreen,4,gruen,5\r\nblack,0,schwarz,1\r\n";
+    // The three questions of this run show both kinds: a second word from
+    // the left column and one from the right.
+    const std::array<std::array<std::string, 2>, 4> list{
+        {{"red", "rot"}, {"blue", "blau"}, {"green", "gruen"}, {"black", "schwarz"}}};
+    Player pl(defaultSettings(), words);
+    pl.mazes({{0, prizeMaze()}});
+    auto asked = std::make_shared<int>(0);
+    pl.driver = answers("WWW", asked);  // Enter at once: "they do not belong together"
+    // The random state at the end of each frame; a question on the first
+    // level runs in the frame's first player step, before any chaser draws.
+    std::uint32_t lastState = 0;
+    std::vector<std::array<std::string, 3>> expected;  // left word, right word, together
+    auto walk = prizeRoute();
+    pl.onFrame = [&](Game& g, TestPlatform& p) {
+        if (pl.events("question").size() > expected.size()) {
+            Game draws(p);
+            draws.randomState = lastState;
+            const auto below = [&](int n) { return static_cast<int>(std::floor(random(draws) * static_cast<float>(n))); };
+            const int column = below(2);
+            const int a = below(4);
+            const int b = below(4);
+            expected.push_back({list[a][0], list[b][column], column == 0 ? "true" : "false"});
+        }
+        lastState = g.randomState;
+        walk(g, p);
+    };
+    stopAfter(pl, "level_end");
+    pl.run();
+
+    EXPECT_EQ(pl.status, 0);
+    EXPECT_EQ(pl.p.fatalCount, 0);
+    const auto questions = pl.events("question");
+    ASSERT_EQ(questions.size(), 3u);
+    ASSERT_EQ(expected.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(questions[i]);
+        EXPECT_EQ(field(questions[i], "left_word"), "\"" + expected[i][0] + "\"");
+        EXPECT_EQ(field(questions[i], "right_word"), "\"" + expected[i][1] + "\"");
+        EXPECT_EQ(field(questions[i], "together"), expected[i][2]);
+        EXPECT_EQ(field(questions[i], "correct"), expected[i][2] == "true" ? "false" : "true");
+    }
+}
+
 }  // namespace
 }  // namespace mq::test
