@@ -1,0 +1,54 @@
+// Fuzzes the content tool's PNG import. The first byte chooses the colours
+// the picture is matched against; the rest is the PNG file. Any file is either
+// refused with a message or becomes character art that fits a picture place.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "content/content.h"
+#include "data/pictures.h"
+#include "devices/screen.h"
+
+namespace {
+
+const std::string& tempPath() {
+    static const std::string path = [] {
+        std::string p = (std::filesystem::temp_directory_path() / "mq-fuzz-png-XXXXXX").string();
+        const int fd = mkstemp(p.data());
+        if (fd < 0) std::abort();
+        close(fd);
+        return p;
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    {
+        std::ofstream out(tempPath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+    mq::content::ImportOptions o;
+    o.palette = data[0] & 1;
+    o.background = (data[0] >> 1) & 15;
+    o.transparentIsBackground = (data[0] & 0x20) != 0;
+    mq::content::Art art;
+    std::string error;
+    if (!mq::content::importPng(tempPath(), o, art, error)) {
+        if (error.empty()) __builtin_trap();  // a refusal says why
+        return 0;
+    }
+    if (art.width < 1 || art.height < 1 || art.width > o.maxWidth || art.height > o.maxHeight) __builtin_trap();
+    if (art.pixels.size() != static_cast<std::size_t>(art.width) * static_cast<std::size_t>(art.height)) __builtin_trap();
+    if (mq::spriteBlockSize(art.width, art.height) > mq::PicturePlaceSize) __builtin_trap();
+    for (std::uint8_t c : art.pixels)
+        if (c > 3) __builtin_trap();
+    return 0;
+}
