@@ -561,8 +561,6 @@ TEST(Games, QuizModeThreeDrawsTheColumnAndBothWordsAtTheQuestion) {
     // Picture numbers are given but no picture set exists: mode 3 never loads one.
     const std::string words =
         "3\r\n3\r\n0\r\nred,0,rot,1\r\nblue,2,blau,3\r\ngreen,4,gruen,5\r\nblack,0,schwarz,1\r\n";
-    // The three questions of this run show both kinds: a second word from
-    // the left column and one from the right.
     const std::array<std::array<std::string, 2>, 4> list{
         {{"red", "rot"}, {"blue", "blau"}, {"green", "gruen"}, {"black", "schwarz"}}};
     Player pl(defaultSettings(), words);
@@ -601,6 +599,39 @@ TEST(Games, QuizModeThreeDrawsTheColumnAndBothWordsAtTheQuestion) {
         EXPECT_EQ(field(questions[i], "right_word"), "\"" + expected[i][1] + "\"");
         EXPECT_EQ(field(questions[i], "together"), expected[i][2]);
         EXPECT_EQ(field(questions[i], "correct"), expected[i][2] == "true" ? "false" : "true");
+    }
+    // This run's draws give both kinds: a second word from either column.
+    EXPECT_TRUE(expected[0][2] != expected[1][2] || expected[0][2] != expected[2][2]);
+}
+
+TEST(Games, PlayAgainIgnoresEveryOtherKeyAndWaits) {
+    const std::vector<std::string> ignored{Enter, KeyUp, KeyLeft, std::string("\0;", 2), "x", " ", Esc, "1"};
+    for (const std::string answer : {"N", "Y"}) {
+        SCOPED_TRACE(answer);
+        Player pl(defaultSettings());
+        pl.onFrame = [&pl](Game&, TestPlatform& p) {
+            if (pl.events("game_start").size() == 1 && pl.frameTimes.size() == 10) p.keys.push_back(Esc);
+        };
+        std::int64_t typedAt = 0;
+        pl.driver = [&](Game& g, TestPlatform& p) {
+            if (!atGameOver(g) || !p.keys.empty()) return;
+            if (typedAt == 0) {
+                for (const auto& k : ignored) p.keys.push_back(k);
+                typedAt = p.now;
+            } else if (p.now > typedAt + 5 * Second && pl.events("game_start").size() == 1) {
+                p.keys.push_back(answer);
+            }
+        };
+        stopAfter(pl, "level_start", 2);
+        pl.run();
+
+        ASSERT_GT(typedAt, 0);
+        EXPECT_EQ(pl.events("game_over").size(), 1u);
+        EXPECT_EQ(pl.events("game_start").size(), answer == "Y" ? 2u : 1u);
+        EXPECT_EQ(pl.p.chained.size(), answer == "N" ? 1u : 0u);
+        EXPECT_TRUE(pl.p.keys.empty());  // every ignored key was read
+        // Nothing ended the screen before the answer was typed.
+        EXPECT_GT(pl.p.now, typedAt + 5 * Second);
     }
 }
 
