@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <strings.h>
 
 namespace mq {
@@ -55,10 +57,35 @@ FileStatus GameDirectory::write(const std::string& name, const std::vector<std::
                                                                                  : FileStatus::CannotCreate;
 }
 
+namespace {
+
+// Removes the temporary files "<name>.tmp<pid>" that earlier writes of the same
+// file left behind when their process was killed. A temporary file whose
+// process still runs is another writer's and stays.
+void removeStaleTemps(const std::string& dirPath, const std::string& name) {
+    DIR* dir = ::opendir(dirPath.c_str());
+    if (!dir) return;
+    const std::string prefix = name + ".tmp";
+    while (dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = entry.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const long pid = std::strtol(digits.c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlink((dirPath + "/" + entry).c_str());
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data) {
     std::string dirPath = ".";
     auto slash = path.rfind('/');
     if (slash != std::string::npos) dirPath = slash == 0 ? "/" : path.substr(0, slash);
+    removeStaleTemps(dirPath, slash == std::string::npos ? path : path.substr(slash + 1));
     std::string temp = path + ".tmp" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
