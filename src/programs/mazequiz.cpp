@@ -1,4 +1,5 @@
 // The game program: options, the platform they ask for, then the game.
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,9 @@
 #include "programs/common_options.h"
 
 int main(int argc, char** argv) {
+    // A file size limit makes a write fail with EFBIG, reported as "Disk full",
+    // instead of killing the program halfway through a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     mq::ProgramOptions options = mq::parseOptions(argc, argv, "mazequiz", std::cout, std::cerr);
     if (options.exitStatus) return *options.exitStatus;
     std::unique_ptr<mq::Platform> platform = mq::makePlatform(options);
