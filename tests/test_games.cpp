@@ -223,6 +223,19 @@ int pixelsOf(const Game& g, int c, int x0, int y0, int x1, int y1) {
     return n;
 }
 
+// Colour of screen pixel (x, y) in the playfield a question saved.
+int savedPixel(const Game& g, int x, int y) {
+    const int bytesPerRow = 264 / 4;
+    const std::uint8_t b = g.playfieldSave[4 + static_cast<std::size_t>(y - 32) * bytesPerRow + (x - 32) / 4];
+    return (b >> (6 - 2 * ((x - 32) % 4))) & 3;
+}
+bool savedClear(const Game& g, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (savedPixel(g, x, y) != 0) return false;
+    return true;
+}
+
 TEST(Games, WalkingOutOfTheFirstLevelCountsUpTheBonusAndBringsTwoChasers) {
     auto s = defaultSettings();
     s.soundOn = 1;
@@ -300,11 +313,34 @@ TEST(Games, RightAndWrongAnswersScoreOrSendTheFigureBack) {
         Player pl(s, OneEntry);
         pl.mazes({{0, prizeMaze()}});
         auto asked = std::make_shared<int>(0);
-        pl.driver = answers(c.script, asked);
-        // At the end of each question's frame: the taken prize's box is clear
-        // (prize and figure erased, chasers gone), and after a wrong answer
-        // the figure waits at the start cell.
         std::vector<std::string> faults;
+        // While a question is shown: the playfield it saved holds neither the
+        // prize nor the figure, and every chaser is off the maze.
+        auto answer = answers(c.script, asked);
+        std::array<i16, 4> cellsBefore{};
+        bool checked = false;
+        pl.driver = [&, answer](Game& g, TestPlatform& p) {
+            if (!inQuestion(g)) {
+                cellsBefore = g.prizeCellX;
+                checked = false;
+            } else if (!checked) {
+                checked = true;
+                int taken = 0;
+                for (int k = 1; k <= 3; ++k) {
+                    if (cellsBefore[k] == 0 || g.prizeCellX[k] != 0) continue;
+                    ++taken;
+                    const int x = 8 * cellsBefore[k], y = 8 * g.prizeCellY[k];
+                    if (!savedClear(g, x, y, x + 15, y + 14)) faults.push_back("prize saved with the playfield");
+                }
+                if (taken != 1) faults.push_back("not one prize taken at the question");
+                if (!savedClear(g, g.playerX + 1, g.playerY - 1, g.playerX + 16, g.playerY + 12))
+                    faults.push_back("figure saved with the playfield");
+                if (g.chaserX != std::array<i16, 4>{} || g.releaseTimer != 0) faults.push_back("chasers still out");
+            }
+            answer(g, p);
+        };
+        // At the end of each question's frame: the taken prize's box is clear,
+        // and after a wrong answer the figure waits at the start cell.
         auto before = std::make_shared<std::array<i16, 4>>();
         auto walk = prizeRoute();
         pl.onFrame = [&, before, walk](Game& g, TestPlatform& p) {
@@ -313,15 +349,11 @@ TEST(Games, RightAndWrongAnswersScoreOrSendTheFigureBack) {
                 const std::string at = " after question " + std::to_string(n);
                 if (c.script[n - 1] == 'W' && (g.playerX != 279 || g.playerY != 171 || g.requestedDirection != 0))
                     faults.push_back("not back at the start" + at);
-                int taken = 0;
                 for (int k = 1; k <= 3; ++k) {
                     if ((*before)[k] == 0 || g.prizeCellX[k] != 0) continue;
-                    ++taken;
                     const int x = 8 * (*before)[k], y = 8 * g.prizeCellY[k];
                     if (pixelsOf(g, 0, x, y, x + 15, y + 14) != 16 * 15) faults.push_back("prize box not clear" + at);
                 }
-                if (taken != 1) faults.push_back("not one prize taken" + at);
-                if (g.chaserX[0] != 0 || g.releaseTimer > 1) faults.push_back("chasers still out" + at);
             }
             *before = g.prizeCellX;
             walk(g, p);
