@@ -141,8 +141,12 @@ TEST(WordLists, TwentyEntriesFitAndAnythingOutsideTheListIsRefused) {
         writeWordList(p, 0, c.text);
         auto g = makeGame(p);
         EXPECT_EQ(failureOf([&] { readWordList(*g); }), c.failure) << c.text;
-        if (c.failure.empty()) EXPECT_FALSE(g->file.open);
-        if (c.failure.empty() && g->words.lastEntry == 19) EXPECT_EQ(g->words.entryWord[19][1], "R19");
+        if (c.failure.empty()) {
+            EXPECT_FALSE(g->file.open);
+        }
+        if (c.failure.empty() && g->words.lastEntry == 19) {
+            EXPECT_EQ(g->words.entryWord[19][1], "R19");
+        }
     }
 }
 

@@ -117,18 +117,7 @@ bool HeadlessPlatform::buttonDown(int button) {
 
 ClockReading HeadlessPlatform::timeOfDay() {
     advance(ClockReadCost);
-    constexpr std::int64_t day = 24LL * 3600 * 100;
-    std::int64_t total = ((start_.hours * 60LL + start_.minutes) * 60 + start_.seconds) * 100 + start_.hundredths +
-                         now_ / 10'000'000;
-    total %= day;
-    ClockReading r;
-    r.hundredths = static_cast<int>(total % 100);
-    total /= 100;
-    r.seconds = static_cast<int>(total % 60);
-    total /= 60;
-    r.minutes = static_cast<int>(total % 60);
-    r.hours = static_cast<int>(total / 60);
-    return r;
+    return clockReadingAfter(start_, now_);
 }
 
 void HeadlessPlatform::soundStep(int frequency, int units, bool background) {

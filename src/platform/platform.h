@@ -16,6 +16,9 @@ struct ClockReading {
     int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
 };
 
+// The reading `nanoseconds` after `start` on a virtual clock (wraps at midnight).
+ClockReading clockReadingAfter(const ClockReading& start, std::int64_t nanoseconds);
+
 enum class FileStatus { Ok, NotFound, CannotCreate, DiskFull };
 
 class Platform {

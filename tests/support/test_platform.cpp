@@ -55,18 +55,7 @@ bool TestPlatform::buttonDown(int button) {
 
 ClockReading TestPlatform::timeOfDay() {
     advance(clockReadCost);
-    std::int64_t hundredths = now / 10'000'000;
-    std::int64_t total = ((startTime.hours * 60 + startTime.minutes) * 60 + startTime.seconds) * 100 +
-                         startTime.hundredths + hundredths;
-    total %= 24LL * 3600 * 100;
-    ClockReading r;
-    r.hundredths = static_cast<int>(total % 100);
-    total /= 100;
-    r.seconds = static_cast<int>(total % 60);
-    total /= 60;
-    r.minutes = static_cast<int>(total % 60);
-    r.hours = static_cast<int>(total / 60);
-    return r;
+    return clockReadingAfter(startTime, now);
 }
 
 void TestPlatform::soundStep(int frequency, int units, bool background) {
