@@ -1,6 +1,9 @@
 // Fuzzes the content tool's PNG import. The first byte chooses the colours
-// the picture is matched against; the rest is the PNG file. Any file is either
-// refused with a message or becomes character art that fits a picture place.
+// the picture is matched against; the rest is the PNG file, whose chunk
+// checksums are set right before it is read, so that changed chunk contents
+// (sizes, colour types, palettes) get past the checksum test. Any file is
+// either refused with a message or becomes character art that fits a picture
+// place.
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,12 +12,40 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "content/content.h"
 #include "data/pictures.h"
 #include "devices/screen.h"
 
 namespace {
+
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+// Walks the chunks after the 8-byte signature (length, type, data, CRC) and
+// writes each chunk's CRC over its type and data.
+void fixChecksums(std::vector<std::uint8_t>& png) {
+    std::size_t at = 8;
+    while (at + 12 <= png.size()) {
+        const std::size_t length = (std::size_t(png[at]) << 24) | (std::size_t(png[at + 1]) << 16) |
+                                   (std::size_t(png[at + 2]) << 8) | png[at + 3];
+        if (length > png.size() - at - 12) break;
+        const std::uint32_t crc = crc32(png.data() + at + 4, length + 4);
+        std::uint8_t* out = png.data() + at + 8 + length;
+        out[0] = static_cast<std::uint8_t>(crc >> 24);
+        out[1] = static_cast<std::uint8_t>(crc >> 16);
+        out[2] = static_cast<std::uint8_t>(crc >> 8);
+        out[3] = static_cast<std::uint8_t>(crc);
+        at += length + 12;
+    }
+}
 
 const std::string& tempPath() {
     static const std::string path = [] {
@@ -31,9 +62,11 @@ const std::string& tempPath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
+    std::vector<std::uint8_t> png(data + 1, data + size);
+    fixChecksums(png);
     {
         std::ofstream out(tempPath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
     mq::content::ImportOptions o;
     o.palette = data[0] & 1;
