@@ -4,6 +4,7 @@
 #ifdef MQ_HAVE_CONTENT_TOOL
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -251,6 +252,42 @@ TEST(Content, ImportTakesTheNearestColourAndShrinksToTheLimits) {
     EXPECT_LE(4 + out.height * ((2 * out.width + 7) / 8), 1106);
     EXPECT_NEAR(static_cast<double>(out.width) / out.height, 2.8, 0.1);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(out.at(out.width * c / 4 + out.width / 8, out.height / 2), c) << c;
+}
+
+TEST(Content, ImportRefusesAHugeDeclaredSizeBeforeDecoding) {
+    // A PNG of a few bytes whose header claims 37890 x 132608 pixels: refused
+    // at once instead of allocating gigabytes for the decoded picture.
+    auto be32 = [](std::string& out, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    std::string ihdr = "IHDR";
+    be32(ihdr, 37890);
+    be32(ihdr, 132608);
+    ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    auto chunk = [&](const std::string& typeAndData) {
+        be32(bytes, static_cast<std::uint32_t>(typeAndData.size() - 4));
+        bytes += typeAndData;
+        be32(bytes, static_cast<std::uint32_t>(
+                        crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()), static_cast<uInt>(typeAndData.size()))));
+    };
+    chunk(ihdr);
+    const std::string row(64, '\0');
+    uLongf packedSize = compressBound(static_cast<uLong>(row.size()));
+    std::string packed(packedSize, '\0');
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(row.data()),
+                       static_cast<uLong>(row.size())),
+              Z_OK);
+    chunk("IDAT" + packed.substr(0, packedSize));
+    chunk("IEND");
+    const std::string png = (fs::temp_directory_path() / ("mq-huge-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(writeFile(png, bytes));
+    ImportOptions o;
+    Art out;
+    std::string error;
+    EXPECT_FALSE(importPng(png, o, out, error));
+    EXPECT_NE(error.find("too large to import (at most 8192 on each side)"), std::string::npos) << error;
+    fs::remove(png);
 }
 
 TEST(Content, CheckProgramExitsOneOnProblemsAndZeroWhenAllHold) {

@@ -87,6 +87,15 @@ bool importPng(const std::string& png, const ImportOptions& o, Art& out, std::st
         error = image.message;
         return false;
     }
+    // The whole picture is decoded into memory: refuse sizes no picture to
+    // import can sensibly have before allocating what the header claims.
+    constexpr png_uint_32 MaxImportSide = 8192;
+    if (image.width > MaxImportSide || image.height > MaxImportSide) {
+        error = "picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                " pixels is too large to import (at most " + std::to_string(MaxImportSide) + " on each side)";
+        png_image_free(&image);
+        return false;
+    }
     image.format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> px(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) {
