@@ -365,5 +365,27 @@ TEST(Levels, NextLevelLogsTheMazeChasersAndPrizeCells) {
     EXPECT_EQ(pointColor(*g, 247 + 2, 12), 0);
 }
 
+TEST(Levels, TheThirdLevelGivesThePlayerOneMoreStepEachFrame) {
+    // At skill 0 the chaser loop runs one player step a frame; on the third
+    // level each frame starts with one more. Every step reads the keyboard once.
+    auto keyReads = [](int level, int frames) {
+        TestPlatform p;
+        GameSettings s = defaultSettings();
+        s.skillLevel = 0;
+        auto g = makeLoadedGame(p, s);
+        g->level = static_cast<i16>(level);
+        g->lives = 3;
+        nextLevel(*g);
+        startPlay(*g);
+        int reads = 0;
+        p.onPoll = [&](TestPlatform&) { ++reads; };
+        for (int f = 0; f < frames; ++f) playFrame(*g);
+        return reads;
+    };
+    EXPECT_EQ(keyReads(2, 6), keyReads(1, 12));
+    EXPECT_EQ(keyReads(3, 12), keyReads(1, 12));
+    EXPECT_GT(keyReads(2, 6), keyReads(1, 6));
+}
+
 }  // namespace
 }  // namespace mq::test
