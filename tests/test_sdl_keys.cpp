@@ -37,6 +37,14 @@ TEST(SdlKeys, PressesGiveControlAndExtendedKeys) {
     for (const auto& c : cases) EXPECT_EQ(keyStringForPress(c.sym, c.mod), c.key) << SDL_Keycode(c.sym);
 }
 
+TEST(SdlKeys, StickAxesScaleToTheGamePortRange) {
+    struct Case { int axis, value; };
+    const Case cases[] = {{-32768, 0}, {-32513, 0}, {-32512, 1}, {-1, 127}, {0, 128}, {32512, 255}, {32767, 255}};
+    for (const auto& c : cases) EXPECT_EQ(stickValue(c.axis), c.value) << c.axis;
+    // Ordered like the game port: a larger axis never gives a smaller value.
+    for (int a = -32768; a < 32767; a += 97) EXPECT_LE(stickValue(a), stickValue(a + 97));
+}
+
 TEST(SdlKeys, WindowCommands) {
     EXPECT_EQ(windowCommandFor(SDLK_F11, 0), WindowCommand::ToggleFullscreen);
     EXPECT_EQ(windowCommandFor(SDLK_RETURN, KMOD_RALT), WindowCommand::ToggleFullscreen);

@@ -97,6 +97,10 @@ inline std::vector<std::string> keysForText(std::string_view utf8) {
     return keys;
 }
 
+// A joystick axis (-32768 left or top .. 32767 right or bottom) as the game's
+// stick value 0..255, small at the left and top.
+inline int stickValue(int axis) { return (axis + 32768) >> 8; }
+
 }  // namespace mq
 
 union SDL_Event;

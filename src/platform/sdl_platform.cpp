@@ -321,8 +321,8 @@ void SdlPlatform::sampleStick(int& x, int& y) {
     service();
     idlePoll();
     if (joystick_ && SDL_JoystickNumAxes(joystick_) >= 2) {
-        stickX_ = (SDL_JoystickGetAxis(joystick_, 0) + 32768) >> 8;
-        stickY_ = (SDL_JoystickGetAxis(joystick_, 1) + 32768) >> 8;
+        stickX_ = stickValue(SDL_JoystickGetAxis(joystick_, 0));
+        stickY_ = stickValue(SDL_JoystickGetAxis(joystick_, 1));
     }
     x = stickX_;
     y = stickY_;
