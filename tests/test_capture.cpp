@@ -10,19 +10,11 @@
 #include "devices/screen.h"
 #include "devices/sound.h"
 #include "game/game.h"
+#include "support/fixtures.h"
 #include "support/test_platform.h"
 
 namespace mq {
 namespace {
-
-void solidBankSprite(Game& g, int offset, int width, int height, int colour) {
-    const int bpr = spriteBytesPerRow(width);
-    g.bank[offset] = static_cast<std::uint8_t>((2 * width) & 0xFF);
-    g.bank[offset + 1] = static_cast<std::uint8_t>((2 * width) >> 8);
-    g.bank[offset + 2] = static_cast<std::uint8_t>(height);
-    g.bank[offset + 3] = 0;
-    for (int i = 0; i < height * bpr; ++i) g.bank[offset + 4 + i] = static_cast<std::uint8_t>(colour * 0x55);
-}
 
 // Notes, at every wait, where the walking chaser is shown: the top-left
 // corner of the colour-3 pixels (nothing else on the screen has colour 3).
@@ -47,10 +39,7 @@ struct CaptureFixture : ::testing::Test {
 
     void SetUp() override {
         setGraphicsMode(g);
-        for (int offset : {bank::PlayerUpSprite, bank::PlayerDownSprite, bank::PlayerLeftSprite1, bank::PlayerLeftSprite2,
-                           bank::PlayerRightSprite1, bank::PlayerRightSprite2})
-            solidBankSprite(g, offset, 16, 14, 1);
-        solidBankSprite(g, bank::ChaserSprite, 16, 13, 3);
+        test::solidActorSprites(g);
         g.speedCount = 10;
         g.lives = 3;
         g.chaserCount = 1;

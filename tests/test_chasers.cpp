@@ -12,19 +12,11 @@
 #include "devices/text.h"
 #include "game/control.h"
 #include "game/game.h"
+#include "support/fixtures.h"
 #include "support/test_platform.h"
 
 namespace mq {
 namespace {
-
-void solidBankSprite(Game& g, int offset, int width, int height, int colour) {
-    const int bpr = spriteBytesPerRow(width);
-    g.bank[offset] = static_cast<std::uint8_t>((2 * width) & 0xFF);
-    g.bank[offset + 1] = static_cast<std::uint8_t>((2 * width) >> 8);
-    g.bank[offset + 2] = static_cast<std::uint8_t>(height);
-    g.bank[offset + 3] = 0;
-    for (int i = 0; i < height * bpr; ++i) g.bank[offset + 4 + i] = static_cast<std::uint8_t>(colour * 0x55);
-}
 
 // A generator state whose next `n` draws satisfy `ok`.
 std::uint32_t seedWhere(int n, const std::function<bool(const std::vector<float>&)>& ok) {
@@ -59,10 +51,7 @@ struct ChaserFixture : ::testing::Test {
         setGraphicsMode(g);
         platform.pollCost = 0;
         platform.onPoll = [this](test::TestPlatform&) { ++polls; };
-        for (int offset : {bank::PlayerUpSprite, bank::PlayerDownSprite, bank::PlayerLeftSprite1, bank::PlayerLeftSprite2,
-                           bank::PlayerRightSprite1, bank::PlayerRightSprite2})
-            solidBankSprite(g, offset, 16, 14, 1);
-        solidBankSprite(g, bank::ChaserSprite, 16, 13, 3);
+        test::solidActorSprites(g);
         g.settings.skillLevel = 2;
         g.speedCount = 10;
         g.lives = 3;
@@ -89,7 +78,7 @@ TEST_F(ChaserFixture, ReleaseScheduleByStepAndCount) {
     for (const auto& c : cases) {
         Game h{platform};
         setGraphicsMode(h);
-        solidBankSprite(h, bank::ChaserSprite, 16, 13, 3);
+        test::solidBankSprite(h, bank::ChaserSprite, 16, 13, 3);
         h.chaserStep = static_cast<i16>(c.step);
         h.chaserCount = static_cast<i16>(c.count);
         std::vector<int> released;
@@ -221,7 +210,7 @@ TEST_F(ChaserFixture, SteeringStylesByTheirDraws) {
     for (const auto& c : cases) {
         g.settings.chaserStyle = static_cast<i16>(c.style);
         setChaser(0, 103, 83, DirUp);
-        g.playerX = static_cast<i16>(c.near ? 115 : 279), g.playerY = static_cast<i16>(c.near ? 171 : 171);
+        g.playerX = static_cast<i16>(c.near ? 115 : 279), g.playerY = 171;
         const auto seed = seedWhere(3, c.draws);
         g.randomState = seed;
         g.chaserTurn = 0;

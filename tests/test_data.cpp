@@ -14,16 +14,6 @@
 namespace mq::test {
 namespace {
 
-// Counts the files the game reads, in order.
-class ReadLog : public TestPlatform {
-public:
-    std::vector<std::string> reads;
-    FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override {
-        reads.push_back(name);
-        return TestPlatform::readFile(name, out);
-    }
-};
-
 std::string failureOf(const std::function<void()>& f) {
     try {
         f();

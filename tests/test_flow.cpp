@@ -243,16 +243,6 @@ TEST(Levels, PreparationDrawsLeftThenComparisonThenRight) {
     EXPECT_TRUE(sameByComparison && ownDraw);  // both paths were taken
 }
 
-// Counts the files the game reads, in order.
-class ReadLog : public TestPlatform {
-public:
-    std::vector<std::string> reads;
-    FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override {
-        reads.push_back(name);
-        return TestPlatform::readFile(name, out);
-    }
-};
-
 TEST(Levels, PicturesAreFetchedIntoTheSlotsOfEachPrizeOnlyInModesZeroAndOne) {
     struct Case { int quizMode, leftPicture, rightPicture, prizeCount; std::vector<std::string> reads; };
     const std::vector<Case> cases = {

@@ -9,21 +9,11 @@
 #include "devices/screen.h"
 #include "game/control.h"
 #include "game/game.h"
+#include "support/fixtures.h"
 #include "support/test_platform.h"
 
 namespace mq {
 namespace {
-
-// Writes a solid sprite block of one colour into the bank at `offset`.
-void solidBankSprite(Game& g, int offset, int width, int height, int colour) {
-    const int bpr = spriteBytesPerRow(width);
-    g.bank[offset] = static_cast<std::uint8_t>((2 * width) & 0xFF);
-    g.bank[offset + 1] = static_cast<std::uint8_t>((2 * width) >> 8);
-    g.bank[offset + 2] = static_cast<std::uint8_t>(height);
-    g.bank[offset + 3] = 0;
-    const std::uint8_t byte = static_cast<std::uint8_t>(colour * 0x55);
-    for (int i = 0; i < height * bpr; ++i) g.bank[offset + 4 + i] = byte;
-}
 
 struct PlayerFixture : ::testing::Test {
     test::TestPlatform platform;
@@ -32,10 +22,7 @@ struct PlayerFixture : ::testing::Test {
     void SetUp() override {
         setGraphicsMode(g);
         platform.pollCost = 0;
-        for (int offset : {bank::PlayerUpSprite, bank::PlayerDownSprite, bank::PlayerLeftSprite1, bank::PlayerLeftSprite2,
-                           bank::PlayerRightSprite1, bank::PlayerRightSprite2})
-            solidBankSprite(g, offset, 16, 14, 1);
-        solidBankSprite(g, bank::ChaserSprite, 16, 13, 3);
+        test::solidActorSprites(g);
         g.settings.skillLevel = 2;
         g.speedCount = 10;
         g.lives = 3;

@@ -4,6 +4,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "data/bank.h"
 #include "data/image.h"
 #include "data/wordlist.h"
 #include "devices/screen.h"
@@ -93,6 +94,18 @@ std::vector<std::uint8_t> testBankData() {
     for (int f = 0; f < 5; ++f)
         place(bank, 2786 + 422 * f, 422, makeSprite(40, 40, [f](int x, int y) { return ((x + y) / 8 + f) % 3 + 1; }));
     return bank;
+}
+
+void solidBankSprite(Game& g, int offset, int w, int h, int colour) {
+    const auto sprite = makeSprite(w, h, [colour](int, int) { return colour; });
+    std::copy(sprite.begin(), sprite.end(), g.bank.begin() + offset);
+}
+
+void solidActorSprites(Game& g) {
+    for (int offset : {bank::PlayerUpSprite, bank::PlayerDownSprite, bank::PlayerLeftSprite1, bank::PlayerLeftSprite2,
+                       bank::PlayerRightSprite1, bank::PlayerRightSprite2})
+        solidBankSprite(g, offset, 16, 14, 1);
+    solidBankSprite(g, bank::ChaserSprite, 16, 13, 3);
 }
 
 void writeBank(TestPlatform& p, const std::vector<std::uint8_t>& bank) { toFile(p, "mz.dat", makeImage(bank)); }

@@ -37,6 +37,12 @@ std::vector<std::uint8_t> makeSprite(int w, int h, F pixel) {
     return out;
 }
 
+// Writes a sprite block of w x h pixels, all of one colour, into the bank at `offset`.
+void solidBankSprite(Game& g, int offset, int w, int h, int colour);
+// Solid actors for playfield tests: the six player frames 16 x 14 of colour 1
+// and the chaser 16 x 13 of colour 3.
+void solidActorSprites(Game& g);
+
 // The 4,896 bytes of the test bank (see fixtures.cpp for its design):
 // nine open mazes with a wall down block column 37 and the left edge open,
 // maze m carrying one wall block at block column 5 + m of maze row 1

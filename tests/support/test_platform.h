@@ -76,6 +76,16 @@ public:
     const std::vector<std::uint8_t>* findFile(const std::string& name) const;
 };
 
+// A TestPlatform that notes the names of the files read, in order.
+class ReadLog : public TestPlatform {
+public:
+    std::vector<std::string> reads;
+    FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override {
+        reads.push_back(name);
+        return TestPlatform::readFile(name, out);
+    }
+};
+
 // Nanoseconds of one sound unit (1/582.6 s as the PC timer gives it: 65536 / 1193180 s / ... ).
 std::int64_t soundUnitNanos();
 
