@@ -4,18 +4,13 @@
 # saves a screenshot, and SIGTERM ends the program with 0.
 # Arguments: the built game directory, the source directory.
 set -u
-GAME_DIR=$(cd "$1" && pwd)
-BIN=$GAME_DIR/mazequiz
+. "${BASH_SOURCE[0]%/*}/lib/common.sh"
 if ! command -v Xvfb > /dev/null || ! command -v xdotool > /dev/null; then
     echo "SKIP: Xvfb or xdotool missing"; exit 0
 fi
-if [ ! -x "$BIN" ] || [ ! -f "$GAME_DIR/mz.dat" ]; then
-    echo "FAIL: no built game in $GAME_DIR"; exit 1
-fi
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+require_built_game
 
-WORK=$(mktemp -d /tmp/mq-desktop-XXXXXX)
+make_work_dir desktop
 XPID=""
 GPID=""
 cleanup() {
@@ -77,5 +72,4 @@ else
     [ $rc -eq 0 ] || fail "SIGTERM: exit $rc, $(cat err.txt)"
 fi
 
-if [ $fails -ne 0 ]; then echo "$fails failure(s)"; exit 1; fi
-echo "desktop under Xvfb: all checks passed"
+finish "desktop under Xvfb: all checks passed"

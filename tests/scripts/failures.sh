@@ -9,16 +9,9 @@
 #
 # Arguments: the built game directory, the source directory.
 set -u
-GAME_DIR=$(cd "$1" && pwd)
-BIN=$GAME_DIR/mazequiz
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-
-if [ ! -x "$BIN" ] || [ ! -f "$GAME_DIR/mz.dat" ]; then
-    echo "FAIL: no built game in $GAME_DIR"; exit 1
-fi
-WORK=$(mktemp -d /tmp/mq-failures-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
+. "${BASH_SOURCE[0]%/*}/lib/common.sh"
+require_built_game
+make_work_dir failures
 
 # ---- helpers that damage the copy in the current directory ----
 

@@ -3,16 +3,9 @@
 # hand-over to the menu program, snaps and the screen dump, the play log.
 # Arguments: the built game directory, the source directory.
 set -u
-GAME_DIR=$(cd "$1" && pwd)
-BIN=$GAME_DIR/mazequiz
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-
-if [ ! -x "$BIN" ] || [ ! -f "$GAME_DIR/mz.dat" ]; then
-    echo "FAIL: no built game in $GAME_DIR"; exit 1
-fi
-WORK=$(mktemp -d /tmp/mq-headless-run-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
+. "${BASH_SOURCE[0]%/*}/lib/common.sh"
+require_built_game
+make_work_dir headless-run
 mkdir "$WORK/game"
 cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$WORK/game/"
 [ -x "$GAME_DIR/utility" ] && cp "$GAME_DIR/utility" "$WORK/game/"
@@ -83,5 +76,4 @@ grep -q 'badkeys.txt:3:' err.txt || fail "bad key file: no line number in '$(cat
 "$BIN" --help | grep -q -- '--headless' || fail "--help lacks --headless"
 "$BIN" --version | grep -qE '^mazequiz [0-9]' || fail "--version"
 
-if [ $fails -ne 0 ]; then echo "$fails failure(s)"; exit 1; fi
-echo "headless runner: all checks passed"
+finish "headless runner: all checks passed"

@@ -6,16 +6,9 @@
 # The same walk without the limit saves the new table.
 # Arguments: the built game directory, the source directory.
 set -u
-GAME_DIR=$(cd "$1" && pwd)
-BIN=$GAME_DIR/mazequiz
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-
-if [ ! -x "$BIN" ] || [ ! -f "$GAME_DIR/mz.dat" ]; then
-    echo "FAIL: no built game in $GAME_DIR"; exit 1
-fi
-WORK=$(mktemp -d /tmp/mq-save-kill-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
+. "${BASH_SOURCE[0]%/*}/lib/common.sh"
+require_built_game
+make_work_dir save-kill
 
 # Into prize 1 of the first level and a right answer (10 points), Esc, the
 # initials "abc" and Enter.
@@ -57,5 +50,4 @@ rc=$?
 [ $rc -eq 0 ] || fail "with room: exit $rc, $(cat "$WORK/room.err")"
 [ "$(cat "$WORK/room/his.txt")" = "$NEW" ] || fail "with room: his.txt is $(od -c "$WORK/room/his.txt" | head -4)"
 
-if [ $fails -ne 0 ]; then echo "$fails failure(s)"; exit 1; fi
-echo "save at game over: all checks passed"
+finish "save at game over: all checks passed"
