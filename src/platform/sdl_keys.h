@@ -68,9 +68,6 @@ inline std::string keyStringForPress(SDL_Keycode sym, std::uint16_t mod) {
     return "";
 }
 
-// Code page 437 byte of a Unicode character, 0 when it has none.
-inline int cp437Byte(char32_t c) { return unicodeToCp437(c); }
-
 // The keys of one text input (UTF-8): one key per character that code page 437
 // has; other characters and broken sequences are dropped.
 inline std::vector<std::string> keysForText(std::string_view utf8) {
@@ -92,7 +89,7 @@ inline std::vector<std::string> keysForText(std::string_view utf8) {
         }
         i += ok ? length : 1;
         if (!ok) continue;
-        if (int code = cp437Byte(c)) keys.emplace_back(1, static_cast<char>(static_cast<unsigned char>(code)));
+        if (int code = unicodeToCp437(c)) keys.emplace_back(1, static_cast<char>(static_cast<unsigned char>(code)));
     }
     return keys;
 }

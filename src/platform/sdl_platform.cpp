@@ -34,6 +34,11 @@ constexpr std::int64_t PresentInterval = 8'000'000;  // at most one redraw per 8
 constexpr std::int64_t SleepMargin = 1'000'000;  // event-waking sleeps end this far before a deadline
 constexpr std::int64_t SpinMargin = 100'000;     // a short sleep to here, then yield until the deadline
 constexpr int DefaultScale = 3;
+
+const ScreenState& blankScreen() {
+    static const ScreenState blank{};
+    return blank;
+}
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlSettings& settings, std::ostream& err) {
@@ -182,8 +187,7 @@ void SdlPlatform::toggleFullscreen() {
 }
 
 void SdlPlatform::saveScreenshot() {
-    static const ScreenState blank{};
-    const ScreenState& s = screen_ ? *screen_ : blank;
+    const ScreenState& s = screen_ ? *screen_ : blankScreen();
     for (int n = 0; n < 1000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "mazequiz-%03d.png", n);
@@ -203,8 +207,7 @@ void SdlPlatform::present(bool force) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (!surface || surface->format->BytesPerPixel != 4) return;
 
-    static const ScreenState blank{};
-    const ScreenState& s = screen_ ? *screen_ : blank;
+    const ScreenState& s = screen_ ? *screen_ : blankScreen();
     std::uint32_t colours[4];
     for (int c = 0; c < 4; ++c) {
         std::uint32_t rgb = displayColor(s, c);
