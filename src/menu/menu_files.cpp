@@ -36,6 +36,18 @@ ReadResult fetch(Platform& p, const std::string& name, Bytes& out) {
     }
 }
 
+// Fetches `name` and parses it; a file that cannot be fetched gives the
+// default result with the reason.
+template <class Read, class Parse>
+Read fetchAndParse(Platform& p, const std::string& name, Parse parse) {
+    Bytes file;
+    ReadResult got = fetch(p, name, file);
+    if (got.ok()) return parse(file);
+    Read r;
+    r.result = got;
+    return r;
+}
+
 std::string itemCount(int n) { return std::to_string(n) + (n == 1 ? " item" : " items"); }
 
 // Items in the game's line format: numbers as the game writes them (sign or
@@ -113,12 +125,8 @@ SettingsRead parseSettings(const Bytes& file) {
 }
 
 SettingsRead readSettings(Platform& p) {
-    Bytes file;
-    ReadResult got = fetch(p, SettingsFile, file);
-    if (got.ok()) return parseSettings(file);
-    SettingsRead r;
-    r.result = got;
-    if (got.state == ReadState::Missing) {
+    SettingsRead r = fetchAndParse<SettingsRead>(p, SettingsFile, parseSettings);
+    if (r.result.state == ReadState::Missing) {
         // A fresh directory: settings a class can start with.
         r.settings.soundOn = 1;
         r.settings.skillLevel = 1;
@@ -151,14 +159,7 @@ TitlesRead parseTitles(const Bytes& file) {
     return r;
 }
 
-TitlesRead readTitles(Platform& p) {
-    Bytes file;
-    ReadResult got = fetch(p, TitlesFile, file);
-    if (got.ok()) return parseTitles(file);
-    TitlesRead r;
-    r.result = got;
-    return r;
-}
+TitlesRead readTitles(Platform& p) { return fetchAndParse<TitlesRead>(p, TitlesFile, parseTitles); }
 
 std::optional<Bytes> titlesBytes(const Titles& titles, std::string* problem) {
     LineWriter out;
@@ -182,11 +183,13 @@ WordListRead parseWordList(const Bytes& file, const std::string& name) {
     WordListRead r;
     ItemReader in(view(file));
     int items = 0;
+    auto endsEarly = [&](int needed) {
+        r.result = unreadable(name, "ends after " + itemCount(items) + "; the game needs " + std::to_string(needed));
+    };
     auto number = [&](i16& out, int needed) {
         bool overflow = false;
         if (!in.readInteger(out, overflow)) {
-            r.result = unreadable(name, "ends after " + itemCount(items) + "; the game needs " +
-                                            std::to_string(needed));
+            endsEarly(needed);
             return false;
         }
         ++items;
@@ -213,8 +216,7 @@ WordListRead parseWordList(const Bytes& file, const std::string& name) {
     for (Entry& e : r.list.entries) {
         for (int k = 0; k < 2; ++k) {
             if (!in.readString(e.word[static_cast<std::size_t>(k)])) {
-                r.result = unreadable(name, "ends after " + itemCount(items) + "; the game needs " +
-                                                std::to_string(needed));
+                endsEarly(needed);
                 return r;
             }
             ++items;
@@ -226,12 +228,7 @@ WordListRead parseWordList(const Bytes& file, const std::string& name) {
 
 WordListRead readWordListFile(Platform& p, int topic) {
     const std::string name = topicFileName(topic);
-    Bytes file;
-    ReadResult got = fetch(p, name, file);
-    if (got.ok()) return parseWordList(file, name);
-    WordListRead r;
-    r.result = got;
-    return r;
+    return fetchAndParse<WordListRead>(p, name, [&](const Bytes& file) { return parseWordList(file, name); });
 }
 
 std::string checkWordList(const WordListData& list) {
@@ -287,12 +284,7 @@ HighScoresRead parseHighScores(const Bytes& file) {
 }
 
 HighScoresRead readHighScores(Platform& p) {
-    Bytes file;
-    ReadResult got = fetch(p, HighScoresFile, file);
-    if (got.ok()) return parseHighScores(file);
-    HighScoresRead r;
-    r.result = got;
-    return r;
+    return fetchAndParse<HighScoresRead>(p, HighScoresFile, parseHighScores);
 }
 
 // ---------------------------------------------------------------- saving --

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "game/game.h"
 #include "platform/headless.h"
 #include "platform/keyfile.h"
 #ifdef MQ_HAVE_SDL
@@ -228,6 +230,20 @@ int finishPlatform(Platform& platform, int status) {
 #ifdef MQ_HAVE_SDL
     if (auto* s = dynamic_cast<SdlPlatform*>(&platform)) s->close();
 #endif
+    return status;
+}
+
+int programMain(int argc, const char* const* argv, std::string_view programName, int (*run)(Game& g)) {
+    // A file size limit makes a write fail with EFBIG, reported as "Disk full",
+    // instead of killing the program halfway through a save.
+    std::signal(SIGXFSZ, SIG_IGN);
+    ProgramOptions options = parseOptions(argc, argv, programName, std::cout, std::cerr);
+    if (options.exitStatus) return *options.exitStatus;
+    std::unique_ptr<Platform> platform = makePlatform(options);
+    if (!platform) return 2;
+    auto game = std::make_unique<Game>(*platform);
+    int status = finishPlatform(*platform, run(*game));
+    game.reset();
     return status;
 }
 

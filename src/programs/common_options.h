@@ -1,5 +1,6 @@
 // Command-line options and platform creation shared by the two programs
-// (the game `mazequiz` and the menu program `utility`).
+// (the game `mazequiz` and the menu program `utility`); programMain puts
+// them together:
 //
 //   ProgramOptions opt = parseOptions(argc, argv, "mazequiz", std::cout, std::cerr);
 //   if (opt.exitStatus) return *opt.exitStatus;      // --help, --version, bad option
@@ -19,6 +20,8 @@
 #include "platform/platform.h"
 
 namespace mq {
+
+struct Game;
 
 struct ProgramOptions {
     std::string programName = "mazequiz";
@@ -64,5 +67,11 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& options);  // err =
 // Returns the program's exit status: `status`, or 1 when an exit file could
 // not be written.
 int finishPlatform(Platform& platform, int status);
+
+// The whole of either program's main: reads the options, makes the platform,
+// runs `run` on a game state (on the heap: it is large) and finishes the
+// platform while the state still holds the screen the exit dump reads.
+// Returns the exit status.
+int programMain(int argc, const char* const* argv, std::string_view programName, int (*run)(Game& g));
 
 }  // namespace mq

@@ -1,7 +1,6 @@
 // The menu program `utility`: settings, topics and word lists, high scores,
 // and Play, which starts the game `mazequiz` in its place. The game's "n" to
 // "Play again (Y/N)?" starts this program again.
-#include <csignal>
 #include <iostream>
 
 #include "devices/screen.h"
@@ -34,19 +33,4 @@ int runUtility(mq::Game& g) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // A file size limit makes a save fail (and be reported) instead of
-    // killing the menu halfway through it.
-    std::signal(SIGXFSZ, SIG_IGN);
-    mq::ProgramOptions options = mq::parseOptions(argc, argv, "utility", std::cout, std::cerr);
-    if (options.exitStatus) return *options.exitStatus;
-    std::unique_ptr<mq::Platform> platform = mq::makePlatform(options);
-    if (!platform) return 2;
-    // The game state is large: kept off the stack. It outlives the platform's
-    // finish, which may still dump the screen it shows.
-    auto g = std::make_unique<mq::Game>(*platform);
-    int status = runUtility(*g);
-    status = mq::finishPlatform(*platform, status);
-    platform->attachScreen(nullptr);
-    return status;
-}
+int main(int argc, char** argv) { return mq::programMain(argc, argv, "utility", runUtility); }
