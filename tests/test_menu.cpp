@@ -141,24 +141,23 @@ struct Menu : ::testing::Test {
         for (int i = 0; i < n; ++i) p.keys.push_back(Back);
     }
     // Runs the menu; true when it returned by Quit (not by a chain or the stop time).
-    bool run() {
+    bool run() { return run(g); }
+    bool run(Game& game) {
         try {
-            menu::runMenu(g);
+            menu::runMenu(game);
             return true;
         } catch (const ProgramExit&) {
             return false;
         }
     }
     // Stops the menu with the screen as it stands once the script is used up.
-    std::string screenWhenKeysRunOut() {
+    std::string screenWhenKeysRunOut() { return screenWhenKeysRunOut(g); }
+    std::string screenWhenKeysRunOut(Game& game) {
         p.onPoll = [](test::TestPlatform& tp) {
             if (tp.keys.empty()) throw ProgramExit{7};
         };
-        try {
-            menu::runMenu(g);
-        } catch (const ProgramExit&) {
-        }
-        return screenText(g);
+        run(game);
+        return screenText(game);
     }
 };
 
@@ -476,14 +475,8 @@ TEST_F(Menu, InterruptedSaveKeepsTheOldFileAndSaysSo) {
     p.onPoll = nullptr;
     p.keys.clear();
     keys({KeyDown, KeyDown, Enter, Enter, KeyDown, Enter, KeyEnd, Enter});
-    p.onPoll = [](test::TestPlatform& tp) {
-        if (tp.keys.empty()) throw ProgramExit{7};
-    };
-    try {
-        menu::runMenu(g2);
-    } catch (const ProgramExit&) {
-    }
-    EXPECT_NE(screenText(g2).find("title0.txt is unchanged"), std::string::npos) << screenText(g2);
+    const std::string unchanged = screenWhenKeysRunOut(g2);
+    EXPECT_NE(unchanged.find("title0.txt is unchanged"), std::string::npos) << unchanged;
     EXPECT_EQ(p.files["title0.txt"], wordsBefore);
 }
 
@@ -523,11 +516,7 @@ TEST_F(Menu, WordsTheGameCannotShowAreRefusedInTheEditor) {
     type(std::string(16, 'w'));
     keys({Enter, Esc, KeyEnd, Enter, Esc, Esc, KeyEnd, Enter});
     p.sounds.clear();
-    try {
-        menu::runMenu(g2);
-    } catch (const ProgramExit&) {
-        FAIL() << "the menu did not quit";
-    }
+    ASSERT_TRUE(run(g2)) << "the menu did not quit";
     EXPECT_FALSE(p.sounds.empty());
     EXPECT_EQ(readBackWordList(p.files["title0.txt"]).entries.at(0).word[0], std::string(15, 'w'));
 }
@@ -570,15 +559,9 @@ TEST_F(Menu, PlayStartsTheGameOnlyWhenItsFilesAreReady) {
     p.files.erase("his.txt");
     Game g2(p);
     keys({Enter});
-    p.onPoll = [](test::TestPlatform& tp) {
-        if (tp.keys.empty()) throw ProgramExit{7};
-    };
-    try {
-        menu::runMenu(g2);
-    } catch (const ProgramExit&) {
-    }
+    const std::string missing = screenWhenKeysRunOut(g2);
     EXPECT_TRUE(p.chained.empty());
-    EXPECT_NE(screenText(g2).find("his.txt is missing"), std::string::npos) << screenText(g2);
+    EXPECT_NE(missing.find("his.txt is missing"), std::string::npos) << missing;
 
     // The DOS-style program name is tried first.
     p.setFile("his.txt", "\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
@@ -586,10 +569,7 @@ TEST_F(Menu, PlayStartsTheGameOnlyWhenItsFilesAreReady) {
     p.onPoll = nullptr;
     Game g3(p);
     keys({Enter});
-    try {
-        menu::runMenu(g3);
-    } catch (const ProgramExit&) {
-    }
+    run(g3);  // ends by the chain
     EXPECT_EQ(p.chained, std::vector<std::string>{"MAZEQUIZ.EXE"});
 }
 
