@@ -7,9 +7,7 @@ namespace mq::bank {
 
 namespace {
 
-// The size of the place that holds the entry starting at `offset`: the small
-// figures and digits, the header, or an indicator frame. The span never
-// reaches past the end of the bank.
+// The `size` bytes from `offset`; the span never reaches past the end of the bank.
 std::span<const std::uint8_t> placeAt(const Game& g, int offset, int size) {
     const int start = std::clamp(offset, 0, BankSize);
     const int length = std::clamp(size, 0, BankSize - start);
@@ -18,6 +16,8 @@ std::span<const std::uint8_t> placeAt(const Game& g, int offset, int size) {
 
 }  // namespace
 
+// The offset decides the place size: the small figures and digits, then the
+// header, then the indicator frames.
 std::span<const std::uint8_t> sprite(const Game& g, int offset) {
     int size = SmallPlace;
     if (offset >= IndicatorFrame1) size = IndicatorPlace;

@@ -11,7 +11,14 @@ namespace mq {
 
 namespace {
 constexpr std::size_t HeaderSize = 7;
-}
+
+// The settings in the order of their words in the settings area.
+constexpr i16 GameSettings::*SettingsWords[10] = {
+    &GameSettings::soundOn,     &GameSettings::joystickOn,      &GameSettings::skillLevel,
+    &GameSettings::startLives,  &GameSettings::chaserStyle,     &GameSettings::clearHighScores,
+    &GameSettings::topicNumber, &GameSettings::backgroundColor, &GameSettings::paletteNumber,
+    &GameSettings::prizeCount};
+}  // namespace
 
 void loadImage(Game& g, const std::string& name, std::span<std::uint8_t> area) {
     std::vector<std::uint8_t> file;
@@ -30,29 +37,15 @@ void loadImage(Game& g, const std::string& name, std::span<std::uint8_t> area) {
 }
 
 GameSettings decodeSettings(std::span<const std::uint8_t> area) {
-    std::array<i16, 10> w{};
-    for (std::size_t i = 0; i < w.size() && 2 * i + 1 < area.size(); ++i)
-        w[i] = static_cast<i16>(static_cast<std::uint16_t>(area[2 * i] | (area[2 * i + 1] << 8)));
     GameSettings s;
-    s.soundOn = w[0];
-    s.joystickOn = w[1];
-    s.skillLevel = w[2];
-    s.startLives = w[3];
-    s.chaserStyle = w[4];
-    s.clearHighScores = w[5];
-    s.topicNumber = w[6];
-    s.backgroundColor = w[7];
-    s.paletteNumber = w[8];
-    s.prizeCount = w[9];
+    for (std::size_t i = 0; i < std::size(SettingsWords) && 2 * i + 1 < area.size(); ++i)
+        s.*SettingsWords[i] = static_cast<i16>(static_cast<std::uint16_t>(area[2 * i] | (area[2 * i + 1] << 8)));
     return s;
 }
 
 void encodeSettings(const GameSettings& s, std::span<std::uint8_t> area) {
-    const std::array<i16, 10> w{s.soundOn,         s.joystickOn,  s.skillLevel,      s.startLives,
-                                s.chaserStyle,     s.clearHighScores, s.topicNumber, s.backgroundColor,
-                                s.paletteNumber,   s.prizeCount};
-    for (std::size_t i = 0; i < w.size() && 2 * i + 1 < area.size(); ++i) {
-        auto u = static_cast<std::uint16_t>(w[i]);
+    for (std::size_t i = 0; i < std::size(SettingsWords) && 2 * i + 1 < area.size(); ++i) {
+        auto u = static_cast<std::uint16_t>(s.*SettingsWords[i]);
         area[2 * i] = static_cast<std::uint8_t>(u & 0xFF);
         area[2 * i + 1] = static_cast<std::uint8_t>(u >> 8);
     }

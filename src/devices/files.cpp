@@ -43,6 +43,10 @@ public:
         if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
     }
 
+    void skipNuls() {
+        while (pos_ < data_.size() && data_[pos_] == '\0') ++pos_;
+    }
+
     void skipBlanks() {
         while (peek() == ' ') take();
     }
@@ -58,10 +62,6 @@ public:
     }
 
 private:
-    void skipNuls() {
-        while (pos_ < data_.size() && data_[pos_] == '\0') ++pos_;
-    }
-
     void skipIgnored() {
         for (;;) {
             skipNuls();
@@ -145,7 +145,7 @@ bool ItemReader::readString(std::string& out) {
             // A CR LF inside quotes is kept whole.
             if (c == '\r') {
                 std::size_t save = pos_;
-                while (pos_ < data_.size() && data_[pos_] == '\0') ++pos_;
+                in.skipNuls();
                 if (pos_ < data_.size() && data_[pos_] == '\n' && out.size() < MaxItemLength) {
                     ++pos_;
                     out += '\n';

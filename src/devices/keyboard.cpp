@@ -40,8 +40,13 @@ namespace {
 
 bool eitherButton(Game& g) { return strig(g, 1) == -1 || strig(g, 5) == -1; }
 
-// Samples the stick until a button is seen held; gives the sample of that pass.
-void sampleUntilButton(Game& g, int& x, int& y) {
+// Shows the two-line request from `row` on, then samples the stick until a
+// button is seen held; gives the sample of that pass.
+void askCorner(Game& g, int row, const char* request, int& x, int& y) {
+    locate(g, row, 4);
+    printText(g, request, true);
+    locate(g, row + 1, 4);
+    printText(g, "and press button.", true);
     do {
         x = stick(g, 0);
         y = stick(g, 1);
@@ -61,12 +66,8 @@ void calibrateJoystick(Game& g) {
         drawLine(g, 72, 40, 40, 40, 3);
         drawLine(g, 40, 40, 40, 8, 3);
         fillBox(g, 40, 8, 48, 16, 3);
-        locate(g, 8, 4);
-        printText(g, "Move joystick to upper left corner", true);
-        locate(g, 9, 4);
-        printText(g, "and press button.", true);
         int x = 0, y = 0;
-        sampleUntilButton(g, x, y);
+        askCorner(g, 8, "Move joystick to upper left corner", x, y);
         g.joyMinX = wrap16(x);
         g.joyMinY = wrap16(y);
         while (eitherButton(g)) {
@@ -75,11 +76,7 @@ void calibrateJoystick(Game& g) {
         // Lower right corner; the outline along the upper left stays.
         fillBox(g, 41, 9, 48, 16, 0);
         fillBox(g, 64, 32, 72, 40, 3);
-        locate(g, 11, 4);
-        printText(g, "Move joystick to lower right corner", true);
-        locate(g, 12, 4);
-        printText(g, "and press button.", true);
-        sampleUntilButton(g, x, y);
+        askCorner(g, 11, "Move joystick to lower right corner", x, y);
         g.joyMaxX = wrap16(x);
         g.joyMaxY = wrap16(y);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "devices/font.h"
+#include "devices/text.h"
 #include "game/control.h"
 #include "platform/platform.h"
 
@@ -114,9 +115,7 @@ std::string decimal(long long v) { return std::to_string(v < 0 ? -v : v); }
 // ------------------------------------------------------------ mode, colour --
 
 void setGraphicsMode(Game& g) {
-    g.screen.pixels.fill(0);
-    g.screen.cursor = TextCursor{};
-    changed(g);
+    clearScreen(g);
     if (g.platform) g.platform->attachScreen(&g.screen);
 }
 
@@ -276,9 +275,7 @@ void locate(Game& g, int row, int column) {
 void printText(Game& g, std::string_view text, bool newline) { printItem(g, text, newline); }
 
 void printNumber(Game& g, int n, bool newline) {
-    const i16 v = wrap16(n);
-    std::string s = (v < 0 ? "-" : " ") + decimal(v) + " ";
-    printItem(g, s, newline);
+    printItem(g, numberToText(wrap16(n)) + " ", newline);
 }
 
 void printNumberField(Game& g, int n) {

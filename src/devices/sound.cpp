@@ -90,16 +90,13 @@ void addNote(std::vector<SoundStep>& out, const MusicState& m, int frequency, lo
     case Articulation::Legato:
         out.push_back({frequency, units});
         return;
-    case Articulation::Normal: {
-        const int tone = std::max(1, units * 7 / 8);
-        out.push_back({frequency, tone});
-        if (units / 8 > 0) out.push_back({0, units / 8});
-        return;
-    }
+    case Articulation::Normal:
     case Articulation::Staccato: {
-        const int tone = std::max(1, units * 3 / 4);
-        out.push_back({frequency, tone});
-        if (units / 4 > 0) out.push_back({0, units / 4});
+        // The note sounds for all but 1/8 (normal) or 1/4 (staccato) of its
+        // length; the rest is silence.
+        const int part = m.articulation == Articulation::Normal ? 8 : 4;
+        out.push_back({frequency, std::max(1, units * (part - 1) / part)});
+        if (units / part > 0) out.push_back({0, units / part});
         return;
     }
     }
@@ -174,9 +171,7 @@ std::vector<SoundStep> musicSteps(const Game& g, MusicState& music, std::string_
 }
 
 void playTune(Game& g, std::string_view text) {
-    MusicState m = g.music;
-    const std::vector<SoundStep> steps = musicSteps(g, m, text);
-    g.music = m;
+    const std::vector<SoundStep> steps = musicSteps(g, g.music, text);
     for (const SoundStep& s : steps) g.platform->soundStep(s.frequency, s.units, g.music.background);
 }
 

@@ -47,9 +47,8 @@ void startUp(Game& g) {
     setColors(g, g.settings.backgroundColor, g.settings.paletteNumber);
     if (g.settings.joystickOn != 0) calibrateJoystick(g);
     loadImage(g, "mz.dat", g.bank);
-    const long count = countReadings(g);
+    calibrateSpeed(g);
     g.loadedPictureSet = -1;
-    g.speedCount = wrap16(count / 4);
     g.stepDelay = wrap16(wrap16(wrap16(2 - g.settings.skillLevel) * g.speedCount) * 3);
     g.topic = g.settings.topicNumber;
     readTopicTitles(g);
