@@ -43,10 +43,6 @@ struct Checker {
     }
 };
 
-std::span<const std::uint8_t> place(const Game& g, int offset, int size) {
-    return std::span<const std::uint8_t>(g.bank).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
-}
-
 bool floorRect(const Game& g, int x1, int y1, int x2, int y2) {
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
@@ -215,7 +211,7 @@ void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck) {
             bool touched = false, bad = false;
             for (int look : {bank::PrizeSprite, bank::PrizeFlashSprite}) {
                 withPrize.screen = g.screen;
-                putSprite(withPrize, 8 * X, 8 * Y + 2, place(g, look, bank::SmallPlace), PutAction::Copy);
+                putSprite(withPrize, 8 * X, 8 * Y + 2, bank::sprite(g, look), PutAction::Copy);
                 for (const Segment& s : walk.segments) {
                     const Contact c = meetPrize(withPrize, s, X, Y);
                     if (c == Contact::Touched) touched = true;
@@ -252,7 +248,7 @@ std::string size(const Art& a) { return std::to_string(a.width) + " x " + std::t
 bool checkSprites(Game& g, Checker& ck) {
     std::map<std::string, Art> arts;
     for (const Entry& e : bankEntries()) {
-        auto a = blockArt(place(g, e.offset, e.place));
+        auto a = blockArt(bank::sprite(g, e.offset));
         if (!a) {
             ck.error("mz.dat", e.name, "offset " + std::to_string(e.offset), "the block does not fit its " + std::to_string(e.place) + "-byte place");
         } else if (a->width == 0 || a->height == 0) {
@@ -274,21 +270,27 @@ bool checkSprites(Game& g, Checker& ck) {
         if (hasColour(*c, Wall)) ck.error("mz.dat", "chaser", "", "uses colour 2, the wall colour");
     }
 
-    const char* frames[] = {"playerUp", "playerDown", "playerLeft1", "playerLeft2", "playerRight1", "playerRight2"};
-    bool framesOk = true;
-    for (const char* f : frames) {
-        const Art* a = get(f);
-        if (!a) {
-            framesOk = false;
-            continue;
+    // The figures `names` each at most maxW x maxH (`what` names them in the
+    // message) and without the wall colour; false when one is missing or too large.
+    auto figuresFit = [&](std::span<const char* const> names, int maxW, int maxH, const std::string& what) {
+        bool ok = true;
+        for (const char* n : names) {
+            const Art* a = get(n);
+            if (!a) {
+                ok = false;
+                continue;
+            }
+            if (a->width > maxW || a->height > maxH) {
+                ck.error("mz.dat", n, "", "is " + size(*a) + ", " + what + " is at most " + std::to_string(maxW) + " x " + std::to_string(maxH));
+                ok = false;
+            }
+            if (hasColour(*a, Wall)) ck.error("mz.dat", n, "", "uses colour 2, the wall colour");
         }
-        if (a->width > 16 || a->height > 14) {
-            ck.error("mz.dat", f, "", "is " + size(*a) + ", a player frame is at most 16 x 14");
-            framesOk = false;
-        }
-        if (hasColour(*a, Wall)) ck.error("mz.dat", f, "", "uses colour 2, the wall colour");
-    }
-    if (framesOk)
+        return ok;
+    };
+
+    const char* const frames[] = {"playerUp", "playerDown", "playerLeft1", "playerLeft2", "playerRight1", "playerRight2"};
+    if (figuresFit(frames, 16, 14, "a player frame"))
         for (const char* fa : frames)
             for (const char* fb : frames)
                 for (int d = 0; d <= 4; ++d)
@@ -299,19 +301,8 @@ bool checkSprites(Game& g, Checker& ck) {
                     }
 trailsDone:
 
-    bool prizesOk = true;
-    for (const char* p : {"prize", "prizeFlash"}) {
-        const Art* a = get(p);
-        if (!a) {
-            prizesOk = false;
-            continue;
-        }
-        if (a->width > 16 || a->height > 13) {
-            ck.error("mz.dat", p, "", "is " + size(*a) + ", a prize is at most 16 x 13");
-            prizesOk = false;
-        }
-        if (hasColour(*a, Wall)) ck.error("mz.dat", p, "", "uses colour 2, the wall colour");
-    }
+    const char* const prizes[] = {"prize", "prizeFlash"};
+    bool prizesOk = figuresFit(prizes, 16, 13, "a prize");
     // The player walking into a prize from each side on open floor.
     if (prizesOk) {
         Game open(*g.platform);
@@ -322,7 +313,7 @@ trailsDone:
         for (const auto& [name, look] : {std::pair{"prize", bank::PrizeSprite}, std::pair{"prizeFlash", bank::PrizeFlashSprite}}) {
             for (int d = 1; d <= 4; ++d) {
                 clearScreen(open);
-                putSprite(open, 8 * X, 8 * Y + 2, place(g, look, bank::SmallPlace), PutAction::Copy);
+                putSprite(open, 8 * X, 8 * Y + 2, bank::sprite(g, look), PutAction::Copy);
                 Segment s{starts[d], d, {}};
                 for (int n = 1; n <= 20; ++n) s.moves.push_back({starts[d].x + 2 * n * Dx[d], starts[d].y + 2 * n * Dy[d]});
                 if (meetPrize(open, s, X, Y) != Contact::Touched) {

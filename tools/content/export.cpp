@@ -53,15 +53,13 @@ std::map<std::string, std::string> exportFile(const std::string& name, const std
         if (!imageData(name, bytes, data, problems)) return out;
         data.resize(BankSize, '\0');
         const auto* d = reinterpret_cast<const std::uint8_t*>(data.data());
+        const std::span<const std::uint8_t> bankData(d, data.size());
         std::ostringstream mazes;
         mazes << "; Nine mazes, 19 rows of block columns 3 to 37: '#' wall, '.' floor.\n\n";
         for (int m = 0; m < 9; ++m) {
             mazes << "maze " << m << '\n';
             for (int r = 0; r < 19; ++r) {
-                for (int c = 3; c <= 37; ++c) {
-                    const std::size_t at = static_cast<std::size_t>(bank::MazeSize * m + 6 * r + 2 * (c / 16));
-                    mazes << (((d[at] | (d[at + 1] << 8)) >> (c % 16)) & 1 ? '#' : '.');
-                }
+                for (int c = 3; c <= 37; ++c) mazes << (bank::mazeWall(bankData, m, r, c) ? '#' : '.');
                 mazes << '\n';
             }
             mazes << '\n';

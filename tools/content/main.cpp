@@ -127,48 +127,44 @@ int render(const std::string& dir, const std::string& out, int scale) {
         std::cerr << dir << ": no mz.dat\n";
         return 1;
     }
-    int background = 0, palette = 1;
+    int background = 0, palette = 1, topic = 0;
     if (auto parms = readFileNoCase(dir, "parms.dat"); parms && parms->size() >= 27) {
         background = static_cast<unsigned char>((*parms)[21]) % 16;
         palette = static_cast<unsigned char>((*parms)[23]) & 1;
+        topic = static_cast<unsigned char>((*parms)[19]) & 7;
     }
     // The title of the chosen topic, as the level screen shows it.
     std::string title;
     if (auto titles = readFileNoCase(dir, "titles.txt")) {
         mq::ItemReader items(*titles);
-        int topic = 0;
-        if (auto parms = readFileNoCase(dir, "parms.dat"); parms && parms->size() >= 27) topic = static_cast<unsigned char>((*parms)[19]) & 7;
         for (int t = 0; t <= topic && items.readString(title); ++t) {
         }
         if (title.size() > 38) title.clear();
     }
     std::error_code ec;
     fs::create_directories(out, ec);
-    std::string error;
+    // Writes OUT/NAME; false after telling why it could not.
+    auto write = [&](const std::string& name, const Art& art, int pixelScale) {
+        const std::string path = (fs::path(out) / name).string();
+        std::string error;
+        if (writePng(path, art, background, palette, pixelScale, error)) return true;
+        std::cerr << path << ": " << error << '\n';
+        return false;
+    };
+    std::vector<Art> mazes;
     for (int m = 0; m < 9; ++m) {
-        const std::string path = (fs::path(out) / ("maze" + std::to_string(m) + ".png")).string();
-        if (!writePng(path, renderMaze(*mz, m, title), background, palette, scale, error)) {
-            std::cerr << path << ": " << error << '\n';
-            return 1;
-        }
+        mazes.push_back(renderMaze(*mz, m, title));
+        if (!write("maze" + std::to_string(m) + ".png", mazes.back(), scale)) return 1;
     }
     // All nine on one sheet, three by three.
     Art sheet{3 * 320 + 8, 3 * 200 + 8, std::vector<std::uint8_t>(static_cast<std::size_t>((3 * 320 + 8) * (3 * 200 + 8)), 0)};
     for (int m = 0; m < 9; ++m) {
-        const Art a = renderMaze(*mz, m, title);
+        const Art& a = mazes[static_cast<std::size_t>(m)];
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x)
                 sheet.pixels[static_cast<std::size_t>((m / 3 * 204 + y) * sheet.width + m % 3 * 324 + x)] = a.at(x, y);
     }
-    if (const std::string sheetPath = (fs::path(out) / "mazes.png").string(); !writePng(sheetPath, sheet, background, palette, 1, error)) {
-        std::cerr << sheetPath << ": " << error << '\n';
-        return 1;
-    }
-    const std::string path = (fs::path(out) / "figures.png").string();
-    if (!writePng(path, renderFigures(*mz), background, palette, scale, error)) {
-        std::cerr << path << ": " << error << '\n';
-        return 1;
-    }
+    if (!write("mazes.png", sheet, 1) || !write("figures.png", renderFigures(*mz), scale)) return 1;
     // The quiz pictures of every set, six to a row.
     std::vector<Art> pictures;
     for (int set = 0; set < 100; ++set) {
@@ -190,11 +186,7 @@ int render(const std::string& dir, const std::string& out, int scale) {
             for (int y = 0; y < pictures[i].height; ++y)
                 for (int x = 0; x < pictures[i].width; ++x)
                     sheet.pixels[static_cast<std::size_t>((static_cast<int>(i) / 6 * cellH + 4 + y) * sheet.width + static_cast<int>(i) % 6 * cellW + 4 + x)] = pictures[i].at(x, y);
-        const std::string picturesPath = (fs::path(out) / "pictures.png").string();
-        if (!writePng(picturesPath, sheet, background, palette, scale, error)) {
-            std::cerr << picturesPath << ": " << error << '\n';
-            return 1;
-        }
+        if (!write("pictures.png", sheet, scale)) return 1;
     }
     std::cout << "rendered the mazes, figures and pictures into " << out << '\n';
     return 0;

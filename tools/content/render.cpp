@@ -30,10 +30,6 @@ Art screenArt(const Game& g) {
     return a;
 }
 
-std::span<const std::uint8_t> entry(const Game& g, int offset, int size) {
-    return std::span<const std::uint8_t>(g.bank).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
-}
-
 bool loadBank(Game& g, const std::string& mzBytes) {
     std::map<std::string, std::string> files{{"mz.dat", mzBytes}};
     ToolPlatform p(files);
@@ -48,10 +44,10 @@ bool loadBank(Game& g, const std::string& mzBytes) {
 }
 
 // Draws a figure when it fits the screen there; a broken entry is left out.
-void put(Game& g, int x, int y, int offset, int size, PutAction action) {
-    auto s = entry(g, offset, size);
+void put(Game& g, int x, int y, int offset, PutAction action) {
+    const auto s = bank::sprite(g, offset);
     const int w = spriteWidth(s), h = spriteHeight(s);
-    if (w == 0 || h == 0 || spriteBlockSize(w, h) > size || x + w > ScreenWidth || y + h > ScreenHeight) return;
+    if (w == 0 || h == 0 || spriteBlockSize(w, h) > static_cast<int>(s.size()) || x + w > ScreenWidth || y + h > ScreenHeight) return;
     putSprite(g, x, y, s, action);
 }
 
@@ -166,13 +162,13 @@ Art renderMaze(const std::string& mzBytes, int maze, const std::string& title) {
         for (int Y : {11, 6, 15, 4, 18, 8, 13})
             if (placed < 3 && pointColor(g, 8 * X + 4, 8 * Y + 4) == 0 && pointColor(g, 8 * X + 4, 8 * Y + 12) == 0 &&
                 pointColor(g, 8 * X + 12, 8 * Y + 8) == 0) {
-                put(g, 8 * X, 8 * Y + 2, placed == 1 ? bank::PrizeFlashSprite : bank::PrizeSprite, bank::SmallPlace, PutAction::Copy);
+                put(g, 8 * X, 8 * Y + 2, placed == 1 ? bank::PrizeFlashSprite : bank::PrizeSprite, PutAction::Copy);
                 ++placed;
                 break;
             }
-    put(g, 280, 170, bank::PlayerUpSprite, bank::SmallPlace, PutAction::Copy);
-    put(g, 31, 171, bank::ChaserSprite, bank::SmallPlace, PutAction::Xor);
-    put(g, 279, 35, bank::ChaserSprite, bank::SmallPlace, PutAction::Xor);
+    put(g, 280, 170, bank::PlayerUpSprite, PutAction::Copy);
+    put(g, 31, 171, bank::ChaserSprite, PutAction::Xor);
+    put(g, 279, 35, bank::ChaserSprite, PutAction::Xor);
     return screenArt(g);
 }
 
@@ -187,12 +183,12 @@ Art renderFigures(const std::string& mzBytes) {
     int x = 8;
     for (const Entry& e : bankEntries()) {
         if (e.place != bank::SmallPlace || e.name.rfind("digit", 0) == 0) continue;
-        put(g, x, 8, e.offset, e.place, PutAction::Copy);
+        put(g, x, 8, e.offset, PutAction::Copy);
         x += 24;
     }
-    for (int d = 0; d < 10; ++d) put(g, 8 + 16 * d, 36, bank::DigitSprites + bank::SmallPlace * d, bank::SmallPlace, PutAction::Copy);
-    put(g, 180, 36, bank::HeaderSprite, bank::HeaderPlace, PutAction::Copy);
-    for (int f = 0; f < 5; ++f) put(g, 4 + 63 * f, 70, bank::IndicatorFrame1 + bank::IndicatorPlace * f, bank::IndicatorPlace, PutAction::Copy);
+    for (int d = 0; d < 10; ++d) put(g, 8 + 16 * d, 36, bank::DigitSprites + bank::SmallPlace * d, PutAction::Copy);
+    put(g, 180, 36, bank::HeaderSprite, PutAction::Copy);
+    for (int f = 0; f < 5; ++f) put(g, 4 + 63 * f, 70, bank::IndicatorFrame1 + bank::IndicatorPlace * f, PutAction::Copy);
     return screenArt(g);
 }
 
