@@ -1,5 +1,7 @@
-// Fuzzes the game-over screen's reading of "his.txt": it either shows the
-// table or ends with a message, and a table it writes reads back the same.
+// Fuzzes the game-over screen's reading of "his.txt": whatever the file
+// holds, the screen shows the table (entering initials when the score, taken
+// from the first two bytes, earns a place) or ends with a message, never
+// with a crash.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

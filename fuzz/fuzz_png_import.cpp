@@ -14,20 +14,13 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "content/content.h"
 #include "data/pictures.h"
 #include "devices/screen.h"
 
 namespace {
-
-std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return c ^ 0xFFFFFFFFu;
-}
 
 // Walks the chunks after the 8-byte signature (length, type, data, CRC) and
 // writes each chunk's CRC over its type and data.
@@ -37,7 +30,7 @@ void fixChecksums(std::vector<std::uint8_t>& png) {
         const std::size_t length = (std::size_t(png[at]) << 24) | (std::size_t(png[at + 1]) << 16) |
                                    (std::size_t(png[at + 2]) << 8) | png[at + 3];
         if (length > png.size() - at - 12) break;
-        const std::uint32_t crc = crc32(png.data() + at + 4, length + 4);
+        const auto crc = static_cast<std::uint32_t>(crc32(0, png.data() + at + 4, static_cast<uInt>(length + 4)));
         std::uint8_t* out = png.data() + at + 8 + length;
         out[0] = static_cast<std::uint8_t>(crc >> 24);
         out[1] = static_cast<std::uint8_t>(crc >> 16);

@@ -49,7 +49,6 @@ struct Watch {
     long long frameLimit = 0;
     long long pollsSinceFrame = 0;
     std::string problem;
-    const Combination* combo = nullptr;
 };
 
 void fault(Watch& w, const mq::Game& g, const std::string& what) {
@@ -157,7 +156,7 @@ int main(int argc, char** argv) {
     const auto combos = allCombinations();
     const auto start = std::chrono::steady_clock::now();
     Watch watch;
-    long long runs = 0, games = 0;
+    long long runs = 0;
     for (std::size_t n = onlyRun >= 0 ? static_cast<std::size_t>(onlyRun) : static_cast<std::size_t>(firstRun);; ++n) {
         if (onlyRun >= 0 && n != static_cast<std::size_t>(onlyRun)) break;
         // Each run has its own key sequence, so any run can be repeated alone.
@@ -184,7 +183,6 @@ int main(int argc, char** argv) {
         mq::Game& g = *game;
         watch.framesThisRun = 0;
         watch.frameLimit = framesPerRun;
-        watch.combo = &c;
         g.frameHook = checkFrame;
         g.frameHookContext = &watch;
         std::uniform_real_distribution<double> u(0, 1);
@@ -222,7 +220,6 @@ int main(int argc, char** argv) {
             status = 3;
         }
         ++runs;
-        games += 1;
         if (status == 3 || !watch.problem.empty()) {
             std::fprintf(stderr,
                          "mazequiz-soak: seed %u run %zu (skill %d, style %d, lives %d, prizes %d, quiz mode %d, "
