@@ -8,7 +8,6 @@
 
 #include "actors/chasers.h"
 #include "actors/player.h"
-#include "data/bank.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
 #include "game/log.h"
@@ -19,10 +18,6 @@ namespace {
 
 constexpr int ComparedWords = 23;     // rows 0..10 and the left half of row 11
 constexpr unsigned WordMask = 0xFF7F;  // the high bit of pixel 0 / pixel 8 is not compared
-
-std::span<const std::uint8_t> chaserFigure(const Game& g) {
-    return std::span<const std::uint8_t>(g.bank).subspan(bank::ChaserSprite, bank::SmallPlace);
-}
 
 unsigned dataWord(std::span<const std::uint8_t> block, int w) {
     const std::size_t at = 4 + 2 * static_cast<std::size_t>(w);

@@ -30,22 +30,15 @@ int releaseMoment(int i) { return 32 + 16 * i; }
 // Chasers this level, bounded by the arrays that hold them.
 int activeChasers(const Game& g) { return std::clamp<int>(g.chaserCount, 0, MaxChasers); }
 
-std::span<const std::uint8_t> chaserFigure(const Game& g) {
-    return std::span<const std::uint8_t>(g.bank).subspan(bank::ChaserSprite, bank::SmallPlace);
-}
-
 int nextClockwise(int d) { return d % 4 + 1; }
 
 }  // namespace
 
+std::span<const std::uint8_t> chaserFigure(const Game& g) { return bank::sprite(g, bank::ChaserSprite); }
+
 Point chaserProbe(int direction, int x, int y) {
-    switch (direction) {
-        case DirUp: return {x + 8, y - 6};
-        case DirRight: return {x + 18, y};
-        case DirDown: return {x + 8, y + 14};
-        case DirLeft: return {x - 6, y};
-        default: return {x, y};
-    }
+    static constexpr Point Offsets[4] = {{8, -6}, {18, 0}, {8, 14}, {-6, 0}};  // up, right, down, left
+    return probeFrom(Offsets, direction, x, y);
 }
 
 bool chaserWayOpen(const Game& g, int chaser, int direction) {

@@ -7,6 +7,7 @@
 
 namespace mq {
 
+std::span<const std::uint8_t> chaserFigure(const Game& g);
 Point chaserProbe(int direction, int x, int y);
 bool chaserWayOpen(const Game& g, int chaser, int direction);
 

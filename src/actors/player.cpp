@@ -23,10 +23,6 @@ constexpr int StartY = 171;
 constexpr int WallColour = 2;
 constexpr int PrizeColour = 3;
 
-std::span<const std::uint8_t> figure(const Game& g, int offset) {
-    return std::span<const std::uint8_t>(g.bank).subspan(static_cast<std::size_t>(offset), bank::SmallPlace);
-}
-
 // The sprite the figure shows for a direction; left and right walk with two frames.
 int figureOffset(const Game& g, int direction) {
     switch (direction) {
@@ -53,16 +49,23 @@ void takeArrow(Game& g) {
     }
 }
 
+bool wallAhead(const Game& g, int direction) {
+    const Point p = playerProbe(direction, g.playerX, g.playerY);
+    return pointColor(g, p.x, p.y) == WallColour;
+}
+
 // Turns toward the requested direction when its probe block is not wall.
 void turnTest(Game& g) {
     const int d = g.requestedDirection;
     if (d < DirUp || d > DirLeft) return;
-    const Point p = playerProbe(d, g.playerX, g.playerY);
-    if (pointColor(g, p.x, p.y) != WallColour) {
+    if (!wallAhead(g, d)) {
         g.playerDirection = static_cast<i16>(d);
         g.playerStep = 2;
     }
 }
+
+// Whether the figure's 16 x 14 rectangle at position (x, y) lies on the screen.
+bool figureOnScreen(int x, int y) { return x + 1 >= 0 && x + 16 < ScreenWidth && y - 1 >= 0 && y + 12 < ScreenHeight; }
 
 }  // namespace
 
@@ -73,14 +76,15 @@ bool yAligned(int y) {
     return (y - 3 - 8 * bands) % 16 == 0;
 }
 
+Point probeFrom(std::span<const Point, 4> offsets, int direction, int x, int y) {
+    if (direction < DirUp || direction > DirLeft) return {x, y};
+    const Point d = offsets[static_cast<std::size_t>(direction - DirUp)];
+    return {x + d.x, y + d.y};
+}
+
 Point playerProbe(int direction, int x, int y) {
-    switch (direction) {
-        case DirUp: return {x + 8, y - 4};
-        case DirRight: return {x + 18, y};
-        case DirDown: return {x + 8, y + 18};
-        case DirLeft: return {x - 2, y};
-        default: return {x, y};
-    }
+    static constexpr Point Offsets[4] = {{8, -4}, {18, 0}, {8, 18}, {-2, 0}};  // up, right, down, left
+    return probeFrom(Offsets, direction, x, y);
 }
 
 void busyWait(Game& g, long passes) {
@@ -123,18 +127,15 @@ void stepPlayer(Game& g) {
             drawPlayerMove(g);
             g.playerStep = step;
             reversed = true;
+            // A walking figure that reverses on the grid toward a wall would
+            // keep its speed and walk into the wall, where it is never stopped
+            // again (and off the screen at the bottom band). This can happen
+            // when the nested step of the prize flash reverses the figure in
+            // the very step it turned. It stops in front of the wall instead.
+            if (aligned(g.playerX, g.playerY) && wallAhead(g, g.playerDirection)) g.playerStep = 0;
         }
     }
     if (reversed || aligned(g.playerX, g.playerY)) turnTest(g);
-    // A walking figure that reverses on the grid toward a wall would keep its
-    // speed and walk into the wall, where it is never stopped again (and off
-    // the screen at the bottom band). This can happen when the nested step of
-    // the prize flash reverses the figure in the very step it turned. It stops
-    // in front of the wall instead.
-    if (reversed && aligned(g.playerX, g.playerY)) {
-        const Point p = playerProbe(g.playerDirection, g.playerX, g.playerY);
-        if (pointColor(g, p.x, p.y) == WallColour) g.playerStep = 0;
-    }
     advancePlayer(g);
 }
 
@@ -156,35 +157,31 @@ void advancePlayer(Game& g) {
     if (g.probeColor == WallColour && aligned(g.playerX, g.playerY)) g.playerStep = 0;
 }
 
-// Whether the figure's 16 x 14 rectangle at position (x, y) lies on the screen.
-bool figureOnScreen(int x, int y) { return x + 1 >= 0 && x + 16 < ScreenWidth && y - 1 >= 0 && y + 12 < ScreenHeight; }
-
 void drawPlayerMove(Game& g) {
     const int d = g.playerDirection;
+    int x = g.playerX, y = g.playerY;
+    switch (d) {
+        case DirUp: y -= g.playerStep; break;
+        case DirRight: x += g.playerStep; break;
+        case DirDown: y += g.playerStep; break;
+        case DirLeft: x -= g.playerStep; break;
+        default: break;
+    }
     // A move never takes the figure off the screen: walking through the maze
     // it cannot get there, and a figure that got loose (a game started without
     // lives drifts on with every replay) stops instead of ending the program.
-    if (g.playerStep != 0) {
-        int x = g.playerX, y = g.playerY;
-        if (d == DirUp) y -= g.playerStep;
-        if (d == DirRight) x += g.playerStep;
-        if (d == DirDown) y += g.playerStep;
-        if (d == DirLeft) x -= g.playerStep;
-        if (!figureOnScreen(x, y)) g.playerStep = 0;
-    }
-    switch (d) {
-        case DirUp: g.playerY = wrap16(g.playerY - g.playerStep); break;
-        case DirRight: g.playerX = wrap16(g.playerX + g.playerStep); break;
-        case DirDown: g.playerY = wrap16(g.playerY + g.playerStep); break;
-        case DirLeft: g.playerX = wrap16(g.playerX - g.playerStep); break;
-        default: break;
+    if (g.playerStep != 0 && !figureOnScreen(x, y)) {
+        g.playerStep = 0;
+    } else {
+        g.playerX = wrap16(x);
+        g.playerY = wrap16(y);
     }
     const int offset = figureOffset(g, d);
     if (offset >= 0) {
         const Point p = playerProbe(d, g.playerX, g.playerY);
         g.probeX = wrap16(p.x);
         g.probeY = wrap16(p.y);
-        putSprite(g, g.playerX + 1, g.playerY - 1, figure(g, offset), PutAction::Copy);
+        putSprite(g, g.playerX + 1, g.playerY - 1, bank::sprite(g, offset), PutAction::Copy);
     }
     g.probeColor = static_cast<i16>(pointColor(g, g.probeX, g.probeY));
 }
@@ -203,14 +200,14 @@ void startLife(Game& g) {
         return;
     }
     // Clears the leftmost lives icon: the remaining icons are the spare lives.
-    putSprite(g, 295 - 16 * g.lives, 10, figure(g, bank::PlayerUpSprite), PutAction::Xor);
+    putSprite(g, 295 - 16 * g.lives, 10, bank::sprite(g, bank::PlayerUpSprite), PutAction::Xor);
     if (g.settings.soundOn) {
         for (int i = 0; i < 21; ++i) {
             sound(g, 1047, 0.4);
             sound(g, 2094, 0.4);
         }
     }
-    putSprite(g, StartX + 1, StartY - 1, figure(g, bank::PlayerUpSprite), PutAction::Copy);
+    putSprite(g, StartX + 1, StartY - 1, bank::sprite(g, bank::PlayerUpSprite), PutAction::Copy);
     g.playerX = StartX;
     g.playerY = StartY;
     g.playerDirection = DirUp;

@@ -9,6 +9,17 @@
 
 namespace mq {
 
+namespace {
+
+// Picture n (none when negative) into a slot for the question of a prize.
+void loadPicture(Game& g, int n, PictureSlot& slot) {
+    if (n < 0) return;
+    fetchPicture(g, n);
+    copyPicture(g, n, slot);
+}
+
+}  // namespace
+
 int chaserCountFor(int level) { return 1 + (level > 0) + (level > 1) + (level > 2); }
 
 int prizesFor(int level, int skillLevel, int prizeCount) {
@@ -37,16 +48,8 @@ void prepareLevel(Game& g) {
         if (random(g) > 0.5f) g.rightEntry[i] = g.leftEntry[i];
         else g.rightEntry[i] = drawEntry();
         if (w.quizMode == 0 || w.quizMode == 1) {
-            const int p = w.entryPicture[g.leftEntry[i]][0];
-            if (p >= 0) {
-                fetchPicture(g, p);
-                copyPicture(g, p, g.leftSlots[i]);
-            }
-            const int q = w.entryPicture[g.rightEntry[i]][1];
-            if (q >= 0) {
-                fetchPicture(g, q);
-                copyPicture(g, q, g.rightSlots[i]);
-            }
+            loadPicture(g, w.entryPicture[g.leftEntry[i]][0], g.leftSlots[i]);
+            loadPicture(g, w.entryPicture[g.rightEntry[i]][1], g.rightSlots[i]);
         }
     }
 }

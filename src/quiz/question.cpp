@@ -41,6 +41,26 @@ int drawBelow(Game& g, int n) {
     return static_cast<int>(std::floor(random(g) * static_cast<float>(n)));
 }
 
+// Shows the word of an entry's column and returns it; it is also left as the last key.
+std::string showEntryWord(Game& g, int entry, int column) {
+    std::string word = wordOf(g, entry, column);
+    g.lastKey = word;
+    showWord(g, word);
+    return word;
+}
+
+// One side of a question: the entry's picture with its word below, or the
+// word alone higher up when the entry has no picture in this column.
+std::string showSide(Game& g, int entry, int column, const PictureSlot& slot, int pictureX, int textColumn) {
+    if (pictureOf(g, entry, column) >= 0) {
+        showPicture(g, slot, pictureX, 40);
+        locate(g, 14, textColumn);
+    } else {
+        locate(g, 9, textColumn);
+    }
+    return showEntryWord(g, entry, column);
+}
+
 struct Shown {
     int leftEntry = 0, rightEntry = 0;
     std::string leftWord, rightWord;
@@ -54,39 +74,18 @@ Shown showEntries(Game& g, int j) {
         const int column = g.rightEntry[j];
         locate(g, 9, 6);
         shown.leftEntry = drawBelow(g, g.words.lastEntry + 1);
-        shown.leftWord = wordOf(g, shown.leftEntry, 0);
-        g.lastKey = shown.leftWord;
-        showWord(g, shown.leftWord);
+        shown.leftWord = showEntryWord(g, shown.leftEntry, 0);
         locate(g, 9, 22);
         shown.rightEntry = drawBelow(g, g.words.lastEntry + 1);
-        shown.rightWord = wordOf(g, shown.rightEntry, column);
-        g.lastKey = shown.rightWord;
-        showWord(g, shown.rightWord);
+        shown.rightWord = showEntryWord(g, shown.rightEntry, column);
         g.leftEntry[j] = 0;
         return shown;
     }
 
     shown.leftEntry = g.leftEntry[j];
-    if (pictureOf(g, shown.leftEntry, 0) >= 0) {
-        showPicture(g, g.leftSlots[j], 60, 40);
-        locate(g, 14, 6);
-    } else {
-        locate(g, 9, 6);
-    }
-    shown.leftWord = wordOf(g, shown.leftEntry, 0);
-    g.lastKey = shown.leftWord;
-    showWord(g, shown.leftWord);
-
+    shown.leftWord = showSide(g, shown.leftEntry, 0, g.leftSlots[j], 60, 6);
     shown.rightEntry = g.rightEntry[j];
-    if (pictureOf(g, shown.rightEntry, 1) >= 0) {
-        showPicture(g, g.rightSlots[j], 180, 40);
-        locate(g, 14, 22);
-    } else {
-        locate(g, 9, 22);
-    }
-    shown.rightWord = wordOf(g, shown.rightEntry, 1);
-    g.lastKey = shown.rightWord;
-    showWord(g, shown.rightWord);
+    shown.rightWord = showSide(g, shown.rightEntry, 1, g.rightSlots[j], 180, 22);
     return shown;
 }
 
@@ -168,9 +167,7 @@ int indicatorFrameFor(int stepPhase, bool answerSame) {
 void animateIndicator(Game& g) {
     g.stepPhase = static_cast<i16>(((g.stepPhase + 1) % 4 + 4) % 4);
     const int frame = indicatorFrameFor(g.stepPhase, g.answerSame);
-    const auto place = std::span<const std::uint8_t>(g.bank).subspan(
-        static_cast<std::size_t>(bank::IndicatorFrame1 + bank::IndicatorPlace * (frame - 1)), bank::IndicatorPlace);
-    putSprite(g, 140, 140, place, PutAction::Copy);
+    putSprite(g, 140, 140, bank::indicatorFrame(g, frame), PutAction::Copy);
 }
 
 void answerRight(Game& g) {
