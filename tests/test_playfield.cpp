@@ -350,7 +350,7 @@ TEST(Prizes, FlashShowsTheLookOfFlashOnAndClicksOnlyWhileWalking) {
         g->prizeCellY = {0, 8, 12, 0};
         g->flashOn = true;
         g->playerStep = static_cast<i16>(walking ? 2 : 0);
-        g->playerDirection = walking ? DirUp : DirUp;
+        g->playerDirection = DirUp;
         p.sounds.clear();
         flashPrizes(*g);
         const auto flash = bank::sprite(*g, bank::PrizeFlashSprite);

@@ -31,6 +31,13 @@ constexpr int SmallPlace = 82;
 constexpr int HeaderPlace = 202;
 constexpr int IndicatorPlace = 422;
 
+// The maze a level draws: level mod 9, the first nine levels using mazes 0 to
+// 8 and every later one starting again (never negative, even for a wrapped level).
+inline int mazeForLevel(int level) {
+    const int m = level % MazeCount;
+    return m < 0 ? m + MazeCount : m;
+}
+
 // The place of the sprite entry at `offset` (its place size decides the span).
 std::span<const std::uint8_t> sprite(const Game& g, int offset);
 std::span<const std::uint8_t> digitSprite(const Game& g, int digit);

@@ -7,6 +7,7 @@
 
 #include "actors/chasers.h"
 #include "actors/player.h"
+#include "data/bank.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
 #include "game/control.h"
@@ -31,7 +32,7 @@ void logLevelStart(Game& g) {
     }
     prizes += "]";
     logEvent(g, "level_start",
-             ",\"level\":" + std::to_string(g.level + 1) + ",\"maze\":" + std::to_string(((g.level % 9) + 9) % 9) +
+             ",\"level\":" + std::to_string(g.level + 1) + ",\"maze\":" + std::to_string(bank::mazeForLevel(g.level)) +
                  ",\"chasers\":" + std::to_string(g.chaserCount) + ",\"prizes\":" + prizes);
 }
 

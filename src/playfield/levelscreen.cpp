@@ -14,7 +14,7 @@ void drawLevelScreen(Game& g) {
     fillBox(g, 24, 0, 303, 31, 2);   // top band
     fillBox(g, 32, 8, 295, 23, 0);   // header strip
     fillBox(g, 24, 184, 303, 199, 2);  // bottom band
-    const int m = g.level % 9 < 0 ? g.level % 9 + 9 : g.level % 9;
+    const int m = bank::mazeForLevel(g.level);
     for (int r = 0; r < bank::MazeRows; ++r)
         for (int c = bank::FirstBlockColumn; c <= bank::LastBlockColumn; ++c)
             if (bank::mazeWall(g.bank, m, r, c)) fillBox(g, 8 * c, 32 + 8 * r, 8 * c + 7, 39 + 8 * r, 2);

@@ -90,7 +90,7 @@ void checkFrame(mq::Game& g, void* context) {
         if (x < 0 || x + 15 > 319 || y < 0 || y + 12 > 199)
             fault(w, g, "chaser " + std::to_string(i) + " outside the screen");
     }
-    const int maze = g.level % 9;
+    const int maze = mq::bank::mazeForLevel(g.level);
     for (int r = 0; r < mq::bank::MazeRows; ++r)
         for (int c = mq::bank::FirstBlockColumn; c <= mq::bank::LastBlockColumn; ++c) {
             if (!mq::bank::mazeWall(g.bank, maze, r, c)) continue;
@@ -148,10 +148,11 @@ int main(int argc, char** argv) {
         auto ext = e.path().extension().string();
         if (e.is_regular_file() && (ext == ".dat" || ext == ".txt")) content[e.path().filename().string()] = readAll(e.path());
     }
-    if (!content.count("mz.dat")) {
-        std::fprintf(stderr, "mazequiz-soak: no mz.dat in %s\n", contentDir.c_str());
-        return 2;
-    }
+    for (const char* needed : {"mz.dat", "parms.dat"})
+        if (!content.count(needed) || (std::string(needed) == "parms.dat" && content[needed].size() < 27)) {
+            std::fprintf(stderr, "mazequiz-soak: no usable %s in %s\n", needed, contentDir.c_str());
+            return 2;
+        }
 
     const auto combos = allCombinations();
     const auto start = std::chrono::steady_clock::now();
