@@ -104,14 +104,7 @@ void SdlSpeaker::step(int frequency, int units, bool background) {
         const std::int64_t now = s.nowSamples();
         const std::int64_t ahead = now + s.lookahead;
         s.lock();
-        std::int64_t target;
-        if (!background) {
-            target = unitsToSamples(s.schedule.endUnits());
-        } else {
-            const std::int64_t nowUnits = samplesToUnits(ahead);
-            target = s.schedule.waitingAt(nowUnits) >= 256 ? unitsToSamples(s.schedule.firstWaitingStart(nowUnits))
-                                                           : ahead;
-        }
+        const std::int64_t target = s.schedule.queueTarget(background, ahead);
         if (ahead >= target) {
             s.schedule.place(frequency, units, samplesToUnits(now));
             if (!s.device) s.schedule.takeFinished(samplesToUnits(now));  // nothing renders them

@@ -137,6 +137,12 @@ std::int64_t StepSchedule::firstWaitingStart(std::int64_t nowUnits) const {
     return nowUnits;
 }
 
+std::int64_t StepSchedule::queueTarget(bool background, std::int64_t aheadSamples) const {
+    if (!background) return unitsToSamples(end_);
+    const std::int64_t nowUnits = samplesToUnits(aheadSamples);
+    return waitingAt(nowUnits) >= 256 ? unitsToSamples(firstWaitingStart(nowUnits)) : aheadSamples;
+}
+
 void StepSchedule::stopAt(std::int64_t nowUnits) {
     while (!steps_.empty() && steps_.back().start >= nowUnits) steps_.pop_back();
     if (!steps_.empty() && steps_.back().end() > nowUnits)

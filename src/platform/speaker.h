@@ -67,6 +67,11 @@ public:
     // Steps that have not begun at `nowUnits`, and the start of the first of them.
     int waitingAt(std::int64_t nowUnits) const;
     std::int64_t firstWaitingStart(std::int64_t nowUnits) const;
+    // For a device that renders ahead: the sample position that the render
+    // position must reach (`aheadSamples` is where it stands) before a new step
+    // may be queued. Foreground: the end of the last step; background: at once,
+    // unless 256 steps wait, then the start of the first of them.
+    std::int64_t queueTarget(bool background, std::int64_t aheadSamples) const;
     // Stops at `nowUnits`: the playing step ends there, waiting steps are dropped.
     void stopAt(std::int64_t nowUnits);
     // Takes out the steps that ended at or before `nowUnits` (all when nowUnits < 0).

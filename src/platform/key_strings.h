@@ -1,0 +1,37 @@
+// The game's key strings, shared by every back end that reads a real keyboard
+// (the SDL desktop and the browser): the PC keys the game knows by name, the
+// text a key types (in the game's code page), and the stick's value range.
+// Each back end only maps its own key codes onto these.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mq {
+
+// The keys that do not type text: control keys, and the extended keys that
+// come as code 0 followed by the PC scan code.
+enum class PcKey {
+    Enter, Escape, Backspace, Tab,
+    Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+};
+
+// The key string the game reads for the key.
+std::string keyString(PcKey key);
+
+// The keypad without Num Lock: '0'..'9' and '.' steer and edit like the keys
+// printed on them; the keypad's 5 does nothing.
+std::optional<PcKey> keypadNavigationKey(char keypadKey);
+
+// The keys of one text input (UTF-8): one key per character that code page 437
+// has; other characters and broken sequences are dropped.
+std::vector<std::string> keysForText(std::string_view utf8);
+
+// A joystick axis (-32768 left or top .. 32767 right or bottom) as the game's
+// stick value 0..255, small at the left and top.
+inline int stickValue(int axis) { return (axis + 32768) >> 8; }
+
+}  // namespace mq

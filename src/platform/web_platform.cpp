@@ -1,0 +1,258 @@
+#include "platform/web_platform.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <iostream>
+
+#include "devices/screen.h"
+#include "game/control.h"
+#include "platform/key_strings.h"
+#include "platform/web_keys.h"
+
+// The page's side (web/page.js, the global `mqPage`).
+EM_JS(void, mq_screen_changed, (const std::uint8_t* pixels, std::uint32_t c0, std::uint32_t c1, std::uint32_t c2,
+                                std::uint32_t c3),
+      { mqPage.screenChanged(pixels, [ c0, c1, c2, c3 ]); });
+EM_JS(void, mq_files_changed, (), { mqPage.filesChanged(); });
+EM_JS(double, mq_pad_axis, (int axis), { return mqPage.padAxis(axis); });
+EM_JS(int, mq_pad_button, (int button), { return mqPage.padButton(button) ? 1 : 0; });
+EM_JS(void, mq_program_started, (const char* name), { mqPage.programStarted(UTF8ToString(name)); });
+
+namespace {
+
+// The page's type-ahead buffer: filled by the key events, read by the game.
+std::deque<std::string>& typeAhead() {
+    static std::deque<std::string> keys;
+    return keys;
+}
+std::uint64_t keyPresses = 0;
+bool menuRequested = false;
+
+constexpr double YieldAfterMs = 12;     // longest stretch the program keeps the browser's thread
+constexpr double MaxLagMs = 40;         // a wait this late is not made up for
+constexpr double SliceMs = 8;           // longest single sleep, so sound and screen keep coming
+
+}  // namespace
+
+extern "C" {
+
+// A keydown event: 0 = the game's key (the page prevents the browser's action),
+// 1 = the page's full screen key, 2 = the browser's key.
+EMSCRIPTEN_KEEPALIVE int mq_web_key(const char* key, unsigned modifiers) {
+    mq::WebKey k = mq::webKeyFor(key, modifiers);
+    if (k.action == mq::WebKeyAction::Game) {
+        ++keyPresses;
+        for (auto& s : k.keys)
+            if (typeAhead().size() < mq::WebPlatform::TypeAheadSize) typeAhead().push_back(std::move(s));
+    }
+    return static_cast<int>(k.action);
+}
+
+// The page loaded files into the game folder: the running program ends and
+// the menu starts with them.
+EMSCRIPTEN_KEEPALIVE void mq_web_request_menu() { menuRequested = true; }
+
+}  // extern "C"
+
+namespace mq {
+
+WebPlatform::WebPlatform(WebSettings settings)
+    : settings_(std::move(settings)), speaker_([this](std::int64_t ns) { sleepNanos(ns); }) {
+    startMs_ = lastYieldMs_ = dueMs_ = emscripten_get_now();
+    typeAhead().clear();  // a new program, as after a start on the desktop
+    menuRequested = false;
+    mq_program_started(settings_.programName.c_str());
+}
+
+void WebPlatform::attachScreen(const ScreenState* screen) {
+    screen_ = screen;
+    shownAny_ = false;
+}
+
+void WebPlatform::service() {
+    if (menuRequested) {
+        menuRequested = false;
+        next_ = "utility";
+        throw ProgramExit{0};
+    }
+    if (screen_) {
+        std::uint32_t colours[4];
+        for (int c = 0; c < 4; ++c) colours[c] = displayColor(*screen_, c);
+        if (!shownAny_ || screen_->generation != shownGeneration_ || !std::equal(colours, colours + 4, shownColours_)) {
+            mq_screen_changed(screen_->pixels.data(), colours[0], colours[1], colours[2], colours[3]);
+            shownGeneration_ = screen_->generation;
+            std::copy(colours, colours + 4, shownColours_);
+            shownAny_ = true;
+        }
+    }
+    speaker_.pump();
+    if (emscripten_get_now() - lastYieldMs_ > YieldAfterMs) {
+        emscripten_sleep(0);
+        lastYieldMs_ = emscripten_get_now();
+        if (menuRequested) service();
+    }
+}
+
+void WebPlatform::sleepNanos(std::int64_t nanoseconds) {
+    const double until = emscripten_get_now() + static_cast<double>(nanoseconds) / 1e6;
+    for (;;) {
+        service();
+        const double left = until - emscripten_get_now();
+        if (left < 1) return;
+        emscripten_sleep(static_cast<unsigned>(std::min(left, SliceMs)));
+        lastYieldMs_ = emscripten_get_now();
+    }
+}
+
+void WebPlatform::wait(std::int64_t nanoseconds) {
+    pollsSinceWait_ = 0;
+    const double now = emscripten_get_now();
+    dueMs_ = std::max(dueMs_, now - MaxLagMs) + static_cast<double>(std::max<std::int64_t>(nanoseconds, 0)) / 1e6;
+    service();
+    for (;;) {
+        const double left = dueMs_ - emscripten_get_now();
+        if (left < 1) return;  // the browser's timers cannot do better; later waits make up for it
+        emscripten_sleep(static_cast<unsigned>(std::min(left, SliceMs)));
+        lastYieldMs_ = emscripten_get_now();
+        service();
+    }
+}
+
+// A poll that follows other polls with no wait between them is a loop waiting
+// for input: it gives the browser its thread for a moment instead of spinning.
+void WebPlatform::idlePoll() {
+    if (++pollsSinceWait_ <= 2) return;
+    emscripten_sleep(2);
+    lastYieldMs_ = emscripten_get_now();
+    service();
+}
+
+double WebPlatform::elapsedSeconds() { return (emscripten_get_now() - startMs_) / 1000.0; }
+
+std::string WebPlatform::readKey() {
+    service();
+    auto& keys = typeAhead();
+    if (keys.empty()) {
+        idlePoll();
+        return "";
+    }
+    pollsSinceWait_ = 0;
+    std::string k = std::move(keys.front());
+    keys.pop_front();
+    return k;
+}
+
+void WebPlatform::awaitKey() {
+    const std::uint64_t seen = keyPresses;
+    while (keyPresses == seen && !menuRequested) sleepNanos(50'000'000);
+    menuRequested = false;
+}
+
+void WebPlatform::sampleStick(int& x, int& y) {
+    service();
+    idlePoll();
+    const double ax = mq_pad_axis(0), ay = mq_pad_axis(1);
+    auto value = [](double a) {
+        return stickValue(static_cast<int>(std::lround(std::clamp(a, -1.0, 1.0) * 32767.0)));
+    };
+    if (!std::isnan(ax) && !std::isnan(ay)) {  // NaN: no gamepad
+        stickX_ = value(ax);
+        stickY_ = value(ay);
+    }
+    x = stickX_;
+    y = stickY_;
+}
+
+bool WebPlatform::buttonDown(int button) {
+    service();
+    idlePoll();
+    return button >= 1 && button <= 2 && mq_pad_button(button - 1) != 0;
+}
+
+ClockReading WebPlatform::timeOfDay() {
+    service();
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm local{};
+    time_t secs = ts.tv_sec;
+    localtime_r(&secs, &local);
+    return ClockReading{local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
+                        static_cast<int>(ts.tv_nsec / 10'000'000)};
+}
+
+void WebPlatform::soundStep(int frequency, int units, bool background) {
+    service();
+    speaker_.step(frequency, units, background);
+}
+
+void WebPlatform::soundStop() { speaker_.stop(); }
+
+FileStatus WebPlatform::readFile(const std::string& name, std::vector<std::uint8_t>& out) {
+    return dir_.read(name, out);
+}
+
+FileStatus WebPlatform::writeFile(const std::string& name, const std::vector<std::uint8_t>& data) {
+    FileStatus s = dir_.write(name, data);
+    mq_files_changed();  // the page writes the folder back to IndexedDB
+    return s;
+}
+
+namespace {
+// "MAZEQUIZ.EXE", "mazequiz", "UTILITY.EXE", "utility": the two programs of the page.
+std::string programOf(const std::string& name) {
+    std::string n;
+    for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (n.size() > 4 && n.ends_with(".exe")) n.resize(n.size() - 4);
+    return n == "mazequiz" || n == "utility" ? n : "";
+}
+}  // namespace
+
+bool WebPlatform::programExists(const std::string& name) { return !programOf(name).empty(); }
+
+void WebPlatform::chain(const std::string& name) {
+    next_ = programOf(name);
+    if (next_.empty()) {
+        std::cerr << settings_.programName << ": " << name << " not found\n";
+        throw ProgramExit{1};
+    }
+    speaker_.stop();
+    throw ProgramExit{0};
+}
+
+void WebPlatform::playLog(const std::string& line) {
+    // The game's play log: one file per game in the folder's logs/, named by
+    // the time the game started, downloaded with the page's "Download files".
+    if (settings_.programName != "mazequiz") return;
+    if (logName_.empty()) {
+        std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        char name[64];
+        std::strftime(name, sizeof name, "/logs/play-%Y-%m-%d-%H%M%S.log", &local);
+        logName_ = std::string(WebGameFolder) + name;
+        ::mkdir((std::string(WebGameFolder) + "/logs").c_str(), 0755);  // may be there already
+    }
+    if (std::FILE* f = std::fopen(logName_.c_str(), "a")) {
+        std::fputs(line.c_str(), f);
+        std::fputc('\n', f);
+        std::fclose(f);
+        mq_files_changed();
+    }
+}
+
+void WebPlatform::fatalShown() {
+    // The message stays on the screen until a key is pressed.
+    speaker_.stop();
+    try {
+        awaitKey();
+    } catch (const ProgramExit&) {
+    }
+}
+
+}  // namespace mq

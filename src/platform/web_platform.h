@@ -1,0 +1,83 @@
+// The browser: the screen in the page's canvas (redrawn by the page at most once
+// per animation frame, only when it changed), the keyboard through the page's
+// key events with the 15-key type-ahead buffer, the first gamepad, the speaker
+// through Web Audio, the game folder in the browser's storage (IndexedDB,
+// written back whenever a file is saved), and the hand-over between the game
+// and the menu in the same page.
+//
+// The game's waits are real sleeps that give the browser back its thread
+// (emscripten_sleep under Asyncify), kept to a running deadline: the browser's
+// timers wake late by a few milliseconds, and the next waits make up for it,
+// so the pace over a second is the desktop's.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/directory.h"
+#include "platform/platform.h"
+#include "platform/web_audio.h"
+
+namespace mq {
+
+constexpr const char* WebGameFolder = "/game";  // the game folder, kept in IndexedDB
+
+struct WebSettings {
+    std::int64_t paceNanos = 5'000'000;
+    std::string programName = "utility";  // "mazequiz" or "utility"
+};
+
+class WebPlatform : public Platform {
+public:
+    static constexpr std::size_t TypeAheadSize = 15;
+
+    explicit WebPlatform(WebSettings settings);
+
+    // The program that chain() handed over to ("" when none did).
+    const std::string& nextProgram() const { return next_; }
+    // Waits for a key press (after a program ended by itself).
+    void awaitKey();
+
+    void attachScreen(const ScreenState* screen) override;
+    std::string readKey() override;
+    void sampleStick(int& x, int& y) override;
+    bool buttonDown(int button) override;
+    ClockReading timeOfDay() override;
+    void wait(std::int64_t nanoseconds) override;
+    std::int64_t paceNanos() const override { return settings_.paceNanos; }
+    double elapsedSeconds() override;
+    void soundStep(int frequency, int units, bool background) override;
+    void soundStop() override;
+    FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
+    FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
+    bool programExists(const std::string& name) override;
+    void chain(const std::string& name) override;
+    void playLog(const std::string& line) override;
+    void fatalShown() override;
+
+private:
+    // Hands a changed screen to the page, renders due sound, gives the browser
+    // its thread when the program has kept it too long, and ends the program
+    // when the page asked for the menu (after files were loaded).
+    void service();
+    void sleepNanos(std::int64_t nanoseconds);  // a real sleep in slices
+    void idlePoll();
+
+    WebSettings settings_;
+    GameDirectory dir_{WebGameFolder};
+    WebSpeaker speaker_;
+    const ScreenState* screen_ = nullptr;
+    std::uint32_t shownGeneration_ = 0;
+    std::uint32_t shownColours_[4] = {};
+    bool shownAny_ = false;
+    double startMs_ = 0;
+    double lastYieldMs_ = 0;
+    double dueMs_ = 0;  // the running deadline of the waits
+    int pollsSinceWait_ = 0;
+    int stickX_ = 128, stickY_ = 128;
+    std::string next_;
+    std::string logName_;
+};
+
+}  // namespace mq

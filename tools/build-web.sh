@@ -1,0 +1,24 @@
+#!/bin/bash
+# Builds the browser version into one folder that any static web server can
+# serve: build-web/site/ (index.html, page.css, page.js, mazequiz.js,
+# mazequiz.wasm). Usage: tools/build-web.sh [OUT_DIR]   (default build-web)
+# The default content is built from content/ by the native content tool first:
+# MQ_NATIVE_BUILD=DIR reuses a native build folder (default OUT_DIR/native).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+OUT=${1:-build-web}
+NATIVE=${MQ_NATIVE_BUILD:-$OUT/native}
+JOBS=$(nproc 2>/dev/null || echo 2)
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}   # Debian's emscripten finds its modules here
+
+if [ ! -f "$NATIVE/CMakeCache.txt" ]; then
+    cmake -S . -B "$NATIVE" -DCMAKE_BUILD_TYPE=Release -DMQ_DESKTOP=OFF
+fi
+cmake --build "$NATIVE" --target mazequiz-content -j"$JOBS"
+rm -rf "$OUT/content"
+"$NATIVE/game/mazequiz-content" build content "$OUT/content"
+
+emcmake cmake -S web -B "$OUT/wasm" -DCMAKE_BUILD_TYPE=Release \
+    -DMQ_CONTENT_DIR="$(realpath "$OUT/content")" -DMQ_SITE_DIR="$(realpath -m "$OUT/site")"
+cmake --build "$OUT/wasm" -j"$JOBS"
+echo "site: $OUT/site"

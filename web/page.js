@@ -1,0 +1,360 @@
+// The page around the game: the canvas, keys, sound, gamepad, the game folder
+// in the browser's storage, and the page's buttons. The program (mazequiz.js,
+// built from the same sources as the desktop) calls the functions of `mqPage`;
+// Emscripten's runtime (FS, IDBFS, HEAPU8, ...) is global in this page.
+'use strict';
+
+var mqPage = (function () {
+  const page = {};
+  const canvas = document.getElementById('canvas');
+  const screenBox = document.getElementById('screen');
+  const statusLine = document.getElementById('status');
+  const params = new URLSearchParams(location.search);
+  const Folder = '/game';
+
+  page.program = '';          // the program running now: "utility" or "mazequiz"
+  page.ready = false;         // the program runs and takes keys
+  page.framesDrawn = 0;
+
+  page.status = function (text) { statusLine.textContent = text; };
+  page.startWithGame = function () { return params.get('start') === 'game'; };
+  page.paceMs = function () { return parseFloat(params.get('pace')) || 0; };
+
+  // ---- screen: the picture goes to the canvas in the next animation frame ----
+  const context = canvas.getContext('2d', { alpha: false });
+  const image = context.createImageData(320, 200);
+  const imageWords = new Uint32Array(image.data.buffer);
+  let pixelsAt = 0, colours = [0, 0, 0, 0], frameRequested = false;
+
+  function hex(rgb) { return '#' + (rgb & 0xFFFFFF).toString(16).padStart(6, '0'); }
+
+  function draw() {
+    frameRequested = false;
+    const pixels = HEAPU8.subarray(pixelsAt, pixelsAt + 64000);
+    // 0xRRGGBB as the canvas's bytes R, G, B, A (a little-endian word).
+    const words = colours.map(c => (0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)) >>> 0);
+    for (let i = 0; i < 64000; ++i) imageWords[i] = words[pixels[i] & 3];
+    context.putImageData(image, 0, 0);
+    const border = hex(colours[0]);
+    if (document.body.style.backgroundColor !== border) {
+      document.body.style.backgroundColor = border;
+      screenBox.style.backgroundColor = border;
+    }
+    ++page.framesDrawn;
+  }
+
+  page.screenChanged = function (pixels, rgb) {
+    pixelsAt = pixels;
+    colours = rgb;
+    if (!frameRequested) {
+      frameRequested = true;
+      requestAnimationFrame(draw);
+    }
+  };
+  page.colours = function () { return colours.slice(); };
+
+  // The picture at 4:3 (each screen pixel 1.2 times as tall as wide), as large
+  // as the page or the full screen allows.
+  function fit() {
+    const w = screenBox.clientWidth, h = screenBox.clientHeight;
+    const width = Math.max(1, Math.min(w, Math.floor(h * 4 / 3)));
+    canvas.style.width = width + 'px';
+    canvas.style.height = Math.floor(width * 3 / 4) + 'px';
+  }
+  new ResizeObserver(fit).observe(screenBox);
+  fit();
+
+  // ---- full screen (the button, F11 and Alt+Enter) ----
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+      return;
+    }
+    if (!screenBox.requestFullscreen) return;
+    screenBox.requestFullscreen().then(() => {
+      // In full screen Esc belongs to the game (holding it leaves full screen).
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
+    }).catch(() => {});
+  }
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+  });
+
+  // ---- keys: every keydown goes through the program's key table ----
+  let keyBuffer = 0;
+  page.key = function (key, modifiers) {
+    if (!keyBuffer) keyBuffer = _malloc(64);
+    stringToUTF8(key, keyBuffer, 64);
+    return _mq_web_key(keyBuffer, modifiers);
+  };
+
+  window.addEventListener('keydown', e => {
+    audio.start();
+    if (!page.ready || e.isComposing) return;
+    const modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
+      (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
+    const action = page.key(e.key, modifiers);
+    if (action === 0) {
+      e.preventDefault();  // no scrolling, no browser action, no button pressed by Space or Enter
+    } else if (action === 1) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+    }
+  }, true);
+  for (const type of ['mousedown', 'touchstart', 'pointerdown']) window.addEventListener(type, () => audio.start(), true);
+
+  // ---- sound: blocks of samples played at their place on the audio clock ----
+  const SampleRate = 48000;
+  const audio = {
+    context: null, output: null, analyser: null,
+    lastClock: 0, onAudioClock: false, offset: 0, sources: new Set(),
+  };
+  page.audio = audio;
+
+  // Starts (or resumes) the audio context: browsers allow it in a key or click only.
+  audio.start = function () {
+    if (!audio.context) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try {
+        audio.context = new Context({ sampleRate: SampleRate, latencyHint: 'interactive' });
+      } catch (e) {
+        try { audio.context = new Context(); } catch (e2) { return; }
+      }
+      audio.output = audio.context.createGain();
+      audio.output.gain.value = 0.5;
+      audio.analyser = audio.context.createAnalyser();
+      audio.analyser.fftSize = 2048;
+      audio.output.connect(audio.analyser);
+      audio.analyser.connect(audio.context.destination);
+    }
+    if (audio.context.state !== 'running') audio.context.resume().catch(() => {});
+  };
+  audio.isRunning = function () { return !!audio.context && audio.context.state === 'running'; };
+
+  // The speaker's clock in samples: the audio context's while it runs, the wall
+  // clock before; continuous across the change and never going back.
+  audio.clock = function () {
+    const running = audio.isRunning();
+    const source = running ? audio.context.currentTime * SampleRate : performance.now() * (SampleRate / 1000);
+    if (running !== audio.onAudioClock) {
+      audio.onAudioClock = running;
+      audio.offset = audio.lastClock - source;
+    }
+    audio.lastClock = Math.max(audio.lastClock, source + audio.offset);
+    return audio.lastClock;
+  };
+
+  audio.play = function (samples, start) {
+    if (!audio.isRunning()) return;
+    const ctx = audio.context;
+    const buffer = ctx.createBuffer(1, samples.length, SampleRate);
+    const channel = buffer.getChannelData(0);
+    for (let i = 0; i < samples.length; ++i) channel[i] = samples[i] / 32768;
+    const source = ctx.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.output);
+    source.onended = () => audio.sources.delete(source);
+    audio.sources.add(source);
+    source.start(Math.max(ctx.currentTime, (start - audio.offset) / SampleRate));
+  };
+
+  audio.silence = function () {
+    for (const s of audio.sources) {
+      try { s.stop(); } catch (e) { /* not started yet */ }
+    }
+    audio.sources.clear();
+  };
+
+  // The loudest sample the analyser sees now (0..1), for the browser tests.
+  audio.level = function () {
+    if (!audio.analyser) return 0;
+    const data = new Float32Array(audio.analyser.fftSize);
+    audio.analyser.getFloatTimeDomainData(data);
+    let peak = 0;
+    for (const v of data) peak = Math.max(peak, Math.abs(v));
+    return peak;
+  };
+
+  // ---- joystick: the first gamepad, stick and two buttons ----
+  function gamepad() {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (const p of pads) if (p && p.connected) return p;
+    return null;
+  }
+  page.padAxis = function (axis) {
+    const p = gamepad();
+    return p && p.axes.length > axis ? p.axes[axis] : NaN;
+  };
+  page.padButton = function (button) {
+    const p = gamepad();
+    return !!(p && p.buttons[button] && p.buttons[button].pressed);
+  };
+
+  // ---- the game folder in IndexedDB ----
+  let syncing = false, syncAgain = false;
+  page.saving = function () { return syncing || syncAgain; };
+  page.filesChanged = function () {
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, err => {
+      syncing = false;
+      if (err) page.status('The browser did not keep the files: ' + err);
+      if (syncAgain) {
+        syncAgain = false;
+        page.filesChanged();
+      }
+    });
+  };
+
+  function mountFolder() {
+    FS.mkdir(Folder);
+    FS.mount(FS.filesystems.IDBFS, {}, Folder);
+    addRunDependency('game-folder');
+    FS.syncfs(true, err => {
+      if (err) page.status('No browser storage here: files are lost when the page closes');
+      removeRunDependency('game-folder');
+    });
+  }
+
+  // Every file of the folder (and of its logs/): [{name, data}], names relative.
+  function folderFiles(dir, prefix) {
+    const files = [];
+    for (const name of FS.readdir(dir).sort()) {
+      if (name === '.' || name === '..') continue;
+      const path = dir + '/' + name;
+      const st = FS.stat(path);
+      if (FS.isDir(st.mode)) files.push(...folderFiles(path, prefix + name + '/'));
+      else files.push({ name: prefix + name, data: FS.readFile(path) });
+    }
+    return files;
+  }
+  page.folderFiles = function () { return folderFiles(Folder, ''); };
+
+  // ---- Download files: the folder as one zip file (stored, no compression) ----
+  const crcTable = (() => {
+    const t = new Uint32Array(256);
+    for (let n = 0; n < 256; ++n) {
+      let c = n;
+      for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+      t[n] = c >>> 0;
+    }
+    return t;
+  })();
+  function crc32(data) {
+    let c = 0xFFFFFFFF;
+    for (let i = 0; i < data.length; ++i) c = crcTable[(c ^ data[i]) & 0xFF] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  }
+
+  function zip(files) {
+    const parts = [], central = [];
+    let offset = 0;
+    const now = new Date();
+    const time = (now.getHours() << 11) | (now.getMinutes() << 5) | (now.getSeconds() >> 1);
+    const date = ((now.getFullYear() - 1980) << 9) | ((now.getMonth() + 1) << 5) | now.getDate();
+    for (const f of files) {
+      const name = new TextEncoder().encode(f.name);
+      const crc = crc32(f.data);
+      const local = new DataView(new ArrayBuffer(30));
+      local.setUint32(0, 0x04034b50, true);
+      local.setUint16(4, 20, true);
+      local.setUint16(10, time, true);
+      local.setUint16(12, date, true);
+      local.setUint32(14, crc, true);
+      local.setUint32(18, f.data.length, true);
+      local.setUint32(22, f.data.length, true);
+      local.setUint16(26, name.length, true);
+      const entry = new DataView(new ArrayBuffer(46));
+      entry.setUint32(0, 0x02014b50, true);
+      entry.setUint16(4, 20, true);
+      entry.setUint16(6, 20, true);
+      entry.setUint16(12, time, true);
+      entry.setUint16(14, date, true);
+      entry.setUint32(16, crc, true);
+      entry.setUint32(20, f.data.length, true);
+      entry.setUint32(24, f.data.length, true);
+      entry.setUint16(28, name.length, true);
+      entry.setUint32(42, offset, true);
+      parts.push(local, name, f.data);
+      central.push(entry, name);
+      offset += 30 + name.length + f.data.length;
+    }
+    const size = central.reduce((n, p) => n + p.byteLength, 0);
+    const end = new DataView(new ArrayBuffer(22));
+    end.setUint32(0, 0x06054b50, true);
+    end.setUint16(8, files.length, true);
+    end.setUint16(10, files.length, true);
+    end.setUint32(12, size, true);
+    end.setUint32(16, offset, true);
+    return new Blob([...parts, ...central, end], { type: 'application/zip' });
+  }
+
+  document.getElementById('download').addEventListener('click', e => {
+    e.currentTarget.blur();
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(zip(page.folderFiles()));
+    a.download = 'mazequiz-files.zip';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  });
+
+  // ---- Load files: chosen files go into the folder; the menu starts with them ----
+  const MaxFileBytes = 1 << 20;
+  // Plain file names only (the picker gives no folders): nothing can land outside the game folder.
+  function safeName(name) { return /^[A-Za-z0-9][A-Za-z0-9_.-]{0,63}$/.test(name) && !name.includes('..'); }
+
+  const picker = document.getElementById('files');
+  document.getElementById('load').addEventListener('click', e => {
+    e.currentTarget.blur();
+    picker.value = '';
+    picker.click();
+  });
+  picker.addEventListener('change', async () => {
+    const loaded = [], refused = [];
+    for (const file of picker.files) {
+      if (!safeName(file.name) || file.size > MaxFileBytes) {
+        refused.push(file.name);
+        continue;
+      }
+      FS.writeFile(Folder + '/' + file.name, new Uint8Array(await file.arrayBuffer()));
+      loaded.push(file.name);
+    }
+    if (loaded.length) {
+      page.filesChanged();
+      _mq_web_request_menu();
+    }
+    page.status((loaded.length ? 'Loaded ' + loaded.join(', ') + '. ' : '') +
+      (refused.length ? 'Not loaded (a plain file name of at most 64 letters, digits, . _ -, up to 1 MB): ' +
+        refused.join(', ') : ''));
+  });
+
+  document.getElementById('fullscreen').addEventListener('click', e => {
+    e.currentTarget.blur();
+    toggleFullscreen();
+  });
+
+  // ---- the programs ----
+  page.programStarted = function (name) {
+    page.program = name;
+    page.ready = true;
+    page.status(name === 'mazequiz' ? 'The game' : 'The menu');
+    canvas.focus();
+  };
+  page.programEnded = function (status) {
+    page.status(status === 0 ? 'The program has ended: press a key to start the menu again.'
+      : 'The program stopped with an error (see above): press a key to start the menu again.');
+  };
+
+  window.Module = {
+    preRun: [mountFolder],
+    print: text => console.log(text),
+    printErr: text => console.warn(text),
+  };
+  return page;
+})();
