@@ -28,19 +28,37 @@ var mqPage = (function () {
 
   function hex(rgb) { return '#' + (rgb & 0xFFFFFF).toString(16).padStart(6, '0'); }
 
+  // Only the rows that changed since the last frame are mapped and put into
+  // the canvas (a chaser's step touches a few rows); a new palette redraws all.
+  let shownNow = new Uint8Array(64000), shownLast = new Uint8Array(64000);
+  let lastWords = null, lastBorder = '';
   function draw() {
     frameRequested = false;
-    const pixels = HEAPU8.subarray(pixelsAt, pixelsAt + 64000);
+    shownNow.set(HEAPU8.subarray(pixelsAt, pixelsAt + 64000));
+    const now32 = new Uint32Array(shownNow.buffer), last32 = new Uint32Array(shownLast.buffer);
     // 0xRRGGBB as the canvas's bytes R, G, B, A (a little-endian word).
     const words = colours.map(c => (0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)) >>> 0);
-    for (let i = 0; i < 64000; ++i) imageWords[i] = words[pixels[i] & 3];
-    context.putImageData(image, 0, 0);
+    const all = !lastWords || words.some((w, i) => w !== lastWords[i]);
+    let top = 200, bottom = -1;
+    for (let y = 0; y < 200; ++y) {
+      let same = !all;
+      for (let x = y * 80, end = x + 80; same && x < end; ++x) same = now32[x] === last32[x];
+      if (same) continue;
+      if (top > y) top = y;
+      bottom = y;
+      for (let x = y * 320, end = x + 320; x < end; ++x) imageWords[x] = words[shownNow[x] & 3];
+    }
+    lastWords = words;
+    [shownNow, shownLast] = [shownLast, shownNow];
+    if (bottom >= top) context.putImageData(image, 0, 0, 0, top, 320, bottom - top + 1);
     const border = hex(colours[0]);
-    if (document.body.style.backgroundColor !== border) {
+    if (border !== lastBorder) {  // the page around the picture in the background colour
+      lastBorder = border;
       document.body.style.backgroundColor = border;
       screenBox.style.backgroundColor = border;
     }
     ++page.framesDrawn;
+    if (page.onFrame) page.onFrame();  // the browser tests read each shown screen here
   }
 
   page.screenChanged = function (pixels, rgb) {
@@ -145,16 +163,21 @@ var mqPage = (function () {
     return audio.lastClock;
   };
 
+  // The blocks' buffers are used again once their source has played.
+  const spareBuffers = [];
   audio.play = function (samples, start) {
     if (!audio.isRunning()) return;
     const ctx = audio.context;
-    const buffer = ctx.createBuffer(1, samples.length, SampleRate);
-    const channel = buffer.getChannelData(0);
-    for (let i = 0; i < samples.length; ++i) channel[i] = samples[i] / 32768;
+    let buffer = spareBuffers.pop();
+    if (!buffer || buffer.length !== samples.length) buffer = ctx.createBuffer(1, samples.length, SampleRate);
+    buffer.copyToChannel(samples, 0);
     const source = ctx.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.output);
-    source.onended = () => audio.sources.delete(source);
+    source.onended = () => {
+      audio.sources.delete(source);
+      spareBuffers.push(buffer);
+    };
     audio.sources.add(source);
     source.start(Math.max(ctx.currentTime, (start - audio.offset) / SampleRate));
   };

@@ -9,9 +9,9 @@
 EM_JS(double, mq_audio_clock, (), { return mqPage.audio.clock(); });
 // Whether the page plays sound now (the AudioContext runs).
 EM_JS(int, mq_audio_running, (), { return mqPage.audio.isRunning() ? 1 : 0; });
-// Plays `count` 16-bit samples at `start` (samples on the audio clock).
-EM_JS(void, mq_audio_play, (const std::int16_t* samples, int count, double start),
-      { mqPage.audio.play(HEAP16.subarray(samples >> 1, (samples >> 1) + count), start); });
+// Plays `count` samples (-1..1) at `start` (samples on the audio clock).
+EM_JS(void, mq_audio_play, (const float* samples, int count, double start),
+      { mqPage.audio.play(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), start); });
 // Silences every block handed over and not yet played.
 EM_JS(void, mq_audio_silence, (), { mqPage.audio.silence(); });
 
@@ -35,8 +35,10 @@ void WebSpeaker::pump() {
         tailBlocks_ = schedule_.empty() ? std::max(0, tailBlocks_ - 1) : 2;
         if (audible && tailBlocks_ > 0) {
             schedule_.render(synth_, rendered_, block_.data(), BlockSamples);
-            if (std::any_of(block_.begin(), block_.end(), [](std::int16_t v) { return v != 0; }))
-                mq_audio_play(block_.data(), BlockSamples, static_cast<double>(rendered_));
+            if (std::any_of(block_.begin(), block_.end(), [](std::int16_t v) { return v != 0; })) {
+                for (int i = 0; i < BlockSamples; ++i) floats_[i] = static_cast<float>(block_[i]) / 32768.0f;
+                mq_audio_play(floats_.data(), BlockSamples, static_cast<double>(rendered_));
+            }
         }
         rendered_ += BlockSamples;
         schedule_.takeFinished(samplesToUnits(rendered_));

@@ -16,8 +16,8 @@ namespace mq {
 
 class WebSpeaker {
 public:
-    static constexpr int BlockSamples = 1024;     // about 21 ms
-    static constexpr int AheadSamples = 3072;     // rendered this far ahead of the audio clock
+    static constexpr int BlockSamples = 2048;     // about 43 ms
+    static constexpr int AheadSamples = 4096;     // rendered this far ahead of the audio clock (85 ms)
 
     // sleep(ns): waits while the page runs on (may throw ProgramExit).
     explicit WebSpeaker(std::function<void(std::int64_t)> sleep) : sleep_(std::move(sleep)) {}
@@ -34,6 +34,7 @@ private:
     std::int64_t rendered_ = -1;  // the render position in samples (-1: not started)
     int tailBlocks_ = 0;          // blocks still to render after the schedule ran empty
     std::vector<std::int16_t> block_ = std::vector<std::int16_t>(BlockSamples);
+    std::vector<float> floats_ = std::vector<float>(BlockSamples);  // as Web Audio takes them
 };
 
 }  // namespace mq

@@ -36,7 +36,8 @@ bool menuRequested = false;
 
 constexpr double YieldAfterMs = 12;     // longest stretch the program keeps the browser's thread
 constexpr double MaxLagMs = 40;         // a wait this late is not made up for
-constexpr double SliceMs = 8;           // longest single sleep, so sound and screen keep coming
+constexpr unsigned IdlePollMs = 8;     // a loop waiting for a key looks this often
+constexpr double SliceMs = 30;          // longest single sleep: sound is rendered 85 ms ahead
 
 }  // namespace
 
@@ -128,7 +129,7 @@ void WebPlatform::wait(std::int64_t nanoseconds) {
 // for input: it gives the browser its thread for a moment instead of spinning.
 void WebPlatform::idlePoll() {
     if (++pollsSinceWait_ <= 2) return;
-    emscripten_sleep(2);
+    emscripten_sleep(IdlePollMs);
     lastYieldMs_ = emscripten_get_now();
     service();
 }

@@ -1,0 +1,255 @@
+// The browser tests: the built site served on 127.0.0.1, played in Debian's
+// chromium through puppeteer-core with real key events.
+//
+//   node browser_test.mjs SITE_DIR GAME_DIR
+//
+// SITE_DIR is the built site (tools/build-web.sh), GAME_DIR a native build's
+// game folder: its headless `mazequiz` gives the screens the canvas must show.
+// Prints one line per check and exits with 1 when any failed.
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, cpSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [siteDir, gameDir] = process.argv.slice(2).map(p => p && resolve(p));
+if (!siteDir || !gameDir) {
+  console.error('usage: node browser_test.mjs SITE_DIR GAME_DIR');
+  process.exit(2);
+}
+const goldenDir = resolve(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '../golden');
+const work = mkdtempSync(join(tmpdir(), 'mazequiz-web-'));
+let failures = 0;
+
+function check(name, ok, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  if (!ok) failures++;
+  return ok;
+}
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+// ---- the headless runner's screens (the same content as the site's) ----
+const contentDir = join(work, 'content');
+cpSync(join(siteDir, '..', 'content'), contentDir, { recursive: true });
+
+function headlessScreen(seconds, keysFile) {
+  const dir = mkdtempSync(join(work, 'run-'));
+  cpSync(contentDir, dir, { recursive: true });
+  const dump = join(dir, 'screen.txt');
+  const args = ['--headless', '--dir', dir, '--until', String(seconds), '--screen-dump', dump];
+  if (keysFile) args.push('--keys', keysFile);
+  execFileSync(join(gameDir, 'mazequiz'), args, { stdio: ['ignore', 'ignore', 'inherit'] });
+  const screen = readFileSync(dump, 'utf8').split('\n').join('');
+  rmSync(dir, { recursive: true });
+  return screen;
+}
+
+// The key file of a golden replay: [{t, keys: [puppeteer key names or texts]}].
+function goldenKeys(name) {
+  const names = { left: 'ArrowLeft', right: 'ArrowRight', up: 'ArrowUp', down: 'ArrowDown', enter: 'Enter', esc: 'Escape' };
+  const events = [];
+  for (const raw of readFileSync(join(goldenDir, name), 'utf8').split('\n')) {
+    const line = raw.replace(/#.*/, '').trim();
+    if (!line) continue;
+    const [t, ...words] = line.split(/\s+/);
+    if (words[0] === 'snap') continue;
+    events.push({ t: parseFloat(t), keys: words.map(w => names[w] ?? { text: w.replace(/"/g, '') }) });
+  }
+  return events;
+}
+
+// ---- the server and the browser ----
+function serve(dir) {
+  return new Promise((ok, fail) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'], { cwd: dir });
+    server.stdout.on('data', d => {
+      const m = /port (\d+)/.exec(String(d));
+      if (m) ok({ server, url: `http://127.0.0.1:${m[1]}/` });
+    });
+    server.on('exit', code => fail(new Error('the web server ended: ' + code)));
+  });
+}
+
+const chromium = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+const downloads = join(work, 'downloads');
+const { server, url } = await serve(siteDir);
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  ignoreDefaultArgs: true,
+  pipe: true,
+  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--window-size=1024,768',
+    `--user-data-dir=${mkdtempSync(join(work, 'profile-'))}`,
+    ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
+});
+
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  page.on('pageerror', e => check('no script error in the page', false, e.message));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await cdp.send('Performance.enable');
+
+  // Every screen the canvas shows, as digits 0-3 (through the page's palette),
+  // with the page time it first appeared.
+  const recordCanvas = () => document.addEventListener('DOMContentLoaded', () => {
+    const canvas = document.getElementById('canvas');
+    const g = canvas.getContext('2d');
+    window.mqShown = [];
+    mqPage.onFrame = () => {
+      const rgba = g.getImageData(0, 0, 320, 200).data;
+      const palette = mqPage.colours();
+      let digits = '';
+      for (let i = 0; i < 64000; ++i) {
+        const rgb = (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2];
+        const c = palette.indexOf(rgb);
+        digits += c < 0 ? '?' : String(c);
+      }
+      const last = window.mqShown[window.mqShown.length - 1];
+      if (!last || last.digits !== digits) window.mqShown.push({ t: performance.now(), digits });
+    };
+  });
+  const atPageTime = t => page.evaluate(t => new Promise(r => setTimeout(r, Math.max(0, t - performance.now()))), t);
+  const pressAll = async keys => {
+    for (const k of keys) {
+      if (typeof k === 'string') await page.keyboard.press(k);
+      else await page.keyboard.type(k.text);
+    }
+  };
+  const busy = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    return Object.fromEntries(metrics.map(m => [m.name, m.value]));
+  };
+
+  // ---- 1. The game's first screens, pixel for pixel ----
+  const walk = goldenKeys('walk_first_level.keys');
+  const firstKey = walk[0].t;
+  const headless = [];
+  for (let t = 0.1; t <= firstKey + 1e-9; t += 0.1) {
+    const s = headlessScreen(t.toFixed(1));
+    if (!headless.length || headless[headless.length - 1].digits !== s) headless.push({ t, digits: s });
+    else headless[headless.length - 1].until = t;
+  }
+  // Screens that stay half a second (not a chaser on its way): the level screen, the figure at the start.
+  const steady = headless.filter(s => (s.until ?? s.t) - s.t >= 0.5);
+  const playScreen = headlessScreen(firstKey.toFixed(1));
+
+  await page.evaluateOnNewDocument(recordCanvas);
+  await page.goto(url + 'index.html?start=game');
+  await page.waitForFunction(d => (window.mqShown || []).some(s => s.digits === d), { timeout: 20000, polling: 20 },
+    playScreen);
+  const shown = await page.evaluate(() => window.mqShown.map(s => ({ t: s.t, digits: s.digits })));
+  let at = 0;
+  for (const s of steady) {
+    const i = shown.findIndex((b, k) => k >= at && b.digits === s.digits);
+    check(`the canvas shows the headless runner's screen of ${s.t.toFixed(1)} s, pixel for pixel`, i >= 0,
+      i < 0 ? `${shown.length} screens seen` : '');
+    if (i >= 0) at = i;
+  }
+  const playShownAt = shown.find(s => s.digits === playScreen).t;
+  await page.evaluate(() => { mqPage.onFrame = null; });
+
+  // ---- 2. Real keys: the first level walked out, a question answered right, ----
+  // ----    Esc, initials, and "n" back to the menu; the sound meanwhile     ----
+  const shift = playShownAt / 1000 - firstKey;  // page seconds of a key file's time
+  const initials = goldenKeys('game_over_initials.keys');
+  const script = [
+    ...walk,
+    // On in level 2: Esc ends the game, the initials, the table, "n".
+    { t: 24, keys: ['Escape'] },
+    ...initials.filter(e => e.t >= 17).map(e => ({ t: e.t + 10, keys: e.keys })),
+  ];
+  // The analyser is read in the page every 20 ms until the question is answered
+  // (the level's tune and the prize tune play by then), and not later, so the
+  // busy time below is the game's alone.
+  await page.evaluate(() => {
+    window.mqLoudest = 0;
+    window.mqSampler = setInterval(() => { window.mqLoudest = Math.max(window.mqLoudest, mqPage.audio.level()); }, 20);
+  });
+  let before = null, after = null;
+  for (const e of script) {
+    await atPageTime((e.t + shift) * 1000);
+    await pressAll(e.keys);
+    if (e.t === 10.2) await page.evaluate(() => clearInterval(window.mqSampler));
+    if (e.t === 12.6) before = { metrics: await busy(), wall: Date.now() };  // walking on after the question
+    if (e.t === 24) after = { metrics: await busy(), wall: Date.now() };     // through the level's end into level 2
+  }
+  const loudest = await page.evaluate(() => window.mqLoudest);
+  const audioState = await page.evaluate(() => mqPage.audio.context && mqPage.audio.context.state);
+  check('the tunes reach the Web Audio analyser', loudest > 0.01, `audio ${audioState}, peak level ${loudest.toFixed(3)}`);
+  if (before && after) {
+    const wall = (after.wall - before.wall) / 1000;
+    const task = after.metrics.TaskDuration - before.metrics.TaskDuration;
+    const share = (100 * task) / wall;
+    check('the main thread is busy less than 5 % of the time while playing', share < 5,
+      `${share.toFixed(2)} % (${(task * 1000).toFixed(0)} ms of tasks in ${wall.toFixed(1)} s)`);
+  }
+  await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 })
+    .then(() => check('"n" at "Play again (Y/N)?" hands over to the menu in the same page', true))
+    .catch(() => check('"n" at "Play again (Y/N)?" hands over to the menu in the same page', false, 'program ' + 'not utility'));
+
+  // ---- 3. Download files: the play log shows the level's end and the answer ----
+  await page.waitForFunction(() => !mqPage.saving(), { timeout: 10000 });
+  await page.click('#download');
+  let zipFile = null;
+  for (let i = 0; i < 100 && !zipFile; ++i) {
+    await sleep(100);
+    if (existsSync(downloads)) zipFile = readdirSync(downloads).find(f => f.endsWith('.zip'));
+  }
+  if (check('"Download files" gives a zip file', !!zipFile)) {
+    const files = readStoredZip(readFileSync(join(downloads, zipFile)));
+    const logName = Object.keys(files).find(n => /^logs\/play-.*\.log$/.test(n));
+    check('the zip holds the game folder and a play log', !!files['his.txt'] && !!files['mz.dat'] && !!logName,
+      Object.keys(files).join(' '));
+    const log = logName ? files[logName].toString('utf8').trim().split('\n').map(l => JSON.parse(l)) : [];
+    check('the play log shows the first level ended', log.some(e => e.event === 'level_end' && e.level === 1),
+      log.map(e => e.event).join(' '));
+    check('the play log shows a question answered right', log.some(e => e.event === 'question' && e.correct === true));
+    check('the play log shows the game over with the initials',
+      log.some(e => e.event === 'game_over' && e.initials === 'JO'));
+  }
+
+  // ---- 4. After a reload: the high-score table kept the initials ----
+  await page.goto(url + 'index.html');
+  await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 });
+  const table = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/game/his.txt')));
+  check('after a reload the high-score table holds the initials', /JO/.test(table), JSON.stringify(table));
+
+  // ---- 5. Play in the menu starts the game; Esc and "n" come back ----
+  await sleep(500);
+  await page.keyboard.press('Enter');
+  const started = await page.waitForFunction(() => mqPage.program === 'mazequiz', { timeout: 10000 })
+    .then(() => true, () => false);
+  check('"Play" in the menu starts the game in the same page', started);
+  if (started) {
+    await sleep(6000);
+    await page.keyboard.press('Escape');
+    await sleep(3000);
+    await page.keyboard.press('n');
+    const back = await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 10000 })
+      .then(() => true, () => false);
+    check('"n" after that game comes back to the menu', back);
+  }
+} finally {
+  await browser.close();
+  server.kill();
+  rmSync(work, { recursive: true, force: true });
+}
+
+// The entries of a zip file written without compression: {name: Buffer}.
+function readStoredZip(buf) {
+  const files = {};
+  let p = 0;
+  while (p + 30 <= buf.length && buf.readUInt32LE(p) === 0x04034b50) {
+    const size = buf.readUInt32LE(p + 18), nameLength = buf.readUInt16LE(p + 26), extra = buf.readUInt16LE(p + 28);
+    const name = buf.subarray(p + 30, p + 30 + nameLength).toString('utf8');
+    const start = p + 30 + nameLength + extra;
+    files[name] = buf.subarray(start, start + size);
+    p = start + size;
+  }
+  return files;
+}
+
+console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
+process.exit(failures ? 1 : 0);

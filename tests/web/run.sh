@@ -1,0 +1,15 @@
+#!/bin/bash
+# The browser tests: tests/web/run.sh SITE_DIR GAME_DIR
+#   SITE_DIR  the built site (tools/build-web.sh; default build-web/site)
+#   GAME_DIR  a native build's game folder with the headless mazequiz (default build/game)
+# Installs the pinned npm packages (package-lock.json; no browser download:
+# the tests drive the chromium on PATH) and runs browser_test.mjs.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+site="$(realpath "${1:-build-web/site}")"
+game="$(realpath "${2:-build/game}")"
+command -v chromium >/dev/null || { echo "chromium is not installed (apt-get install chromium)" >&2; exit 1; }
+if [ ! -d "$here/node_modules/puppeteer-core" ]; then
+    (cd "$here" && npm ci --ignore-scripts --no-audit --no-fund)
+fi
+node "$here/browser_test.mjs" "$site" "$game"
