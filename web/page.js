@@ -352,6 +352,7 @@ var mqPage = (function () {
       page.filesChanged();
       _mq_web_request_menu();
     }
+    page.loaded = loaded;
     page.status((loaded.length ? 'Loaded ' + loaded.join(', ') + '. ' : '') +
       (refused.length ? 'Not loaded (a plain file name of at most 64 letters, digits, . _ -, up to 1 MB): ' +
         refused.join(', ') : ''));
@@ -363,8 +364,10 @@ var mqPage = (function () {
   });
 
   // ---- the programs ----
+  page.starts = 0;  // programs started in this page
   page.programStarted = function (name) {
     page.program = name;
+    ++page.starts;
     page.ready = true;
     page.status(name === 'mazequiz' ? 'The game' : 'The menu');
     canvas.focus();

@@ -7,7 +7,7 @@
 // game folder: its headless `mazequiz` gives the screens the canvas must show.
 // Prints one line per check and exits with 1 when any failed.
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, cpSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, cpSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -136,6 +136,14 @@ try {
   const playScreen = headlessScreen(firstKey.toFixed(1));
 
   await page.evaluateOnNewDocument(recordCanvas);
+  // A gamepad the test holds: navigator.getGamepads() gives it once plugged in.
+  await page.evaluateOnNewDocument(() => {
+    window.mqPad = null;
+    navigator.getGamepads = () => [window.mqPad];
+  });
+  const pad = (x, y, button) => page.evaluate((x, y, b) => {
+    window.mqPad = { connected: true, axes: [x, y], buttons: [{ pressed: b }, { pressed: false }] };
+  }, x, y, button);
   await page.goto(url + 'index.html?start=game');
   await page.waitForFunction(d => (window.mqShown || []).some(s => s.digits === d), { timeout: 20000, polling: 20 },
     playScreen);
@@ -230,6 +238,50 @@ try {
     const back = await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 10000 })
       .then(() => true, () => false);
     check('"n" after that game comes back to the menu', back);
+  }
+
+  // ---- 6. Load files and the gamepad: settings with the joystick on, loaded ----
+  // ----    through the page's button; the calibration done with the pad    ----
+  const joystickContent = join(work, 'joystick');
+  cpSync(join(goldenDir, '../../content'), join(work, 'joystick-src'), { recursive: true });
+  const parms = join(work, 'joystick-src', 'parms.txt');
+  writeFileSync(parms, readFileSync(parms, 'utf8').replace(/joystickOn = 0/, 'joystickOn = 1'));
+  execFileSync(join(gameDir, 'mazequiz-content'), ['build', join(work, 'joystick-src'), joystickContent],
+    { stdio: 'ignore' });
+  await page.evaluate(() => { window.mqShown = []; });
+  const startsBefore = await page.evaluate(() => mqPage.starts);
+  const picker = await page.$('#files');
+  await picker.uploadFile(join(joystickContent, 'parms.dat'));
+  const restarted = await page.waitForFunction(n => mqPage.starts > n && mqPage.program === 'utility',
+    { timeout: 10000 }, startsBefore).then(() => true, () => false);
+  const stored = await page.evaluate(() => Array.from(FS.readFile('/game/parms.dat')));
+  check('"Load files" puts the chosen file into the game folder and starts the menu again',
+    restarted && Buffer.from(stored).equals(readFileSync(join(joystickContent, 'parms.dat'))));
+  await sleep(1000);
+  await page.keyboard.press('Enter');  // Play: the game starts with the joystick on and asks for the corners
+  await page.waitForFunction(() => mqPage.program === 'mazequiz', { timeout: 10000 });
+  await sleep(1500);
+  // As a player does it: the stick into the corner, then the button.
+  for (const [x, y, b] of [[-1, -1, false], [-1, -1, true], [-1, -1, false], [1, 1, false], [1, 1, true], [0, 0, false]]) {
+    await pad(x, y, b);
+    await sleep(300);
+  }
+  const levelScreen = steady[steady.length - 1].digits;
+  const calibrated = await page.waitForFunction(d => window.mqShown.some(s => s.digits === d),
+    { timeout: 15000, polling: 50 }, levelScreen).then(() => true, () => false);
+  if (!check('the gamepad calibrates the joystick: then the level screen comes, pixel for pixel', calibrated) &&
+      process.env.MQ_WEB_SHOTS) await page.screenshot({ path: join(process.env.MQ_WEB_SHOTS, 'gamepad.png') });
+  if (calibrated) {
+    await page.waitForFunction(d => window.mqShown.some(s => s.digits === d), { timeout: 15000, polling: 50 }, playScreen);
+    const figureAt = () => page.evaluate(() => {
+      const d = document.getElementById('canvas').getContext('2d').getImageData(264, 160, 32, 20).data;
+      return Array.from(d).join(',');
+    });
+    const standing = await figureAt();
+    await pad(-1, 0, false);  // the stick to the left: the figure walks off its start cell
+    await sleep(1500);
+    check('the gamepad stick steers the figure', (await figureAt()) !== standing);
+    await pad(0, 0, false);
   }
 } finally {
   await browser.close();
