@@ -72,9 +72,9 @@ struct Case {
 TEST(Report, SmallLogsGiveTheExpectedTables) {
     const std::string menuLine = "{\"t\":0.100,\"event\":\"menuPlay\",\"program\":\"MAZEQUIZ.EXE\"}\n";
     const std::vector<Case> cases = {
-        {"one game",
+        {"one game (its time ends at game over)",
          {{"a.jsonl", start("Anna") + question(3, "up", 3, "down", true, 10) + question(3, "up", 9, "new", false, 20) +
-                          over(10, 41.5)}},
+                          over(10, 41.5) + "{\"t\":50,\"event\":\"chain\",\"program\":\"UTILITY.EXE\"}\n"}},
          {"Anna 1 10 10 2 50% 0:40"},
          {"up (3) - new (9) 1 1: Annax1", "up (3) - down (3) 1 0:"},
          0},

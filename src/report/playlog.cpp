@@ -241,7 +241,8 @@ void readPlayLog(std::string_view all, const std::string& source, LogRead& into)
             continue;
         }
         if (!game) continue;  // the menu's own lines, or a log without its start
-        game->lastSeconds = seconds;
+        // Play time ends with the game: "Play again (Y/N)?" is not play.
+        if (!game->ended) game->lastSeconds = seconds;
         if (event == "question") {
             // The first logs numbered entries from 0.
             const int shift = game->logVersion < 2 ? 1 : 0;
