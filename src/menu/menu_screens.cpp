@@ -308,6 +308,7 @@ void Menu::run() {
     applyColours(settings_);
     if (settingsRead_.state == ReadState::Unreadable) status_ = settingsRead_.message;
     else if (!titlesRead_.ok()) status_ = titlesRead_.message;
+    else if (optionsRead_.state == ReadState::Unreadable) status_ = optionsRead_.message;
     ListView view;
     for (;;) {
         const GameSettings& s = settings_;

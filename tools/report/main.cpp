@@ -100,7 +100,10 @@ int main(int argc, char** argv) {
     info.notes = read.notes;
     const Results results = summarize(read.games, date);
     if (!write(html, reportHtml(results, info)) || !write(csv, reportCsv(results))) return 1;
-    std::cout << "wrote " << html << " and " << csv << ": " << results.games << " games of "
-              << results.players.size() << " players from " << info.logs << " logs\n";
+    auto counted = [](std::size_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    std::cout << "wrote " << html << " and " << csv << ": " << counted(results.games, "game") << " of "
+              << counted(results.players.size(), "player") << " from " << counted(info.logs, "log") << "\n";
     return 0;
 }
