@@ -667,5 +667,82 @@ TEST(Games, PlayAgainIgnoresEveryOtherKeyAndWaits) {
     }
 }
 
+// A machine as fast as the development one (a clock reading costs 2.5 ms,
+// 400 readings a second) and one whose clock reads in 100 ns: its calibration
+// count reaches the bound, so speedCount is 2730 instead of 99.
+struct Machine {
+    const char* name;
+    std::int64_t readCost;
+    int speedCount;
+};
+constexpr Machine Machines[] = {{"default", 2'500'000, 99}, {"fast", 100, 2730}};
+
+void setMachine(Player& pl, const Machine& m) {
+    pl.p.clockReadCost = m.readCost;
+    // Just before a change of second: the wait for the next one stays short.
+    pl.p.startTime = {12, 0, 0, 49};
+}
+
+TEST(Games, EachSkillKeepsItsPaceOnAFastMachine) {
+    // Virtual time to walk the right-hand corridor of the walk-out maze from
+    // the start cell to the top row, per machine and skill.
+    std::int64_t walk[2][3] = {};
+    for (int m = 0; m < 2; ++m) {
+        for (int skill = 0; skill <= 2; ++skill) {
+            SCOPED_TRACE(std::string(Machines[m].name) + " skill " + std::to_string(skill));
+            auto s = defaultSettings();
+            s.prizeCount = 0;
+            s.skillLevel = static_cast<i16>(skill);
+            Player pl(s);
+            setMachine(pl, Machines[m]);
+            pl.mazes({{0, walkOutMaze()}});
+            std::int64_t started = 0;
+            auto steer = route({{279, 171, KeyUp}});
+            pl.onFrame = [&](Game& g, TestPlatform& p) {
+                if (started == 0 && g.playerY < 171) started = p.now;
+                if (g.playerY == 35) {
+                    walk[m][skill] = p.now - started;
+                    throw ProgramExit{0};
+                }
+                steer(g, p);
+            };
+            pl.run();
+            EXPECT_EQ(pl.g->speedCount, Machines[m].speedCount);
+            EXPECT_GT(walk[m][skill], 0);
+        }
+        EXPECT_GT(walk[m][0], walk[m][1]) << Machines[m].name;
+        EXPECT_GT(walk[m][1], walk[m][2]) << Machines[m].name;
+    }
+    // The fast machine walks at the same pace, within 1 %.
+    for (int skill = 0; skill <= 2; ++skill)
+        EXPECT_NEAR(static_cast<double>(walk[1][skill]) / static_cast<double>(walk[0][skill]), 1.0, 0.01) << skill;
+}
+
+TEST(Games, TheQuestionsIndicatorKeepsItsPeriodOnAFastMachine) {
+    // The time between the indicator's key reads, per machine.
+    std::int64_t period[2] = {};
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(Machines[m].name);
+        Player pl(defaultSettings(), OneEntry);
+        setMachine(pl, Machines[m]);
+        pl.mazes({{0, prizeMaze()}});
+        pl.onFrame = prizeRoute();
+        std::vector<std::int64_t> reads;
+        pl.driver = [&](Game& g, TestPlatform& p) {
+            if (!inQuestion(g)) return;
+            reads.push_back(p.now);
+            if (reads.size() == 12) p.keys.push_back(Enter);
+        };
+        stopAfter(pl, "question");
+        pl.run();
+        ASSERT_GE(reads.size(), 12u);
+        EXPECT_EQ(pl.g->speedCount, Machines[m].speedCount);
+        period[m] = reads[11] - reads[10];
+        for (std::size_t i = 2; i < 12; ++i) EXPECT_EQ(reads[i] - reads[i - 1], period[m]) << i;
+    }
+    EXPECT_GT(period[0], 50'000'000);  // twelve pace units and a poll
+    EXPECT_NEAR(static_cast<double>(period[1]) / static_cast<double>(period[0]), 1.0, 0.01);
+}
+
 }  // namespace
 }  // namespace mq::test
