@@ -477,6 +477,45 @@ TEST(Games, TheLastLifeLostEntersInitialsThenPlaysAgainAndLeavesForTheMenu) {
     EXPECT_EQ(pl.events("chain").size(), 1u);
 }
 
+TEST(Games, EscDuringTheLastCaptureEndsThatGameAndTheNextOnePlays) {
+    // Level 1 is walked out of for 10 points; on level 2 chaser 0 catches the
+    // last life while Esc is typed during the capture tune. The step before
+    // chaser 1 then reads the Esc, after the capture has set gameOverFlag.
+    auto s = defaultSettings();
+    s.soundOn = 1;
+    s.prizeCount = 0;
+    s.chaserStyle = 2;
+    s.startLives = 1;
+    Player pl(s);
+    pl.mazes({{0, walkOutMaze()}, {1, captureMaze()}});
+    bool typed = false;
+    pl.p.onSound = [&](int, int) {
+        if (!typed && std::strcmp(pl.g->place, "captureAnimation") == 0) pl.p.keys.push_back(Esc), typed = true;
+    };
+    std::size_t secondGameFrames = 0;
+    pl.onFrame = [walk = route({{279, 171, KeyUp}, {279, 35, KeyLeft}}), &pl, &secondGameFrames](Game& g, TestPlatform& p) {
+        if (pl.events("game_start").size() == 1) walk(g, p);
+        else if (++secondGameFrames == 300) p.keys.push_back(Esc);
+    };
+    pl.driver = [&](Game& g, TestPlatform& p) {
+        if (!p.keys.empty()) return;
+        if (inEditor(g)) for (const char* k : {"A", "B", "C", "\r"}) p.keys.push_back(k);
+        else if (atGameOver(g)) p.keys.push_back(pl.events("game_over").size() == 1 ? "y" : "n");
+    };
+    pl.run();
+
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(pl.status, 0);
+    EXPECT_EQ(pl.events("capture").size(), 1u);
+    const auto overs = pl.events("game_over");
+    ASSERT_EQ(overs.size(), 2u);
+    EXPECT_EQ(field(overs[0], "score"), "10");
+    EXPECT_EQ(field(overs[0], "initials"), "\"ABC\"");
+    EXPECT_EQ(pl.events("game_start").size(), 2u);
+    EXPECT_EQ(secondGameFrames, 300u);  // the second game ran until its own Esc
+    EXPECT_EQ(pl.p.chained, std::vector<std::string>{"UTILITY.EXE"});
+}
+
 // Positions of the figure and the chasers, to tell whether anything moved.
 struct Positions {
     i16 playerX, playerY;
