@@ -112,8 +112,11 @@ void stepPlayer(Game& g) {
         if (g.lastKey.size() >= 2) {
             takeArrow(g);
             if (g.resumeOnKey) {
+                // A right answer walks the figure on at the next extended key.
+                // A life that began since then stands on the grid at the start
+                // cell, perhaps under a wall: it walks on only where the way is open.
                 g.resumeOnKey = false;
-                g.playerStep = 2;
+                if (!(aligned(g.playerX, g.playerY) && wallAhead(g, g.playerDirection))) g.playerStep = 2;
             }
         }
         if (g.lastKey == " ") pauseGame(g);
@@ -213,10 +216,6 @@ void startLife(Game& g) {
     g.playerDirection = DirUp;
     g.playerStep = 0;
     g.requestedDirection = DirNone;
-    // A right answer's "walk on at the next extended key" belongs to the place
-    // of the prize; carried into a new life it would walk the figure from the
-    // start cell straight into the wall above it.
-    g.resumeOnKey = false;
 }
 
 }  // namespace mq
