@@ -11,6 +11,7 @@
 #include "devices/sound.h"
 #include "game/control.h"
 #include "platform/platform.h"
+#include "playfield/levelscreen.h"
 #include "playfield/prizes.h"
 #include "quiz/question.h"
 
@@ -203,7 +204,7 @@ void startLife(Game& g) {
         return;
     }
     // Clears the leftmost lives icon: the remaining icons are the spare lives.
-    putSprite(g, 295 - 16 * g.lives, 10, bank::sprite(g, bank::PlayerUpSprite), PutAction::Xor);
+    putLifeIcon(g, g.lives, PutAction::Xor);
     if (g.settings.soundOn) {
         for (int i = 0; i < 21; ++i) {
             sound(g, 1047, 0.4);
