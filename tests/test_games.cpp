@@ -647,7 +647,10 @@ TEST(Games, QuizModeThreeDrawsTheColumnAndBothWordsAtTheQuestion) {
         if (pl.events("question").size() > expected.size()) {
             Game draws(p);
             draws.randomState = lastState;
-            const auto below = [&](int n) { return static_cast<int>(std::floor(random(draws) * static_cast<float>(n))); };
+            const auto below = [&](int n) {
+                random(draws);
+                return static_cast<int>(static_cast<std::uint64_t>(draws.randomState) * n / (1u << 24));
+            };
             const int column = below(2);
             const int a = below(4);
             const int b = below(4);
