@@ -709,7 +709,7 @@ TEST(Games, PlayAgainIgnoresEveryOtherKeyAndWaits) {
     }
 }
 
-// A machine as fast as the development one (a clock reading costs 2.5 ms,
+// The headless runner's usual machine (a clock reading costs 2.5 ms, about
 // 400 readings a second) and one whose clock reads in 100 ns: its calibration
 // count reaches the bound, so speedCount is 2730 instead of 99.
 struct Machine {

@@ -24,8 +24,8 @@ class HeadlessSpeaker;
 class HeadlessPlatform : public Platform {
 public:
     static constexpr std::int64_t DefaultClockReadCost = 2'500'000;  // each time-of-day reading
-    static constexpr std::int64_t PollCost = 1'000'000;  // empty key read, stick or button read
-    static constexpr std::size_t TypeAheadSize = 15;          // keys the buffer holds
+    static constexpr std::int64_t PollCost = 1'000'000;              // empty key read, stick or button read
+    static constexpr std::size_t TypeAheadSize = 15;                 // keys the buffer holds
 
     // `chainOut` receives the "chain: NAME" line.
     HeadlessPlatform(std::string directory, std::int64_t paceNanos, ClockReading startTime, std::ostream& chainOut);
