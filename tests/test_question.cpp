@@ -243,14 +243,15 @@ TEST_F(QuestionFixture, ModeThreeDrawsColumnThenBothWords) {
 
 TEST_F(QuestionFixture, ModeThreeDrawsItsEntriesExactly) {
     // Six entries; the first word's draw leaves the state 13981013, where
-    // random x 6 is 4.9999998: entry 4 (single precision would round to 5).
+    // random x 6 is 4.9999998: entry 4 (single precision would round to 5),
+    // which the log counts from 1 as entry 5.
     g->words.quizMode = 3;
     g->words.lastEntry = 5;
     g->words.entryWord = {{{"A0", "B0"}, {"A1", "B1"}, {"A2", "B2"}, {"A3", "B3"}, {"A4", "B4"}, {"A5", "B5"}}};
     g->randomState = test::stateBefore(test::stateBefore(13981013));
     platform.keys = {"\r"};
     askQuestion(*g);
-    EXPECT_NE(lastLog().find(",\"left_entry\":4,\"left_word\":\"A4\""), std::string::npos) << lastLog();
+    EXPECT_NE(lastLog().find(",\"left_entry\":5,\"left_word\":\"A4\""), std::string::npos) << lastLog();
 }
 
 TEST_F(QuestionFixture, ModeThreeWithOneEntryShowsItsLeftWordFirst) {
