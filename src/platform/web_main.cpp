@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "game/game.h"
+#include "menu/menu_options.h"
 #include "platform/directory.h"
+#include "platform/folder.h"
+#include "report/utf8.h"
 #include "platform/web_platform.h"
 #include "programs/common_runs.h"
 
@@ -46,26 +49,40 @@ void fillGameFolder() {
     if (copied) mq_files_changed_main();
 }
 
+// The game started by the page itself (?start=game): with a play log in
+// logs/, as the menu's Play gives it with the play log on.
+mq::WebSettings gameWithLog(mq::WebSettings s) {
+    s.programName = "mazequiz";
+    if (!mq::makeFolderIn(mq::WebGameFolder, mq::menu::LogFolder)) return s;
+    std::vector<std::string> taken;
+    for (const mq::FolderFile& f : mq::readFolderFiles(mq::WebGameFolder, mq::menu::LogFolder)) taken.push_back(f.name);
+    s.logFile = mq::menu::logFileName(mq::webDateTime(), "", taken);
+    return s;
+}
+
 }  // namespace
 
 int main() {
     fillGameFolder();
     mq::WebSettings settings;
-    settings.programName = mq_start_with_game() ? "mazequiz" : "utility";
     const double pace = mq_pace_ms();
     if (pace > 0 && pace <= 1000) settings.paceNanos = static_cast<std::int64_t>(pace * 1e6);
+    const std::int64_t paceNanos = settings.paceNanos;
+    if (mq_start_with_game()) settings = gameWithLog(settings);
     for (;;) {
         mq::WebPlatform platform(settings);
         auto game = std::make_unique<mq::Game>(platform);
+        game->playerName = mq::cp437FromUtf8(settings.playerName);
         const int status = settings.programName == "mazequiz" ? mq::runGameProgram(*game) : mq::runMenuProgram(*game);
         game.reset();
         if (!platform.nextProgram().empty()) {
-            settings.programName = platform.nextProgram();
+            settings = platform.nextSettings();
             continue;
         }
         // The program ended by itself: the menu starts again on a key press.
         mq_program_ended(status);
         platform.awaitKey();
-        settings.programName = "utility";
+        settings = mq::WebSettings{};
+        settings.paceNanos = paceNanos;
     }
 }

@@ -1,7 +1,6 @@
 #include "platform/web_platform.h"
 
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 
 #include "devices/screen.h"
 #include "game/control.h"
+#include "platform/folder.h"
 #include "platform/key_strings.h"
 #include "platform/web_keys.h"
 
@@ -216,30 +216,55 @@ std::string programOf(const std::string& name) {
 
 bool WebPlatform::programExists(const std::string& name) { return !programOf(name).empty(); }
 
-void WebPlatform::chain(const std::string& name) {
+void WebPlatform::chain(const std::string& name) { chainWith(name, {}); }
+
+void WebPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
     next_ = programOf(name);
     if (next_.empty()) {
         std::cerr << settings_.programName << ": " << name << " not found\n";
         throw ProgramExit{1};
     }
+    nextArguments_ = arguments;
     speaker_.stop();
     throw ProgramExit{0};
 }
 
-void WebPlatform::playLog(const std::string& line) {
-    // The game's play log: one file per game in the folder's logs/, named by
-    // the time the game started, downloaded with the page's "Download files".
-    if (settings_.programName != "mazequiz") return;
-    if (logName_.empty()) {
-        std::time_t t = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&t, &local);
-        char name[64];
-        std::strftime(name, sizeof name, "/logs/play-%Y-%m-%d-%H%M%S.log", &local);
-        logName_ = std::string(WebGameFolder) + name;
-        ::mkdir((std::string(WebGameFolder) + "/logs").c_str(), 0755);  // may be there already
+WebSettings WebPlatform::nextSettings() const {
+    WebSettings s;
+    s.paceNanos = settings_.paceNanos;
+    s.programName = next_;
+    for (std::size_t i = 0; i + 1 < nextArguments_.size(); ++i) {
+        if (nextArguments_[i] == "--log") s.logFile = nextArguments_[++i];
+        else if (nextArguments_[i] == "--player") s.playerName = nextArguments_[++i];
     }
-    if (std::FILE* f = std::fopen(logName_.c_str(), "a")) {
+    return s;
+}
+
+DateTime WebPlatform::dateTime() { return webDateTime(); }
+
+DateTime webDateTime() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                    std::min(local.tm_sec, 59)};
+}
+
+std::vector<FolderFile> WebPlatform::readFolder(const std::string& folder) {
+    return readFolderFiles(WebGameFolder, folder);
+}
+
+bool WebPlatform::makeFolder(const std::string& folder) {
+    const bool ok = makeFolderIn(WebGameFolder, folder);
+    mq_files_changed();
+    return ok;
+}
+
+void WebPlatform::playLog(const std::string& line) {
+    // The play log the game was given (the menu's Play with the log on), in
+    // the game folder; written back to the browser's storage line by line.
+    if (settings_.logFile.empty() || settings_.logFile.find("..") != std::string::npos) return;
+    if (std::FILE* f = std::fopen((std::string(WebGameFolder) + "/" + settings_.logFile).c_str(), "a")) {
         std::fputs(line.c_str(), f);
         std::fputc('\n', f);
         std::fclose(f);

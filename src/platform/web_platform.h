@@ -26,7 +26,12 @@ constexpr const char* WebGameFolder = "/game";  // the game folder, kept in Inde
 struct WebSettings {
     std::int64_t paceNanos = 5'000'000;
     std::string programName = "utility";  // "mazequiz" or "utility"
+    std::string logFile;                  // the play log, relative to the game folder ("" for none)
+    std::string playerName;               // the player's name for the log (UTF-8)
 };
+
+// The browser's local date and time.
+DateTime webDateTime();
 
 class WebPlatform : public Platform {
 public:
@@ -34,8 +39,10 @@ public:
 
     explicit WebPlatform(WebSettings settings);
 
-    // The program that chain() handed over to ("" when none did).
+    // The program that chain() handed over to ("" when none did), and its
+    // settings from the arguments it was given (--log FILE, --player NAME).
     const std::string& nextProgram() const { return next_; }
+    WebSettings nextSettings() const;
     // Waits for a key press (after a program ended by itself).
     void awaitKey();
 
@@ -47,12 +54,16 @@ public:
     void wait(std::int64_t nanoseconds) override;
     std::int64_t paceNanos() const override { return settings_.paceNanos; }
     double elapsedSeconds() override;
+    DateTime dateTime() override;
     void soundStep(int frequency, int units, bool background) override;
     void soundStop() override;
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
+    void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
+    std::vector<FolderFile> readFolder(const std::string& folder) override;
+    bool makeFolder(const std::string& folder) override;
     void playLog(const std::string& line) override;
     void fatalShown() override;
 
@@ -77,7 +88,7 @@ private:
     int pollsSinceWait_ = 0;
     int stickX_ = 128, stickY_ = 128;
     std::string next_;
-    std::string logName_;
+    std::vector<std::string> nextArguments_;
 };
 
 }  // namespace mq

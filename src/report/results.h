@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "report/playlog.h"
@@ -25,7 +26,11 @@ struct PairKey {
     int leftEntry = 0, rightEntry = 0;
     std::string leftWord, rightWord;
     bool together = false;
-    auto operator<=>(const PairKey&) const = default;
+    // Field by field, in this order (spelt out: the browser build's standard
+    // library has no three-way comparison of strings).
+    auto fields() const { return std::tie(topic, title, leftEntry, rightEntry, leftWord, rightWord, together); }
+    bool operator==(const PairKey& o) const { return fields() == o.fields(); }
+    bool operator<(const PairKey& o) const { return fields() < o.fields(); }
 };
 
 struct Miss {

@@ -207,7 +207,7 @@ try {
   }
   if (check('"Download files" gives a zip file', !!zipFile)) {
     const files = readStoredZip(readFileSync(join(downloads, zipFile)));
-    const logName = Object.keys(files).find(n => /^logs\/play-.*\.log$/.test(n));
+    const logName = Object.keys(files).find(n => /^logs\/.*\.jsonl$/.test(n));
     check('the zip holds the game folder and a play log', !!files['his.txt'] && !!files['mz.dat'] && !!logName,
       Object.keys(files).join(' '));
     const log = logName ? files[logName].toString('utf8').trim().split('\n').map(l => JSON.parse(l)) : [];
