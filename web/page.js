@@ -327,7 +327,8 @@ var mqPage = (function () {
     setTimeout(() => URL.revokeObjectURL(a.href), 60000);
   });
 
-  // ---- Load files: chosen files go into the folder; the menu starts with them ----
+  // ---- Load files: chosen files (or the files of a zip, such as one that ----
+  // ---- "Download files" gave) go into the folder; the menu starts with them ----
   const MaxFileBytes = 1 << 20;
   // Plain file names only (the picker gives no folders): nothing can land outside the game folder.
   function safeName(name) { return /^[A-Za-z0-9][A-Za-z0-9_.-]{0,63}$/.test(name) && !name.includes('..'); }
@@ -338,15 +339,68 @@ var mqPage = (function () {
     picker.value = '';
     picker.click();
   });
+  // The entries of a zip file (stored or deflated): [{name, data}]; folders are skipped.
+  async function unzip(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    let end = bytes.length - 22;
+    while (end >= 0 && view.getUint32(end, true) !== 0x06054b50) --end;
+    if (end < 0) throw new Error('not a zip file');
+    const count = view.getUint16(end + 10, true);
+    let p = view.getUint32(end + 16, true);
+    const entries = [];
+    for (let i = 0; i < count && p + 46 <= bytes.length && view.getUint32(p, true) === 0x02014b50; ++i) {
+      const method = view.getUint16(p + 10, true), packed = view.getUint32(p + 20, true);
+      const nameLength = view.getUint16(p + 28, true), extra = view.getUint16(p + 30, true);
+      const comment = view.getUint16(p + 32, true), local = view.getUint32(p + 42, true);
+      const name = new TextDecoder().decode(bytes.subarray(p + 46, p + 46 + nameLength));
+      p += 46 + nameLength + extra + comment;
+      if (name.endsWith('/')) continue;
+      const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
+      const raw = bytes.subarray(start, start + packed);
+      let data;
+      if (method === 0) data = raw.slice();
+      else if (method === 8 && window.DecompressionStream) {
+        const stream = new Blob([raw]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+        data = new Uint8Array(await new Response(stream).arrayBuffer());
+      } else continue;
+      entries.push({ name, data });
+    }
+    return entries;
+  }
+
+  // A chosen file's place in the game folder: its plain name, or logs/ and the
+  // name for a play log of a downloaded zip; null for anything else.
+  function folderPath(name) {
+    const parts = name.split(/[\\/]/);
+    const base = parts[parts.length - 1];
+    if (!safeName(base)) return null;
+    return parts.length > 1 && parts[parts.length - 2] === 'logs' ? 'logs/' + base : base;
+  }
+
   picker.addEventListener('change', async () => {
     const loaded = [], refused = [];
+    const chosen = [];
     for (const file of picker.files) {
-      if (!safeName(file.name) || file.size > MaxFileBytes) {
-        refused.push(file.name);
+      const data = new Uint8Array(await file.arrayBuffer());
+      if (/\.zip$/i.test(file.name)) {
+        try {
+          chosen.push(...await unzip(data));
+        } catch (e) {
+          refused.push(file.name);
+        }
+      } else {
+        chosen.push({ name: file.name, data });
+      }
+    }
+    for (const f of chosen) {
+      const path = folderPath(f.name);
+      if (!path || f.data.length > MaxFileBytes) {
+        refused.push(f.name);
         continue;
       }
-      FS.writeFile(Folder + '/' + file.name, new Uint8Array(await file.arrayBuffer()));
-      loaded.push(file.name);
+      if (path.startsWith('logs/') && !FS.analyzePath(Folder + '/logs').exists) FS.mkdir(Folder + '/logs');
+      FS.writeFile(Folder + '/' + path, f.data);
+      loaded.push(path);
     }
     if (loaded.length) {
       page.filesChanged();
@@ -354,7 +408,7 @@ var mqPage = (function () {
     }
     page.loaded = loaded;
     page.status((loaded.length ? 'Loaded ' + loaded.join(', ') + '. ' : '') +
-      (refused.length ? 'Not loaded (a plain file name of at most 64 letters, digits, . _ -, up to 1 MB): ' +
+      (refused.length ? 'Not loaded (plain file names of at most 64 letters, digits, . _ -, up to 1 MB): ' +
         refused.join(', ') : ''));
   });
 

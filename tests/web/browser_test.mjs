@@ -9,6 +9,7 @@
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, cpSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -57,6 +58,10 @@ function goldenKeys(name) {
   }
   return events;
 }
+
+// ---- the page's weight: every file of the site, compressed ----
+const weight = readdirSync(siteDir).reduce((n, f) => n + gzipSync(readFileSync(join(siteDir, f)), { level: 9 }).length, 0);
+check('the page weighs less than 1 MB compressed', weight < 1 << 20, `${(weight / 1024).toFixed(0)} KB with gzip`);
 
 // ---- the server and the browser ----
 function serve(dir) {
@@ -205,8 +210,10 @@ try {
     await sleep(100);
     if (existsSync(downloads)) zipFile = readdirSync(downloads).find(f => f.endsWith('.zip'));
   }
+  let downloaded = null;
   if (check('"Download files" gives a zip file', !!zipFile)) {
     const files = readStoredZip(readFileSync(join(downloads, zipFile)));
+    downloaded = files;
     const logName = Object.keys(files).find(n => /^logs\/.*\.jsonl$/.test(n));
     check('the zip holds the game folder and a play log', !!files['his.txt'] && !!files['mz.dat'] && !!logName,
       Object.keys(files).join(' '));
@@ -282,6 +289,17 @@ try {
     await sleep(1500);
     check('the gamepad stick steers the figure', (await figureAt()) !== standing);
     await pad(0, 0, false);
+  }
+
+  // ---- 7. Load files with the downloaded zip: the folder comes back ----
+  if (downloaded) {
+    const startsBefore = await page.evaluate(() => mqPage.starts);
+    await (await page.$('#files')).uploadFile(join(downloads, zipFile));
+    await page.waitForFunction(n => mqPage.starts > n, { timeout: 10000 }, startsBefore).catch(() => {});
+    const back = await page.evaluate(names => names.map(n => Array.from(FS.readFile('/game/' + n))),
+      Object.keys(downloaded));
+    check('"Load files" with the downloaded zip puts back every file, the play log in logs/ too',
+      Object.values(downloaded).every((data, i) => Buffer.from(back[i]).equals(data)), Object.keys(downloaded).join(' '));
   }
 } finally {
   await browser.close();
