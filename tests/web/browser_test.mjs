@@ -231,6 +231,19 @@ try {
   const table = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/game/his.txt')));
   check('after a reload the high-score table holds the initials', /JO/.test(table), JSON.stringify(table));
 
+  // Full screen: the button, and F11 back; the picture fills the screen at 4:3.
+  const fullscreen = () => page.evaluate(() => [document.fullscreenElement && document.fullscreenElement.id,
+    parseInt(canvas.style.width), parseInt(canvas.style.height), innerWidth, innerHeight]);
+  await page.click('#fullscreen');
+  await sleep(500);
+  const [inFull, w, h, pageW, pageH] = await fullscreen();
+  await page.keyboard.press('F11');
+  await sleep(500);
+  const [afterF11] = await fullscreen();
+  check('"Full screen" shows the picture at 4:3 as large as the screen, F11 goes back',
+    inFull === 'screen' && Math.abs(w * 3 - h * 4) <= 4 && (w === pageW || h === pageH) && !afterF11,
+    `${w} x ${h} on ${pageW} x ${pageH}`);
+
   // ---- 5. Play in the menu starts the game; Esc and "n" come back ----
   await sleep(500);
   await page.keyboard.press('Enter');
