@@ -24,7 +24,7 @@ var mqPage = (function () {
   const context = canvas.getContext('2d', { alpha: false });
   const image = context.createImageData(320, 200);
   const imageWords = new Uint32Array(image.data.buffer);
-  let pixelsAt = 0, colours = [0, 0, 0, 0], frameRequested = false;
+  let colours = [0, 0, 0, 0], frameRequested = false;
 
   function hex(rgb) { return '#' + (rgb & 0xFFFFFF).toString(16).padStart(6, '0'); }
 
@@ -34,7 +34,7 @@ var mqPage = (function () {
   let lastWords = null, lastBorder = '';
   function draw() {
     frameRequested = false;
-    shownNow.set(HEAPU8.subarray(pixelsAt, pixelsAt + 64000));
+    shownNow.set(snapshot);
     const now32 = new Uint32Array(shownNow.buffer), last32 = new Uint32Array(shownLast.buffer);
     // 0xRRGGBB as the canvas's bytes R, G, B, A (a little-endian word).
     const words = colours.map(c => (0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)) >>> 0);
@@ -61,8 +61,11 @@ var mqPage = (function () {
     if (page.onFrame) page.onFrame();  // the browser tests read each shown screen here
   }
 
+  // The program hands over each new screen before it sleeps: a copy of it is
+  // what the next animation frame shows.
+  const snapshot = new Uint8Array(64000);
   page.screenChanged = function (pixels, rgb) {
-    pixelsAt = pixels;
+    snapshot.set(HEAPU8.subarray(pixels, pixels + 64000));
     colours = rgb;
     if (!frameRequested) {
       frameRequested = true;
@@ -125,7 +128,7 @@ var mqPage = (function () {
   const SampleRate = 48000;
   const audio = {
     context: null, output: null, analyser: null,
-    lastClock: 0, onAudioClock: false, offset: 0, sources: new Set(),
+    lastClock: 0, onAudioClock: false, offset: 0,
   };
   page.audio = audio;
 
@@ -163,30 +166,34 @@ var mqPage = (function () {
     return audio.lastClock;
   };
 
-  // The blocks' buffers are used again once their source has played.
-  const spareBuffers = [];
+  // The blocks handed over, with the audio time they end; their buffers are
+  // used again once that time has passed (no event per block).
+  let playing = [];
   audio.play = function (samples, start) {
     if (!audio.isRunning()) return;
-    const ctx = audio.context;
-    let buffer = spareBuffers.pop();
-    if (!buffer || buffer.length !== samples.length) buffer = ctx.createBuffer(1, samples.length, SampleRate);
+    const ctx = audio.context, now = ctx.currentTime;
+    let buffer = null;
+    const kept = [];
+    for (const p of playing) {
+      if (p.end < now - 0.05 && !buffer && p.buffer.length === samples.length) buffer = p.buffer;
+      else if (p.end >= now - 0.05) kept.push(p);
+    }
+    playing = kept;
+    if (!buffer) buffer = ctx.createBuffer(1, samples.length, SampleRate);
     buffer.copyToChannel(samples, 0);
     const source = ctx.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.output);
-    source.onended = () => {
-      audio.sources.delete(source);
-      spareBuffers.push(buffer);
-    };
-    audio.sources.add(source);
-    source.start(Math.max(ctx.currentTime, (start - audio.offset) / SampleRate));
+    const when = Math.max(now, (start - audio.offset) / SampleRate);
+    source.start(when);
+    playing.push({ source, buffer, end: when + samples.length / SampleRate });
   };
 
   audio.silence = function () {
-    for (const s of audio.sources) {
-      try { s.stop(); } catch (e) { /* not started yet */ }
+    for (const p of playing) {
+      try { p.source.stop(); } catch (e) { /* ended already */ }
     }
-    audio.sources.clear();
+    playing = [];
   };
 
   // The loudest sample the analyser sees now (0..1), for the browser tests.

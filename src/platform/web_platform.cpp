@@ -37,7 +37,8 @@ bool menuRequested = false;
 constexpr double YieldAfterMs = 12;     // longest stretch the program keeps the browser's thread
 constexpr double MaxLagMs = 40;         // a wait this late is not made up for
 constexpr unsigned IdlePollMs = 8;     // a loop waiting for a key looks this often
-constexpr double SliceMs = 30;          // longest single sleep: sound is rendered 85 ms ahead
+constexpr double MaxJoinedMs = 100;    // waits join into one sleep up to this length
+constexpr double SliceMs = 45;          // longest single sleep: sound is rendered 85 ms ahead
 
 }  // namespace
 
@@ -76,27 +77,42 @@ void WebPlatform::attachScreen(const ScreenState* screen) {
     shownAny_ = false;
 }
 
-void WebPlatform::service() {
+void WebPlatform::service(bool forWait) {
     if (menuRequested) {
         menuRequested = false;
         next_ = "utility";
         throw ProgramExit{0};
     }
+    bool changed = false;
+    std::uint32_t colours[4] = {};
     if (screen_) {
-        std::uint32_t colours[4];
         for (int c = 0; c < 4; ++c) colours[c] = displayColor(*screen_, c);
-        if (!shownAny_ || screen_->generation != shownGeneration_ || !std::equal(colours, colours + 4, shownColours_)) {
-            mq_screen_changed(screen_->pixels.data(), colours[0], colours[1], colours[2], colours[3]);
-            shownGeneration_ = screen_->generation;
-            std::copy(colours, colours + 4, shownColours_);
-            shownAny_ = true;
-        }
+        changed = !shownAny_ || screen_->generation != shownGeneration_ || !std::equal(colours, colours + 4, shownColours_);
+    }
+    // The waits asked so far are slept now, with the screen as it was during
+    // them; only one more wait with nothing new on the screen joins them.
+    if (changed || !forWait) sleepPending();
+    if (changed) {
+        mq_screen_changed(screen_->pixels.data(), colours[0], colours[1], colours[2], colours[3]);  // the page copies it
+        shownGeneration_ = screen_->generation;
+        std::copy(colours, colours + 4, shownColours_);
+        shownAny_ = true;
     }
     speaker_.pump();
     if (emscripten_get_now() - lastYieldMs_ > YieldAfterMs) {
         emscripten_sleep(0);
         lastYieldMs_ = emscripten_get_now();
         if (menuRequested) service();
+    }
+}
+
+void WebPlatform::sleepPending() {
+    for (;;) {
+        const double left = dueMs_ - emscripten_get_now();
+        if (left < 1) return;  // the browser's timers cannot do better; later waits make up for it
+        emscripten_sleep(static_cast<unsigned>(std::min(left, SliceMs)));
+        lastYieldMs_ = emscripten_get_now();
+        speaker_.pump();
     }
 }
 
@@ -113,16 +129,10 @@ void WebPlatform::sleepNanos(std::int64_t nanoseconds) {
 
 void WebPlatform::wait(std::int64_t nanoseconds) {
     pollsSinceWait_ = 0;
+    service(true);
     const double now = emscripten_get_now();
     dueMs_ = std::max(dueMs_, now - MaxLagMs) + static_cast<double>(std::max<std::int64_t>(nanoseconds, 0)) / 1e6;
-    service();
-    for (;;) {
-        const double left = dueMs_ - emscripten_get_now();
-        if (left < 1) return;  // the browser's timers cannot do better; later waits make up for it
-        emscripten_sleep(static_cast<unsigned>(std::min(left, SliceMs)));
-        lastYieldMs_ = emscripten_get_now();
-        service();
-    }
+    if (dueMs_ - now > MaxJoinedMs) sleepPending();
 }
 
 // A poll that follows other polls with no wait between them is a loop waiting

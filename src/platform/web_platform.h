@@ -8,7 +8,11 @@
 // The game's waits are real sleeps that give the browser back its thread
 // (emscripten_sleep under Asyncify), kept to a running deadline: the browser's
 // timers wake late by a few milliseconds, and the next waits make up for it,
-// so the pace over a second is the desktop's.
+// so the pace over a second is the desktop's. A wait is slept when the game
+// next changes the screen or reads, plays or asks anything, so waits that
+// follow each other with nothing in between become one sleep (half the
+// wake-ups of a player step); the screen shown during the sleep is the one
+// the game had when it asked for the waits.
 #pragma once
 
 #include <cstdint>
@@ -68,10 +72,13 @@ public:
     void fatalShown() override;
 
 private:
-    // Hands a changed screen to the page, renders due sound, gives the browser
+    // Sleeps the waits asked so far, hands a changed screen to the page,
+    // renders due sound, gives the browser
     // its thread when the program has kept it too long, and ends the program
     // when the page asked for the menu (after files were loaded).
-    void service();
+    // `forWait`: called for a wait, which may join the waits before it.
+    void service(bool forWait = false);
+    void sleepPending();                        // sleeps until the waits asked so far have passed
     void sleepNanos(std::int64_t nanoseconds);  // a real sleep in slices
     void idlePoll();
 
