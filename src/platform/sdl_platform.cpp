@@ -20,6 +20,7 @@
 #include "platform/png_writer.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_keys.h"
+#include "platform/sdl_present.h"
 
 namespace mq {
 
@@ -30,7 +31,7 @@ std::int64_t monotonicNanos() {
     return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
 }
 
-constexpr std::int64_t PresentInterval = 8'000'000;  // at most one redraw per 8 ms
+constexpr int FallbackRefreshHz = 60;  // when the display does not tell its rate
 constexpr std::int64_t SleepMargin = 1'000'000;  // event-waking sleeps end this far before a deadline
 constexpr std::int64_t SpinMargin = 100'000;     // a short sleep to here, then yield until the deadline
 constexpr int DefaultScale = 3;
@@ -95,6 +96,7 @@ bool SdlPlatform::start(std::ostream& err) {
         err << name << ": cannot draw in the window: " << SDL_GetError() << "\n";
         return false;
     }
+    readRefreshRate();
     SDL_StartTextInput();
     openJoystick();
     speaker_ = std::make_unique<SdlSpeaker>([this](std::int64_t ns) { waitUntil(nowNanos() + ns); });
@@ -133,6 +135,14 @@ void SdlPlatform::attachScreen(const ScreenState* screen) {
     windowDirty_ = true;
 }
 
+void SdlPlatform::readRefreshRate() {
+    SDL_DisplayMode mode{};
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    int hz = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
+    if (hz <= 0) hz = FallbackRefreshHz;
+    refreshNanos_ = 1'000'000'000LL / hz;
+}
+
 void SdlPlatform::openJoystick() {
     if (joystick_ || !SDL_WasInit(SDL_INIT_JOYSTICK)) return;
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
@@ -145,8 +155,20 @@ void SdlPlatform::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: quit_ = true; return;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-        windowDirty_ = true;  // exposed, resized, restored: draw again
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: readRefreshRate(); break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            windowDirty_ = true;  // the window's contents are gone or of another size: draw all again
+            break;
+        default: break;
+        }
         return;
     case SDL_JOYDEVICEADDED: openJoystick(); return;
     case SDL_JOYDEVICEREMOVED:
@@ -203,48 +225,19 @@ void SdlPlatform::present(bool force) {
     std::int64_t now = nowNanos();
     bool changed = screen_ && (!shownAny_ || screen_->generation != shownGeneration_);
     if (!force && !windowDirty_ && !changed) return;
-    if (!force && now - lastPresent_ < PresentInterval) return;
+    if (!force && now - lastPresent_ < refreshNanos_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
-    if (!surface || surface->format->BytesPerPixel != 4) return;
-
+    if (!surface) return;
     const ScreenState& s = screen_ ? *screen_ : blankScreen();
-    std::uint32_t colours[4];
-    for (int c = 0; c < 4; ++c) {
-        std::uint32_t rgb = displayColor(s, c);
-        colours[c] = SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+    const auto& rects = picture_.update(surface, s, windowDirty_ || force);
+    if (!rects.empty()) {
+        // Each changed band of the picture goes to the window system, nothing else.
+        std::vector<SDL_Rect> upload;
+        upload.reserve(rects.size());
+        for (const auto& r : rects) upload.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+        SDL_UpdateWindowSurfaceRects(window_, upload.data(), static_cast<int>(upload.size()));
     }
-
-    // The picture at 4:3 (each pixel 1.2 times as tall as wide), centred, with a
-    // border in the background colour.
-    const int w = surface->w, h = surface->h;
-    const int dw = std::min(w, h * 4 / 3), dh = dw * 3 / 4;
-    const int left = (w - dw) / 2, top = (h - dh) / 2;
-    if (static_cast<int>(columnSource_.size()) != dw) {
-        columnSource_.resize(dw);
-        for (int x = 0; x < dw; ++x) columnSource_[x] = std::min(ScreenWidth - 1, (2 * x + 1) * ScreenWidth / (2 * dw));
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    auto* base = static_cast<std::uint8_t*>(surface->pixels);
-    auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * surface->pitch); };
-    for (int y = 0; y < h; ++y) {
-        std::uint32_t* row = rowAt(y);
-        if (y < top || y >= top + dh) {
-            std::fill(row, row + w, colours[0]);
-            continue;
-        }
-        int sy = std::min(ScreenHeight - 1, (2 * (y - top) + 1) * ScreenHeight / (2 * dh));
-        if (y > top && sy == std::min(ScreenHeight - 1, (2 * (y - 1 - top) + 1) * ScreenHeight / (2 * dh))) {
-            std::copy(rowAt(y - 1), rowAt(y - 1) + w, row);  // same screen row as the one above
-            continue;
-        }
-        std::fill(row, row + left, colours[0]);
-        const std::uint8_t* src = &s.pixels[sy * ScreenWidth];
-        for (int x = 0; x < dw; ++x) row[left + x] = colours[src[columnSource_[x]] & 3];
-        std::fill(row + left + dw, row + w, colours[0]);
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_);
-    lastPresent_ = nowNanos();
+    lastPresent_ = now;
     shownGeneration_ = s.generation;
     shownAny_ = screen_ != nullptr;
     windowDirty_ = false;
@@ -268,7 +261,7 @@ void SdlPlatform::waitUntil(std::int64_t deadline) {
             std::int64_t sleep = left - SleepMargin;
             bool redrawPending = windowDirty_ || (screen_ && screen_->generation != shownGeneration_);
             if (redrawPending)
-                sleep = std::min(sleep, std::max<std::int64_t>(1'000'000, PresentInterval - (nowNanos() - lastPresent_)));
+                sleep = std::min(sleep, std::max<std::int64_t>(1'000'000, refreshNanos_ - (nowNanos() - lastPresent_)));
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, static_cast<int>(sleep / 1'000'000))) handle(e);
             service();

@@ -17,6 +17,7 @@
 
 #include "platform/directory.h"
 #include "platform/platform.h"
+#include "platform/sdl_present.h"
 
 struct SDL_Window;
 struct _SDL_Joystick;
@@ -77,6 +78,7 @@ private:
     // wait between them is a loop waiting for input: it rests a millisecond,
     // woken at once by any event, instead of spinning the processor.
     void idlePoll();
+    void readRefreshRate();
     void openJoystick();
     void saveScreenshot();
     void toggleFullscreen();
@@ -84,7 +86,8 @@ private:
     SdlSettings settings_;
     GameDirectory dir_;
     SDL_Window* window_ = nullptr;
-    std::vector<int> columnSource_;      // screen column shown in each window column of the picture
+    WindowPicture picture_;
+    std::int64_t refreshNanos_ = 16'666'666;  // one display refresh: the shortest time between redraws
     _SDL_Joystick* joystick_ = nullptr;
     std::unique_ptr<SdlSpeaker> speaker_;
     const ScreenState* screen_ = nullptr;
