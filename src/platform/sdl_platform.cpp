@@ -19,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/png_writer.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_events.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_present.h"
 
@@ -31,9 +32,14 @@ std::int64_t monotonicNanos() {
     return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
 }
 
+constexpr std::int64_t PumpInterval = 250'000;       // events are looked for at most this often outside waits
+constexpr std::int64_t FullPumpInterval = 50'000'000;  // and fetched from SDL at least this often
+constexpr std::int64_t JoystickInterval = 250'000'000;  // joysticks plugged in or out are found this often
+constexpr std::int64_t IdleRest = 10'000'000;  // the longest rest of a loop that only waits for input
 constexpr int FallbackRefreshHz = 60;  // when the display does not tell its rate
-constexpr std::int64_t SleepMargin = 1'000'000;  // event-waking sleeps end this far before a deadline
-constexpr std::int64_t SpinMargin = 100'000;     // a short sleep to here, then yield until the deadline
+constexpr std::int64_t SpinMargin = 20'000;     // less than this before a deadline is yielded away, not slept
+constexpr std::int64_t MaxWakeLate = 1'000'000;  // the most a sleep is ended early to make up for slow waking
+constexpr std::int64_t WakeStep = 2'000;         // how fast that estimate follows the machine
 constexpr int DefaultScale = 3;
 
 const ScreenState& blankScreen() {
@@ -64,6 +70,9 @@ bool SdlPlatform::start(std::ostream& err) {
     if (const char* timing = std::getenv("MAZEQUIZ_TIMING_LOG"); timing && *timing)
         timing_ = std::fopen(timing, "w");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Joysticks are read when the game asks for them, and looked for (plugged
+    // in or out) a few times a second, not on every event check.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     // The picture is drawn by the processor: hand it to the window system as it
     // is, not through a 3-D renderer (which may be a costly software one).
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
@@ -97,6 +106,7 @@ bool SdlPlatform::start(std::ostream& err) {
         return false;
     }
     readRefreshRate();
+    events_.attach(window_);
     SDL_StartTextInput();
     openJoystick();
     speaker_ = std::make_unique<SdlSpeaker>([this](std::int64_t ns) { waitUntil(nowNanos() + ns); });
@@ -243,45 +253,69 @@ void SdlPlatform::present(bool force) {
     windowDirty_ = false;
 }
 
-void SdlPlatform::service() {
-    if (closed_) throw ProgramExit{0};
+void SdlPlatform::pumpEvents(bool force) {
+    std::int64_t now = nowNanos();
+    if (now - lastJoystickUpdate_ >= JoystickInterval && SDL_WasInit(SDL_INIT_JOYSTICK)) {
+        lastJoystickUpdate_ = now;
+        SDL_JoystickUpdate();
+    }
+    // The game may call in here thousands of times a second between its waits;
+    // asking the window system each time would cost more than all the drawing.
+    if (!force && now - lastPump_ < PumpInterval) return;
+    lastPump_ = now;
+    if (!force && now - lastFullPump_ < FullPumpInterval && !events_.mayHaveEvents()) return;
+    lastFullPump_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+}
+
+void SdlPlatform::service() {
+    if (closed_) throw ProgramExit{0};
+    pumpEvents(false);
     if (quit_) throw ProgramExit{0};
     present(false);
+}
+
+bool SdlPlatform::redrawPending() const {
+    return windowDirty_ || (screen_ && screen_->generation != shownGeneration_);
+}
+
+bool SdlPlatform::restUntil(std::int64_t deadline) {
+    // Never past a redraw that falls due.
+    std::int64_t now = nowNanos();
+    bool cut = redrawPending() && lastPresent_ + refreshNanos_ < deadline;
+    if (cut) deadline = lastPresent_ + refreshNanos_;
+    bool woken = events_.sleep(deadline - now);
+    if (woken) pumpEvents(true);
+    service();
+    return !woken && !cut;
 }
 
 void SdlPlatform::waitUntil(std::int64_t deadline) {
     service();
     for (;;) {
-        std::int64_t left = deadline - nowNanos();
+        std::int64_t now = nowNanos();
+        std::int64_t left = deadline - now;
         if (left <= 0) return;
-        if (left > SleepMargin + 1'000'000) {
-            // Sleep in whole milliseconds, woken at once by any event; never past a due redraw.
-            std::int64_t sleep = left - SleepMargin;
-            bool redrawPending = windowDirty_ || (screen_ && screen_->generation != shownGeneration_);
-            if (redrawPending)
-                sleep = std::min(sleep, std::max<std::int64_t>(1'000'000, refreshNanos_ - (nowNanos() - lastPresent_)));
-            SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(sleep / 1'000'000))) handle(e);
-            service();
-        } else if (left > SpinMargin) {
-            // Within a millisecond or so: a precise short sleep, then look at the events again.
-            std::this_thread::sleep_for(std::chrono::nanoseconds(left - SpinMargin));
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) handle(e);
-            if (quit_) throw ProgramExit{0};
-        } else {
-            std::this_thread::yield();  // the last tenth of a millisecond
+        if (left <= wakeLate_ + SpinMargin) {
+            std::this_thread::yield();  // the last few microseconds
+            continue;
+        }
+        // Sleep to the deadline less the time waking usually takes (the median,
+        // learnt from every sleep that ran its course): half the sleeps then end
+        // a little early and yield the rest, half a little late, none spin long.
+        std::int64_t target = deadline - wakeLate_;
+        if (restUntil(target)) {
+            std::int64_t late = nowNanos() - target;
+            wakeLate_ = std::clamp<std::int64_t>(wakeLate_ + (late > wakeLate_ ? WakeStep : -WakeStep), 0, MaxWakeLate);
         }
     }
 }
 
 void SdlPlatform::idlePoll() {
     if (++pollsSinceWait_ <= 2) return;
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 1)) handle(e);
-    service();
+    // Any event ends the rest at once, so a longer rest costs a waiting key nothing.
+    restUntil(nowNanos() + IdleRest);
 }
 
 void SdlPlatform::wait(std::int64_t nanoseconds) {
@@ -316,6 +350,7 @@ std::string SdlPlatform::readKey() {
 void SdlPlatform::sampleStick(int& x, int& y) {
     service();
     idlePoll();
+    if (joystick_) SDL_JoystickUpdate();
     if (joystick_ && SDL_JoystickNumAxes(joystick_) >= 2) {
         stickX_ = stickValue(SDL_JoystickGetAxis(joystick_, 0));
         stickY_ = stickValue(SDL_JoystickGetAxis(joystick_, 1));
@@ -328,6 +363,7 @@ bool SdlPlatform::buttonDown(int button) {
     service();
     idlePoll();
     if (!joystick_ || button < 1 || button > 2 || SDL_JoystickNumButtons(joystick_) < button) return false;
+    SDL_JoystickUpdate();
     return SDL_JoystickGetButton(joystick_, button - 1) != 0;
 }
 

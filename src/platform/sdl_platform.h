@@ -17,6 +17,7 @@
 
 #include "platform/directory.h"
 #include "platform/platform.h"
+#include "platform/sdl_events.h"
 #include "platform/sdl_present.h"
 
 struct SDL_Window;
@@ -74,8 +75,14 @@ private:
     void handle(const SDL_Event& e);
     void present(bool force);
     void waitUntil(std::int64_t deadline);
+    // Fetches the waiting events (throttled unless `force`).
+    void pumpEvents(bool force);
+    bool redrawPending() const;
+    // Sleeps until `deadline`, a due redraw or an event, then services; true
+    // when it slept until the deadline.
+    bool restUntil(std::int64_t deadline);
     // A poll (empty key buffer, stick, buttons) that follows other polls with no
-    // wait between them is a loop waiting for input: it rests a millisecond,
+    // wait between them is a loop waiting for input: it rests up to 10 ms,
     // woken at once by any event, instead of spinning the processor.
     void idlePoll();
     void readRefreshRate();
@@ -95,6 +102,11 @@ private:
     bool shownAny_ = false;
     bool windowDirty_ = true;
     std::int64_t lastPresent_ = 0;
+    std::int64_t lastPump_ = -1'000'000'000;
+    std::int64_t lastJoystickUpdate_ = 0;
+    std::int64_t lastFullPump_ = -1'000'000'000;
+    EventWaiter events_;
+    std::int64_t wakeLate_ = 60'000;  // how late a sleep usually wakes (learnt)
     std::uint64_t counterStart_ = 0;
     double counterPerNano_ = 0;
     std::deque<std::string> keys_;
