@@ -41,6 +41,7 @@ constexpr std::int64_t SpinMargin = 20'000;     // less than this before a deadl
 constexpr std::int64_t MaxWakeLate = 1'000'000;  // the most a sleep is ended early to make up for slow waking
 constexpr std::int64_t WakeStep = 2'000;         // how fast that estimate follows the machine
 constexpr int DefaultScale = 3;
+constexpr int TitleBarAllowance = 40;  // pixels of the display's height kept free for the window's frame
 
 const ScreenState& blankScreen() {
     static const ScreenState blank{};
@@ -85,16 +86,30 @@ bool SdlPlatform::start(std::ostream& err) {
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
         err << name << ": no joystick support: " << SDL_GetError() << "\n";
 
-    // About three times 320 x 240, smaller where the display is smaller.
+    // About three times 320 x 240 (or the scale asked for), smaller where the
+    // display is smaller (leaving room for a title bar), centred on the display.
     int scale = settings_.scale > 0 ? settings_.scale : DefaultScale;
     SDL_Rect usable{0, 0, 0, 0};
-    if (settings_.scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        while (scale > 1 && (320 * scale > usable.w || 240 * scale > usable.h - 40)) --scale;
+    bool bounds = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    if (bounds) {
+        int fitting = scale;
+        while (fitting > 1 && (320 * fitting > usable.w || 240 * fitting > usable.h - TitleBarAllowance)) --fitting;
+        if (fitting < scale && settings_.scale > 0) {
+            err << name << ": --scale " << scale << " is larger than the display (" << usable.w << " x " << usable.h
+                << "): using --scale " << fitting << "\n";
+            settings_.scale = fitting;  // and so for the program started next
+        }
+        scale = fitting;
+    }
+    const int width = 320 * scale, height = 240 * scale;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (bounds) {
+        x = usable.x + std::max(0, (usable.w - width) / 2);
+        y = usable.y + std::max(0, (usable.h - height) / 2);
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
-                               240 * scale, flags);
+    window_ = SDL_CreateWindow(name.c_str(), x, y, width, height, flags);
     if (!window_) {
         err << name << ": cannot open a window: " << SDL_GetError() << "\n";
         return false;
@@ -213,8 +228,18 @@ void SdlPlatform::handle(const SDL_Event& e) {
 }
 
 void SdlPlatform::toggleFullscreen() {
+    if (!fullscreen_) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        haveWindowed_ = true;
+    }
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullscreen_ && haveWindowed_) {
+        // Without a window manager that answers, nobody else puts the window back.
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
     windowDirty_ = true;
 }
 

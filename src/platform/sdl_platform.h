@@ -48,6 +48,9 @@ public:
     // Closes sound, window and SDL; safe to call twice.
     void close();
 
+    // The window (for tests); nullptr once closed.
+    SDL_Window* window() const { return window_; }
+
     void attachScreen(const ScreenState* screen) override;
     std::string readKey() override;
     void sampleStick(int& x, int& y) override;
@@ -116,6 +119,10 @@ private:
     bool quit_ = false;
     bool closed_ = false;
     bool fullscreen_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // the window before full screen, given back after it
+    bool haveWindowed_ = false;
     std::FILE* log_ = nullptr;
     // MAZEQUIZ_TIMING_LOG=FILE (for the desktop benchmark): every wait's asked and
     // real length, and the monotonic time each key press was taken and read.
