@@ -49,9 +49,13 @@ const ScreenState& blankScreen() {
 }
 }  // namespace
 
-std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlSettings& settings, std::ostream& err) {
+std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlSettings& settings, std::ostream& err, bool* noDisplay) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform(settings));
-    if (!p->start(err)) return nullptr;
+    if (noDisplay) *noDisplay = false;
+    if (!p->start(err)) {
+        if (noDisplay) *noDisplay = p->noDisplay_;
+        return nullptr;
+    }
     return p;
 }
 
@@ -77,8 +81,27 @@ bool SdlPlatform::start(std::ostream& err) {
     // The picture is drawn by the processor: hand it to the window system as it
     // is, not through a 3-D renderer (which may be a costly software one).
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // Without a display SDL would pick a driver that draws nowhere and the
+    // program would run on unseen. SDL_VIDEODRIVER chooses a driver knowingly.
+    auto set = [](const char* variable) {
+        const char* v = std::getenv(variable);
+        return v && *v;
+    };
+    const bool driverChosen = set("SDL_VIDEODRIVER");
+    if (!driverChosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        err << name << ": no display (neither DISPLAY nor WAYLAND_DISPLAY is set); --headless runs without one\n";
+        noDisplay_ = true;
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         err << name << ": cannot open the display: " << SDL_GetError() << "\n";
+        noDisplay_ = true;
+        return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        err << name << ": cannot open the display (only SDL's " << driver << " driver started)\n";
+        noDisplay_ = true;
         return false;
     }
     counterStart_ = SDL_GetPerformanceCounter();
@@ -112,6 +135,7 @@ bool SdlPlatform::start(std::ostream& err) {
     window_ = SDL_CreateWindow(name.c_str(), x, y, width, height, flags);
     if (!window_) {
         err << name << ": cannot open a window: " << SDL_GetError() << "\n";
+        noDisplay_ = true;
         return false;
     }
     fullscreen_ = settings_.fullscreen;

@@ -41,8 +41,10 @@ class SdlPlatform : public Platform {
 public:
     static constexpr std::size_t TypeAheadSize = 15;
 
-    // nullptr when SDL or the window cannot start (the reason is written to err).
-    static std::unique_ptr<SdlPlatform> create(const SdlSettings& settings, std::ostream& err);
+    // nullptr when SDL or the window cannot start (the reason is written to
+    // err); *noDisplay then tells whether it was for want of a display.
+    static std::unique_ptr<SdlPlatform> create(const SdlSettings& settings, std::ostream& err,
+                                               bool* noDisplay = nullptr);
     ~SdlPlatform() override;
 
     // Closes sound, window and SDL; safe to call twice.
@@ -117,6 +119,7 @@ private:
     int stickX_ = 0, stickY_ = 0;
     int pollsSinceWait_ = 0;
     bool quit_ = false;
+    bool noDisplay_ = false;
     bool closed_ = false;
     bool fullscreen_ = false;
     struct {

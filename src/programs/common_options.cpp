@@ -68,8 +68,13 @@ std::string usageText(std::string_view programName) {
       << "  --screenshot FILE    at exit, write the screen as a PNG\n"
       << "  --sound-log FILE     write every sound step to FILE\n"
       << "  --sound-wav FILE     record the speaker to a WAV file\n"
-      << "Keys: arrows steer, Space pauses, Esc ends the game; F11 or Alt+Enter: fullscreen,\n"
-      << "F12: screenshot (mazequiz-NNN.png in the current directory).\n";
+      << (programName == "utility"
+              ? "Keys: Up/Down choose a line, Enter opens or edits it, Left/Right change a setting,\n"
+                "Esc goes back (and quits on the first page); in a text line: Backspace, Enter keeps,\n"
+                "Esc cancels; y/n answer a question.\n"
+              : "Keys: arrows steer, Space pauses, Esc ends the game; in a question Space switches\n"
+                "the answer and Enter gives it.\n")
+      << "F11 or Alt+Enter: fullscreen, F12: screenshot (mazequiz-NNN.png in the current directory).\n";
     return s.str();
 }
 
@@ -168,8 +173,9 @@ ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view 
 
 std::unique_ptr<Platform> makePlatform(const ProgramOptions& options) { return makePlatform(options, std::cerr); }
 
-std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& err) {
+std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& err, int* status) {
     const std::string& name = o.programName;
+    if (status) *status = 2;
     if (!isDirectory(o.dir)) {
         err << name << ": " << o.dir << " is not a directory\n";
         return nullptr;
@@ -183,9 +189,13 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
         s.scale = o.scale;
         s.logFile = o.logFile;
         s.programName = name;
-        return SdlPlatform::create(s, err);
+        bool noDisplay = false;
+        auto p = SdlPlatform::create(s, err, &noDisplay);
+        if (!p && noDisplay && status) *status = 1;
+        return p;
 #else
         err << name << ": built without the desktop; use --headless\n";
+        if (status) *status = 1;
         return nullptr;
 #endif
     }
@@ -239,8 +249,9 @@ int programMain(int argc, const char* const* argv, std::string_view programName,
     std::signal(SIGXFSZ, SIG_IGN);
     ProgramOptions options = parseOptions(argc, argv, programName, std::cout, std::cerr);
     if (options.exitStatus) return *options.exitStatus;
-    std::unique_ptr<Platform> platform = makePlatform(options);
-    if (!platform) return 2;
+    int failure = 2;
+    std::unique_ptr<Platform> platform = makePlatform(options, std::cerr, &failure);
+    if (!platform) return failure;
     auto game = std::make_unique<Game>(*platform);
     int status = finishPlatform(*platform, run(*game));
     game.reset();

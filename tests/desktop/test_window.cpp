@@ -197,7 +197,9 @@ TEST_F(DesktopWindow, FullScreenTwiceGivesBackTheWindowAsItWas) {
             e.key.keysym.mod = key == SDLK_RETURN ? KMOD_LALT : KMOD_NONE;
             SDL_PushEvent(&e);
             settle(*p);
-            if (i == 0) EXPECT_NE(SDL_GetWindowFlags(p->window()) & SDL_WINDOW_FULLSCREEN, 0u) << "not full screen";
+            if (i == 0) {
+                EXPECT_NE(SDL_GetWindowFlags(p->window()) & SDL_WINDOW_FULLSCREEN, 0u) << "not full screen";
+            }
         }
         int x, y, w, h;
         SDL_GetWindowPosition(p->window(), &x, &y);
