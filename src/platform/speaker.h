@@ -41,8 +41,8 @@ struct ScheduledStep {
 
 // The square wave of the speaker, filtered like a small loudspeaker: each sample
 // is the wave's average over its span, then a gentle high-pass (about 120 Hz) and
-// low-pass (about 4.5 kHz). The phase runs on across steps and silences, and a
-// short gain ramp softens the edges where a tone meets silence.
+// low-pass (about 4.5 kHz). The phase runs on across steps and silences, and the
+// filters soften the edges where a tone meets silence.
 class SpeakerSynth {
 public:
     // Renders `count` samples of `frequency` (0 = silence), continuing the wave.
@@ -51,9 +51,8 @@ public:
 private:
     std::int64_t phase_ = 0;    // position in the period, in 1/48000 timer periods
     std::int64_t period_ = 0;   // divisor * 48000; 0 while no tone has played
-    double gain_ = 0.0;
     double hpIn_ = 0.0, hpOut_ = 0.0;
-    double lp1_ = 0.0, lp2_ = 0.0;
+    double lp1_ = 0.0;
 };
 
 // The queue of steps with their places on the time line, and its rendering.
