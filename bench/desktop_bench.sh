@@ -23,6 +23,8 @@ trap cleanup EXIT
 [ -n "${KEEP:-}" ] && trap "cleanup_keep" EXIT
 cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$WORK/"
 cd "$WORK"
+# 18 lives, so that the run is play from start to end, not the game-over screen.
+python3 -c 'import sys; b = bytearray(open("parms.dat", "rb").read()); b[13:15] = (18).to_bytes(2, "little"); open("parms.dat", "wb").write(b)'
 for n in $(seq 150 200); do [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { DISP=:$n; break; }; done
 Xvfb "$DISP" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
 XPID=$!
@@ -62,6 +64,7 @@ while time.monotonic() < end:
 PY
 t1=$(date +%s.%N); c1=$(ticks)
 kill -TERM "$GPID"; wait "$GPID" 2> /dev/null; GPID=""
+grep -q '"event":"game_over"' play.log && echo "note: the game ended before the time was up; the figure includes the game-over screen"
 
 awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$HZ" 'BEGIN {
     printf "cpu while playing: %.2f%% of one core over %.1f s (goal < 2%%)\n", 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0 }'
