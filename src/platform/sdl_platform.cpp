@@ -35,6 +35,7 @@ std::int64_t monotonicNanos() {
 constexpr std::int64_t PumpInterval = 250'000;       // events are looked for at most this often outside waits
 constexpr std::int64_t FullPumpInterval = 50'000'000;  // and fetched from SDL at least this often
 constexpr std::int64_t JoystickInterval = 250'000'000;  // joysticks plugged in or out are found this often
+constexpr std::int64_t PresentAllowance = 600'000;  // a redraw may take this long
 constexpr std::int64_t IdleRest = 10'000'000;  // the longest rest of a loop that only waits for input
 constexpr int FallbackRefreshHz = 60;  // when the display does not tell its rate
 constexpr std::int64_t SpinMargin = 20'000;     // less than this before a deadline is yielded away, not slept
@@ -318,30 +319,33 @@ void SdlPlatform::pumpEvents(bool force) {
     while (SDL_PollEvent(&e)) handle(e);
 }
 
-void SdlPlatform::service() {
+void SdlPlatform::service(std::int64_t waitEnd) {
     if (closed_) throw ProgramExit{0};
     pumpEvents(false);
     if (quit_) throw ProgramExit{0};
-    present(false);
+    // A redraw takes a few tenths of a millisecond: none that would make a wait
+    // late, it comes right after.
+    if (waitEnd == NoWait || nowNanos() + PresentAllowance < waitEnd) present(false);
 }
 
 bool SdlPlatform::redrawPending() const {
     return windowDirty_ || (screen_ && screen_->generation != shownGeneration_);
 }
 
-bool SdlPlatform::restUntil(std::int64_t deadline) {
-    // Never past a redraw that falls due.
+bool SdlPlatform::restUntil(std::int64_t deadline, std::int64_t waitEnd) {
+    // Never past a redraw that falls due (unless it would run into the wait's end).
     std::int64_t now = nowNanos();
-    bool cut = redrawPending() && lastPresent_ + refreshNanos_ < deadline;
-    if (cut) deadline = lastPresent_ + refreshNanos_;
+    const std::int64_t due = lastPresent_ + refreshNanos_;
+    bool cut = redrawPending() && due < deadline && (waitEnd == NoWait || due + PresentAllowance < waitEnd);
+    if (cut) deadline = due;
     bool woken = events_.sleep(deadline - now);
     if (woken) pumpEvents(true);
-    service();
+    service(waitEnd);
     return !woken && !cut;
 }
 
 void SdlPlatform::waitUntil(std::int64_t deadline) {
-    service();
+    service(deadline);
     for (;;) {
         std::int64_t now = nowNanos();
         std::int64_t left = deadline - now;
@@ -354,7 +358,7 @@ void SdlPlatform::waitUntil(std::int64_t deadline) {
         // learnt from every sleep that ran its course): half the sleeps then end
         // a little early and yield the rest, half a little late, none spin long.
         std::int64_t target = deadline - wakeLate_;
-        if (restUntil(target)) {
+        if (restUntil(target, deadline)) {
             std::int64_t late = nowNanos() - target;
             wakeLate_ = std::clamp<std::int64_t>(wakeLate_ + (late > wakeLate_ ? WakeStep : -WakeStep), 0, MaxWakeLate);
         }
@@ -364,7 +368,7 @@ void SdlPlatform::waitUntil(std::int64_t deadline) {
 void SdlPlatform::idlePoll() {
     if (++pollsSinceWait_ <= 2) return;
     // Any event ends the rest at once, so a longer rest costs a waiting key nothing.
-    restUntil(nowNanos() + IdleRest);
+    restUntil(nowNanos() + IdleRest, NoWait);
 }
 
 void SdlPlatform::wait(std::int64_t nanoseconds) {

@@ -74,9 +74,11 @@ private:
     explicit SdlPlatform(const SdlSettings& settings);
     bool start(std::ostream& err);
     std::int64_t nowNanos() const;
-    // Handles all waiting events and redraws the window when due; throws
-    // ProgramExit{0} once the window was closed or the program was told to end.
-    void service();
+    // Handles all waiting events and redraws the window when due (unless the
+    // redraw could delay the end of a wait at `waitEnd`); throws ProgramExit{0}
+    // once the window was closed or the program was told to end.
+    static constexpr std::int64_t NoWait = INT64_MAX;
+    void service(std::int64_t waitEnd = NoWait);
     void handle(const SDL_Event& e);
     void present(bool force);
     void waitUntil(std::int64_t deadline);
@@ -84,8 +86,8 @@ private:
     void pumpEvents(bool force);
     bool redrawPending() const;
     // Sleeps until `deadline`, a due redraw or an event, then services; true
-    // when it slept until the deadline.
-    bool restUntil(std::int64_t deadline);
+    // when it slept until the deadline. `waitEnd`: the end of the wait it is part of.
+    bool restUntil(std::int64_t deadline, std::int64_t waitEnd);
     // A poll (empty key buffer, stick, buttons) that follows other polls with no
     // wait between them is a loop waiting for input: it rests up to 10 ms,
     // woken at once by any event, instead of spinning the processor.
