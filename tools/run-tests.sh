@@ -15,7 +15,7 @@ echo "== sanitizer build and test"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMQ_TESTS=ON -DMQ_SANITIZE=ON -DMQ_DESKTOP=OFF
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j"$JOBS" -E 'desktop|install'
+    ctest --test-dir build-asan --output-on-failure -j"$JOBS" -E 'desktop'
 
 echo "== fuzzers (short run)"
 bash tools/run-fuzzers.sh "${MQ_FUZZ_SECONDS:-30}"

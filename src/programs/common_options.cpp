@@ -194,7 +194,7 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
         if (!p && noDisplay && status) *status = 1;
         return p;
 #else
-        err << name << ": built without the desktop; use --headless\n";
+        err << name << ": no display (built without the desktop); --headless runs without one\n";
         if (status) *status = 1;
         return nullptr;
 #endif
