@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "content/content.h"
+#include "data/editor_text.h"
 #include "data/image.h"
 #include "devices/files.h"
 
@@ -77,8 +78,7 @@ void applyFixture(Sources& s, const std::string& name) {
         ASSERT_EQ(what, "file") << name;
         std::string text;
         for (const std::string& r : rows) text += r + "\n";
-        bool unknown = false;
-        s.textFiles[target] = toGameText(text, unknown);
+        s.textFiles[target] = mq::utf8ToGameText(text).bytes;
     }
 }
 

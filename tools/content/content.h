@@ -55,6 +55,12 @@ struct Sources {
     std::map<int, Art> pictures;  // picture number -> art (already scaled)
     GameSettings settings;
     std::map<std::string, std::string> textFiles;  // file name -> bytes as the game reads them
+    // Where each figure ("chaser") and picture ("picture 7") was defined: "line 12".
+    std::map<std::string, std::string> places;
+    std::string placeOf(const std::string& what) const {
+        auto it = places.find(what);
+        return it == places.end() ? "" : it->second;
+    }
 };
 
 // Reading the sources; problems go to `problems` (the result is then partial).
@@ -71,10 +77,6 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
 // Sources text of a data file ("mz.dat", "set<n>.dat", "parms.dat"): source file name -> text.
 std::map<std::string, std::string> exportFile(const std::string& name, const std::string& bytes,
                                               std::vector<Problem>& problems);
-
-// Text conversions between the sources (UTF-8, LF) and the game's files (code page 437, CR LF).
-std::string toGameText(const std::string& utf8, bool& unknown);
-std::string fromGameText(const std::string& bytes);
 
 // PNG pictures.
 struct ImportOptions {
