@@ -70,22 +70,24 @@ std::vector<std::string> readBackTitles(const Bytes& file) {
 }
 
 // The text on one row of the screen, cell by cell matched against the font
-// (lit = colour 3, so a highlighted row reads the same).
+// (lit = colour 3); the chosen line, drawn in reverse, reads the same.
 std::string screenRow(const Game& g, int row) {
     std::string out;
     for (int column = 1; column <= 40; ++column) {
         char found = '?';
-        for (int code = 32; code < 127; ++code) {
+        for (int code = 32; code < 127 && found == '?'; ++code) {
             const auto& rows = glyph(static_cast<unsigned char>(code));
-            bool same = true;
-            for (int y = 0; y < 8 && same; ++y)
-                for (int x = 0; x < 8 && same; ++x) {
-                    bool lit = g.screen.pixels[static_cast<std::size_t>((8 * (row - 1) + y) * ScreenWidth + 8 * (column - 1) + x)] == 3;
-                    same = lit == (((rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1) != 0);
+            for (bool reverse : {false, true}) {
+                bool same = true;
+                for (int y = 0; y < 8 && same; ++y)
+                    for (int x = 0; x < 8 && same; ++x) {
+                        bool lit = g.screen.pixels[static_cast<std::size_t>((8 * (row - 1) + y) * ScreenWidth + 8 * (column - 1) + x)] == 3;
+                        same = (lit != reverse) == (((rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1) != 0);
+                    }
+                if (same) {
+                    found = static_cast<char>(code);
+                    break;
                 }
-            if (same) {
-                found = static_cast<char>(code);
-                break;
             }
         }
         out += found;

@@ -13,14 +13,16 @@ namespace {
 
 constexpr unsigned char EndOfText = 26;
 
-// One UTF-8 sequence at `i`: its code point and length, or length 0 when the
-// bytes there are no well-formed sequence.
-struct Decoded {
-    char32_t code = 0;
-    std::size_t length = 0;
-};
+bool startsWithByteOrderMark(std::string_view s) { return s.size() >= 3 && s.substr(0, 3) == "\xEF\xBB\xBF"; }
 
-Decoded decodeUtf8(std::string_view s, std::size_t i) {
+std::string_view untilEndOfText(std::string_view s) {
+    const std::size_t end = s.find(static_cast<char>(EndOfText));
+    return end == std::string_view::npos ? s : s.substr(0, end);
+}
+
+}  // namespace
+
+Utf8Char decodeUtf8(std::string_view s, std::size_t i) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) return {c, 1};
     std::size_t n = 0;
@@ -42,14 +44,14 @@ Decoded decodeUtf8(std::string_view s, std::size_t i) {
     return {code, n};
 }
 
-bool startsWithByteOrderMark(std::string_view s) { return s.size() >= 3 && s.substr(0, 3) == "\xEF\xBB\xBF"; }
-
-std::string_view untilEndOfText(std::string_view s) {
-    const std::size_t end = s.find(static_cast<char>(EndOfText));
-    return end == std::string_view::npos ? s : s.substr(0, end);
+std::string notUtf8Message(unsigned char byte) {
+    return "byte " + std::to_string(byte) + " is not UTF-8 (save the file as UTF-8)";
 }
 
-}  // namespace
+std::string unshowableMessage(char32_t c) {
+    if (c < 32 || c == 127) return "a control character (code " + std::to_string(c) + ")";
+    return "'" + utf8Of(c) + "' is a letter the game cannot show";
+}
 
 std::string describe(const TextProblem& p) {
     return "line " + std::to_string(p.line) + ", column " + std::to_string(p.column) + ": " + p.message;
@@ -76,6 +78,7 @@ std::string utf8Of(char32_t c) {
 }
 
 int gameByteFor(char32_t c) {
+    if (c < 32 || c == 127) return 0;
     const int b = unicodeToCp437(c);
     if (b == 0) return 0;
     if (b == ' ') return b;
@@ -97,23 +100,18 @@ GameText utf8ToGameText(std::string_view utf8) {
             column = 1;
             continue;
         }
-        const Decoded d = decodeUtf8(utf8, i);
+        const Utf8Char d = decodeUtf8(utf8, i);
         if (d.length == 0) {
-            out.problems.push_back({line, column,
-                                    "byte " + std::to_string(static_cast<unsigned char>(c)) +
-                                        " is not UTF-8 (save the file as UTF-8)"});
+            out.problems.push_back({line, column, notUtf8Message(static_cast<unsigned char>(c))});
             ++i;
             ++column;
             continue;
         }
         i += d.length;
-        if (d.code < 32 || d.code == 127) {
-            out.problems.push_back({line, column, "a control character (code " + std::to_string(d.code) + ")"});
-        } else if (const int b = gameByteFor(d.code); b != 0) {
+        if (const int b = gameByteFor(d.code); b != 0)
             out.bytes += static_cast<char>(b);
-        } else {
-            out.problems.push_back({line, column, "'" + utf8Of(d.code) + "' is a letter the game cannot show"});
-        }
+        else
+            out.problems.push_back({line, column, unshowableMessage(d.code)});
         ++column;
     }
     return out;
@@ -136,7 +134,7 @@ std::string editorTextSigns(std::string_view bytes) {
     bool loneLineFeed = false, multibyte = false, allUtf8 = true;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) loneLineFeed = true;
-        const Decoded d = decodeUtf8(text, i);
+        const Utf8Char d = decodeUtf8(text, i);
         if (d.length == 0) {
             allUtf8 = false;
             ++i;

@@ -21,8 +21,21 @@ struct TextProblem {
 };
 std::string describe(const TextProblem& p);  // "line 3, column 7: ..."
 
-// The game's byte of a Unicode character: 0 when the character set has none
-// or the game's font has no picture for it (it would show as a blank).
+// One UTF-8 sequence at byte `i` of `s`: its character and length in bytes,
+// or length 0 when the bytes there are no well-formed UTF-8.
+struct Utf8Char {
+    char32_t code = 0;
+    std::size_t length = 0;
+};
+Utf8Char decodeUtf8(std::string_view s, std::size_t i);
+// The problem text for a byte that is no UTF-8, and for a character the game
+// cannot show or that is a control character.
+std::string notUtf8Message(unsigned char byte);
+std::string unshowableMessage(char32_t c);
+
+// The game's byte of a Unicode character: 0 for a control character, one
+// the character set lacks, or one the game's font has no picture for (it
+// would show as a blank).
 int gameByteFor(char32_t c);
 
 // UTF-8 text into the game's bytes: the byte-order mark is dropped, every line

@@ -15,51 +15,12 @@
 #include "game/control.h"
 #include "game/log.h"
 #include "menu/menu_files.h"
+#include "menu/menu_kit.h"
 #include "menu/menu_model.h"
 #include "platform/platform.h"
 
 namespace mq::menu {
 
-namespace {
-
-const std::string KeyEnter = "\r";
-const std::string KeyEsc = "\x1b";
-const std::string KeyBackspace = "\b";
-const std::string KeyHome = std::string("\0G", 2);
-const std::string KeyEnd = std::string("\0O", 2);
-const std::string KeyPageUp = std::string("\0I", 2);
-const std::string KeyPageDown = std::string("\0Q", 2);
-
-// Text stays in columns 1..39: a character in column 40 moves the cursor to
-// the next row, which scrolls the screen on the two bottom rows.
-constexpr int LastColumn = 39;
-constexpr int HeadingRow = 1;
-constexpr int ListTop = 3;
-constexpr int ListBottom = 21;
-constexpr int ListRows = ListBottom - ListTop + 1;
-constexpr int StatusRow = 22;  // two rows: 22 and 23
-constexpr int HelpRow = 25;
-constexpr int LabelWidth = 15;
-
-// Stick positions that count as pushed, and the repeat while it is held.
-constexpr int StickLow = 64;
-constexpr int StickHigh = 192;
-constexpr double StickRepeatSeconds = 0.25;
-
-struct ListView {
-    int selected = 0;
-    int top = 0;
-};
-
-std::string padded(std::string text, std::size_t width) {
-    if (text.size() > width) text.resize(width);
-    text.append(width - text.size(), ' ');
-    return text;
-}
-
-std::string line(const std::string& label, const std::string& value) { return padded(label, LabelWidth) + value; }
-
-// Up to `rows` rows of at most `width` characters, broken at blanks.
 std::vector<std::string> wrap(const std::string& text, std::size_t width, std::size_t rows) {
     std::vector<std::string> out;
     std::size_t pos = 0;
@@ -76,14 +37,23 @@ std::vector<std::string> wrap(const std::string& text, std::size_t width, std::s
     return out;
 }
 
-class Menu {
+namespace {
+
+// Stick positions that count as pushed, and the repeat while it is held.
+constexpr int StickLow = 64;
+constexpr int StickHigh = 192;
+constexpr double StickRepeatSeconds = 0.25;
+
+class Menu : public MenuKit {
 public:
     explicit Menu(Game& g) : g_(g) {
-        // A bar of colour 1 over columns 1..39 of one text row, drawn with
-        // the or action: text (colour 3) stays, its background turns 1.
+        // A bar of colour 3 over columns 1..39 of one text row, drawn with
+        // the xor action: the chosen line shows in reverse, its letters in the
+        // background colour on the text colour, the strongest contrast every
+        // palette offers.
         constexpr int width = 8 * LastColumn;
         const int bytesPerRow = spriteBytesPerRow(width);
-        bar_.assign(static_cast<std::size_t>(4 + 8 * bytesPerRow), 0x55);
+        bar_.assign(static_cast<std::size_t>(4 + 8 * bytesPerRow), 0xFF);
         bar_[0] = static_cast<std::uint8_t>((2 * width) & 0xFF);
         bar_[1] = static_cast<std::uint8_t>((2 * width) >> 8);
         bar_[2] = 8;
@@ -94,20 +64,23 @@ public:
 
 private:
     // ------------------------------------------------------------ input --
-    std::string key();
+    Game& game() override { return g_; }
+    std::string key() override;
     std::string stickKey();
 
     // ---------------------------------------------------------- drawing --
-    void put(int row, int column, std::string_view text);
-    void frame(const std::string& heading, const std::string& help);
+    void put(int row, int column, std::string_view text) override;
+    void frame(const std::string& heading, const std::string& help) override;
     void drawStatus(const std::string& text);
-    void drawList(const std::vector<std::string>& lines, ListView& view);
-    bool move(ListView& view, const std::string& k, int count);
+    void drawList(const std::vector<std::string>& lines, ListView& view) override;
+    bool move(ListView& view, const std::string& k, int count) override;
+    void setStatus(const std::string& text) override { status_ = text; }
     void applyColours(const GameSettings& s) { setColors(g_, shownBackground(s), shownPalette(s)); }
 
     // ------------------------------------------------------- dialogues --
-    bool editText(const std::string& prompt, std::string& text, int maxLength, std::string_view allowed = {});
-    int askYesNo(const std::string& question);  // 1 yes, 0 no, -1 Esc
+    bool editText(const std::string& prompt, std::string& text, int maxLength,
+                  std::string_view allowed = {}) override;
+    int askYesNo(const std::string& question) override;
 
     // ---------------------------------------------------------- screens --
     void loadFiles();
@@ -218,7 +191,7 @@ void Menu::drawList(const std::vector<std::string>& lines, ListView& view) {
     for (int r = 0; r < ListRows && view.top + r < count; ++r) {
         const int i = view.top + r;
         put(ListTop + r, 2, padded(lines[static_cast<std::size_t>(i)], LastColumn - 2));
-        if (i == view.selected) putSprite(g_, 0, 8 * (ListTop + r - 1), bar_, PutAction::Or);
+        if (i == view.selected) putSprite(g_, 0, 8 * (ListTop + r - 1), bar_, PutAction::Xor);
     }
     if (view.top > 0) put(ListTop, LastColumn, "^");
     if (view.top + ListRows < count) put(ListBottom, LastColumn, "v");
