@@ -129,6 +129,15 @@ struct Menu : ::testing::Test {
         p.setFile("title0.txt", " 1 \r\n 0 \r\n 0 \r\ncat\r\n 0 \r\nkitten\r\n 1 \r\ndog\r\n-1 \r\npuppy\r\n-1 \r\n\x1a");
         p.setFile("title1.txt", " 0 \r\n 2 \r\n 0 \r\nred\r\n-1 \r\nrouge\r\n-1 \r\n\x1a");
         p.setFile("his.txt", "ABC\r\n 120 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
+        // set0.dat: pictures 0 and 1 (the word list's), each a 4 x 2 block of colour 3.
+        std::vector<std::uint8_t> set(PictureSetSize, 0);
+        for (int n : {0, 1}) {
+            auto* place = set.data() + n * PicturePlaceSize;
+            place[0] = 8;
+            place[2] = 2;
+            place[4] = place[5] = 0xFF;
+        }
+        p.setFile("set0.dat", makeImage(set));
         p.programs.push_back("mazequiz");
         p.stopAtNanos = 3'600'000'000'000;  // a script that never quits fails instead of hanging
     }
@@ -524,12 +533,6 @@ TEST_F(Menu, WordsTheGameCannotShowAreRefusedInTheEditor) {
 }
 
 TEST_F(Menu, DeletingAnEntryAndPreviewingPictures) {
-    // set0.dat: picture 0 is a 4 x 2 block of colour 3.
-    std::vector<std::uint8_t> set(PictureSetSize, 0);
-    set[0] = 8;
-    set[2] = 2;
-    set[4] = set[5] = 0xFF;
-    p.setFile("set0.dat", makeImage(set));
     // Topic 0, entry 1 (cat, picture 0): preview, then delete entry 2 and save.
     keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, KeyDown, KeyDown, KeyDown, KeyDown, Enter});
     p.onPoll = [this](test::TestPlatform& tp) {

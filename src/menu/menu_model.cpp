@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <array>
 
+#include "menu/convert_screen.h"
+#include "menu/list_checks.h"
+
 namespace mq::menu {
 
 namespace {
@@ -149,7 +152,8 @@ i16 stepPicture(i16 picture, int delta) {
     return static_cast<i16>(std::clamp(static_cast<int>(picture) + delta, -1, 32767));
 }
 
-std::string checkGameFiles(Platform& p) {
+std::string checkGameFiles(Game& game) {
+    Platform& p = *game.platform;
     SettingsRead s = readSettings(p);
     if (!s.result.ok()) return s.result.message;
     const GameSettings& g = s.settings;
@@ -161,13 +165,15 @@ std::string checkGameFiles(Platform& p) {
     if (g.prizeCount < -1 || g.prizeCount > 3) return "Prizes a level must be automatic or 0 to 3";
     Bytes bank;
     if (p.readFile("mz.dat", bank) != FileStatus::Ok) return "mz.dat is missing";
+    for (const std::string& name : {std::string(TitlesFile), topicFileName(g.topicNumber)})
+        if (std::string note = editorFileNote(p, name); !note.empty()) return note;
     TitlesRead t = readTitles(p);
     if (!t.result.ok()) return t.result.message;
     std::string why = checkTitle(t.titles[static_cast<std::size_t>(g.topicNumber)]);
     if (!why.empty()) return "The topic's title " + why;
     WordListRead w = readWordListFile(p, g.topicNumber);
     if (!w.result.ok()) return w.result.message;
-    why = checkWordList(w.list);
+    why = checkListForGame(game, w.list);
     if (!why.empty()) return topicFileName(g.topicNumber) + ": " + why;
     if (g.clearHighScores == 0) {
         HighScoresRead h = readHighScores(p);

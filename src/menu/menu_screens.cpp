@@ -15,6 +15,8 @@
 #include "game/control.h"
 #include "game/log.h"
 #include "menu/menu_files.h"
+#include "menu/convert_screen.h"
+#include "menu/list_checks.h"
 #include "menu/menu_kit.h"
 #include "menu/menu_model.h"
 #include "platform/platform.h"
@@ -263,6 +265,9 @@ void Menu::loadFiles() {
     TitlesRead t = readTitles(*g_.platform);
     titles_ = t.titles;
     titlesRead_ = t.result;
+    // An editor's titles.txt reads wrongly: it is never written over unconverted.
+    if (std::string note = editorFileNote(*g_.platform, TitlesFile); !note.empty())
+        titlesRead_ = {ReadState::Unreadable, note};
 }
 
 void Menu::run() {
@@ -305,7 +310,7 @@ void Menu::run() {
 }
 
 void Menu::play() {
-    std::string why = checkGameFiles(*g_.platform);
+    std::string why = checkGameFiles(g_);
     if (!why.empty()) {
         status_ = "Cannot play: " + why;
         return;
@@ -375,6 +380,7 @@ void Menu::settingsScreen() {
 }
 
 void Menu::topicsScreen() {
+    offerConversion(*this, TitlesFile);
     loadFiles();
     if (!titlesRead_.ok()) status_ = titlesRead_.message;
     ListView view;
@@ -395,7 +401,11 @@ void Menu::topicsScreen() {
 }
 
 bool Menu::saveTopic(int topic, const WordListData& list, const std::string& title) {
-    std::string problem;
+    std::string problem = checkListForGame(g_, list);
+    if (!problem.empty()) {
+        status_ = "Not saved: " + problem;
+        return false;
+    }
     std::optional<Bytes> words = wordListBytes(list, &problem);
     if (!words) {
         status_ = "Not saved: " + problem;
@@ -439,6 +449,7 @@ bool Menu::saveTopic(int topic, const WordListData& list, const std::string& tit
 
 void Menu::topicEditor(int topic) {
     const std::string name = topicFileName(topic);
+    if (!editorFileNote(*g_.platform, name).empty() && !offerConversion(*this, name)) return;
     WordListRead read = readWordListFile(*g_.platform, topic);
     if (read.result.state == ReadState::Unreadable) {
         status_ = read.result.message;
@@ -583,23 +594,10 @@ void Menu::previewPictures(const Entry& entry, i16 quizMode) {
         const int x = k == 0 ? 60 : 180;
         const int column = k == 0 ? 6 : 22;
         if (n >= 0) {
-            const std::string file = "set" + std::to_string(n / 6) + ".dat";
-            std::vector<std::uint8_t> set(PictureSetSize, 0);
-            try {
-                loadImage(g_, file, set);
-                std::span<const std::uint8_t> place(set.data() + (n % 6) * PicturePlaceSize, PicturePlaceSize);
-                const int w = spriteWidth(place), h = spriteHeight(place);
-                if (w > 140 || h > 160 || spriteBlockSize(w, h) > PicturePlaceSize)
-                    problems.push_back("Picture " + std::to_string(n) + " is too large for the question");
-                else
-                    putSprite(g_, x, 40, place, PutAction::Xor);
-            } catch (const FatalError& e) {
-                std::string why = e.message == "File not found" ? " is missing"
-                                  : e.message == "Bad file mode" ? " is not a picture set"
-                                  : e.message == "Input past end" ? " is cut short"
-                                                                   : ": " + e.message;
-                problems.push_back(file + why);
-            }
+            std::vector<std::uint8_t> place(PicturePlaceSize);
+            const std::string why = loadPicture(g_, n, place);
+            if (why.empty()) putSprite(g_, x, 40, place, PutAction::Xor);
+            else problems.push_back(why);
         }
         // The word as the question centres it, under a picture or on row 9.
         const std::string& word = entry.word[static_cast<std::size_t>(k)];
