@@ -453,7 +453,7 @@ TEST_F(Menu, SessionChangesSettingsAndAWordListByteForByte) {
 TEST_F(Menu, LeavingWithChangesAsksAndNoKeepsTheFile) {
     const Bytes before = p.files["parms.dat"];
     keys({KeyDown, Enter, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyRight, Esc, "n"});
-    keys({KeyDown, KeyDown, KeyDown, Enter});  // Quit
+    keys({KeyEnd, Enter});  // Quit
     ASSERT_TRUE(run());
     EXPECT_EQ(p.files["parms.dat"], before);
     EXPECT_EQ(g.screen.background, 1);  // the saved colours are back
@@ -585,7 +585,7 @@ TEST_F(Menu, MenuIdlesBetweenKeysAndShowsTheHighScores) {
     p.timedKeys.insert({1'000'000'000, KeyDown});
     p.timedKeys.insert({2'000'000'000, Enter});
     p.timedKeys.insert({3'000'000'000, " "});
-    p.timedKeys.insert({3'000'000'000, KeyDown});
+    p.timedKeys.insert({3'000'000'000, KeyEnd});
     int polls = 0;
     bool seenTable = false;
     p.onPoll = [&](test::TestPlatform& tp) {

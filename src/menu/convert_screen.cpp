@@ -83,7 +83,7 @@ bool offerConversion(MenuKit& ui, const std::string& name) {
     // The explanation, then the problems or what the converted file holds.
     std::vector<std::string> lines = wrap(name + " was saved by a text editor (" + signs +
                                               "). The game cannot read it like that.",
-                                          LastColumn - 2, 3);
+                                          LastColumn - 2, 4);
     lines.push_back("");
     const bool convertible = converted.problems.empty() && problem.empty();
     if (!converted.problems.empty()) {

@@ -90,7 +90,8 @@ std::string settingText(const GameSettings& g, Setting s, const Titles* titles) 
             if (g.prizeCount == -1) return "automatic";
             if (g.prizeCount < -1 || g.prizeCount > 3) return std::to_string(g.prizeCount) + " (not valid)";
             return std::to_string(g.prizeCount);
-        case Setting::ClearScores: return g.clearHighScores != 0 ? "yes, at next start" : "no";
+        // The game empties the table every time it starts while this is set.
+        case Setting::ClearScores: return g.clearHighScores != 0 ? "yes, at every start" : "no";
     }
     return "";
 }
@@ -122,10 +123,11 @@ int shownPalette(const GameSettings& g) {
 
 std::string quizModeText(i16 mode) {
     switch (mode) {
-        case 0: return "0 pairs, pictures";
-        case 1: return "1 pairs, pictures";
-        case 2: return "2 pairs, words only";
-        case 3: return "3 sort left from right";
+        // What the question shows; modes 0 and 1 show the same.
+        case 0: return "0 words and pictures";
+        case 1: return "1 words and pictures";
+        case 2: return "2 words only";
+        case 3: return "3 sorting, words only";
         default: return std::to_string(mode) + " (words only)";
     }
 }

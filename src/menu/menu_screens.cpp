@@ -16,6 +16,8 @@
 #include "game/log.h"
 #include "menu/menu_files.h"
 #include "menu/convert_screen.h"
+#include "menu/howto_screen.h"
+#include "menu/import_screen.h"
 #include "menu/list_checks.h"
 #include "menu/menu_kit.h"
 #include "menu/menu_model.h"
@@ -290,10 +292,12 @@ void Menu::run() {
                                  " lives"),
             line("Topics", "titles and word lists"),
             line("High scores", bestText),
+            line("How to play", "keys and points"),
             line("Quit", ""),
         };
         frame("MAZEQUIZ MENU", "Arrows: choose  Enter: go  Esc: quit");
         drawList(lines, view);
+        drawFigureGuide(*this, 14);
         std::string k = key();
         status_.clear();
         if (move(view, k, static_cast<int>(lines.size()))) continue;
@@ -304,6 +308,7 @@ void Menu::run() {
             case 1: settingsScreen(); break;
             case 2: topicsScreen(); break;
             case 3: highScoresScreen(); break;
+            case 4: howToPlayScreen(*this); break;
             default: return;
         }
     }
@@ -465,7 +470,8 @@ void Menu::topicEditor(int topic) {
     for (;;) {
         const int count = static_cast<int>(list.entries.size());
         const int addItem = count < MaxEntries ? FirstEntry + count : -1;
-        const int saveItem = FirstEntry + count + (addItem >= 0 ? 1 : 0);
+        const int importItem = FirstEntry + count + (addItem >= 0 ? 1 : 0);
+        const int saveItem = importItem + 1;
         std::vector<std::string> lines = {
             line("Title", titlesRead_.state == ReadState::Unreadable ? "? (titles.txt unreadable)" : title),
             line("Quiz mode", quizModeText(list.quizMode)),
@@ -479,6 +485,7 @@ void Menu::topicEditor(int topic) {
             lines.push_back(padded(std::to_string(i + 1), 3) + half(0) + half(1));
         }
         if (addItem >= 0) lines.push_back("Add an entry");
+        lines.push_back("Import pairs from a file");
         lines.push_back("Save " + name);
         frame("TOPIC " + std::to_string(topic) + ": " + name, "Arrows: choose  Enter: edit  Esc: back");
         drawList(lines, view);
@@ -514,6 +521,8 @@ void Menu::topicEditor(int topic) {
             addEntry(list);
             view.selected = FirstEntry + count;
             if (!entryForm(list, topic, count)) view.selected = FirstEntry + count - 1;
+        } else if (item == importItem) {
+            if (importPairs(*this, list)) view.selected = FirstEntry;
         } else if (item == saveItem) {
             if (saveTopic(topic, list, title)) {
                 saved = list;
@@ -616,25 +625,37 @@ void Menu::previewPictures(const Entry& entry, i16 quizMode) {
 }
 
 void Menu::highScoresScreen() {
-    HighScoresRead table = readHighScores(*g_.platform);
-    if (!table.result.ok()) status_ = table.result.message;
-    else if (settings_.clearHighScores != 0) status_ = "The table is cleared when the game starts next";
-    frame("HIGH SCORES", "Any key: back");
-    if (table.result.ok()) {
-        bool any = false;
-        // The game's own layout: initials from column 12, score in 20..23.
-        for (int i = 0; i < HighScoreCount; ++i) {
-            if (table.score[static_cast<std::size_t>(i)] <= 0) continue;
-            any = true;
-            locate(g_, 8 + 2 * i, 12);
-            printText(g_, table.initials[static_cast<std::size_t>(i)].substr(0, 8));
-            locate(g_, 8 + 2 * i, 20);
-            printNumberField(g_, table.score[static_cast<std::size_t>(i)]);
+    for (;;) {
+        HighScoresRead table = readHighScores(*g_.platform);
+        if (!table.result.ok()) status_ = table.result.message;
+        else if (settings_.clearHighScores != 0 && status_.empty())
+            status_ = "Clear scores is on: the game empties this table every time it starts";
+        frame("HIGH SCORES", "C: clear now  Any other key: back");
+        if (table.result.ok()) {
+            bool any = false;
+            // The game's own layout: initials from column 12, score in 20..23.
+            for (int i = 0; i < HighScoreCount; ++i) {
+                if (table.score[static_cast<std::size_t>(i)] <= 0) continue;
+                any = true;
+                locate(g_, 8 + 2 * i, 12);
+                printText(g_, table.initials[static_cast<std::size_t>(i)].substr(0, 8));
+                locate(g_, 8 + 2 * i, 20);
+                printNumberField(g_, table.score[static_cast<std::size_t>(i)]);
+            }
+            if (!any) put(12, 13, "No scores yet");
         }
-        if (!any) put(12, 13, "No scores yet");
+        put(20, 2, "C: Clear the high scores now");
+        const std::string k = key();
+        status_.clear();
+        if (k != "c" && k != "C") return;
+        if (table.result.state == ReadState::Unreadable) {
+            status_ = table.result.message;
+            continue;
+        }
+        if (askYesNo("Clear the high scores now? (Y/N)") != 1) continue;
+        const std::string failed = saveFile(*g_.platform, HighScoresFile, emptyHighScoresBytes());
+        status_ = failed.empty() ? "The high scores are cleared" : failed;
     }
-    key();
-    status_.clear();
 }
 
 }  // namespace

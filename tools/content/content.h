@@ -90,6 +90,13 @@ bool writePng(const std::string& path, const Art& art, int background, int palet
 Art renderMaze(const std::string& mzBytes, int maze, const std::string& title = "");
 Art renderFigures(const std::string& mzBytes);
 
+// Word lists and titles.txt saved by a text editor, converted in place (the
+// old file kept as NAME.bak); exit status 0 when all are in the game's form.
+int convertEditorFiles(const std::vector<std::string>& paths);
+// Pairs from a CSV or tab-separated file in place of topic `topic`'s entries
+// in GAME_DIR (header: -1 guess, 0 none, 1 the first line is one).
+int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int header);
+
 // Files of a directory, names matched whatever their letter case.
 std::optional<std::string> readFileNoCase(const std::string& dir, const std::string& name);
 bool writeFile(const std::string& path, const std::string& bytes);

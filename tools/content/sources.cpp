@@ -10,6 +10,7 @@
 #include "data/editor_text.h"
 #include "data/image.h"
 #include "devices/screen.h"
+#include "menu/menu_files.h"
 
 namespace mq::content {
 
@@ -396,10 +397,8 @@ std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Prob
 
     for (const auto& [name, text] : s.textFiles) files[name] = text;
 
-    // An empty high-score table: five entries of no initials and 0.
-    std::string his;
-    for (int i = 0; i < 5; ++i) his += "\r\n 0 \r\n";
-    files["his.txt"] = his + '\x1a';
+    const menu::Bytes his = menu::emptyHighScoresBytes();
+    files["his.txt"] = std::string(his.begin(), his.end());
     return files;
 }
 
