@@ -220,9 +220,11 @@ bool Menu::editText(const std::string& prompt, std::string& text, int maxLength,
     std::string edit = text;
     const int fieldColumn = 2;
     put(HelpRow, 1, padded("Enter: keep  Esc: cancel", LastColumn));
+    std::string note;  // said once in place of the prompt
     for (;;) {
         for (int r = 0; r < 2; ++r) put(StatusRow + r, 1, std::string(LastColumn, ' '));
-        put(StatusRow, 2, prompt);
+        put(StatusRow, 2, note.empty() ? prompt : note);
+        note.clear();
         put(StatusRow + 1, fieldColumn, edit);
         // The cursor: a line under the cell where the next character goes.
         const int x = 8 * (fieldColumn - 1 + static_cast<int>(edit.size()));
@@ -240,10 +242,12 @@ bool Menu::editText(const std::string& prompt, std::string& text, int maxLength,
         // Characters only; extended keys and control keys are ignored.
         if (k.size() != 1 || static_cast<unsigned char>(k[0]) < 32) continue;
         if (!allowed.empty() && allowed.find(k[0]) == std::string_view::npos) continue;
-        if (static_cast<int>(edit.size()) < maxLength)
+        if (static_cast<int>(edit.size()) < maxLength) {
             edit += k;
-        else
+        } else {
             beep(g_);
+            note = "Full: at most " + std::to_string(maxLength) + " characters";
+        }
     }
 }
 
