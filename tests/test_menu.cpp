@@ -624,4 +624,106 @@ TEST_F(Menu, StickMovesAndButtonSelectsOnceSeenAtRest) {
     EXPECT_TRUE(sawSettings) << screenText(g);
 }
 
+// ------------------------------------------------------ classroom content --
+
+TEST_F(Menu, AnEditorsWordListIsShownConvertedAndConvertedOnRequest) {
+    const std::string editor = "\xEF\xBB\xBF" "1\n0\n0\nEspa\xC3\xB1" "a\n-1\nMadrid\n-1\ncat\n0\nkitten\n1\n";
+    p.setFile("title0.txt", editor);
+    // Play is refused with the reason.
+    keys({Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("title0.txt is from a text"), std::string::npos) << shown;
+    EXPECT_TRUE(p.chained.empty());
+
+    // Topics, topic 0: the converted content is shown first; Esc leaves the file.
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, Enter});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("CONVERT title0.txt"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("1  Espa?a           Madrid"), std::string::npos) << shown;  // ? is the n with tilde
+    EXPECT_NE(shown.find("C: convert"), std::string::npos) << shown;
+    Game g3(p);
+    keys({KeyDown, KeyDown, Enter, Enter, Esc, Esc, KeyEnd, Enter});
+    p.onPoll = nullptr;
+    ASSERT_TRUE(run(g3));
+    EXPECT_TRUE(p.keys.empty());
+    EXPECT_EQ(p.fileText("title0.txt"), editor);
+    EXPECT_EQ(p.findFile("title0.bak"), nullptr);
+
+    // C and Y convert it: the old file stays as title0.bak, the game reads the words.
+    Game g4(p);
+    keys({KeyDown, KeyDown, Enter, Enter, "c", "y", Esc, Esc, KeyEnd, Enter});
+    ASSERT_TRUE(run(g4));
+    EXPECT_EQ(p.fileText("title0.bak"), editor);
+    const menu::WordListData list = readBackWordList(p.files["title0.txt"]);
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[0].word[0], "Espa\xA4" "a");
+    EXPECT_EQ(list.entries[1].picture[1], 1);
+}
+
+TEST_F(Menu, PairsFromAFileTakeThePlaceOfTheEntriesAndAreSaved) {
+    p.setFile("words.csv", "left;right\r\nblue;bleu\r\n\"vert, clair\";green\r\n");
+    p.setFile("bad.csv", "a;b\nsun;Stra\xC5\x91" "e\n");
+    // Topic 1; a file with a letter the game cannot show imports nothing.
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter});
+    erase(9);
+    type("bad.csv");
+    keys({Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Nothing imported"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("line 2, column 9: 'U+0151' is a"), std::string::npos) << shown;
+
+    Game g2(p);
+    p.onPoll = nullptr;
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, Enter, "y", KeyEnd, Enter, Esc, Esc,
+          KeyEnd, Enter});
+    ASSERT_TRUE(run(g2));
+    EXPECT_EQ(p.fileText("title1.txt"),
+              " 1 \r\n 2 \r\n 0 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\"vert, clair\"\r\n-1 \r\ngreen\r\n-1 \r\n\x1a");
+}
+
+TEST_F(Menu, SaveIsRefusedForAPictureThatDoesNotExist) {
+    // Topic 0, entry 1, left picture 0 -> 2 (an empty place of set0.dat), save.
+    keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, KeyDown, KeyRight, KeyRight, Esc,
+          KeyEnd, Enter});
+    const std::string before = p.fileText("title0.txt");
+    const std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Not saved: Entry 1: picture 2 does"), std::string::npos) << shown;
+    EXPECT_EQ(p.fileText("title0.txt"), before);
+}
+
+TEST_F(Menu, HighScoresAreClearedNowOnlyAfterYes) {
+    const std::string before = p.fileText("his.txt");
+    keys({KeyDown, KeyDown, KeyDown, Enter, "c", "n", "c", Esc});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("C: Clear the high scores now"), std::string::npos) << shown;
+    EXPECT_EQ(p.fileText("his.txt"), before);
+    Game g2(p);
+    p.onPoll = nullptr;
+    keys({KeyDown, KeyDown, KeyDown, Enter, "c", "y", " ", KeyEnd, Enter});
+    ASSERT_TRUE(run(g2));
+    EXPECT_EQ(p.fileText("his.txt"), "\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
+}
+
+TEST_F(Menu, HowToPlayAndHonestLabels) {
+    keys({KeyEnd, KeyUp, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("HOW TO PLAY"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Space: the face nods (yes) or"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Enter: that is my answer"), std::string::npos) << shown;
+
+    EXPECT_EQ(menu::quizModeText(0), "0 words and pictures");
+    EXPECT_EQ(menu::quizModeText(2), "2 words only");
+    GameSettings s = settings();
+    s.clearHighScores = 1;
+    EXPECT_EQ(menu::settingText(s, menu::Setting::ClearScores, nullptr), "yes, at every start");
+
+    // A word typed past 15 characters: the line editor says it is full.
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, Enter});
+    type(std::string(13, 'w'));
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("Full: at most 15 characters"), std::string::npos) << shown;
+}
+
 }  // namespace mq

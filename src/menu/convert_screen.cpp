@@ -61,7 +61,7 @@ std::string screenText(const std::string& utf8) {
 std::string editorFileNote(Platform& p, const std::string& name) {
     Bytes file;
     if (p.readFile(name, file) != FileStatus::Ok || editorTextSigns(view(file)).empty()) return "";
-    return name + " was saved by a text editor: open it in Topics to convert it";
+    return name + " is from a text editor: convert it in Topics";
 }
 
 std::string backupName(const std::string& name) {

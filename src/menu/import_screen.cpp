@@ -12,7 +12,7 @@ constexpr int MaxFileName = 30;
 constexpr std::string_view FileNameCharacters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-";
 
-std::string lastFile = "words.csv";  // offered again the next time
+constexpr const char* OfferedFile = "words.csv";
 
 std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pairs) {
     std::vector<std::string> lines;
@@ -35,10 +35,9 @@ std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pa
 }  // namespace
 
 bool importPairs(MenuKit& ui, WordListData& list) {
-    std::string file = lastFile;
+    std::string file = OfferedFile;
     if (!ui.editText("Pairs file in the game folder:", file, MaxFileName, FileNameCharacters) || file.empty())
         return false;
-    lastFile = file;
     Bytes bytes;
     if (ui.game().platform->readFile(file, bytes) != FileStatus::Ok) {
         ui.setStatus(file + " is not in the game folder");
