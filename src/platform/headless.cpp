@@ -117,7 +117,7 @@ bool HeadlessPlatform::buttonDown(int button) {
 }
 
 ClockReading HeadlessPlatform::timeOfDay() {
-    advance(ClockReadCost);
+    advance(clockReadCost_);
     return clockReadingAfter(start_, now_);
 }
 
