@@ -7,39 +7,22 @@
 #include <array>
 #include <vector>
 
-#include "data/image.h"
 #include "devices/files.h"
 #include "devices/keyboard.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
 #include "game/control.h"
 #include "game/log.h"
-#include "menu/menu_files.h"
 #include "menu/convert_screen.h"
 #include "menu/howto_screen.h"
 #include "menu/import_screen.h"
 #include "menu/list_checks.h"
+#include "menu/menu_files.h"
 #include "menu/menu_kit.h"
 #include "menu/menu_model.h"
 #include "platform/platform.h"
 
 namespace mq::menu {
-
-std::vector<std::string> wrap(const std::string& text, std::size_t width, std::size_t rows) {
-    std::vector<std::string> out;
-    std::size_t pos = 0;
-    while (pos < text.size() && out.size() < rows) {
-        std::size_t end = std::min(text.size(), pos + width);
-        if (end < text.size()) {
-            std::size_t blank = text.rfind(' ', end);
-            if (blank != std::string::npos && blank > pos) end = blank;
-        }
-        out.push_back(text.substr(pos, end - pos));
-        pos = end;
-        while (pos < text.size() && text[pos] == ' ') ++pos;
-    }
-    return out;
-}
 
 namespace {
 
