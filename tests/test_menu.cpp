@@ -15,6 +15,7 @@
 #include "menu/menu_files.h"
 #include "platform/directory.h"
 #include "menu/menu_model.h"
+#include "menu/menu_options.h"
 #include "menu/menu_screens.h"
 #include "support/test_platform.h"
 
@@ -724,6 +725,117 @@ TEST_F(Menu, HowToPlayAndHonestLabels) {
     type(std::string(13, 'w'));
     shown = screenWhenKeysRunOut(g2);
     EXPECT_NE(shown.find("Full: at most 15 characters"), std::string::npos) << shown;
+}
+
+// ------------------------------------------------------ play log, results --
+TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
+    const menu::MenuOptions on{true, false};
+    EXPECT_EQ(menu::parseMenuOptions(menu::menuOptionsBytes(on)).options, on);
+    const auto unknown = menu::parseMenuOptions(bytes("colour = on\r\nplay_log = on\r\n"));
+    EXPECT_TRUE(unknown.result.ok());
+    EXPECT_TRUE(unknown.options.playLog);
+    EXPECT_TRUE(unknown.options.askName);  // the default
+    EXPECT_EQ(menu::parseMenuOptions(bytes("play_log = yes\n")).result.state, menu::ReadState::Unreadable);
+
+    struct NameCase {
+        std::string name, part;
+    };
+    for (const NameCase& c : std::vector<NameCase>{{"Anna", "Anna"},
+                                                   {"../../etc/passwd", "______etc_passwd"},
+                                                   {".hidden", "_hidden"},
+                                                   {"Zo\x89 M-K_1", "Zo__M-K_1"},
+                                                   {"a\\b:c*d?e\"f<g>h|i\n", "a_b_c_d_e_f_g_h_i_"},
+                                                   {std::string(30, 'x'), std::string(20, 'x')}})
+        EXPECT_EQ(menu::fileNamePart(c.name), c.part) << c.name;
+    const DateTime when{2026, 3, 4, 9, 5, 7};
+    EXPECT_EQ(menu::logFileName(when, "", {}), "logs/2026-03-04_09-05-07.jsonl");
+    EXPECT_EQ(menu::logFileName(when, "Ben", {"2026-03-04_09-05-07_Ben.jsonl", "2026-03-04_09-05-07_Ben-2.jsonl"}),
+              "logs/2026-03-04_09-05-07_Ben-3.jsonl");
+}
+
+TEST_F(Menu, SettingsSwitchTheLogInTheMenusOwnFile) {
+    const Bytes parms = p.files["parms.dat"];
+    keys({KeyDown, Enter});
+    for (int i = 0; i < 10; ++i) keys({KeyDown});
+    keys({KeyRight, KeyDown, KeyLeft, KeyEnd, Enter, KeyEnd, Enter});
+    ASSERT_TRUE(run());
+    EXPECT_EQ(p.files["parms.dat"], parms);  // the game's ten words stay as they were
+    const auto read = menu::parseMenuOptions(p.files["menu.cfg"]);
+    EXPECT_TRUE(read.result.ok());
+    EXPECT_EQ(read.options, (menu::MenuOptions{true, false}));
+}
+
+TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {
+    // Log off: the game starts as before.
+    keys({Enter});
+    EXPECT_FALSE(run());
+    EXPECT_EQ(p.chainArguments.back(), std::vector<std::string>{});
+
+    // Log on: the name typed goes into the log, a safe form of it into the file name.
+    p.setFile("menu.cfg", "play_log = on\n");
+    p.setFile("logs/old.jsonl", "");
+    Game g2(p);
+    keys({Enter});
+    type("Zo\x89/..");
+    keys({Enter});
+    EXPECT_FALSE(run(g2));
+    ASSERT_EQ(p.chainArguments.back().size(), 4u);
+    const std::string log = p.chainArguments.back()[1];
+    EXPECT_EQ(p.chainArguments.back()[0], "--log");
+    EXPECT_TRUE(log.starts_with("logs/2000-01-01_12-00-") && log.ends_with("_Zo____.jsonl")) << log;
+    EXPECT_EQ(p.chainArguments.back()[2], "--player");
+    EXPECT_EQ(p.chainArguments.back()[3], "Zo\xc3\xab/..");  // UTF-8 on the command line
+    EXPECT_EQ(p.folders, std::vector<std::string>{"logs"});
+
+    // Esc at the name: no game. Name not asked: a file named by the time alone.
+    Game g3(p);
+    const std::size_t chains = p.chained.size();
+    keys({Enter, Esc});
+    screenWhenKeysRunOut(g3);
+    EXPECT_EQ(p.chained.size(), chains);
+    p.onPoll = nullptr;
+    p.setFile("menu.cfg", "play_log = on\nask_name = off\n");
+    Game g4(p);
+    keys({Enter});
+    EXPECT_FALSE(run(g4));
+    ASSERT_EQ(p.chainArguments.back().size(), 2u);
+    EXPECT_TRUE(p.chainArguments.back()[1].ends_with(".jsonl"));
+    EXPECT_EQ(p.chainArguments.back()[1].find('_', 17), std::string::npos) << p.chainArguments.back()[1];
+}
+
+TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
+    auto game = [](const std::string& player, const std::string& date, bool correct) {
+        return "{\"t\":1,\"event\":\"game_start\",\"log_version\":2,\"player\":\"" + player + "\",\"date\":\"" + date +
+               "\",\"time\":\"09:00:00\",\"topic\":0,\"title\":\"Animals\"}\n"
+               "{\"t\":5,\"event\":\"question\",\"left_entry\":1,\"left_word\":\"cat\",\"right_entry\":1,"
+               "\"right_word\":\"kitten\",\"together\":true,\"correct\":" +
+               (correct ? "true" : "false") + ",\"points\":" + (correct ? "10" : "0") + "}\n";
+    };
+    p.setFile("logs/1.jsonl", game("Anna", "2026-03-04", false));
+    p.setFile("logs/2.jsonl", game("Ben", "2026-03-04", true));
+    p.setFile("logs/3.jsonl", game("Cleo", "2026-03-05", false));
+    p.setFile("logs/notes.txt", "not a log");
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter});
+    const std::string all = screenWhenKeysRunOut();
+    EXPECT_NE(all.find("every date (2)"), std::string::npos) << all;
+    EXPECT_NE(all.find("Ben         1    10    10  100%  0:04"), std::string::npos) << all;
+    EXPECT_NE(all.find("cat (1) - kitten (1)          3     2"), std::string::npos) << all;
+    EXPECT_NE(all.find("wrong: Anna Cleo"), std::string::npos) << all;
+
+    // Right: the first date alone; then the report of that date.
+    Game g2(p);
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyRight});
+    const std::string first = screenWhenKeysRunOut(g2);
+    EXPECT_NE(first.find("2026-03-04"), std::string::npos) << first;
+    EXPECT_EQ(first.find("Cleo"), std::string::npos) << first;
+    Game g3(p);
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyRight, KeyDown, Enter});
+    const std::string saved = screenWhenKeysRunOut(g3);
+    EXPECT_NE(saved.find("Saved report.html"), std::string::npos) << saved;
+    const std::string html = p.fileText("report.html");
+    EXPECT_NE(html.find("<td>Anna</td>"), std::string::npos);
+    EXPECT_EQ(html.find("Cleo"), std::string::npos);
+    EXPECT_NE(p.fileText("report.csv").find("\"Anna\",0,\"Animals\",1,\"cat\",1,\"kitten\",yes,1,1"), std::string::npos);
 }
 
 }  // namespace mq

@@ -37,11 +37,29 @@ void logLevelStart(Game& g) {
                  ",\"chasers\":" + std::to_string(g.chaserCount) + ",\"prizes\":" + prizes);
 }
 
+// The version of the log's fields: 2 numbers entries from 1 as the menu
+// does and names the player and the game's settings.
+constexpr int LogVersion = 2;
+
+void logGameStart(Game& g) {
+    const DateTime d = g.platform->dateTime();
+    char date[32], time[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.year, d.month, d.day);
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", d.hours, d.minutes, d.seconds);
+    const GameSettings& s = g.settings;
+    logEvent(g, "game_start",
+             ",\"log_version\":" + std::to_string(LogVersion) + ",\"player\":" + jsonString(g.playerName) +
+                 ",\"date\":\"" + date + "\",\"time\":\"" + time + "\",\"topic\":" + std::to_string(g.topic) +
+                 ",\"title\":" + jsonString(g.topicTitle) + ",\"skill\":" + std::to_string(s.skillLevel) +
+                 ",\"chaser_style\":" + std::to_string(s.chaserStyle) + ",\"lives\":" + std::to_string(s.startLives) +
+                 ",\"quiz_mode\":" + std::to_string(g.words.quizMode));
+}
+
 }  // namespace
 
 void newGame(Game& g) {
     PlaceScope scope(g, "newGame");
-    logEvent(g, "game_start");
+    logGameStart(g);
     g.requestedDirection = 0;
     g.score = 0;
     g.level = 0;

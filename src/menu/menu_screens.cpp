@@ -20,6 +20,9 @@
 #include "menu/menu_files.h"
 #include "menu/menu_kit.h"
 #include "menu/menu_model.h"
+#include "menu/menu_options.h"
+#include "menu/menu_results.h"
+#include "report/utf8.h"
 #include "platform/platform.h"
 
 namespace mq::menu {
@@ -78,6 +81,8 @@ private:
     bool entryForm(WordListData& list, int topic, int index);  // false when the entry was deleted
     void previewPictures(const Entry& entry, i16 quizMode);
     void highScoresScreen();
+    void resultsScreen();
+    std::vector<std::string> playArguments(bool& cancelled);
     bool saveTopic(int topic, const WordListData& list, const std::string& title);
 
     Game& g_;
@@ -88,6 +93,8 @@ private:
     ReadResult settingsRead_;
     Titles titles_;
     ReadResult titlesRead_;
+    MenuOptions options_;
+    ReadResult optionsRead_;
 
     bool stickCentred_ = false;
     int stickDirection_ = 0;
@@ -254,6 +261,9 @@ void Menu::loadFiles() {
     TitlesRead t = readTitles(*g_.platform);
     titles_ = t.titles;
     titlesRead_ = t.result;
+    MenuOptionsRead o = readMenuOptions(*g_.platform);
+    options_ = o.options;
+    optionsRead_ = o.result;
     // An editor's titles.txt reads wrongly: it is never written over unconverted.
     if (std::string note = editorFileNote(*g_.platform, TitlesFile); !note.empty())
         titlesRead_ = {ReadState::Unreadable, note};
@@ -265,6 +275,7 @@ void Menu::run() {
     applyColours(settings_);
     if (settingsRead_.state == ReadState::Unreadable) status_ = settingsRead_.message;
     else if (!titlesRead_.ok()) status_ = titlesRead_.message;
+    else if (optionsRead_.state == ReadState::Unreadable) status_ = optionsRead_.message;
     ListView view;
     for (;;) {
         const GameSettings& s = settings_;
@@ -279,6 +290,7 @@ void Menu::run() {
                                  " lives"),
             line("Topics", "titles and word lists"),
             line("High scores", bestText),
+            line("Results", "who answered what"),
             line("How to play", "keys and points"),
             line("Quit", ""),
         };
@@ -295,7 +307,8 @@ void Menu::run() {
             case 1: settingsScreen(); break;
             case 2: topicsScreen(); break;
             case 3: highScoresScreen(); break;
-            case 4: howToPlayScreen(*this); break;
+            case 4: resultsScreen(); break;
+            case 5: howToPlayScreen(*this); break;
             default: return;
         }
     }
@@ -309,18 +322,45 @@ void Menu::play() {
     }
     for (const char* name : GameProgramNames) {
         if (!g_.platform->programExists(name)) continue;
+        bool cancelled = false;
+        const std::vector<std::string> arguments = playArguments(cancelled);
+        if (cancelled) return;
         logEvent(g_, "menuPlay", ",\"program\":" + jsonString(name));
         closeAllFiles(g_);
-        g_.platform->chain(name);
+        g_.platform->chainWith(name, arguments);
         throw ProgramExit{0};  // chain() never comes back normally
     }
     status_ = "Cannot play: the game program mazequiz is not in this directory";
+}
+
+// With the play log on: the player's name (when asked; empty is allowed) and
+// a new log file in the log folder, as the game's options.
+std::vector<std::string> Menu::playArguments(bool& cancelled) {
+    loadFiles();
+    if (!options_.playLog) return {};
+    std::string name;
+    if (options_.askName && !editText("Player's name (Enter alone: none):", name, MaxPlayerName)) {
+        cancelled = true;
+        return {};
+    }
+    if (!g_.platform->makeFolder(LogFolder)) {
+        status_ = "Cannot play: the folder logs cannot be made for the play log";
+        cancelled = true;
+        return {};
+    }
+    std::vector<std::string> taken;
+    for (const FolderFile& f : g_.platform->readFolder(LogFolder)) taken.push_back(f.name);
+    std::vector<std::string> arguments = {"--log", logFileName(g_.platform->dateTime(), name, taken)};
+    if (!name.empty()) arguments.insert(arguments.end(), {"--player", utf8FromCp437(name)});
+    return arguments;
 }
 
 void Menu::settingsScreen() {
     loadFiles();
     GameSettings edit = settings_;
     const Bytes original = settingsBytes(settings_);
+    MenuOptions editOptions = options_;  // the menu's own, after the game's ten
+    constexpr int PlayLogItem = SettingCount, AskNameItem = SettingCount + 1, SaveItem = SettingCount + 2;
     if (!settingsRead_.ok()) status_ = settingsRead_.message;
     ListView view;
     for (;;) {
@@ -328,16 +368,23 @@ void Menu::settingsScreen() {
         for (int i = 0; i < SettingCount; ++i)
             lines.push_back(line(settingLabel(settingAt(i)),
                                  settingText(edit, settingAt(i), titlesRead_.ok() ? &titles_ : nullptr)));
+        lines.push_back(line("Play log", editOptions.playLog ? "on" : "off"));
+        lines.push_back("Ask the player's name  " + std::string(editOptions.askName ? "on" : "off"));
         lines.push_back("Save and go back");
         frame("SETTINGS", "Up/Down  Left/Right: change  Esc: back");
         drawList(lines, view);
         std::string k = key();
         status_.clear();
         if (move(view, k, static_cast<int>(lines.size()))) continue;
-        const bool onSave = view.selected == SettingCount;
+        const bool onSave = view.selected == SaveItem;
         int direction = 0;
         if (k == KeyLeft) direction = -1;
         if (k == KeyRight || (k == KeyEnter && !onSave)) direction = 1;
+        if (direction != 0 && (view.selected == PlayLogItem || view.selected == AskNameItem)) {
+            bool& option = view.selected == PlayLogItem ? editOptions.playLog : editOptions.askName;
+            option = !option;
+            continue;
+        }
         if (direction != 0 && !onSave) {
             changeSetting(edit, settingAt(view.selected), direction);
             applyColours(edit);  // colours show at once, here in the menu
@@ -345,7 +392,7 @@ void Menu::settingsScreen() {
         }
         bool save = k == KeyEnter && onSave;
         if (k == KeyEsc) {
-            if (settingsBytes(edit) == original) return;
+            if (settingsBytes(edit) == original && editOptions == options_) return;
             int answer = askYesNo("Save the changed settings? (Y/N)");
             if (answer < 0) continue;
             if (answer == 0) {
@@ -359,7 +406,13 @@ void Menu::settingsScreen() {
             status_ = settingsRead_.message;
             continue;
         }
+        const bool optionsChanged = editOptions != options_;
+        if (optionsChanged && optionsRead_.state == ReadState::Unreadable) {
+            status_ = optionsRead_.message;
+            continue;
+        }
         std::string failed = saveFile(*g_.platform, SettingsFile, settingsBytes(edit));
+        if (failed.empty() && optionsChanged) failed = saveFile(*g_.platform, MenuOptionsFile, menuOptionsBytes(editOptions));
         if (!failed.empty()) {
             status_ = failed;
             continue;
@@ -367,6 +420,11 @@ void Menu::settingsScreen() {
         settings_ = edit;
         settingsRead_ = {};
         status_ = "Saved parms.dat";
+        if (optionsChanged) {
+            options_ = editOptions;
+            optionsRead_ = {};
+            status_ += " and menu.cfg";
+        }
         return;
     }
 }
@@ -609,6 +667,39 @@ void Menu::previewPictures(const Entry& entry, i16 quizMode) {
     for (std::size_t r = 0; r < rows.size(); ++r) put(3 + static_cast<int>(r), 2, rows[r]);
     put(2, 1, "Any key: back");
     key();
+}
+
+// The tables of the play logs in the log folder, one date or all (Left and
+// Right), and the report files for printing and spreadsheets.
+void Menu::resultsScreen() {
+    const LogFolderRead logs = readLogFolder(*g_.platform);
+    const std::vector<std::string> dates = report::summarize(logs.read.games).dates;
+    int date = -1;  // -1: every date
+    ListView view;
+    for (;;) {
+        const std::string dateText = date < 0 ? std::string() : dates[static_cast<std::size_t>(date)];
+        const report::Results results = report::summarize(logs.read.games, dateText);
+        std::vector<std::string> lines = {
+            line("Date", date < 0 ? "every date (" + std::to_string(dates.size()) + ")" : dateText),
+            "Save report.html and report.csv",
+            "",
+        };
+        for (const std::string& l : resultsLines(results, LastColumn - 2)) lines.push_back(l);
+        frame("RESULTS", "Left/Right: date Enter: save Esc: back");
+        drawList(lines, view);
+        std::string k = key();
+        status_.clear();
+        if (move(view, k, static_cast<int>(lines.size()))) continue;
+        if (k == KeyEsc) return;
+        const int count = static_cast<int>(dates.size());
+        if (k == KeyLeft) date = date < 0 ? count - 1 : date - 1;
+        if (k == KeyRight) date = date + 1 < count ? date + 1 : -1;
+        if (k == KeyEnter && view.selected == 1) {
+            report::ReportInfo info{logs.logs, dateText, logs.read.notes};
+            std::string failed = saveReport(*g_.platform, results, info);
+            status_ = failed.empty() ? "Saved report.html and report.csv: open report.html to print it" : failed;
+        }
+    }
 }
 
 void Menu::highScoresScreen() {

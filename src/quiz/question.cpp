@@ -121,10 +121,11 @@ void askQuestion(Game& g) {
     // The wall test after the question must not stop the figure.
     g.probeColor = 0;
 
+    // Entries are numbered from 1, as the menu shows them.
     logEvent(g, "question",
-             ",\"prize\":" + std::to_string(k) + ",\"left_entry\":" + std::to_string(shown.leftEntry) +
+             ",\"prize\":" + std::to_string(k) + ",\"left_entry\":" + std::to_string(shown.leftEntry + 1) +
                  ",\"left_word\":" + jsonString(shown.leftWord) + ",\"right_entry\":" +
-                 std::to_string(shown.rightEntry) + ",\"right_word\":" + jsonString(shown.rightWord) +
+                 std::to_string(shown.rightEntry + 1) + ",\"right_word\":" + jsonString(shown.rightWord) +
                  ",\"together\":" + truth(together) + ",\"answer_together\":" + truth(g.answerSame) +
                  ",\"correct\":" + truth(correct) + ",\"points\":" + std::to_string(wrap16(g.score - before)));
 }
