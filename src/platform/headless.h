@@ -23,16 +23,20 @@ class HeadlessSpeaker;
 
 class HeadlessPlatform : public Platform {
 public:
-    static constexpr std::int64_t ClockReadCost = 2'500'000;  // each time-of-day reading
-    static constexpr std::int64_t PollCost = 1'000'000;       // empty key read, stick or button read
-    static constexpr std::size_t TypeAheadSize = 15;          // keys the buffer holds
+    static constexpr std::int64_t DefaultClockReadCost = 2'500'000;  // each time-of-day reading
+    static constexpr std::int64_t PollCost = 1'000'000;              // empty key read, stick or button read
+    static constexpr std::size_t TypeAheadSize = 15;                 // keys the buffer holds
 
-    // `chainOut` receives the "chain: NAME" line.
+    // `chainOut` receives the "chain: NAME" line (with the arguments, each
+    // between single quotes when it holds anything but letters, digits and -_./=).
     HeadlessPlatform(std::string directory, std::int64_t paceNanos, ClockReading startTime, std::ostream& chainOut);
     ~HeadlessPlatform() override;
 
     // The scripted events; the run stops 60 s after the last one unless stopAt() says otherwise.
     void setEvents(std::vector<KeyEvent> events);
+    // The virtual cost of one time-of-day reading: the speed calibration counts
+    // readings, so a small cost plays a fast machine.
+    void setClockReadCost(std::int64_t nanos) { clockReadCost_ = nanos; }
     // Ends the run (ProgramExit{0}) when the virtual clock reaches this time.
     void stopAt(std::int64_t nanos) { stopNanos_ = nanos; }
     std::int64_t stopNanos() const { return stopNanos_; }
@@ -64,12 +68,17 @@ public:
     void wait(std::int64_t nanoseconds) override { advance(nanoseconds); }
     std::int64_t paceNanos() const override { return pace_; }
     double elapsedSeconds() override { return static_cast<double>(now_) / 1e9; }
+    // The virtual clock's time of day on a fixed date, 2000-01-01.
+    DateTime dateTime() override;
     void soundStep(int frequency, int units, bool background) override;
     void soundStop() override;
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
+    void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
+    std::vector<FolderFile> readFolder(const std::string& folder) override;
+    bool makeFolder(const std::string& folder) override;
     void playLog(const std::string& line) override;
     void fatalShown() override {}
 
@@ -82,6 +91,7 @@ private:
     ClockReading start_;
     std::ostream& chainOut_;
     std::int64_t now_ = 0;
+    std::int64_t clockReadCost_ = DefaultClockReadCost;
     std::int64_t stopNanos_ = 60'000'000'000;
     std::vector<KeyEvent> events_;
     std::size_t nextEvent_ = 0;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "report/utf8.h"
 #include "platform/headless.h"
 #include "platform/keyfile.h"
 #ifdef MQ_HAVE_SDL
@@ -59,11 +60,14 @@ std::string usageText(std::string_view programName) {
       << "  --scale N            window size: N times 320 x 240\n"
       << "  --pace MS            length of one pace unit in milliseconds (default 5)\n"
       << "  --log FILE           write the play log (JSON lines) to FILE\n"
+      << "  --player NAME        the player's name in the play log\n"
       << "  --headless           run without window or sound device on a virtual clock\n"
       << "Headless options:\n"
       << "  --keys FILE          scripted keys, stick and buttons: lines SECONDS WORD...\n"
       << "  --until SECONDS      stop at this virtual time (default: 60 s after the last key line)\n"
       << "  --time HH:MM:SS.hh   time of day at the start (default 12:00:00.00)\n"
+      << "  --time-read NS       virtual cost of one clock reading in nanoseconds (default\n"
+      << "                       2500000); smaller plays a faster machine\n"
       << "  --screen-dump FILE   at exit, write the screen as 200 lines of 320 digits 0-3\n"
       << "  --screenshot FILE    at exit, write the screen as a PNG\n"
       << "  --sound-log FILE     write every sound step to FILE\n"
@@ -136,6 +140,9 @@ ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view 
         } else if (arg == "--log") {
             if (!takeValue() || value.empty()) return bad("--log needs a file name");
             o.logFile = value;
+        } else if (arg == "--player") {
+            if (!takeValue()) return bad("--player needs a name");
+            o.playerName = value;
         } else if (arg == "--dir") {
             if (!takeValue() || value.empty()) return bad("--dir needs a directory");
             o.dir = value;
@@ -161,6 +168,14 @@ ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view 
             auto t = parseTime(value);
             if (!t) return bad("--time takes HH:MM:SS or HH:MM:SS.hh, for example 09:05:30.00");
             o.startTime = *t;
+            headlessOnly = true;
+            headlessOption = arg;
+        } else if (arg == "--time-read") {
+            if (!takeValue()) return bad("--time-read needs nanoseconds");
+            auto v = parseNumber(value);
+            if (!v || *v != std::floor(*v) || *v < 1 || *v > 1e9)
+                return bad("--time-read takes whole nanoseconds, 1 to 1000000000");
+            o.timeReadNanos = static_cast<std::int64_t>(*v);
             headlessOnly = true;
             headlessOption = arg;
         } else {
@@ -216,6 +231,7 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
         }
         p->setEvents(std::move(events));
     }
+    if (o.timeReadNanos) p->setClockReadCost(*o.timeReadNanos);
     if (o.untilSeconds) p->stopAt(std::llround(*o.untilSeconds * 1e9));
     if (!o.logFile.empty() && !p->openPlayLog(o.logFile)) {
         err << name << ": cannot write the play log " << o.logFile << "\n";
@@ -253,6 +269,7 @@ int programMain(int argc, const char* const* argv, std::string_view programName,
     std::unique_ptr<Platform> platform = makePlatform(options, std::cerr, &failure);
     if (!platform) return failure;
     auto game = std::make_unique<Game>(*platform);
+    game->playerName = cp437FromUtf8(options.playerName);
     int status = finishPlatform(*platform, run(*game));
     game.reset();
     return status;

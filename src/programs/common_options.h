@@ -33,6 +33,7 @@ struct ProgramOptions {
     std::string dir = ".";                 // --dir DIR: the game directory
     std::int64_t paceNanos = 5'000'000;    // --pace MS: one speedCount unit
     std::string logFile;                   // --log FILE: play log lines
+    std::string playerName;                // --player NAME: the name in the play log (UTF-8)
 
     // Desktop.
     bool fullscreen = false;               // --fullscreen
@@ -43,6 +44,7 @@ struct ProgramOptions {
     std::string keysFile;                  // --keys FILE
     std::optional<double> untilSeconds;    // --until SECONDS
     ClockReading startTime{12, 0, 0, 0};   // --time HH:MM:SS.hh
+    std::optional<std::int64_t> timeReadNanos;  // --time-read NANOSECONDS: cost of one clock reading
     std::string screenDump;                // --screen-dump FILE (written at exit)
     std::string screenshot;                // --screenshot FILE (PNG, written at exit)
     std::string soundLog;                  // --sound-log FILE

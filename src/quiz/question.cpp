@@ -3,7 +3,6 @@
 // until Enter, and the answer is scored before the playfield comes back.
 #include "quiz/question.h"
 
-#include <cmath>
 #include <string>
 
 #include "actors/chasers.h"
@@ -36,11 +35,6 @@ int pictureOf(const Game& g, int i, int column) {
     return validEntry(i, column) ? g.words.entryPicture[i][column] : -1;
 }
 
-// Integer part of random * n, multiplied in single precision as the draws are.
-int drawBelow(Game& g, int n) {
-    return static_cast<int>(std::floor(random(g) * static_cast<float>(n)));
-}
-
 // Shows the word of an entry's column and returns it; it is also left as the last key.
 std::string showEntryWord(Game& g, int entry, int column) {
     std::string word = wordOf(g, entry, column);
@@ -70,13 +64,13 @@ Shown showEntries(Game& g, int j) {
     Shown shown;
     if (g.words.quizMode == 3) {
         // Words only: the second word's column is drawn first, then the two words.
-        g.rightEntry[j] = static_cast<i16>(drawBelow(g, 2));
+        g.rightEntry[j] = static_cast<i16>(randomBelow(g, 2));
         const int column = g.rightEntry[j];
         locate(g, 9, 6);
-        shown.leftEntry = drawBelow(g, g.words.lastEntry + 1);
+        shown.leftEntry = randomBelow(g, g.words.lastEntry + 1);
         shown.leftWord = showEntryWord(g, shown.leftEntry, 0);
         locate(g, 9, 22);
-        shown.rightEntry = drawBelow(g, g.words.lastEntry + 1);
+        shown.rightEntry = randomBelow(g, g.words.lastEntry + 1);
         shown.rightWord = showEntryWord(g, shown.rightEntry, column);
         g.leftEntry[j] = 0;
         return shown;
@@ -127,10 +121,11 @@ void askQuestion(Game& g) {
     // The wall test after the question must not stop the figure.
     g.probeColor = 0;
 
+    // Entries are numbered from 1, as the menu shows them.
     logEvent(g, "question",
-             ",\"prize\":" + std::to_string(k) + ",\"left_entry\":" + std::to_string(shown.leftEntry) +
+             ",\"prize\":" + std::to_string(k) + ",\"left_entry\":" + std::to_string(shown.leftEntry + 1) +
                  ",\"left_word\":" + jsonString(shown.leftWord) + ",\"right_entry\":" +
-                 std::to_string(shown.rightEntry) + ",\"right_word\":" + jsonString(shown.rightWord) +
+                 std::to_string(shown.rightEntry + 1) + ",\"right_word\":" + jsonString(shown.rightWord) +
                  ",\"together\":" + truth(together) + ",\"answer_together\":" + truth(g.answerSame) +
                  ",\"correct\":" + truth(correct) + ",\"points\":" + std::to_string(wrap16(g.score - before)));
 }
@@ -153,6 +148,15 @@ void magnifyWord(Game& g, std::string_view word) {
             fillBox(g, left, top, left + 1, top + 1, pointColor(g, x, y) % 2);
         }
     }
+}
+
+bool magnifiedWordFits(int length, int fieldColumn) {
+    // The positions showWord and magnifyWord compute for this word.
+    const int firstColumn = fieldColumn + 7 - length / 2;
+    const int x0 = 8 * (firstColumn - 1);
+    const int left = x0 - 8 * (length / 2);
+    const int right = left + 2 * 8 * length + 1;
+    return left >= FieldLeft && right <= FieldRight;
 }
 
 int indicatorFrameFor(int stepPhase, bool answerSame) {

@@ -7,8 +7,10 @@
 
 #include "content/content.h"
 #include "data/bank.h"
+#include "data/editor_text.h"
 #include "data/image.h"
 #include "devices/screen.h"
+#include "menu/menu_files.h"
 
 namespace mq::content {
 
@@ -76,80 +78,6 @@ const std::vector<Entry>& bankEntries() {
     return entries;
 }
 
-// ------------------------------------------------------------------ text --
-
-namespace {
-
-struct Cp437 {
-    char32_t code;
-    unsigned char byte;
-};
-constexpr Cp437 Letters[] = {
-    {0xC7, 128}, {0xFC, 129}, {0xE9, 130}, {0xE2, 131}, {0xE4, 132}, {0xE0, 133}, {0xE5, 134}, {0xE7, 135},
-    {0xEA, 136}, {0xEB, 137}, {0xE8, 138}, {0xEF, 139}, {0xEE, 140}, {0xEC, 141}, {0xC4, 142}, {0xC5, 143},
-    {0xC9, 144}, {0xE6, 145}, {0xC6, 146}, {0xF4, 147}, {0xF6, 148}, {0xF2, 149}, {0xFB, 150}, {0xF9, 151},
-    {0xFF, 152}, {0xD6, 153}, {0xDC, 154}, {0xE1, 160}, {0xED, 161}, {0xF3, 162}, {0xFA, 163}, {0xF1, 164},
-    {0xD1, 165}, {0xDF, 225},
-};
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-}  // namespace
-
-std::string toGameText(const std::string& utf8, bool& unknown) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c == '\r') continue;
-        if (c == '\n') {
-            out += "\r\n";
-            continue;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        char32_t code = 0;
-        if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-            code = static_cast<char32_t>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-            ++i;
-        } else {
-            while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) ++i;
-        }
-        auto hit = std::find_if(std::begin(Letters), std::end(Letters), [&](const Cp437& l) { return l.code == code; });
-        if (hit == std::end(Letters)) {
-            unknown = true;
-            out += '?';
-        } else {
-            out += static_cast<char>(hit->byte);
-        }
-    }
-    return out;
-}
-
-std::string fromGameText(const std::string& bytes) {
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c == 26) break;
-        if (c == '\r') continue;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        auto hit = std::find_if(std::begin(Letters), std::end(Letters), [&](const Cp437& l) { return l.byte == c; });
-        appendUtf8(out, hit == std::end(Letters) ? U'?' : hit->code);
-    }
-    return out;
-}
-
 // ----------------------------------------------------------------- files --
 
 std::optional<std::string> readFileNoCase(const std::string& dir, const std::string& name) {
@@ -208,6 +136,7 @@ struct Block {
     std::vector<std::string> words;
     int line = 0;
     std::vector<std::string> rows;
+    std::vector<int> rowLines;  // the line of each row in the file
 };
 
 std::vector<Block> blocks(const std::string& text, const std::string& keyword) {
@@ -230,6 +159,7 @@ std::vector<Block> blocks(const std::string& text, const std::string& keyword) {
             inBlock = false;
         } else if (inBlock) {
             out.back().rows.push_back(line);
+            out.back().rowLines.push_back(n);
         }
     }
     return out;
@@ -245,7 +175,7 @@ bool parseArt(const Block& b, int scale, Art& art, const std::string& file, std:
     art = Art{w * scale, h * scale, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * scale * scale))};
     for (int y = 0; y < h; ++y) {
         const std::string& row = b.rows[static_cast<std::size_t>(y)];
-        const std::string place = "line " + std::to_string(b.line + 1 + y);
+        const std::string place = "line " + std::to_string(b.rowLines[static_cast<std::size_t>(y)]);
         if (static_cast<int>(row.size()) != w) {
             problems.push_back({file, item, place, "row of " + std::to_string(row.size()) + " characters, the first has " + std::to_string(w)});
             return false;
@@ -269,7 +199,10 @@ std::optional<std::string> readSource(const std::string& dir, const std::string&
     if (!in) return std::nullopt;
     std::ostringstream s;
     s << in.rdbuf();
-    return s.str();
+    // An editor's byte-order mark is no part of the text.
+    std::string text = s.str();
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    return text;
 }
 
 bool toInt(const std::string& s, int& v) {
@@ -317,7 +250,7 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
             seen[static_cast<std::size_t>(m)] = true;
             for (int r = 0; r < 19; ++r) {
                 const std::string& row = b.rows[static_cast<std::size_t>(r)];
-                const std::string place = "row " + std::to_string(r);
+                const std::string place = "row " + std::to_string(r) + ", line " + std::to_string(b.rowLines[static_cast<std::size_t>(r)]);
                 if (row.size() != 35 || row.find_first_not_of("#.") != std::string::npos)
                     problems.push_back({"mazes.txt", item, place, "a row is 35 characters of '#' (wall) and '.' (floor)"});
                 else
@@ -343,7 +276,10 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
                 continue;
             }
             Art a;
-            if (parseArt(b, 1, a, "sprites.txt", problems)) s.sprites[b.words[1]] = a;
+            if (parseArt(b, 1, a, "sprites.txt", problems)) {
+                s.sprites[b.words[1]] = a;
+                s.places[b.words[1]] = "line " + std::to_string(b.line);
+            }
         }
         for (const Entry& e : bankEntries())
             if (!s.sprites.count(e.name)) problems.push_back({"sprites.txt", e.name, "", "missing"});
@@ -372,7 +308,10 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
                 continue;
             }
             Art a;
-            if (parseArt(b, scale, a, file, problems)) s.pictures[n] = a;
+            if (parseArt(b, scale, a, file, problems)) {
+                s.pictures[n] = a;
+                s.places["picture " + std::to_string(n)] = file + " line " + std::to_string(b.line);
+            }
         }
     }
 
@@ -404,9 +343,10 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
             problems.push_back({name, "", "", "missing"});
             continue;
         }
-        bool unknown = false;
-        s.textFiles[name] = toGameText(*text, unknown);
-        if (unknown) problems.push_back({name, "", "", "a character outside the game's character set (shown as '?')"});
+        GameText converted = utf8ToGameText(*text);
+        for (const TextProblem& p : converted.problems)
+            problems.push_back({name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column), p.message});
+        s.textFiles[name] = converted.bytes;
     }
     return s;
 }
@@ -430,7 +370,7 @@ std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Prob
         if (it == s.sprites.end()) continue;
         const auto block = spriteBlock(it->second);
         if (static_cast<int>(block.size()) > e.place) {
-            problems.push_back({"sprites.txt", e.name, "", std::to_string(block.size()) + " bytes, its place in mz.dat holds " + std::to_string(e.place)});
+            problems.push_back({"sprites.txt", e.name, s.placeOf(e.name), std::to_string(block.size()) + " bytes, its place in mz.dat holds " + std::to_string(e.place)});
             continue;
         }
         std::copy(block.begin(), block.end(), bankData.begin() + e.offset);
@@ -444,7 +384,7 @@ std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Prob
         if (set.empty()) set.assign(PictureSetSize, 0);
         const auto block = spriteBlock(art);
         if (block.size() > static_cast<std::size_t>(PicturePlaceSize)) {
-            problems.push_back({"pictures", "picture " + std::to_string(n), "", std::to_string(art.width) + " x " + std::to_string(art.height) + " takes " + std::to_string(block.size()) + " bytes, a picture place holds 1106"});
+            problems.push_back({"pictures", "picture " + std::to_string(n), s.placeOf("picture " + std::to_string(n)), std::to_string(art.width) + " x " + std::to_string(art.height) + " takes " + std::to_string(block.size()) + " bytes, a picture place holds 1106"});
             continue;
         }
         std::copy(block.begin(), block.end(), set.begin() + PicturePlaceSize * (n % 6));
@@ -457,10 +397,8 @@ std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Prob
 
     for (const auto& [name, text] : s.textFiles) files[name] = text;
 
-    // An empty high-score table: five entries of no initials and 0.
-    std::string his;
-    for (int i = 0; i < 5; ++i) his += "\r\n 0 \r\n";
-    files["his.txt"] = his + '\x1a';
+    const menu::Bytes his = menu::emptyHighScoresBytes();
+    files["his.txt"] = std::string(his.begin(), his.end());
     return files;
 }
 
