@@ -141,6 +141,10 @@ bool SdlPlatform::start(std::ostream& err) {
         return false;
     }
     fullscreen_ = settings_.fullscreen;
+    if (fullscreen_ && bounds) {
+        windowed_ = {x, y, width, height};  // what leaving full screen gives
+        haveWindowed_ = true;
+    }
     SDL_SetWindowMinimumSize(window_, 320, 240);
     if (!SDL_GetWindowSurface(window_)) {
         err << name << ": cannot draw in the window: " << SDL_GetError() << "\n";
@@ -287,6 +291,7 @@ void SdlPlatform::present(bool force) {
     bool changed = screen_ && (!shownAny_ || screen_->generation != shownGeneration_);
     if (!force && !windowDirty_ && !changed) return;
     if (!force && now - lastPresent_ < refreshNanos_) return;
+    lastPresent_ = now;  // also when there is no surface to draw in: tried again a refresh later
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (!surface) return;
     const ScreenState& s = screen_ ? *screen_ : blankScreen();
@@ -298,7 +303,6 @@ void SdlPlatform::present(bool force) {
         for (const auto& r : rects) upload.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
         SDL_UpdateWindowSurfaceRects(window_, upload.data(), static_cast<int>(upload.size()));
     }
-    lastPresent_ = now;
     shownGeneration_ = s.generation;
     shownAny_ = screen_ != nullptr;
     windowDirty_ = false;

@@ -103,10 +103,11 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    std::unique_ptr<SdlPlatform> open(int scale, std::string* messages = nullptr) {
+    std::unique_ptr<SdlPlatform> open(int scale, std::string* messages = nullptr, bool fullscreen = false) {
         SdlSettings s;
         s.directory = ::testing::TempDir();
         s.scale = scale;
+        s.fullscreen = fullscreen;
         std::ostringstream err;
         auto p = SdlPlatform::create(s, err);
         if (messages) *messages = err.str();
@@ -176,6 +177,31 @@ TEST_F(DesktopWindow, AScaleLargerThanTheDisplayShrinksAndTheWindowLiesOnIt) {
     EXPECT_LE(y + h, usable.y + usable.h);
     EXPECT_EQ(w % 320, 0) << "a whole scale";
     EXPECT_NE(messages.find("--scale 16"), std::string::npos) << messages;
+    p->close();
+}
+
+void pressF11() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(DesktopWindow, StartedInFullScreenF11GivesAWindowOfItsScaleOnTheDisplay) {
+    auto p = open(2, nullptr, true);
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 5; ++i) p->wait(20'000'000);
+    pressF11();
+    for (int i = 0; i < 5; ++i) p->wait(20'000'000);
+    int x, y, w, h;
+    SDL_GetWindowPosition(p->window(), &x, &y);
+    SDL_GetWindowSize(p->window(), &w, &h);
+    EXPECT_EQ(std::tuple(w, h), std::tuple(640, 480));
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    EXPECT_TRUE(x >= usable.x && y >= usable.y && x + w <= usable.x + usable.w && y + h <= usable.y + usable.h)
+        << x << ", " << y;
+    EXPECT_EQ(SDL_GetWindowFlags(p->window()) & SDL_WINDOW_FULLSCREEN, 0u);
     p->close();
 }
 
