@@ -154,6 +154,7 @@ int runProgram(Game& g) {
             // The message still reaches standard error below.
         }
         std::fprintf(stderr, "%s\n", text.c_str());
+        if (!e.detail.empty()) std::fprintf(stderr, "%s\n", e.detail.c_str());
         g.platform->fatalShown();
         return 1;
     }

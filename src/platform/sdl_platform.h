@@ -58,6 +58,10 @@ public:
     void soundStop() override;
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
+    FileStatus prepareWrite(const std::string& name) override { return dir_.prepare(name); }
+    std::string fileProblem() override { return dir_.problem(); }
+    void lockScores() override { dir_.lockScores(); }
+    void unlockScores() override { dir_.unlockScores(); }
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
     void playLog(const std::string& line) override;
