@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/directory.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 
 struct SDL_Window;
@@ -45,6 +46,8 @@ public:
 
     // Closes sound, window and SDL; safe to call twice.
     void close();
+    // Closes the play log; false (with the reason on `err`) when a line was lost.
+    bool closeLog(std::ostream& err);
 
     void attachScreen(const ScreenState* screen) override;
     std::string readKey() override;
@@ -105,7 +108,7 @@ private:
     bool quit_ = false;
     bool closed_ = false;
     bool fullscreen_ = false;
-    std::FILE* log_ = nullptr;
+    OutputFile log_;  // --log: appended to, never truncated
     // MAZEQUIZ_TIMING_LOG=FILE (for the desktop benchmark): every wait's asked and
     // real length, and the monotonic time each key press was taken and read.
     std::FILE* timing_ = nullptr;

@@ -207,16 +207,17 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
         p->setEvents(std::move(events));
     }
     if (o.untilSeconds) p->stopAt(std::llround(*o.untilSeconds * 1e9));
-    if (!o.logFile.empty() && !p->openPlayLog(o.logFile)) {
-        err << name << ": cannot write the play log " << o.logFile << "\n";
+    std::string error;
+    if (!o.logFile.empty() && !p->openPlayLog(o.logFile, error)) {
+        err << name << ": cannot write the play log " << o.logFile << ": " << error << "\n";
         return nullptr;
     }
-    if (!o.soundLog.empty() && !p->openSoundLog(o.soundLog)) {
-        err << name << ": cannot write the sound log " << o.soundLog << "\n";
+    if (!o.soundLog.empty() && !p->openSoundLog(o.soundLog, error)) {
+        err << name << ": cannot write the sound log " << o.soundLog << ": " << error << "\n";
         return nullptr;
     }
-    if (!o.soundWav.empty() && !p->openSoundWav(o.soundWav)) {
-        err << name << ": cannot write the WAV file " << o.soundWav << "\n";
+    if (!o.soundWav.empty() && !p->openSoundWav(o.soundWav, error)) {
+        err << name << ": cannot write the WAV file " << o.soundWav << ": " << error << "\n";
         return nullptr;
     }
     p->setExitFiles(o.screenDump, o.screenshot);
@@ -228,7 +229,10 @@ int finishPlatform(Platform& platform, int status) {
         if (!h->finish() && status == 0) status = 1;
     }
 #ifdef MQ_HAVE_SDL
-    if (auto* s = dynamic_cast<SdlPlatform*>(&platform)) s->close();
+    if (auto* s = dynamic_cast<SdlPlatform*>(&platform)) {
+        if (!s->closeLog(std::cerr) && status == 0) status = 1;
+        s->close();
+    }
 #endif
     return status;
 }

@@ -1,4 +1,8 @@
 // Reading the content sources and building the game's data files from them.
+#include "platform/directory.h"
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -168,16 +172,19 @@ std::optional<std::string> readFileNoCase(const std::string& dir, const std::str
     return std::nullopt;
 }
 
-bool writeFile(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    return !ec;
+bool writeFile(const std::string& path, const std::string& bytes, std::string* error) {
+    // Replaced atomically, as the game replaces its files: a temporary file
+    // of an unpredictable name beside it, the old file's mode kept.
+    if (mq::writeFileAtomically(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) return true;
+    if (error) *error = std::strerror(errno);
+    return false;
+}
+
+std::string inputProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    return "";
 }
 
 // --------------------------------------------------------------- sources --
