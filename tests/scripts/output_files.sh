@@ -14,15 +14,18 @@ TOOL=$GAME_DIR/mazequiz-content
 mkdir "$WORK/game"
 cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$WORK/game/"
 echo '3 left' > "$WORK/keys.txt"
-run() { "$BIN" --headless --dir "$WORK/game" --keys "$WORK/keys.txt" --until 5 "$@"; }
+run() { timeout 60 "$BIN" --headless --dir "$WORK/game" --keys "$WORK/keys.txt" --until 5 "$@"; }
+# A reader of the FIFO $WORK/pipe into $WORK/from-pipe that gives up after a
+# while (a program that replaced the FIFO never opens it).
+read_pipe() { timeout 60 cat "$WORK/pipe" > "$WORK/from-pipe" & reader=$!; }
 
 # 1. Into a FIFO: a reader gets the whole output, the FIFO stays.
 for opt in --screen-dump --sound-log --sound-wav --log --screenshot; do
     rm -f "$WORK/pipe" && mkfifo "$WORK/pipe"
-    cat "$WORK/pipe" > "$WORK/from-pipe" &
-    reader=$!
+    read_pipe
     run "$opt" "$WORK/pipe" > /dev/null 2> "$WORK/err"
     rc=$?
+    [ -p "$WORK/pipe" ] || kill $reader 2> /dev/null
     wait $reader
     [ $rc -eq 0 ] || fail "$opt into a FIFO: exit $rc, $(cat "$WORK/err")"
     [ -p "$WORK/pipe" ] || fail "$opt into a FIFO: the FIFO was replaced"
@@ -30,12 +33,17 @@ for opt in --screen-dump --sound-log --sound-wav --log --screenshot; do
 done
 [ "$(head -c 4 "$WORK/from-pipe")" = $'\x89PNG' ] || fail "the screenshot through the FIFO is no PNG"
 
-# 2. A full device: a message naming the file and the reason, status 1.
+# 2. A full device (through a link, so that a program that would replace
+# the path replaces only the link): a message naming the file and the
+# reason, status 1, and the device still there.
+FULL=$WORK/full
+ln -s /dev/full "$FULL"
 for opt in --screen-dump --screenshot --sound-log --sound-wav --log; do
-    run "$opt" /dev/full > /dev/null 2> "$WORK/err"
+    run "$opt" "$FULL" > /dev/null 2> "$WORK/err"
     rc=$?
-    [ $rc -eq 1 ] || fail "$opt /dev/full: exit $rc"
-    grep -q "/dev/full: No space left on device" "$WORK/err" || fail "$opt /dev/full: stderr '$(cat "$WORK/err")'"
+    [ $rc -eq 1 ] || fail "$opt $FULL: exit $rc"
+    grep -q "$FULL: No space left on device" "$WORK/err" || fail "$opt $FULL: stderr '$(cat "$WORK/err")'"
+    [ -L "$FULL" ] || { fail "$opt: the link to /dev/full was replaced"; rm -f "$FULL"; ln -s /dev/full "$FULL"; }
 done
 
 # 3. A file size limit halfway through a WAV: status 1 and no file left of
@@ -68,14 +76,14 @@ run --screen-dump "$WORK/dump.txt" > /dev/null 2>&1 || fail "dump: the run faile
 # 5. The content tool's import output: into a full device and a FIFO.
 PNG=$WORK/pic.png
 run --screenshot "$PNG" > /dev/null 2>&1 || fail "making a picture to import failed"
-"$TOOL" import "$PNG" /dev/full --max 20x20 > /dev/null 2> "$WORK/err"
+"$TOOL" import "$PNG" "$FULL" --max 20x20 > /dev/null 2> "$WORK/err"
 rc=$?
-[ $rc -eq 1 ] || fail "import to /dev/full: exit $rc"
-grep -q "No space left on device" "$WORK/err" || fail "import to /dev/full: '$(cat "$WORK/err")'"
+[ $rc -eq 1 ] || fail "import to a full device: exit $rc"
+grep -q "No space left on device" "$WORK/err" || fail "import to a full device: '$(cat "$WORK/err")'"
 rm -f "$WORK/pipe" && mkfifo "$WORK/pipe"
-cat "$WORK/pipe" > "$WORK/from-pipe" &
-reader=$!
-"$TOOL" import "$PNG" "$WORK/pipe" --max 20x20 > /dev/null 2> "$WORK/err" || fail "import to a FIFO: $(cat "$WORK/err")"
+read_pipe
+timeout 60 "$TOOL" import "$PNG" "$WORK/pipe" --max 20x20 > /dev/null 2> "$WORK/err" || fail "import to a FIFO: $(cat "$WORK/err")"
+[ -p "$WORK/pipe" ] || kill $reader 2> /dev/null
 wait $reader
 [ -p "$WORK/pipe" ] || fail "import to a FIFO: the FIFO was replaced"
 grep -q '^picture 0$' "$WORK/from-pipe" || fail "import to a FIFO: nothing arrived"
