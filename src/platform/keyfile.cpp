@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <istream>
+#include <limits>
 
 namespace mq {
 
@@ -172,6 +174,34 @@ std::optional<std::string> keyWordString(std::string_view word) {
     return std::nullopt;
 }
 
+namespace {
+
+// One line of the key file into `events`; false with `error` set.
+bool takeLine(std::string_view line, int lineNumber, std::vector<KeyEvent>& events, KeyFileError& error) {
+    std::vector<Token> tokens;
+    std::string message;
+    if (!tokenize(line, tokens, message)) {
+        error = {lineNumber, message};
+        return false;
+    }
+    if (tokens.empty()) return true;
+    KeyEvent e;
+    e.line = lineNumber;
+    if (!parseLine(tokens, e, message)) {
+        error = {lineNumber, message};
+        return false;
+    }
+    events.push_back(std::move(e));
+    return true;
+}
+
+void sortByTime(std::vector<KeyEvent>& events) {
+    std::stable_sort(events.begin(), events.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.atNanos < b.atNanos; });
+}
+
+}  // namespace
+
 bool parseKeyFile(std::string_view text, std::vector<KeyEvent>& events, KeyFileError& error) {
     events.clear();
     int lineNumber = 0;
@@ -179,26 +209,33 @@ bool parseKeyFile(std::string_view text, std::vector<KeyEvent>& events, KeyFileE
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        ++lineNumber;
+        if (!takeLine(text.substr(pos, end - pos), ++lineNumber, events, error)) return false;
         pos = end + 1;
-        std::vector<Token> tokens;
-        std::string message;
-        if (!tokenize(line, tokens, message)) {
-            error = {lineNumber, message};
-            return false;
-        }
-        if (tokens.empty()) continue;
-        KeyEvent e;
-        e.line = lineNumber;
-        if (!parseLine(tokens, e, message)) {
-            error = {lineNumber, message};
-            return false;
-        }
-        events.push_back(std::move(e));
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const KeyEvent& a, const KeyEvent& b) { return a.atNanos < b.atNanos; });
+    sortByTime(events);
+    return true;
+}
+
+bool readKeyFile(std::istream& in, std::vector<KeyEvent>& events, KeyFileError& error) {
+    events.clear();
+    int lineNumber = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (lineNumber == std::numeric_limits<int>::max()) {
+            error = {lineNumber, "too many lines"};
+            return false;
+        }
+        if (line.size() > MaxKeyLine) {
+            error = {lineNumber + 1, "a line longer than " + std::to_string(MaxKeyLine) + " characters"};
+            return false;
+        }
+        if (!takeLine(line, ++lineNumber, events, error)) return false;
+    }
+    if (in.bad()) {
+        error = {lineNumber, "the key file cannot be read"};
+        return false;
+    }
+    sortByTime(events);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,5 +44,9 @@ std::optional<std::string> keyWordString(std::string_view word);
 // Parses a whole key file. The events come out ordered by time (lines with the
 // same time keep their order). On a bad line returns false and fills `error`.
 bool parseKeyFile(std::string_view text, std::vector<KeyEvent>& events, KeyFileError& error);
+// The same, read line by line from a stream (a key file is never held whole
+// in memory); lines are at most MaxKeyLine characters.
+constexpr std::size_t MaxKeyLine = 64 * 1024;
+bool readKeyFile(std::istream& in, std::vector<KeyEvent>& events, KeyFileError& error);
 
 }  // namespace mq

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <csignal>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -177,7 +178,11 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
     if (!o.headless) {
 #ifdef MQ_HAVE_SDL
         SdlSettings s;
-        s.directory = o.dir;
+        // An absolute path: the hand-over to the next program changes into
+        // the game directory before it starts the program found there.
+        std::error_code ec;
+        s.directory = std::filesystem::absolute(o.dir, ec).lexically_normal().string();
+        if (ec) s.directory = o.dir;
         s.paceNanos = o.paceNanos;
         s.fullscreen = o.fullscreen;
         s.scale = o.scale;
@@ -191,16 +196,25 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
     }
     auto p = std::make_unique<HeadlessPlatform>(o.dir, o.paceNanos, o.startTime, std::cout);
     if (!o.keysFile.empty()) {
-        std::ifstream in(o.keysFile, std::ios::binary);
-        if (!in) {
+        // Only a regular file: a directory would read as an empty key file,
+        // and a FIFO or device would never end.
+        struct stat st {};
+        std::ifstream in;
+        if (::stat(o.keysFile.c_str(), &st) == 0 && S_ISREG(st.st_mode)) in.open(o.keysFile, std::ios::binary);
+        if (!in.is_open()) {
             err << name << ": cannot read the key file " << o.keysFile << "\n";
             return nullptr;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
         std::vector<KeyEvent> events;
         KeyFileError e;
-        if (!parseKeyFile(text.str(), events, e)) {
+        bool parsed = false;
+        try {
+            parsed = readKeyFile(in, events, e);
+        } catch (const std::bad_alloc&) {
+            err << name << ": " << o.keysFile << ": too many events to hold in memory\n";
+            return nullptr;
+        }
+        if (!parsed) {
             err << name << ": " << o.keysFile << ":" << e.line << ": " << e.message << "\n";
             return nullptr;
         }
