@@ -12,6 +12,7 @@
 #include "actors/chasers.h"
 #include "actors/player.h"
 #include "content/content.h"
+#include "menu/menu_files.h"
 #include "content/tool_platform.h"
 #include "data/bank.h"
 #include "data/image.h"
@@ -350,16 +351,12 @@ bool wellFormedInteger(const std::string& text) {
 
 std::string shown(const std::string& bytes) { return "\"" + fromGameText(bytes) + "\""; }
 
+// The menu's rule: every character one the font draws (or the blank).
 bool printable(const std::string& word, std::string& bad) {
-    for (char ch : word) {
-        const auto c = static_cast<unsigned char>(ch);
-        const auto& rows = glyph(c);
-        if (c != ' ' && std::all_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r == 0; })) {
-            bad = fromGameText(std::string(1, ch));
-            return false;
-        }
-    }
-    return true;
+    const std::size_t i = menu::firstUnshown(word);
+    if (i == std::string::npos) return true;
+    bad = fromGameText(word.substr(i, 1));
+    return false;
 }
 
 class Items {
