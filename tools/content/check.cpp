@@ -351,6 +351,27 @@ bool wellFormedInteger(const std::string& text) {
 
 std::string shown(const std::string& bytes) { return "\"" + fromGameText(bytes) + "\""; }
 
+// The lines of a game text file (CR LF or LF ends, up to a byte 26).
+std::vector<std::string> textLines(const std::string& data) {
+    std::vector<std::string> out;
+    std::string line;
+    bool pending = false;
+    for (char c : data) {
+        if (c == 26) break;
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            out.push_back(line);
+            line.clear();
+            pending = false;
+            continue;
+        }
+        line += c;
+        pending = true;
+    }
+    if (pending) out.push_back(line);
+    return out;
+}
+
 // The menu's rule: every character one the font draws (or the blank).
 bool printable(const std::string& word, std::string& bad) {
     const std::size_t i = menu::firstUnshown(word);
@@ -546,9 +567,19 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
         ck.error("titles.txt", "", "", "missing (\"File not found\")");
     } else {
         Items items(it->second, "titles.txt", ck);
+        const std::vector<std::string> titleLines = textLines(it->second);
         for (int t = 0; t < 8; ++t) {
             std::string title, bad;
             if (!items.string("title " + std::to_string(t), title)) break;
+            // The game reads items, the author wrote lines: each must give the other.
+            if (static_cast<std::size_t>(t) < titleLines.size()) {
+                std::string meant = titleLines[static_cast<std::size_t>(t)];
+                if (meant.size() >= 2 && meant.front() == '"' && meant.back() == '"') meant = meant.substr(1, meant.size() - 2);
+                if (title != meant)
+                    ck.error("titles.txt", "title " + std::to_string(t), "line " + std::to_string(t + 1),
+                             shown(meant) + " reads back as " + shown(title) +
+                                 " (a title with a comma or outer blanks goes between double quotes)");
+            }
             if (title.size() > 38) ck.error("titles.txt", "title " + std::to_string(t), shown(title), std::to_string(title.size()) + " characters, a title has at most 38");
             if (!printable(title, bad)) ck.error("titles.txt", "title " + std::to_string(t), shown(title), "'" + bad + "' is not in the game's character set");
         }

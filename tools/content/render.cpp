@@ -1,6 +1,5 @@
 // PNG pictures: the level screens and figures for a look at the content, and
 // importing a picture into character art.
-#include "platform/png_writer.h"
 #include <png.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "data/image.h"
 #include "devices/screen.h"
 #include "game/control.h"
+#include "platform/png_writer.h"
 #include "playfield/levelscreen.h"
 
 namespace mq::content {

@@ -1,18 +1,21 @@
 // Reading the content sources and building the game's data files from them.
-#include "platform/directory.h"
 #include <sys/stat.h>
-#include <cerrno>
-#include <cstring>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "content/content.h"
 #include "data/bank.h"
 #include "data/image.h"
 #include "devices/screen.h"
+#include "menu/menu_files.h"
+#include "platform/directory.h"
 
 namespace mq::content {
 
@@ -272,7 +275,12 @@ bool parseArt(const Block& b, int scale, Art& art, const std::string& file, std:
 }
 
 std::optional<std::string> readSource(const std::string& dir, const std::string& name) {
-    std::ifstream in(fs::path(dir) / name, std::ios::binary);
+    const fs::path path = fs::path(dir) / name;
+    std::error_code ec;
+    // A FIFO or device would block the build for ever.
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
+        throw std::runtime_error(path.string() + ": not a regular file");
+    std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;
     s << in.rdbuf();
@@ -300,6 +308,31 @@ constexpr SettingName SettingNames[] = {
     {"topicNumber", &GameSettings::topicNumber},   {"backgroundColor", &GameSettings::backgroundColor},
     {"paletteNumber", &GameSettings::paletteNumber}, {"prizeCount", &GameSettings::prizeCount},
 };
+
+}  // namespace
+
+namespace {
+
+// "titles.txt": one title per line, written so that the game's item reader
+// gives each back whole: a title with a comma or outer blanks goes between
+// double quotes (a line already between quotes stays as it is).
+std::string titleFile(const std::string& text, bool& unknown, std::vector<Problem>& problems) {
+    std::string out;
+    int n = 0;
+    for (const std::string& line : lines(text)) {
+        std::string title = toGameText(line, unknown);
+        const bool quoted = title.size() >= 2 && title.front() == '"' && title.back() == '"';
+        auto item = quoted ? std::optional<std::string>(title) : menu::itemText(title);
+        if (!item) {
+            problems.push_back({"titles.txt", "title " + std::to_string(n), "line " + std::to_string(n + 1),
+                                "a double quote in a title that needs quotes (a comma or outer blanks) cannot be read back"});
+            item = title;
+        }
+        out += *item + "\r\n";
+        ++n;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -386,6 +419,7 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
     // Settings: "name = value".
     if (auto text = readSource(dir, "parms.txt")) {
         int n = 0;
+        std::map<std::string, int> firstLine;  // setting -> its line
         for (const std::string& raw : lines(*text)) {
             ++n;
             const std::string line = trim(raw);
@@ -396,8 +430,12 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
             auto it = std::find_if(std::begin(SettingNames), std::end(SettingNames), [&](const SettingName& x) { return name == x.name; });
             if (eq == std::string::npos || it == std::end(SettingNames) || !toInt(trim(line.substr(eq + 1)), value) || value < -32768 || value > 32767)
                 problems.push_back({"parms.txt", name, "line " + std::to_string(n), "a setting is \"name = number\" with a name of the game's settings"});
-            else
+            else if (auto seen = firstLine.find(name); seen != firstLine.end())
+                problems.push_back({"parms.txt", name, "line " + std::to_string(n), "set twice (first on line " + std::to_string(seen->second) + ")"});
+            else {
+                firstLine[name] = n;
                 s.settings.*(it->field) = static_cast<i16>(value);
+            }
         }
     } else {
         problems.push_back({"parms.txt", "", "", "missing"});
@@ -412,7 +450,7 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
             continue;
         }
         bool unknown = false;
-        s.textFiles[name] = toGameText(*text, unknown);
+        s.textFiles[name] = t < 0 ? titleFile(*text, unknown, problems) : toGameText(*text, unknown);
         if (unknown) problems.push_back({name, "", "", "a character outside the game's character set (shown as '?')"});
     }
     return s;
