@@ -96,7 +96,7 @@ TEST(Headless, KeyFileLinesCommentsAndCommands) {
     EXPECT_EQ(events[2].kind, KeyEvent::Kind::Keys);
     EXPECT_EQ(events[2].atNanos, 2'500'000'000);
     EXPECT_EQ(events[2].line, 3);
-    EXPECT_EQ(events[2].keys, (std::vector<std::string>{ext(80), "A", "b", " ", "#", "1", "\x1b"}));
+    EXPECT_EQ(events[2].keyList(), (std::vector<std::string>{ext(80), "A", "b", " ", "#", "1", "\x1b"}));
     EXPECT_FALSE(events[3].down);
     EXPECT_EQ(events[4].kind, KeyEvent::Kind::Snap);
     EXPECT_EQ(events[4].name, "shot.txt");

@@ -42,8 +42,8 @@ HeadlessPlatform::~HeadlessPlatform() { speaker_.reset(); }
 
 void HeadlessPlatform::setEvents(std::vector<KeyEvent> events) {
     events_ = std::move(events);
-    std::stable_sort(events_.begin(), events_.end(),
-                     [](const KeyEvent& a, const KeyEvent& b) { return a.atNanos < b.atNanos; });
+    auto earlier = [](const KeyEvent& a, const KeyEvent& b) { return a.atNanos < b.atNanos; };
+    if (!std::is_sorted(events_.begin(), events_.end(), earlier)) std::stable_sort(events_.begin(), events_.end(), earlier);
     nextEvent_ = 0;
     stopNanos_ = (events_.empty() ? 0 : events_.back().atNanos) + 60'000'000'000;
 }
@@ -67,7 +67,7 @@ void HeadlessPlatform::advance(std::int64_t nanoseconds) {
 void HeadlessPlatform::deliver(const KeyEvent& e) {
     switch (e.kind) {
     case KeyEvent::Kind::Keys:
-        for (const auto& k : e.keys)
+        for (const auto& k : e.keyList())
             if (keys_.size() < TypeAheadSize) keys_.push_back(k);  // a full buffer drops the key
         break;
     case KeyEvent::Kind::Stick:

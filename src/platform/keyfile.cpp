@@ -134,7 +134,7 @@ bool parseLine(const std::vector<Token>& t, KeyEvent& e, std::string& message) {
     e.kind = KeyEvent::Kind::Keys;
     for (std::size_t i = 1; i < t.size(); ++i) {
         if (t[i].quoted) {
-            for (char c : t[i].text) e.keys.emplace_back(1, c);
+            for (char c : t[i].text) e.addKey(std::string(1, c));
             continue;
         }
         auto key = keyWordString(t[i].text);
@@ -142,7 +142,7 @@ bool parseLine(const std::vector<Token>& t, KeyEvent& e, std::string& message) {
             message = "unknown key \"" + t[i].text + "\"";
             return false;
         }
-        e.keys.push_back(*key);
+        e.addKey(*key);
     }
     return true;
 }
@@ -195,9 +195,11 @@ bool takeLine(std::string_view line, int lineNumber, std::vector<KeyEvent>& even
     return true;
 }
 
+// A key file is usually written in time order: then no sort (and none of
+// the sort's buffer as large as the events) is needed.
 void sortByTime(std::vector<KeyEvent>& events) {
-    std::stable_sort(events.begin(), events.end(),
-                     [](const KeyEvent& a, const KeyEvent& b) { return a.atNanos < b.atNanos; });
+    auto earlier = [](const KeyEvent& a, const KeyEvent& b) { return a.atNanos < b.atNanos; };
+    if (!std::is_sorted(events.begin(), events.end(), earlier)) std::stable_sort(events.begin(), events.end(), earlier);
 }
 
 }  // namespace

@@ -24,7 +24,19 @@ struct KeyEvent {
     enum class Kind { Keys, Stick, Button, Snap, Mark };
     std::int64_t atNanos = 0;
     Kind kind = Kind::Keys;
-    std::vector<std::string> keys;  // Keys: key strings in order
+    // Keys: the key strings in order, packed as each one's length and bytes
+    // (a long key file holds millions of them: one string per event is small).
+    std::string keys;
+    void addKey(std::string_view key) {
+        keys += static_cast<char>(key.size());
+        keys += key;
+    }
+    std::vector<std::string> keyList() const {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < keys.size(); i += 1 + static_cast<unsigned char>(keys[i]))
+            out.emplace_back(keys.substr(i + 1, static_cast<unsigned char>(keys[i])));
+        return out;
+    }
     int x = 0, y = 0;               // Stick: 0..255
     int button = 0;                 // Button: 1 or 2
     bool down = false;
