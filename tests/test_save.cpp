@@ -173,6 +173,15 @@ TEST(GameDirectoryFiles, UnreadableReadOnlyAndModesEachAsTheirCase) {
         EXPECT_EQ(static_cast<unsigned>(fs::status(his).permissions()) & 0777u, mode);
         EXPECT_TRUE(tempFiles(dir.path).empty());
     }
+    // The owner stays too, where this user may give it (root, as in CI).
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(his.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(d.write("his.txt", {'o', 'w', 'n'}), FileStatus::Ok);
+        struct stat st {};
+        ASSERT_EQ(::stat(his.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
     // A write opened but never stored leaves nothing behind.
     {
         GameDirectory other(dir.path);
