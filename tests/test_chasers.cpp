@@ -287,6 +287,31 @@ TEST_F(ChaserFixture, MoveGoesByChaserStep) {
     EXPECT_EQ(pointColor(g, 111, 83), 3);  // the first xor drew where nothing was
 }
 
+TEST_F(ChaserFixture, AChaserWalledInOnEverySideStaysWhereItIs) {
+    // A cell of the grid whose four probe points are wall, entered facing each way.
+    for (int facing = DirUp; facing <= DirLeft; ++facing) {
+        SCOPED_TRACE(facing);
+        setGraphicsMode(g);
+        g.chaserStep = 4;
+        g.releaseTimer = 40, g.releasedCount = 1, g.allReleased = true;
+        g.settings.chaserStyle = facing % 3;  // every steering rule
+        setChaser(0, 103, 83, facing);
+        for (int d = DirUp; d <= DirLeft; ++d) wallAtProbe(0, d);
+        putSprite(g, 103, 83, chaserFigure(g), PutAction::Xor);
+        const auto cell = [&] {
+            std::vector<int> px;
+            for (int y = 75; y <= 99; ++y)
+                for (int x = 95; x <= 123; ++x) px.push_back(pointColor(g, x, y));
+            return px;
+        };
+        const auto before = cell();
+        for (int frame = 0; frame < 20; ++frame) runChasers(g);
+        EXPECT_EQ(g.chaserX[0], 103);
+        EXPECT_EQ(g.chaserY[0], 83);
+        EXPECT_EQ(cell(), before);  // the chaser and the walls round it as they were
+    }
+}
+
 TEST_F(ChaserFixture, RemoveErasesTheShiftedBoxesAndRestartsTheSchedule) {
     g.chaserCount = 2;
     setChaser(0, 103, 83, DirUp);

@@ -232,6 +232,39 @@ TEST(Content, ExportThenBuildGivesTheSameBytes) {
     fs::remove_all(dir);
 }
 
+TEST(Content, TextTakesEveryCharacterTheFontDraws) {
+    // Greek letters, signs and lines from UTF-8 sources (two- and three-byte sequences).
+    // back: what an export writes for it, when not the same text.
+    struct Case { const char* utf8; const char* game; bool unknown; const char* back; };
+    const Case cases[] = {
+        {"\u03b1\u00b2 + \u00df\u00b2", "\xe0\xfd + \xe1\xfd", false, nullptr},
+        {"\u03b2 \u03bc \u2126", "\xe1 \xe6 \xea", false, "\u00df \u00b5 \u03a9"},  // the same glyphs
+        {"x \u2264 3, y \u2265 \u221e", "x \xf3 3, y \xf2 \xec", false, nullptr},
+        {"2\u03c0r \u2248 \u221a\u03a3", "2\xe3r \xf7 \xfb\xe4", false, nullptr},
+        {"\u2554\u2550\u2566\u2557\u2502\u256b", "\xc9\xcd\xcb\xbb\xb3\xd7", false, nullptr},
+        {"caf\u00e9 \u00b0C \u00b1 \u00f7", "caf\x82 \xf8" "C \xf1 \xf6", false, nullptr},
+        {"\u20ac5", "?5", true, nullptr},   // the euro sign is not in the character set
+        {"\u00bd", "?", true, nullptr},     // one half is, but the font does not draw it
+        {"\xe2\x89x", "?x", true, nullptr},  // a sequence cut short keeps the letter after it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        bool unknown = false;
+        EXPECT_EQ(toGameText(c.utf8, unknown), c.game);
+        EXPECT_EQ(unknown, c.unknown);
+        if (!c.unknown) {
+            EXPECT_EQ(fromGameText(c.game), c.back ? c.back : c.utf8);
+        }
+    }
+    // Every character from 176 to 254 has its glyph now, and comes back from its UTF-8 form.
+    for (int byte = 176; byte <= 254; ++byte) {
+        const std::string text(1, static_cast<char>(byte));
+        bool unknown = false;
+        EXPECT_EQ(toGameText(fromGameText(text), unknown), text) << byte;
+        EXPECT_FALSE(unknown) << byte;
+    }
+}
+
 TEST(Content, ImportTakesTheNearestColourAndShrinksToTheLimits) {
     // Stripes of the four colours, 280 x 100, drawn in palette 1 on blue.
     Art a{280, 100, std::vector<std::uint8_t>(280 * 100)};

@@ -77,9 +77,12 @@ TEST(StartUp, StepDelayBySkillAndTheCountBoundedOnFastMachines) {
         {0, 10'000'000, 24, 144},
         {2, 10'000'000, 24, 0},
         {3, 10'000'000, 24, -72},
-        {1, 1'000, 8191, 24573},      // a million readings a second: the count stops at 32767
+        // A million readings a second: the count stops where the longest
+        // wait, 12 x speedCount + 1, still fits 16 bits.
+        {1, 1'000, 2730, 8190},
+        {0, 1'000, 2730, 16380},
         {1, 400'000'000, 0, 0},       // fewer than four readings: no pace at all
-        {5, 1'000, 8191, wrap16(-3 * 8191 * 3)},
+        {5, 1'000, 2730, -24570},
     };
     for (const auto& c : cases) {
         TestPlatform p;

@@ -477,6 +477,45 @@ TEST(Games, TheLastLifeLostEntersInitialsThenPlaysAgainAndLeavesForTheMenu) {
     EXPECT_EQ(pl.events("chain").size(), 1u);
 }
 
+TEST(Games, EscDuringTheLastCaptureEndsThatGameAndTheNextOnePlays) {
+    // Level 1 is walked out of for 10 points; on level 2 chaser 0 catches the
+    // last life while Esc is typed during the capture tune. The step before
+    // chaser 1 then reads the Esc, after the capture has set gameOverFlag.
+    auto s = defaultSettings();
+    s.soundOn = 1;
+    s.prizeCount = 0;
+    s.chaserStyle = 2;
+    s.startLives = 1;
+    Player pl(s);
+    pl.mazes({{0, walkOutMaze()}, {1, captureMaze()}});
+    bool typed = false;
+    pl.p.onSound = [&](int, int) {
+        if (!typed && std::strcmp(pl.g->place, "captureAnimation") == 0) pl.p.keys.push_back(Esc), typed = true;
+    };
+    std::size_t secondGameFrames = 0;
+    pl.onFrame = [walk = route({{279, 171, KeyUp}, {279, 35, KeyLeft}}), &pl, &secondGameFrames](Game& g, TestPlatform& p) {
+        if (pl.events("game_start").size() == 1) walk(g, p);
+        else if (++secondGameFrames == 300) p.keys.push_back(Esc);
+    };
+    pl.driver = [&](Game& g, TestPlatform& p) {
+        if (!p.keys.empty()) return;
+        if (inEditor(g)) for (const char* k : {"A", "B", "C", "\r"}) p.keys.push_back(k);
+        else if (atGameOver(g)) p.keys.push_back(pl.events("game_over").size() == 1 ? "y" : "n");
+    };
+    pl.run();
+
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(pl.status, 0);
+    EXPECT_EQ(pl.events("capture").size(), 1u);
+    const auto overs = pl.events("game_over");
+    ASSERT_EQ(overs.size(), 2u);
+    EXPECT_EQ(field(overs[0], "score"), "10");
+    EXPECT_EQ(field(overs[0], "initials"), "\"ABC\"");
+    EXPECT_EQ(pl.events("game_start").size(), 2u);
+    EXPECT_EQ(secondGameFrames, 300u);  // the second game ran until its own Esc
+    EXPECT_EQ(pl.p.chained, std::vector<std::string>{"UTILITY.EXE"});
+}
+
 // Positions of the figure and the chasers, to tell whether anything moved.
 struct Positions {
     i16 playerX, playerY;
@@ -608,7 +647,10 @@ TEST(Games, QuizModeThreeDrawsTheColumnAndBothWordsAtTheQuestion) {
         if (pl.events("question").size() > expected.size()) {
             Game draws(p);
             draws.randomState = lastState;
-            const auto below = [&](int n) { return static_cast<int>(std::floor(random(draws) * static_cast<float>(n))); };
+            const auto below = [&](int n) {
+                random(draws);
+                return static_cast<int>(static_cast<std::uint64_t>(draws.randomState) * n / (1u << 24));
+            };
             const int column = below(2);
             const int a = below(4);
             const int b = below(4);
@@ -665,6 +707,83 @@ TEST(Games, PlayAgainIgnoresEveryOtherKeyAndWaits) {
         // Nothing ended the screen before the answer was typed.
         EXPECT_GT(pl.p.now, typedAt + 5 * Second);
     }
+}
+
+// The headless runner's usual machine (a clock reading costs 2.5 ms, about
+// 400 readings a second) and one whose clock reads in 100 ns: its calibration
+// count reaches the bound, so speedCount is 2730 instead of 99.
+struct Machine {
+    const char* name;
+    std::int64_t readCost;
+    int speedCount;
+};
+constexpr Machine Machines[] = {{"default", 2'500'000, 99}, {"fast", 100, 2730}};
+
+void setMachine(Player& pl, const Machine& m) {
+    pl.p.clockReadCost = m.readCost;
+    // Just before a change of second: the wait for the next one stays short.
+    pl.p.startTime = {12, 0, 0, 49};
+}
+
+TEST(Games, EachSkillKeepsItsPaceOnAFastMachine) {
+    // Virtual time to walk the right-hand corridor of the walk-out maze from
+    // the start cell to the top row, per machine and skill.
+    std::int64_t walk[2][3] = {};
+    for (int m = 0; m < 2; ++m) {
+        for (int skill = 0; skill <= 2; ++skill) {
+            SCOPED_TRACE(std::string(Machines[m].name) + " skill " + std::to_string(skill));
+            auto s = defaultSettings();
+            s.prizeCount = 0;
+            s.skillLevel = static_cast<i16>(skill);
+            Player pl(s);
+            setMachine(pl, Machines[m]);
+            pl.mazes({{0, walkOutMaze()}});
+            std::int64_t started = 0;
+            auto steer = route({{279, 171, KeyUp}});
+            pl.onFrame = [&](Game& g, TestPlatform& p) {
+                if (started == 0 && g.playerY < 171) started = p.now;
+                if (g.playerY == 35) {
+                    walk[m][skill] = p.now - started;
+                    throw ProgramExit{0};
+                }
+                steer(g, p);
+            };
+            pl.run();
+            EXPECT_EQ(pl.g->speedCount, Machines[m].speedCount);
+            EXPECT_GT(walk[m][skill], 0);
+        }
+        EXPECT_GT(walk[m][0], walk[m][1]) << Machines[m].name;
+        EXPECT_GT(walk[m][1], walk[m][2]) << Machines[m].name;
+    }
+    // The fast machine walks at the same pace, within 1 %.
+    for (int skill = 0; skill <= 2; ++skill)
+        EXPECT_NEAR(static_cast<double>(walk[1][skill]) / static_cast<double>(walk[0][skill]), 1.0, 0.01) << skill;
+}
+
+TEST(Games, TheQuestionsIndicatorKeepsItsPeriodOnAFastMachine) {
+    // The time between the indicator's key reads, per machine.
+    std::int64_t period[2] = {};
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(Machines[m].name);
+        Player pl(defaultSettings(), OneEntry);
+        setMachine(pl, Machines[m]);
+        pl.mazes({{0, prizeMaze()}});
+        pl.onFrame = prizeRoute();
+        std::vector<std::int64_t> reads;
+        pl.driver = [&](Game& g, TestPlatform& p) {
+            if (!inQuestion(g)) return;
+            reads.push_back(p.now);
+            if (reads.size() == 12) p.keys.push_back(Enter);
+        };
+        stopAfter(pl, "question");
+        pl.run();
+        ASSERT_GE(reads.size(), 12u);
+        EXPECT_EQ(pl.g->speedCount, Machines[m].speedCount);
+        period[m] = reads[11] - reads[10];
+        for (std::size_t i = 2; i < 12; ++i) EXPECT_EQ(reads[i] - reads[i - 1], period[m]) << i;
+    }
+    EXPECT_GT(period[0], 50'000'000);  // twelve pace units and a poll
+    EXPECT_NEAR(static_cast<double>(period[1]) / static_cast<double>(period[0]), 1.0, 0.01);
 }
 
 }  // namespace

@@ -590,7 +590,7 @@ TEST_F(Menu, PlayStartsTheGameOnlyWhenItsFilesAreReady) {
     EXPECT_TRUE(p.chained.empty());
     EXPECT_NE(missing.find("his.txt is missing"), std::string::npos) << missing;
 
-    // The DOS-style program name is tried first.
+    // The program name with its extension is tried first.
     p.setFile("his.txt", "\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
     p.programs = {"MAZEQUIZ.EXE"};
     p.onPoll = nullptr;

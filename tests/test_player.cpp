@@ -166,19 +166,29 @@ TEST_F(PlayerFixture, WalkingReversalOnTheGridTowardAWallStops) {
     EXPECT_EQ(g.playerY, 171);  // never enters the band
 }
 
-TEST_F(PlayerFixture, ANewLifeForgetsTheWalkOnAfterARightAnswer) {
-    // A right answer leaves resumeOnKey set; a capture (or a new game) before
-    // the next extended key starts a life at the start cell, under a wall.
-    wall(24, 160, 303, 167);
-    g.lives = 2;
-    g.resumeOnKey = true;
-    startLife(g);
-    EXPECT_FALSE(g.resumeOnKey);
-    platform.keys = {std::string("\0;", 2)};  // F1: any extended key
-    for (int i = 0; i < 8; ++i) stepPlayer(g);
-    EXPECT_EQ(g.playerY, 171);
-    EXPECT_EQ(g.playerStep, 0);
-    EXPECT_EQ(pointColor(g, 280, 164), 2);  // the wall is untouched
+TEST_F(PlayerFixture, TheWalkOnAfterARightAnswerOutlivesANewLifeButNotIntoAWall) {
+    // A right answer leaves resumeOnKey set; a capture before the next
+    // extended key starts a life at the start cell. Where the way up is open
+    // the key walks the figure on; under a wall it stays.
+    for (const bool wallAbove : {true, false}) {
+        SCOPED_TRACE(wallAbove ? "wall above the start cell" : "way up open");
+        setGraphicsMode(g);
+        if (wallAbove) wall(24, 160, 303, 167);
+        g.lives = 2;
+        g.resumeOnKey = true;
+        startLife(g);
+        EXPECT_TRUE(g.resumeOnKey);
+        platform.keys = {std::string("\0;", 2)};  // F1: any extended key
+        stepPlayer(g);
+        EXPECT_FALSE(g.resumeOnKey);
+        for (int i = 0; i < 7; ++i) stepPlayer(g);
+        EXPECT_EQ(g.playerDirection, DirUp);
+        EXPECT_EQ(g.playerY, wallAbove ? 171 : 171 - 16);
+        EXPECT_EQ(g.playerStep, wallAbove ? 0 : 2);
+        if (wallAbove) {
+            EXPECT_EQ(pointColor(g, 280, 164), 2);  // the wall is untouched
+        }
+    }
 }
 
 TEST_F(PlayerFixture, AMoveNeverTakesTheFigureOffTheScreen) {

@@ -1,6 +1,8 @@
 // The level screen, the score digits, the lives and the prizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "actors/player.h"
@@ -210,6 +212,33 @@ TEST(Lives, OneIconPerLifeLeftwardsAndClippedAtTheScreensEdge) {
     EXPECT_EQ(pointColor(*g, 0, 12), spritePixel(icon, 9, 2));
     EXPECT_EQ(pointColor(*g, 4, 12), spritePixel(icon, 13, 2));
     EXPECT_EQ(pointColor(*g, 135 + 2, 12), spritePixel(icon, 2, 2));  // icon 10 runs into the units digit
+}
+
+TEST(Lives, ALifeStartsWithAnyNumberOfLivesAndClearsItsIconWhereItShows) {
+    for (int lives : {18, 19, 20, 32767}) {
+        SCOPED_TRACE(lives);
+        TestPlatform p;
+        auto g = makeLoadedGame(p);
+        const auto icon = bank::sprite(*g, bank::PlayerUpSprite);
+        // Whether the part on the screen of icon i shows the icon (or is clear).
+        const auto iconIs = [&](int i, bool shown) {
+            const int x0 = 295 - 16 * i;
+            for (int y = 0; y < spriteHeight(icon); ++y)
+                for (int x = std::max(0, -x0); x < spriteWidth(icon); ++x)
+                    if (pointColor(*g, x0 + x, 10 + y) != (shown ? spritePixel(icon, x, y) : 0)) return false;
+            return true;
+        };
+        g->lives = static_cast<i16>(lives);
+        drawLives(*g);
+        ASSERT_NO_THROW(startLife(*g));
+        EXPECT_EQ(g->playerX, 279);
+        EXPECT_EQ(g->playerY, 171);
+        if (lives <= 19) {
+            EXPECT_TRUE(iconIs(lives, false));  // the icon of this life is gone
+        }
+        EXPECT_TRUE(iconIs(std::min(lives - 1, 19), true));  // the spare lives' icons stay
+        EXPECT_TRUE(iconIs(1, true));
+    }
 }
 
 // ------------------------------------------------------------------ prizes --

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,9 +218,14 @@ TEST_F(QuestionFixture, ModeThreeDrawsColumnThenBothWords) {
         g->randomState = seed;
         Game draws{platform};
         draws.randomState = seed;
-        const int column = static_cast<int>(std::floor(random(draws) * 2.0f));
-        const int a = static_cast<int>(std::floor(random(draws) * 3.0f));
-        const int b = static_cast<int>(std::floor(random(draws) * 3.0f));
+        // The integer part of the exact product of the state and n, over 2^24.
+        const auto below = [&](int n) {
+            random(draws);
+            return static_cast<int>(static_cast<std::uint64_t>(draws.randomState) * n / (1u << 24));
+        };
+        const int column = below(2);
+        const int a = below(3);
+        const int b = below(3);
         platform.keys = {"\r"};
         askQuestion(*g);
         EXPECT_EQ(g->leftEntry[0], 0);
@@ -235,6 +239,18 @@ TEST_F(QuestionFixture, ModeThreeDrawsColumnThenBothWords) {
         EXPECT_EQ(g->score, together ? 0 : 30);
         EXPECT_EQ(g->randomState, draws.randomState);  // exactly three draws
     }
+}
+
+TEST_F(QuestionFixture, ModeThreeDrawsItsEntriesExactly) {
+    // Six entries; the first word's draw leaves the state 13981013, where
+    // random x 6 is 4.9999998: entry 4 (single precision would round to 5).
+    g->words.quizMode = 3;
+    g->words.lastEntry = 5;
+    g->words.entryWord = {{{"A0", "B0"}, {"A1", "B1"}, {"A2", "B2"}, {"A3", "B3"}, {"A4", "B4"}, {"A5", "B5"}}};
+    g->randomState = test::stateBefore(test::stateBefore(13981013));
+    platform.keys = {"\r"};
+    askQuestion(*g);
+    EXPECT_NE(lastLog().find(",\"left_entry\":4,\"left_word\":\"A4\""), std::string::npos) << lastLog();
 }
 
 TEST_F(QuestionFixture, ModeThreeWithOneEntryShowsItsLeftWordFirst) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/codepage.h"
 #include "devices/font.h"
 #include "devices/screen.h"
 #include "game/control.h"
@@ -520,6 +521,49 @@ TEST(ScreenFont, AccentedLettersAndSignsAreDrawnAndDistinct) {
     std::set<std::array<std::uint8_t, 8>> seen;
     for (int c = 32; c <= 126; ++c) seen.insert(glyph(static_cast<unsigned char>(c)));
     for (unsigned char c : codes) EXPECT_TRUE(seen.insert(glyph(c)).second) << "code " << int(c) << " is blank or repeats another";
+}
+
+TEST(ScreenFont, TheUpperHalfIsDrawnAndEveryGlyphDistinct) {
+    // Shades, lines, blocks, Greek letters and signs: 176 to 254.
+    std::set<std::array<std::uint8_t, 8>> seen;
+    for (int c = 32; c <= 126; ++c) seen.insert(glyph(static_cast<unsigned char>(c)));
+    for (int c = 128; c <= 175; ++c) seen.insert(glyph(static_cast<unsigned char>(c)));
+    for (int c = 176; c <= 254; ++c)
+        EXPECT_TRUE(seen.insert(glyph(static_cast<unsigned char>(c))).second) << "code " << c << " is blank or repeats another";
+}
+
+TEST(ScreenFont, LineCharactersMeetTheCellEdgesWithTheirStrokes) {
+    // The arms of each line character by its Unicode box-drawing name (up,
+    // down, left, right; 1 single, 2 double): strokes reach the cell's edges
+    // exactly there, so neighbouring characters join into boxes.
+    struct Arms { char32_t c; int up, down, left, right; };
+    const Arms arms[] = {
+        {0x2502, 1, 1, 0, 0}, {0x2524, 1, 1, 1, 0}, {0x2561, 1, 1, 2, 0}, {0x2562, 2, 2, 1, 0}, {0x2556, 0, 2, 1, 0},
+        {0x2555, 0, 1, 2, 0}, {0x2563, 2, 2, 2, 0}, {0x2551, 2, 2, 0, 0}, {0x2557, 0, 2, 2, 0}, {0x255D, 2, 0, 2, 0},
+        {0x255C, 2, 0, 1, 0}, {0x255B, 1, 0, 2, 0}, {0x2510, 0, 1, 1, 0}, {0x2514, 1, 0, 0, 1}, {0x2534, 1, 0, 1, 1},
+        {0x252C, 0, 1, 1, 1}, {0x251C, 1, 1, 0, 1}, {0x2500, 0, 0, 1, 1}, {0x253C, 1, 1, 1, 1}, {0x255E, 1, 1, 0, 2},
+        {0x255F, 2, 2, 0, 1}, {0x255A, 2, 0, 0, 2}, {0x2554, 0, 2, 0, 2}, {0x2569, 2, 0, 2, 2}, {0x2566, 0, 2, 2, 2},
+        {0x2560, 2, 2, 0, 2}, {0x2550, 0, 0, 2, 2}, {0x256C, 2, 2, 2, 2}, {0x2567, 1, 0, 2, 2}, {0x2568, 2, 0, 1, 1},
+        {0x2564, 0, 1, 2, 2}, {0x2565, 0, 2, 1, 1}, {0x2559, 2, 0, 0, 1}, {0x2558, 1, 0, 0, 2}, {0x2552, 0, 1, 0, 2},
+        {0x2553, 0, 2, 0, 1}, {0x256B, 2, 2, 1, 1}, {0x256A, 1, 1, 2, 2}, {0x2518, 1, 0, 1, 0}, {0x250C, 0, 1, 0, 1},
+    };
+    // The eight pixels along an edge for a stroke kind: columns (or rows) 3-4 or 1-2 and 5-6.
+    const std::uint8_t edge[3] = {0x00, 0x18, 0x66};
+    for (const Arms& a : arms) {
+        const int code = unicodeToCp437(a.c);
+        SCOPED_TRACE(code);
+        ASSERT_GE(code, 179);
+        const auto& g = glyph(static_cast<unsigned char>(code));
+        std::uint8_t left = 0, right = 0;
+        for (int r = 0; r < 8; ++r) {
+            if (g[r] & 0x80) left = static_cast<std::uint8_t>(left | (0x80 >> r));
+            if (g[r] & 0x01) right = static_cast<std::uint8_t>(right | (0x80 >> r));
+        }
+        EXPECT_EQ(g[0], edge[a.up]);
+        EXPECT_EQ(g[7], edge[a.down]);
+        EXPECT_EQ(left, edge[a.left]);
+        EXPECT_EQ(right, edge[a.right]);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "devices/text.h"
 #include "game/control.h"
 #include "game/game.h"
+#include "support/fixtures.h"
 #include "support/test_platform.h"
 
 namespace mq {
@@ -104,6 +105,32 @@ TEST(TextRandom, FixedSequenceFromStateFive) {
         float r = random(g);
         ASSERT_GE(r, 0.0f);
         ASSERT_LT(r, 1.0f);
+    }
+}
+
+TEST(TextRandom, DrawsBelowNAreTheExactIntegerPartOfRandomTimesN) {
+    // States where random x n in single precision rounds up to the next
+    // whole number; the draw is the integer part of the exact product.
+    struct Case { std::uint32_t state; int n; int below; };
+    const Case cases[] = {{13981013, 6, 4},  {11744051, 10, 6}, {7626007, 11, 4},  {9786709, 12, 6},
+                          {13981013, 12, 9}, {10785353, 14, 8}, {10252743, 18, 10}, {2649034, 19, 2},
+                          {7549747, 20, 8},  {10905190, 20, 12}};
+    test::TestPlatform p;
+    Game g(p);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.state) + " x " + std::to_string(c.n));
+        g.randomState = test::stateBefore(c.state);
+        EXPECT_EQ(randomBelow(g, c.n), c.below);
+        EXPECT_EQ(g.randomState, c.state);  // one draw
+        const float single = static_cast<float>(c.state) / 16777216.0f * static_cast<float>(c.n);
+        EXPECT_EQ(static_cast<int>(single), c.below + 1);  // where single precision differs
+    }
+    // The ends of the range: state 0 gives 0, the largest state n - 1.
+    for (int n : {1, 2, 6, 20}) {
+        g.randomState = test::stateBefore(0);
+        EXPECT_EQ(randomBelow(g, n), 0);
+        g.randomState = test::stateBefore((1u << 24) - 1);
+        EXPECT_EQ(randomBelow(g, n), n - 1);
     }
 }
 

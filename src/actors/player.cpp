@@ -11,6 +11,7 @@
 #include "devices/sound.h"
 #include "game/control.h"
 #include "platform/platform.h"
+#include "playfield/levelscreen.h"
 #include "playfield/prizes.h"
 #include "quiz/question.h"
 
@@ -112,8 +113,11 @@ void stepPlayer(Game& g) {
         if (g.lastKey.size() >= 2) {
             takeArrow(g);
             if (g.resumeOnKey) {
+                // A right answer walks the figure on at the next extended key.
+                // A life that began since then stands on the grid at the start
+                // cell, perhaps under a wall: it walks on only where the way is open.
                 g.resumeOnKey = false;
-                g.playerStep = 2;
+                if (!(aligned(g.playerX, g.playerY) && wallAhead(g, g.playerDirection))) g.playerStep = 2;
             }
         }
         if (g.lastKey == " ") pauseGame(g);
@@ -200,7 +204,7 @@ void startLife(Game& g) {
         return;
     }
     // Clears the leftmost lives icon: the remaining icons are the spare lives.
-    putSprite(g, 295 - 16 * g.lives, 10, bank::sprite(g, bank::PlayerUpSprite), PutAction::Xor);
+    putLifeIcon(g, g.lives, PutAction::Xor);
     if (g.settings.soundOn) {
         for (int i = 0; i < 21; ++i) {
             sound(g, 1047, 0.4);
@@ -213,10 +217,6 @@ void startLife(Game& g) {
     g.playerDirection = DirUp;
     g.playerStep = 0;
     g.requestedDirection = DirNone;
-    // A right answer's "walk on at the next extended key" belongs to the place
-    // of the prize; carried into a new life it would walk the figure from the
-    // start cell straight into the wall above it.
-    g.resumeOnKey = false;
 }
 
 }  // namespace mq

@@ -15,6 +15,15 @@ constexpr char16_t kHigh[128] = {
     0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
     0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+// Characters typed for the ones the upper half holds in another form: Greek
+// beta and mu for sharp s and micro, the ohm sign for Omega, the n-ary sum
+// for Sigma, "element of" for epsilon.
+struct Alias {
+    char32_t c;
+    unsigned char byte;
+};
+constexpr Alias kAliases[] = {{0x03B2, 225}, {0x03BC, 230}, {0x2126, 234}, {0x2211, 228}, {0x2208, 238}};
 }  // namespace
 
 char32_t cp437ToUnicode(unsigned char byte) {
@@ -27,6 +36,8 @@ int unicodeToCp437(char32_t c) {
     if (c >= 32 && c < 127) return static_cast<int>(c);
     for (int i = 0; i < 128; ++i)
         if (kHigh[i] == c) return 128 + i;
+    for (const Alias& a : kAliases)
+        if (a.c == c) return a.byte;
     return 0;
 }
 

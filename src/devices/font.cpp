@@ -2,8 +2,8 @@
 // one-pixel horizontal ones) that stay clear at 320 x 200. Each character is
 // drawn below as eight rows of eight cells, '#' for a lit pixel. Accented
 // lower-case letters are their plain letter with a two-row mark on top; the
-// line and block characters are built from their strokes. The whole table is
-// built and checked at compile time.
+// line characters, single, double and mixed, are built from their strokes.
+// The whole table is built and checked at compile time.
 #include "devices/font.h"
 
 #include <cstddef>
@@ -152,6 +152,31 @@ constexpr Art plain[] = {
     {253, {".###....", "...##...", "..##....", ".####...", "........", "........", "........", "........"}},  // superscript 2
     {254, {"........", "........", "..####..", "..####..", "..####..", "..####..", "........", "........"}},  // square
 
+    // Greek letters and mathematical signs.
+    {224, {"........", "........", ".###.##.", "##.###..", "##..##..", "##.###..", ".###.##.", "........"}},  // alpha
+    {226, {"#######.", ".##...#.", ".##.....", ".##.....", ".##.....", ".##.....", "####....", "........"}},  // Gamma
+    {227, {"........", "........", "#######.", ".##.##..", ".##.##..", ".##.##..", ".##.##..", "........"}},  // pi
+    {228, {"#######.", "##...##.", ".##.....", "..##....", ".##.....", "##...##.", "#######.", "........"}},  // Sigma
+    {229, {"........", "........", ".######.", "##..##..", "##..##..", "##..##..", ".####...", "........"}},  // sigma
+    {231, {"........", "........", ".######.", "##.##...", "...##...", "...##...", "...###..", "........"}},  // tau
+    {232, {"..###...", ".#####..", "##.#.##.", "##.#.##.", "##.#.##.", ".#####..", "..###...", "........"}},  // Phi
+    {233, {"..###...", ".##.##..", "##...##.", "#######.", "##...##.", ".##.##..", "..###...", "........"}},  // Theta
+    {234, {"..###...", ".##.##..", "##...##.", "##...##.", ".##.##..", ".##.##..", "###.###.", "........"}},  // Omega
+    {235, {"..####..", ".##.....", "..##....", ".#####..", "##..##..", "##..##..", ".####...", "........"}},  // delta
+    {236, {"........", "........", ".##..##.", "##.##.##", "##.##.##", ".##..##.", "........", "........"}},  // infinity
+    {237, {"........", "...#....", ".#####..", "##.#.##.", "##.#.##.", ".#####..", "...#....", "...#...."}},  // phi
+    {238, {"........", "........", ".####...", "##......", ".###....", "##......", ".####...", "........"}},  // epsilon
+    {239, {"........", "..###...", ".##.##..", "##...##.", "##...##.", "##...##.", "##...##.", "........"}},  // intersection
+    {240, {"........", "######..", "........", "######..", "........", "######..", "........", "........"}},  // identical to
+    {242, {".##.....", "..##....", "...##...", "..##....", ".##.....", "........", "######..", "........"}},  // greater or equal
+    {243, {"...##...", "..##....", ".##.....", "..##....", "...##...", "........", "######..", "........"}},  // less or equal
+    {244, {"....###.", "...##.##", "...##...", "...##...", "...##...", "...##...", "...##...", "...##..."}},  // integral, top
+    {245, {"...##...", "...##...", "...##...", "...##...", "...##...", "##.##...", ".###....", "........"}},  // integral, bottom
+    {247, {"........", ".###.##.", "##.###..", "........", ".###.##.", "##.###..", "........", "........"}},  // almost equal
+    {249, {"........", "........", "...##...", "..####..", "..####..", "...##...", "........", "........"}},  // bullet
+    {251, {".....###", ".....##.", ".....##.", "....##..", "##..##..", ".####...", "..##....", "........"}},  // square root
+    {252, {"####....", "##.##...", "##.##...", "##.##...", "........", "........", "........", "........"}},  // superscript n
+
     // Shades and blocks.
     {176, {"#...#...", "..#...#.", "#...#...", "..#...#.", "#...#...", "..#...#.", "#...#...", "..#...#."}},
     {177, {"#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#"}},
@@ -189,18 +214,21 @@ constexpr Accented accented[] = {
 
 // Line characters: the arms each one has (up, down, left, right), 1 single
 // and 2 double. Single strokes run through the centre two rows/columns,
-// double ones through the outer pairs. Only single lines and the two
-// straight double lines are built; mixed joins are left blank.
+// double ones through the outer pairs (see buildLines for the joins).
 struct Lines {
     unsigned char code;
     int up, down, left, right;
 };
 
 constexpr Lines lines[] = {
-    {179, 1, 1, 0, 0}, {180, 1, 1, 1, 0}, {186, 2, 2, 0, 0}, {191, 0, 1, 1, 0},
-    {192, 1, 0, 0, 1}, {193, 1, 0, 1, 1}, {194, 0, 1, 1, 1}, {195, 1, 1, 0, 1},
-    {196, 0, 0, 1, 1}, {197, 1, 1, 1, 1}, {205, 0, 0, 2, 2}, {217, 1, 0, 1, 0},
-    {218, 0, 1, 0, 1},
+    {179, 1, 1, 0, 0}, {180, 1, 1, 1, 0}, {181, 1, 1, 2, 0}, {182, 2, 2, 1, 0}, {183, 0, 2, 1, 0},
+    {184, 0, 1, 2, 0}, {185, 2, 2, 2, 0}, {186, 2, 2, 0, 0}, {187, 0, 2, 2, 0}, {188, 2, 0, 2, 0},
+    {189, 2, 0, 1, 0}, {190, 1, 0, 2, 0}, {191, 0, 1, 1, 0}, {192, 1, 0, 0, 1}, {193, 1, 0, 1, 1},
+    {194, 0, 1, 1, 1}, {195, 1, 1, 0, 1}, {196, 0, 0, 1, 1}, {197, 1, 1, 1, 1}, {198, 1, 1, 0, 2},
+    {199, 2, 2, 0, 1}, {200, 2, 0, 0, 2}, {201, 0, 2, 0, 2}, {202, 2, 0, 2, 2}, {203, 0, 2, 2, 2},
+    {204, 2, 2, 0, 2}, {205, 0, 0, 2, 2}, {206, 2, 2, 2, 2}, {207, 1, 0, 2, 2}, {208, 2, 0, 1, 1},
+    {209, 0, 1, 2, 2}, {210, 0, 2, 1, 1}, {211, 2, 0, 0, 1}, {212, 1, 0, 0, 2}, {213, 0, 1, 0, 2},
+    {214, 0, 2, 0, 1}, {215, 2, 2, 1, 1}, {216, 1, 1, 2, 2}, {217, 1, 0, 1, 0}, {218, 0, 1, 0, 1},
 };
 // clang-format on
 
@@ -221,21 +249,49 @@ constexpr void setPixels(std::array<std::uint8_t, 8>& g, int row0, int row1, int
         for (int c = col0; c <= col1; ++c) g[r] = static_cast<std::uint8_t>(g[r] | (0x80 >> c));
 }
 
-constexpr std::array<std::uint8_t, 8> buildLines(const Lines& l) {
+// The up and down arms of a line character, given its left and right arms.
+// A single arm (columns 3-4) ends in the middle of a single line across
+// (row 4 / from row 3); meeting a double line across, it stops at the near
+// stroke where that line runs on to both sides, and reaches the far one where
+// the line across ends here. A double arm (columns 1-2 and 5-6) meeting a
+// double line across turns into it: the stroke on the side of a double arm
+// across stops at that arm's near stroke, the other runs on to the far one
+// (or on through when the line goes both up and down).
+constexpr std::array<std::uint8_t, 8> verticalArms(int up, int down, int left, int right) {
     std::array<std::uint8_t, 8> g{};
-    // Bands of a stroke: single = 3..4, double = 1..2 and 5..6.
-    auto vertical = [&](int kind, int row0, int row1) {
-        if (kind == 1) setPixels(g, row0, row1, 3, 4);
-        if (kind == 2) setPixels(g, row0, row1, 1, 2), setPixels(g, row0, row1, 5, 6);
-    };
-    auto horizontal = [&](int kind, int col0, int col1) {
-        if (kind == 1) setPixels(g, 3, 4, col0, col1);
-        if (kind == 2) setPixels(g, 1, 2, col0, col1), setPixels(g, 5, 6, col0, col1);
-    };
-    vertical(l.up, 0, 4);
-    vertical(l.down, 3, 7);
-    horizontal(l.left, 0, 4);
-    horizontal(l.right, 3, 7);
+    const bool doubleAcross = left == 2 || right == 2;
+    const bool bothSides = left != 0 && right != 0;
+    if (up == 1 && down == 1) setPixels(g, 0, 7, 3, 4);
+    else if (up == 1) setPixels(g, 0, !doubleAcross ? 4 : bothSides ? 2 : 6, 3, 4);
+    else if (down == 1) setPixels(g, !doubleAcross ? 3 : bothSides ? 5 : 1, 7, 3, 4);
+    if (up != 2 && down != 2) return g;
+    const struct { int col0, arm; } strokes[2] = {{1, left}, {5, right}};
+    for (const auto& k : strokes) {
+        const int c0 = k.col0, c1 = k.col0 + 1;
+        if (!doubleAcross) {
+            setPixels(g, up == 2 ? 0 : 3, down == 2 ? 7 : 4, c0, c1);
+            continue;
+        }
+        if (up == 2) setPixels(g, 0, k.arm == 2 ? 2 : down == 2 ? 7 : 6, c0, c1);
+        if (down == 2) setPixels(g, k.arm == 2 ? 5 : up == 2 ? 0 : 1, 7, c0, c1);
+    }
+    return g;
+}
+
+// Rows become columns: the left and right arms are the up and down arms of
+// the character turned about its diagonal.
+constexpr std::array<std::uint8_t, 8> transposed(const std::array<std::uint8_t, 8>& g) {
+    std::array<std::uint8_t, 8> t{};
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            if (g[r] & (0x80 >> c)) t[c] = static_cast<std::uint8_t>(t[c] | (0x80 >> r));
+    return t;
+}
+
+constexpr std::array<std::uint8_t, 8> buildLines(const Lines& l) {
+    auto g = verticalArms(l.up, l.down, l.left, l.right);
+    const auto across = transposed(verticalArms(l.left, l.right, l.up, l.down));
+    for (int r = 0; r < 8; ++r) g[r] = static_cast<std::uint8_t>(g[r] | across[r]);
     return g;
 }
 

@@ -75,4 +75,10 @@ float random(Game& g) {
     return static_cast<float>(g.randomState) / static_cast<float>(modulus);
 }
 
+int randomBelow(Game& g, int n) {
+    random(g);
+    // The state is below 2^24, so the product is exact; the shift rounds down.
+    return static_cast<int>((static_cast<std::int64_t>(g.randomState) * n) >> 24);
+}
+
 }  // namespace mq

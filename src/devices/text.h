@@ -23,5 +23,9 @@ std::string charOf(int code);
 std::string timeOfDay(Game& g);      // "HH:MM:SS", rounded to the nearest second
 std::string formatTime(const ClockReading& reading);
 float random(Game& g);               // 0 <= r < 1
+// One draw of `random` and the integer part of it times n, computed exactly
+// (the 24-bit state times n, shifted right by 24): 0 to n - 1 for n > 0.
+// Every draw of "a number below n" goes through here.
+int randomBelow(Game& g, int n);
 
 }  // namespace mq

@@ -125,6 +125,10 @@ void runGames(Game& g) {
                     state = FlowState::NextLevel;
                     break;
                 case FlowState::GameOver:
+                    // However the game ended, nothing of it is left pending for
+                    // the next: Esc read in the steps that follow the capture of
+                    // the last life leaves the game with gameOverFlag still set.
+                    g.gameOverFlag = 0;
                     showHighScores(g);  // returns only for a new game
                     state = FlowState::NewGame;
                     break;

@@ -1,6 +1,5 @@
 // Start-up: graphics mode, settings, colours, joystick, the bank, the speed
 // of the machine, the topic's title and word list.
-#include <algorithm>
 #include <string>
 
 #include "data/image.h"
@@ -15,16 +14,26 @@ namespace mq {
 
 namespace {
 
+// The longest wait the game derives from speedCount is the question's
+// indicator, 12 x speedCount + 1 passes; it fits 16 bits while speedCount is
+// at most 2730, so the count of readings stops at 4 x 2730 + 3. A fast machine
+// loses nothing by it: one pass of a wait is 1/speedCount of the pace unit, so
+// the waits keep their length and their proportions.
+constexpr long MaxSpeedCount = 2730;
+constexpr long MaxReadings = 4 * MaxSpeedCount + 3;
+static_assert(12 * MaxSpeedCount + 1 <= 32767);
+
 // Clock readings that fit into one whole second, after waiting for a new
-// second to begin. Kept wide and bounded so a fast machine cannot overflow it.
+// second to begin. Counting stops at the bound: the rest of the second would
+// not change the result.
 long countReadings(Game& g) {
     std::string t = timeOfDay(g);
     while (timeOfDay(g) == t) {
     }
     t = timeOfDay(g);
     long count = 0;
-    while (timeOfDay(g) == t) ++count;
-    return std::min(count, 32767L);
+    while (count < MaxReadings && timeOfDay(g) == t) ++count;
+    return count;
 }
 
 // Settings that would make the game index outside its tables end the run

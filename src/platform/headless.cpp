@@ -115,7 +115,7 @@ bool HeadlessPlatform::buttonDown(int button) {
 }
 
 ClockReading HeadlessPlatform::timeOfDay() {
-    advance(ClockReadCost);
+    advance(clockReadCost_);
     return clockReadingAfter(start_, now_);
 }
 

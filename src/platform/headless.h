@@ -24,9 +24,9 @@ class HeadlessSpeaker;
 
 class HeadlessPlatform : public Platform {
 public:
-    static constexpr std::int64_t ClockReadCost = 2'500'000;  // each time-of-day reading
-    static constexpr std::int64_t PollCost = 1'000'000;       // empty key read, stick or button read
-    static constexpr std::size_t TypeAheadSize = 15;          // keys the buffer holds
+    static constexpr std::int64_t DefaultClockReadCost = 2'500'000;  // each time-of-day reading
+    static constexpr std::int64_t PollCost = 1'000'000;              // empty key read, stick or button read
+    static constexpr std::size_t TypeAheadSize = 15;                 // keys the buffer holds
 
     // `chainOut` receives the "chain: NAME" line.
     HeadlessPlatform(std::string directory, std::int64_t paceNanos, ClockReading startTime, std::ostream& chainOut);
@@ -34,6 +34,9 @@ public:
 
     // The scripted events; the run stops 60 s after the last one unless stopAt() says otherwise.
     void setEvents(std::vector<KeyEvent> events);
+    // The virtual cost of one time-of-day reading: the speed calibration counts
+    // readings, so a small cost plays a fast machine.
+    void setClockReadCost(std::int64_t nanos) { clockReadCost_ = nanos; }
     // Ends the run (ProgramExit{0}) when the virtual clock reaches this time.
     void stopAt(std::int64_t nanos) { stopNanos_ = nanos; }
     std::int64_t stopNanos() const { return stopNanos_; }
@@ -89,6 +92,7 @@ private:
     ClockReading start_;
     std::ostream& chainOut_;
     std::int64_t now_ = 0;
+    std::int64_t clockReadCost_ = DefaultClockReadCost;
     std::int64_t stopNanos_ = 60'000'000'000;
     std::vector<KeyEvent> events_;
     std::size_t nextEvent_ = 0;

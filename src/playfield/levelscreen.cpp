@@ -32,15 +32,16 @@ void drawLevelScreen(Game& g) {
 
 void drawLives(Game& g) {
     PlaceScope scope(g, "drawLives");
+    for (int i = 1; i <= g.lives; ++i)
+        if (!putLifeIcon(g, i, PutAction::Copy)) break;
+}
+
+bool putLifeIcon(Game& g, int i, PutAction action) {
     const auto icon = bank::sprite(g, bank::PlayerUpSprite);
-    const int width = spriteWidth(icon);
-    for (int i = 1; i <= g.lives; ++i) {
-        const int x = 295 - 16 * i;
-        // Icons of more than 18 lives lie partly or wholly left of the screen:
-        // the part on the screen is drawn, an icon wholly off it is skipped.
-        if (x + width - 1 < 0) break;
-        putSprite(g, x, 10, icon, PutAction::Copy);
-    }
+    const int x = 295 - 16 * i;
+    if (x + spriteWidth(icon) - 1 < 0) return false;
+    putSprite(g, x, 10, icon, action);
+    return true;
 }
 
 void drawScore(Game& g) {

@@ -7,6 +7,10 @@ namespace mq {
 
 void drawLevelScreen(Game& g);
 void drawLives(Game& g);
+// Lives icon i (1 = rightmost) at (295 - 16 i, 10) with `action`. Icons of
+// more than 18 lives lie partly or wholly left of the screen: the part on the
+// screen is drawn, an icon wholly off it is left out (false).
+bool putLifeIcon(Game& g, int i, PutAction action);
 void drawScore(Game& g);
 void drawDigit(Game& g, int d, int x, int y);
 

@@ -27,8 +27,8 @@ void placePrizes(Game& g) {
     long refused = 0;
     for (int k = 1; k <= n && k <= 3; ++k) {
         for (;;) {
-            int x = static_cast<int>(static_cast<double>(random(g)) * 11) * 3 + 4;
-            int y = static_cast<int>(static_cast<double>(random(g)) * 10) * 2 + 4;
+            int x = randomBelow(g, 11) * 3 + 4;
+            int y = randomBelow(g, 10) * 2 + 4;
             if (x > 19) ++x;  // the turning grid has one extra block in the middle
             y += (y > 9) + (y > 15) + (y > 17);
             // The player's start cell, then walls, prizes, the lower band and

@@ -65,6 +65,8 @@ std::string usageText(std::string_view programName) {
       << "  --keys FILE          scripted keys, stick and buttons: lines SECONDS WORD...\n"
       << "  --until SECONDS      stop at this virtual time (default: 60 s after the last key line)\n"
       << "  --time HH:MM:SS.hh   time of day at the start (default 12:00:00.00)\n"
+      << "  --time-read NS       virtual cost of one clock reading in nanoseconds (default\n"
+      << "                       2500000); smaller plays a faster machine\n"
       << "  --screen-dump FILE   at exit, write the screen as 200 lines of 320 digits 0-3\n"
       << "  --screenshot FILE    at exit, write the screen as a PNG\n"
       << "  --sound-log FILE     write every sound step to FILE\n"
@@ -159,6 +161,14 @@ ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view 
             o.startTime = *t;
             headlessOnly = true;
             headlessOption = arg;
+        } else if (arg == "--time-read") {
+            if (!takeValue()) return bad("--time-read needs nanoseconds");
+            auto v = parseNumber(value);
+            if (!v || *v != std::floor(*v) || *v < 1 || *v > 1e9)
+                return bad("--time-read takes whole nanoseconds, 1 to 1000000000");
+            o.timeReadNanos = static_cast<std::int64_t>(*v);
+            headlessOnly = true;
+            headlessOption = arg;
         } else {
             return bad("unknown option '" + std::string(argv[i]) + "'");
         }
@@ -220,6 +230,7 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
         }
         p->setEvents(std::move(events));
     }
+    if (o.timeReadNanos) p->setClockReadCost(*o.timeReadNanos);
     if (o.untilSeconds) p->stopAt(std::llround(*o.untilSeconds * 1e9));
     std::string error;
     if (!o.logFile.empty() && !p->openPlayLog(o.logFile, error)) {

@@ -43,6 +43,7 @@ struct ProgramOptions {
     std::string keysFile;                  // --keys FILE
     std::optional<double> untilSeconds;    // --until SECONDS
     ClockReading startTime{12, 0, 0, 0};   // --time HH:MM:SS.hh
+    std::optional<std::int64_t> timeReadNanos;  // --time-read NANOSECONDS: cost of one clock reading
     std::string screenDump;                // --screen-dump FILE (written at exit)
     std::string screenshot;                // --screenshot FILE (PNG, written at exit)
     std::string soundLog;                  // --sound-log FILE

@@ -42,7 +42,7 @@ void prepareLevel(Game& g) {
     const WordList& w = g.words;
     const int entries = w.lastEntry + 1;
     // An entry number 0..lastEntry, each equally likely (never past the list).
-    auto drawEntry = [&] { return wrap16(std::clamp(static_cast<int>(static_cast<double>(random(g)) * entries), 0, MaxEntries - 1)); };
+    auto drawEntry = [&] { return wrap16(std::clamp(randomBelow(g, entries), 0, MaxEntries - 1)); };
     for (int i = 0; i < g.prizesThisLevel && i < 3; ++i) {
         g.leftEntry[i] = drawEntry();
         if (random(g) > 0.5f) g.rightEntry[i] = g.leftEntry[i];

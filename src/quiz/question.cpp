@@ -3,7 +3,6 @@
 // until Enter, and the answer is scored before the playfield comes back.
 #include "quiz/question.h"
 
-#include <cmath>
 #include <string>
 
 #include "actors/chasers.h"
@@ -36,11 +35,6 @@ int pictureOf(const Game& g, int i, int column) {
     return validEntry(i, column) ? g.words.entryPicture[i][column] : -1;
 }
 
-// Integer part of random * n, multiplied in single precision as the draws are.
-int drawBelow(Game& g, int n) {
-    return static_cast<int>(std::floor(random(g) * static_cast<float>(n)));
-}
-
 // Shows the word of an entry's column and returns it; it is also left as the last key.
 std::string showEntryWord(Game& g, int entry, int column) {
     std::string word = wordOf(g, entry, column);
@@ -70,13 +64,13 @@ Shown showEntries(Game& g, int j) {
     Shown shown;
     if (g.words.quizMode == 3) {
         // Words only: the second word's column is drawn first, then the two words.
-        g.rightEntry[j] = static_cast<i16>(drawBelow(g, 2));
+        g.rightEntry[j] = static_cast<i16>(randomBelow(g, 2));
         const int column = g.rightEntry[j];
         locate(g, 9, 6);
-        shown.leftEntry = drawBelow(g, g.words.lastEntry + 1);
+        shown.leftEntry = randomBelow(g, g.words.lastEntry + 1);
         shown.leftWord = showEntryWord(g, shown.leftEntry, 0);
         locate(g, 9, 22);
-        shown.rightEntry = drawBelow(g, g.words.lastEntry + 1);
+        shown.rightEntry = randomBelow(g, g.words.lastEntry + 1);
         shown.rightWord = showEntryWord(g, shown.rightEntry, column);
         g.leftEntry[j] = 0;
         return shown;

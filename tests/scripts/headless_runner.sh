@@ -49,6 +49,12 @@ grep -qx 'chain: UTILITY.EXE' out.txt || fail "no 'chain: UTILITY.EXE' line: $(c
 check_dump over.txt
 cmp -s over.txt end.txt && fail "the snap after Esc shows the playing screen"
 
+# 3b. A fast machine (a clock reading costs 100 ns) plays too.
+"$BIN" --headless --time-read 100 --until 20 --log fast.log > /dev/null 2> err.txt
+rc=$?
+[ $rc -eq 0 ] || fail "fast run: exit $rc, $(cat err.txt)"
+grep -q '"event":"level_start"' fast.log || fail "fast run: no level_start in $(head -3 fast.log)"
+
 # 4. A missing data file is a fatal error: exit 1 with the message on stderr.
 mkdir ../broken && cp parms.dat titles.txt ../broken/
 "$BIN" --headless --dir ../broken --until 5 > out.txt 2> err.txt
@@ -58,7 +64,8 @@ grep -q 'File not found' err.txt || fail "missing mz.dat: stderr was: $(cat err.
 
 # 5. Bad options and bad key-file lines exit 2 with a message.
 for args in "--bogus" "--headless --until" "--headless --until soon" "--headless --time 25:00:00" \
-            "--headless --pace 0" "--until 5" "--scale 0" "--headless stray"; do
+            "--headless --pace 0" "--until 5" "--scale 0" "--headless stray" "--time-read 100" \
+            "--headless --time-read 0" "--headless --time-read 2.5" "--headless --time-read"; do
     # shellcheck disable=SC2086
     "$BIN" $args > out.txt 2> err.txt
     rc=$?

@@ -183,4 +183,13 @@ std::unique_ptr<Game> makeLoadedGame(TestPlatform& p, const GameSettings& s) {
     return g;
 }
 
+std::uint32_t stateBefore(std::uint32_t state) {
+    // The multiplier is odd, so it has an inverse modulo 2^24 (Newton's
+    // iteration doubles the correct low bits each round).
+    constexpr std::uint32_t mask = (1u << 24) - 1, a = 214013u, c = 1744579u;
+    std::uint32_t inverse = a;
+    for (int i = 0; i < 5; ++i) inverse *= 2u - a * inverse;
+    return ((state - c) * inverse) & mask;
+}
+
 }  // namespace mq::test

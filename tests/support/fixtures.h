@@ -86,4 +86,7 @@ std::unique_ptr<Game> makeGame(TestPlatform& p);
 // the simple word list read (three entries, no pictures).
 std::unique_ptr<Game> makeLoadedGame(TestPlatform& p, const GameSettings& s = defaultSettings());
 
+// The generator state from which the next draw of `random` leaves `state`.
+std::uint32_t stateBefore(std::uint32_t state);
+
 }  // namespace mq::test

@@ -13,6 +13,8 @@
 #include "content/content.h"
 #include "data/bank.h"
 #include "data/image.h"
+#include "devices/codepage.h"
+#include "devices/font.h"
 #include "devices/screen.h"
 #include "menu/menu_files.h"
 #include "platform/directory.h"
@@ -87,23 +89,24 @@ const std::vector<Entry>& bankEntries() {
 
 namespace {
 
-struct Cp437 {
-    char32_t code;
-    unsigned char byte;
-};
-constexpr Cp437 Letters[] = {
-    {0xC7, 128}, {0xFC, 129}, {0xE9, 130}, {0xE2, 131}, {0xE4, 132}, {0xE0, 133}, {0xE5, 134}, {0xE7, 135},
-    {0xEA, 136}, {0xEB, 137}, {0xE8, 138}, {0xEF, 139}, {0xEE, 140}, {0xEC, 141}, {0xC4, 142}, {0xC5, 143},
-    {0xC9, 144}, {0xE6, 145}, {0xC6, 146}, {0xF4, 147}, {0xF6, 148}, {0xF2, 149}, {0xFB, 150}, {0xF9, 151},
-    {0xFF, 152}, {0xD6, 153}, {0xDC, 154}, {0xE1, 160}, {0xED, 161}, {0xF3, 162}, {0xFA, 163}, {0xF1, 164},
-    {0xD1, 165}, {0xDF, 225},
-};
+// The characters of the game's character set that its font draws: the
+// upper half of code page 437 where the glyph is not blank.
+int gameByte(char32_t c) {
+    const int byte = unicodeToCp437(c);
+    if (byte < 128) return 0;
+    const auto& rows = glyph(static_cast<unsigned char>(byte));
+    return std::any_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r != 0; }) ? byte : 0;
+}
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
-    } else {
+    } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
@@ -124,18 +127,22 @@ std::string toGameText(const std::string& utf8, bool& unknown) {
             continue;
         }
         char32_t code = 0;
+        auto next = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i + k]) & 0x3F); };
         if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-            code = static_cast<char32_t>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+            code = (static_cast<char32_t>(c & 0x1F) << 6) | next(1);
             ++i;
+        } else if ((c & 0xF0) == 0xE0 && i + 2 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80 &&
+                   (static_cast<unsigned char>(utf8[i + 2]) & 0xC0) == 0x80) {
+            code = (static_cast<char32_t>(c & 0x0F) << 12) | (next(1) << 6) | next(2);
+            i += 2;
         } else {
             while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) ++i;
         }
-        auto hit = std::find_if(std::begin(Letters), std::end(Letters), [&](const Cp437& l) { return l.code == code; });
-        if (hit == std::end(Letters)) {
+        if (const int byte = gameByte(code)) {
+            out += static_cast<char>(byte);
+        } else {
             unknown = true;
             out += '?';
-        } else {
-            out += static_cast<char>(hit->byte);
         }
     }
     return out;
@@ -151,8 +158,7 @@ std::string fromGameText(const std::string& bytes) {
             out += static_cast<char>(c);
             continue;
         }
-        auto hit = std::find_if(std::begin(Letters), std::end(Letters), [&](const Cp437& l) { return l.byte == c; });
-        appendUtf8(out, hit == std::end(Letters) ? U'?' : hit->code);
+        appendUtf8(out, cp437ToUnicode(c));
     }
     return out;
 }
