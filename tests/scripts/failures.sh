@@ -56,6 +56,11 @@ TO_PRIZE='3 left
 ESC_N='5 esc
 8 "n"'
 ESC_ONLY='5 esc'
+# A right answer (10 points), Esc, and initials for the table.
+HIGH="$TO_PRIZE
+16 esc
+18 \"abc\"
+19 enter"
 
 CASES=(
 "parms.dat missing|rm parms.dat||File not found at address startUp:loadImage:parms.dat"
@@ -89,6 +94,8 @@ CASES=(
 "word of 16 characters in a question|long_words|TO_PRIZE|Illegal function call at address askQuestion:blanks"
 "mz.dat a folder|rm mz.dat; mkdir mz.dat||File not found at address startUp:loadImage:mz.dat\nmz.dat: not a regular file"
 "word list a FIFO|rm title0.txt; mkfifo title0.txt||File not found at address startUp:openTextFile:title0.txt\ntitle0.txt: not a regular file"
+"his.txt read-only at a new high score|chmod 444 his.txt|HIGH|Too many files at address enterHighScore:openTextFile:his.txt\nhis.txt: read-only"
+"his.txt a folder at a new high score|rm his.txt; mkdir his.txt|ESC_ONLY|File not found at address showHighScores:openTextFile:his.txt\nhis.txt: not a regular file"
 "utility missing after n|rm -f utility UTILITY.EXE|ESC_N|File not found at address showHighScores:chainTo:utility"
 "topic 8|set_word 6 8||Bad settings at address startUp:topicNumber"
 "topic -1|set_word 6 -1||Bad settings at address startUp:topicNumber"
@@ -106,7 +113,8 @@ if [ "$(id -u)" != 0 ]; then
 fi
 
 # Name, size and checksum of every file, sorted: any change, new or removed file shows.
-fingerprint() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+# The high-score lock "his.lck" is the game's own and may appear.
+fingerprint() { (cd "$1" && find . -type f ! -name his.lck -print0 | sort -z | xargs -0 sha256sum); }
 
 n=0
 for c in "${CASES[@]}"; do
