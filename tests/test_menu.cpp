@@ -15,6 +15,7 @@
 #include "menu/menu_files.h"
 #include "platform/directory.h"
 #include "menu/menu_model.h"
+#include "menu/menu_options.h"
 #include "menu/menu_screens.h"
 #include "support/test_platform.h"
 
@@ -70,22 +71,24 @@ std::vector<std::string> readBackTitles(const Bytes& file) {
 }
 
 // The text on one row of the screen, cell by cell matched against the font
-// (lit = colour 3, so a highlighted row reads the same).
+// (lit = colour 3); the chosen line, drawn in reverse, reads the same.
 std::string screenRow(const Game& g, int row) {
     std::string out;
     for (int column = 1; column <= 40; ++column) {
         char found = '?';
-        for (int code = 32; code < 127; ++code) {
+        for (int code = 32; code < 127 && found == '?'; ++code) {
             const auto& rows = glyph(static_cast<unsigned char>(code));
-            bool same = true;
-            for (int y = 0; y < 8 && same; ++y)
-                for (int x = 0; x < 8 && same; ++x) {
-                    bool lit = g.screen.pixels[static_cast<std::size_t>((8 * (row - 1) + y) * ScreenWidth + 8 * (column - 1) + x)] == 3;
-                    same = lit == (((rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1) != 0);
+            for (bool reverse : {false, true}) {
+                bool same = true;
+                for (int y = 0; y < 8 && same; ++y)
+                    for (int x = 0; x < 8 && same; ++x) {
+                        bool lit = g.screen.pixels[static_cast<std::size_t>((8 * (row - 1) + y) * ScreenWidth + 8 * (column - 1) + x)] == 3;
+                        same = (lit != reverse) == (((rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1) != 0);
+                    }
+                if (same) {
+                    found = static_cast<char>(code);
+                    break;
                 }
-            if (same) {
-                found = static_cast<char>(code);
-                break;
             }
         }
         out += found;
@@ -127,6 +130,15 @@ struct Menu : ::testing::Test {
         p.setFile("title0.txt", " 1 \r\n 0 \r\n 0 \r\ncat\r\n 0 \r\nkitten\r\n 1 \r\ndog\r\n-1 \r\npuppy\r\n-1 \r\n\x1a");
         p.setFile("title1.txt", " 0 \r\n 2 \r\n 0 \r\nred\r\n-1 \r\nrouge\r\n-1 \r\n\x1a");
         p.setFile("his.txt", "ABC\r\n 120 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
+        // set0.dat: pictures 0 and 1 (the word list's), each a 4 x 2 block of colour 3.
+        std::vector<std::uint8_t> set(PictureSetSize, 0);
+        for (int n : {0, 1}) {
+            auto* place = set.data() + n * PicturePlaceSize;
+            place[0] = 8;
+            place[2] = 2;
+            place[4] = place[5] = 0xFF;
+        }
+        p.setFile("set0.dat", makeImage(set));
         p.programs.push_back("mazequiz");
         p.stopAtNanos = 3'600'000'000'000;  // a script that never quits fails instead of hanging
     }
@@ -469,7 +481,7 @@ TEST_F(Menu, SessionChangesSettingsAndAWordListByteForByte) {
 TEST_F(Menu, LeavingWithChangesAsksAndNoKeepsTheFile) {
     const Bytes before = p.files["parms.dat"];
     keys({KeyDown, Enter, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyRight, Esc, "n"});
-    keys({KeyDown, KeyDown, KeyDown, Enter});  // Quit
+    keys({KeyEnd, Enter});  // Quit
     ASSERT_TRUE(run());
     EXPECT_EQ(p.files["parms.dat"], before);
     EXPECT_EQ(g.screen.background, 1);  // the saved colours are back
@@ -549,12 +561,6 @@ TEST_F(Menu, WordsTheGameCannotShowAreRefusedInTheEditor) {
 }
 
 TEST_F(Menu, DeletingAnEntryAndPreviewingPictures) {
-    // set0.dat: picture 0 is a 4 x 2 block of colour 3.
-    std::vector<std::uint8_t> set(PictureSetSize, 0);
-    set[0] = 8;
-    set[2] = 2;
-    set[4] = set[5] = 0xFF;
-    p.setFile("set0.dat", makeImage(set));
     // Topic 0, entry 1 (cat, picture 0): preview, then delete entry 2 and save.
     keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, KeyDown, KeyDown, KeyDown, KeyDown, Enter});
     p.onPoll = [this](test::TestPlatform& tp) {
@@ -607,7 +613,7 @@ TEST_F(Menu, MenuIdlesBetweenKeysAndShowsTheHighScores) {
     p.timedKeys.insert({1'000'000'000, KeyDown});
     p.timedKeys.insert({2'000'000'000, Enter});
     p.timedKeys.insert({3'000'000'000, " "});
-    p.timedKeys.insert({3'000'000'000, KeyDown});
+    p.timedKeys.insert({3'000'000'000, KeyEnd});
     int polls = 0;
     bool seenTable = false;
     p.onPoll = [&](test::TestPlatform& tp) {
@@ -644,6 +650,219 @@ TEST_F(Menu, StickMovesAndButtonSelectsOnceSeenAtRest) {
     };
     ASSERT_TRUE(run());
     EXPECT_TRUE(sawSettings) << screenText(g);
+}
+
+// ------------------------------------------------------ classroom content --
+
+TEST_F(Menu, AnEditorsWordListIsShownConvertedAndConvertedOnRequest) {
+    const std::string editor = "\xEF\xBB\xBF" "1\n0\n0\nEspa\xC3\xB1" "a\n-1\nMadrid\n-1\ncat\n0\nkitten\n1\n";
+    p.setFile("title0.txt", editor);
+    // Play is refused with the reason.
+    keys({Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("title0.txt is from a text"), std::string::npos) << shown;
+    EXPECT_TRUE(p.chained.empty());
+
+    // Topics, topic 0: the converted content is shown first; Esc leaves the file.
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, Enter});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("CONVERT title0.txt"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("1  Espa?a           Madrid"), std::string::npos) << shown;  // ? is the n with tilde
+    EXPECT_NE(shown.find("C: convert"), std::string::npos) << shown;
+    Game g3(p);
+    keys({KeyDown, KeyDown, Enter, Enter, Esc, Esc, KeyEnd, Enter});
+    p.onPoll = nullptr;
+    ASSERT_TRUE(run(g3));
+    EXPECT_TRUE(p.keys.empty());
+    EXPECT_EQ(p.fileText("title0.txt"), editor);
+    EXPECT_EQ(p.findFile("title0.bak"), nullptr);
+
+    // C and Y convert it: the old file stays as title0.bak, the game reads the words.
+    Game g4(p);
+    keys({KeyDown, KeyDown, Enter, Enter, "c", "y", Esc, Esc, KeyEnd, Enter});
+    ASSERT_TRUE(run(g4));
+    EXPECT_EQ(p.fileText("title0.bak"), editor);
+    const menu::WordListData list = readBackWordList(p.files["title0.txt"]);
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[0].word[0], "Espa\xA4" "a");
+    EXPECT_EQ(list.entries[1].picture[1], 1);
+}
+
+TEST_F(Menu, PairsFromAFileTakeThePlaceOfTheEntriesAndAreSaved) {
+    p.setFile("words.csv", "left;right\r\nblue;bleu\r\n\"vert, clair\";green\r\n");
+    p.setFile("bad.csv", "a;b\nsun;Stra\xC5\x91" "e\n");
+    // Topic 1; a file with a letter the game cannot show imports nothing.
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter});
+    erase(9);
+    type("bad.csv");
+    keys({Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Nothing imported"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("line 2, column 9: 'U+0151' is a"), std::string::npos) << shown;
+
+    Game g2(p);
+    p.onPoll = nullptr;
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, Enter, "y", KeyEnd, Enter, Esc, Esc,
+          KeyEnd, Enter});
+    ASSERT_TRUE(run(g2));
+    EXPECT_EQ(p.fileText("title1.txt"),
+              " 1 \r\n 2 \r\n 0 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\"vert, clair\"\r\n-1 \r\ngreen\r\n-1 \r\n\x1a");
+}
+
+TEST_F(Menu, SaveIsRefusedForAPictureThatDoesNotExist) {
+    // Topic 0, entry 1, left picture 0 -> 2 (an empty place of set0.dat), save.
+    keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, KeyDown, KeyRight, KeyRight, Esc,
+          KeyEnd, Enter});
+    const std::string before = p.fileText("title0.txt");
+    const std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Not saved: Entry 1: picture 2 does"), std::string::npos) << shown;
+    EXPECT_EQ(p.fileText("title0.txt"), before);
+}
+
+TEST_F(Menu, HighScoresAreClearedNowOnlyAfterYes) {
+    const std::string before = p.fileText("his.txt");
+    keys({KeyDown, KeyDown, KeyDown, Enter, "c", "n", "c", Esc});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("C: Clear the high scores now"), std::string::npos) << shown;
+    EXPECT_EQ(p.fileText("his.txt"), before);
+    Game g2(p);
+    p.onPoll = nullptr;
+    keys({KeyDown, KeyDown, KeyDown, Enter, "c", "y", " ", KeyEnd, Enter});
+    ASSERT_TRUE(run(g2));
+    EXPECT_EQ(p.fileText("his.txt"), "\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
+}
+
+TEST_F(Menu, HowToPlayAndHonestLabels) {
+    keys({KeyEnd, KeyUp, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("HOW TO PLAY"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Space: the face nods (yes) or"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Enter: that is my answer"), std::string::npos) << shown;
+
+    EXPECT_EQ(menu::quizModeText(0), "0 words and pictures");
+    EXPECT_EQ(menu::quizModeText(2), "2 words only");
+    GameSettings s = settings();
+    s.clearHighScores = 1;
+    EXPECT_EQ(menu::settingText(s, menu::Setting::ClearScores, nullptr), "yes, at every start");
+
+    // A word typed past 15 characters: the line editor says it is full.
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, Enter});
+    type(std::string(13, 'w'));
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("Full: at most 15 characters"), std::string::npos) << shown;
+}
+
+// ------------------------------------------------------ play log, results --
+TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
+    const menu::MenuOptions on{true, false};
+    EXPECT_EQ(menu::parseMenuOptions(menu::menuOptionsBytes(on)).options, on);
+    const auto unknown = menu::parseMenuOptions(bytes("colour = on\r\nplay_log = on\r\n"));
+    EXPECT_TRUE(unknown.result.ok());
+    EXPECT_TRUE(unknown.options.playLog);
+    EXPECT_TRUE(unknown.options.askName);  // the default
+    EXPECT_EQ(menu::parseMenuOptions(bytes("play_log = yes\n")).result.state, menu::ReadState::Unreadable);
+
+    struct NameCase {
+        std::string name, part;
+    };
+    for (const NameCase& c : std::vector<NameCase>{{"Anna", "Anna"},
+                                                   {"../../etc/passwd", "______etc_passwd"},
+                                                   {".hidden", "_hidden"},
+                                                   {"Zo\x89 M-K_1", "Zo__M-K_1"},
+                                                   {"a\\b:c*d?e\"f<g>h|i\n", "a_b_c_d_e_f_g_h_i_"},
+                                                   {std::string(30, 'x'), std::string(20, 'x')}})
+        EXPECT_EQ(menu::fileNamePart(c.name), c.part) << c.name;
+    const DateTime when{2026, 3, 4, 9, 5, 7};
+    EXPECT_EQ(menu::logFileName(when, "", {}), "logs/2026-03-04_09-05-07.jsonl");
+    EXPECT_EQ(menu::logFileName(when, "Ben", {"2026-03-04_09-05-07_Ben.jsonl", "2026-03-04_09-05-07_Ben-2.jsonl"}),
+              "logs/2026-03-04_09-05-07_Ben-3.jsonl");
+}
+
+TEST_F(Menu, SettingsSwitchTheLogInTheMenusOwnFile) {
+    const Bytes parms = p.files["parms.dat"];
+    keys({KeyDown, Enter});
+    for (int i = 0; i < 10; ++i) keys({KeyDown});
+    keys({KeyRight, KeyDown, KeyLeft, KeyEnd, Enter, KeyEnd, Enter});
+    ASSERT_TRUE(run());
+    EXPECT_EQ(p.files["parms.dat"], parms);  // the game's ten words stay as they were
+    const auto read = menu::parseMenuOptions(p.files["menu.cfg"]);
+    EXPECT_TRUE(read.result.ok());
+    EXPECT_EQ(read.options, (menu::MenuOptions{true, false}));
+}
+
+TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {
+    // Log off: the game starts as before.
+    keys({Enter});
+    EXPECT_FALSE(run());
+    EXPECT_EQ(p.chainArguments.back(), std::vector<std::string>{});
+
+    // Log on: the name typed goes into the log, a safe form of it into the file name.
+    p.setFile("menu.cfg", "play_log = on\n");
+    p.setFile("logs/old.jsonl", "");
+    Game g2(p);
+    keys({Enter});
+    type("Zo\x89/..");
+    keys({Enter});
+    EXPECT_FALSE(run(g2));
+    ASSERT_EQ(p.chainArguments.back().size(), 4u);
+    const std::string log = p.chainArguments.back()[1];
+    EXPECT_EQ(p.chainArguments.back()[0], "--log");
+    EXPECT_TRUE(log.starts_with("logs/2000-01-01_12-00-") && log.ends_with("_Zo____.jsonl")) << log;
+    EXPECT_EQ(p.chainArguments.back()[2], "--player");
+    EXPECT_EQ(p.chainArguments.back()[3], "Zo\xc3\xab/..");  // UTF-8 on the command line
+    EXPECT_EQ(p.folders, std::vector<std::string>{"logs"});
+
+    // Esc at the name: no game. Name not asked: a file named by the time alone.
+    Game g3(p);
+    const std::size_t chains = p.chained.size();
+    keys({Enter, Esc});
+    screenWhenKeysRunOut(g3);
+    EXPECT_EQ(p.chained.size(), chains);
+    p.onPoll = nullptr;
+    p.setFile("menu.cfg", "play_log = on\nask_name = off\n");
+    Game g4(p);
+    keys({Enter});
+    EXPECT_FALSE(run(g4));
+    ASSERT_EQ(p.chainArguments.back().size(), 2u);
+    EXPECT_TRUE(p.chainArguments.back()[1].ends_with(".jsonl"));
+    EXPECT_EQ(p.chainArguments.back()[1].find('_', 17), std::string::npos) << p.chainArguments.back()[1];
+}
+
+TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
+    auto game = [](const std::string& player, const std::string& date, bool correct) {
+        return "{\"t\":1,\"event\":\"game_start\",\"log_version\":2,\"player\":\"" + player + "\",\"date\":\"" + date +
+               "\",\"time\":\"09:00:00\",\"topic\":0,\"title\":\"Animals\"}\n"
+               "{\"t\":5,\"event\":\"question\",\"left_entry\":1,\"left_word\":\"cat\",\"right_entry\":1,"
+               "\"right_word\":\"kitten\",\"together\":true,\"correct\":" +
+               (correct ? "true" : "false") + ",\"points\":" + (correct ? "10" : "0") + "}\n";
+    };
+    p.setFile("logs/1.jsonl", game("Anna", "2026-03-04", false));
+    p.setFile("logs/2.jsonl", game("Ben", "2026-03-04", true));
+    p.setFile("logs/3.jsonl", game("Cleo", "2026-03-05", false));
+    p.setFile("logs/notes.txt", "not a log");
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter});
+    const std::string all = screenWhenKeysRunOut();
+    EXPECT_NE(all.find("every date (2)"), std::string::npos) << all;
+    EXPECT_NE(all.find("Ben         1    10    10  100%  0:04"), std::string::npos) << all;
+    EXPECT_NE(all.find("cat (1) - kitten (1)          3     2"), std::string::npos) << all;
+    EXPECT_NE(all.find("wrong: Anna Cleo"), std::string::npos) << all;
+
+    // Right: the first date alone; then the report of that date.
+    Game g2(p);
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyRight});
+    const std::string first = screenWhenKeysRunOut(g2);
+    EXPECT_NE(first.find("2026-03-04"), std::string::npos) << first;
+    EXPECT_EQ(first.find("Cleo"), std::string::npos) << first;
+    Game g3(p);
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyRight, KeyDown, Enter});
+    const std::string saved = screenWhenKeysRunOut(g3);
+    EXPECT_NE(saved.find("Saved report.html"), std::string::npos) << saved;
+    const std::string html = p.fileText("report.html");
+    EXPECT_NE(html.find("<td>Anna</td>"), std::string::npos);
+    EXPECT_EQ(html.find("Cleo"), std::string::npos);
+    EXPECT_NE(p.fileText("report.csv").find("\"Anna\",0,\"Animals\",1,\"cat\",1,\"kitten\",yes,1,1"), std::string::npos);
 }
 
 }  // namespace mq

@@ -169,8 +169,8 @@ TEST_F(QuestionFixture, AnswersAndWhatTheyLeaveBehind) {
         EXPECT_FALSE(cellHasInk(9, 12));         // the words are gone with the question
         EXPECT_EQ(g->playerX, c.correct ? 70 : 279);
         EXPECT_EQ(g->resumeOnKey, c.correct);
-        const std::string expected = ",\"prize\":1,\"left_entry\":" + std::to_string(c.left) + ",\"left_word\":" +
-                                     jsonString(g->words.entryWord[c.left][0]) + ",\"right_entry\":" + std::to_string(c.right) +
+        const std::string expected = ",\"prize\":1,\"left_entry\":" + std::to_string(c.left + 1) + ",\"left_word\":" +
+                                     jsonString(g->words.entryWord[c.left][0]) + ",\"right_entry\":" + std::to_string(c.right + 1) +
                                      ",\"right_word\":" + jsonString(g->words.entryWord[c.right][1]) + ",\"together\":" +
                                      (c.left == c.right ? "true" : "false") + ",\"answer_together\":" +
                                      (c.answerTogether ? "true" : "false") + ",\"correct\":" + (c.correct ? "true" : "false") +
@@ -231,8 +231,8 @@ TEST_F(QuestionFixture, ModeThreeDrawsColumnThenBothWords) {
         EXPECT_EQ(g->leftEntry[0], 0);
         EXPECT_EQ(g->rightEntry[0], column);
         const bool together = column == 0;
-        const std::string expected = ",\"left_entry\":" + std::to_string(a) + ",\"left_word\":" +
-                                     jsonString(g->words.entryWord[a][0]) + ",\"right_entry\":" + std::to_string(b) +
+        const std::string expected = ",\"left_entry\":" + std::to_string(a + 1) + ",\"left_word\":" +
+                                     jsonString(g->words.entryWord[a][0]) + ",\"right_entry\":" + std::to_string(b + 1) +
                                      ",\"right_word\":" + jsonString(g->words.entryWord[b][column]) +
                                      ",\"together\":" + (together ? "true" : "false");
         EXPECT_NE(lastLog().find(expected), std::string::npos) << lastLog();
@@ -243,14 +243,15 @@ TEST_F(QuestionFixture, ModeThreeDrawsColumnThenBothWords) {
 
 TEST_F(QuestionFixture, ModeThreeDrawsItsEntriesExactly) {
     // Six entries; the first word's draw leaves the state 13981013, where
-    // random x 6 is 4.9999998: entry 4 (single precision would round to 5).
+    // random x 6 is 4.9999998: entry 4 (single precision would round to 5),
+    // which the log counts from 1 as entry 5.
     g->words.quizMode = 3;
     g->words.lastEntry = 5;
     g->words.entryWord = {{{"A0", "B0"}, {"A1", "B1"}, {"A2", "B2"}, {"A3", "B3"}, {"A4", "B4"}, {"A5", "B5"}}};
     g->randomState = test::stateBefore(test::stateBefore(13981013));
     platform.keys = {"\r"};
     askQuestion(*g);
-    EXPECT_NE(lastLog().find(",\"left_entry\":4,\"left_word\":\"A4\""), std::string::npos) << lastLog();
+    EXPECT_NE(lastLog().find(",\"left_entry\":5,\"left_word\":\"A4\""), std::string::npos) << lastLog();
 }
 
 TEST_F(QuestionFixture, ModeThreeWithOneEntryShowsItsLeftWordFirst) {
@@ -258,7 +259,7 @@ TEST_F(QuestionFixture, ModeThreeWithOneEntryShowsItsLeftWordFirst) {
     g->words.lastEntry = 0;
     platform.keys = {"\r"};
     askQuestion(*g);
-    EXPECT_NE(lastLog().find(",\"left_entry\":0,\"left_word\":\"CAT\",\"right_entry\":0"), std::string::npos) << lastLog();
+    EXPECT_NE(lastLog().find(",\"left_entry\":1,\"left_word\":\"CAT\",\"right_entry\":1"), std::string::npos) << lastLog();
 }
 
 }  // namespace

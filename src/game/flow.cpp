@@ -8,6 +8,7 @@
 #include "actors/chasers.h"
 #include "actors/player.h"
 #include "data/bank.h"
+#include "data/editor_text.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
 #include "game/control.h"
@@ -36,11 +37,29 @@ void logLevelStart(Game& g) {
                  ",\"chasers\":" + std::to_string(g.chaserCount) + ",\"prizes\":" + prizes);
 }
 
+// The version of the log's fields: 2 numbers entries from 1 as the menu
+// does and names the player and the game's settings.
+constexpr int LogVersion = 2;
+
+void logGameStart(Game& g) {
+    const DateTime d = g.platform->dateTime();
+    char date[32], time[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.year, d.month, d.day);
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", d.hours, d.minutes, d.seconds);
+    const GameSettings& s = g.settings;
+    logEvent(g, "game_start",
+             ",\"log_version\":" + std::to_string(LogVersion) + ",\"player\":" + jsonString(g.playerName) +
+                 ",\"date\":\"" + date + "\",\"time\":\"" + time + "\",\"topic\":" + std::to_string(g.topic) +
+                 ",\"title\":" + jsonString(g.topicTitle) + ",\"skill\":" + std::to_string(s.skillLevel) +
+                 ",\"chaser_style\":" + std::to_string(s.chaserStyle) + ",\"lives\":" + std::to_string(s.startLives) +
+                 ",\"quiz_mode\":" + std::to_string(g.words.quizMode));
+}
+
 }  // namespace
 
 void newGame(Game& g) {
     PlaceScope scope(g, "newGame");
-    logEvent(g, "game_start");
+    logGameStart(g);
     g.requestedDirection = 0;
     g.score = 0;
     g.level = 0;
@@ -159,6 +178,10 @@ int runProgram(Game& g) {
         }
         std::fprintf(stderr, "%s\n", text.c_str());
         if (!e.detail.empty()) std::fprintf(stderr, "%s\n", e.detail.c_str());
+        // A word list or titles.txt saved by a text editor is the usual cause
+        // of a start that fails; the screen keeps the game's own message.
+        for (const std::string& advice : editorTextAdviceForGame(*g.platform, g.settings.topicNumber))
+            std::fprintf(stderr, "%s\n", advice.c_str());
         g.platform->fatalShown();
         return 1;
     }

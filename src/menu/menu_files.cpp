@@ -306,6 +306,15 @@ HighScoresRead readHighScores(Platform& p) {
     return fetchAndParse<HighScoresRead>(p, HighScoresFile, parseHighScores);
 }
 
+Bytes emptyHighScoresBytes() {
+    LineWriter out;
+    for (int i = 0; i < HighScoreCount; ++i) {
+        out.line("");
+        out.number(0);
+    }
+    return out.finish();
+}
+
 // ---------------------------------------------------------------- saving --
 
 std::string saveFile(Platform& p, const std::string& name, const Bytes& data) {

@@ -117,6 +117,7 @@ struct HighScoresRead {
 
 HighScoresRead parseHighScores(const Bytes& file);
 HighScoresRead readHighScores(Platform& p);
+Bytes emptyHighScoresBytes();  // five entries of no initials and 0, as the game writes them
 
 // ---------------------------------------------------------------- saving --
 

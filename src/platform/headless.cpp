@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "game/control.h"
+#include "platform/folder.h"
 #include "platform/png_writer.h"
 #include "platform/speaker.h"
 
@@ -135,10 +136,38 @@ FileStatus HeadlessPlatform::writeFile(const std::string& name, const std::vecto
 
 bool HeadlessPlatform::programExists(const std::string& name) { return findProgram(dir_, name).has_value(); }
 
-void HeadlessPlatform::chain(const std::string& name) {
-    chainOut_ << "chain: " << name << std::endl;
+void HeadlessPlatform::chain(const std::string& name) { chainWith(name, {}); }
+
+void HeadlessPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
+    chainOut_ << "chain: " << name;
+    for (const std::string& a : arguments) {
+        const bool plain = !a.empty() && a.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                             "0123456789-_./=") == std::string::npos;
+        if (plain) {
+            chainOut_ << ' ' << a;
+            continue;
+        }
+        chainOut_ << " '";
+        for (char c : a) {
+            if (c == '\'') chainOut_ << "'\\''";
+            else chainOut_ << c;
+        }
+        chainOut_ << '\'';
+    }
+    chainOut_ << std::endl;
     throw ProgramExit{0};
 }
+
+DateTime HeadlessPlatform::dateTime() {
+    const ClockReading c = clockReadingAfter(start_, now_);
+    return DateTime{2000, 1, 1, c.hours, c.minutes, c.seconds};
+}
+
+std::vector<FolderFile> HeadlessPlatform::readFolder(const std::string& folder) {
+    return readFolderFiles(dir_.path(), folder);
+}
+
+bool HeadlessPlatform::makeFolder(const std::string& folder) { return makeFolderIn(dir_.path(), folder); }
 
 void HeadlessPlatform::playLog(const std::string& line) {
     if (!log_.isOpen()) return;

@@ -28,7 +28,8 @@ public:
     static constexpr std::int64_t PollCost = 1'000'000;              // empty key read, stick or button read
     static constexpr std::size_t TypeAheadSize = 15;                 // keys the buffer holds
 
-    // `chainOut` receives the "chain: NAME" line.
+    // `chainOut` receives the "chain: NAME" line (with the arguments, each
+    // between single quotes when it holds anything but letters, digits and -_./=).
     HeadlessPlatform(std::string directory, std::int64_t paceNanos, ClockReading startTime, std::ostream& chainOut);
     ~HeadlessPlatform() override;
 
@@ -70,6 +71,8 @@ public:
     void wait(std::int64_t nanoseconds) override { advance(nanoseconds); }
     std::int64_t paceNanos() const override { return pace_; }
     double elapsedSeconds() override { return static_cast<double>(now_) / 1e9; }
+    // The virtual clock's time of day on a fixed date, 2000-01-01.
+    DateTime dateTime() override;
     void soundStep(int frequency, int units, bool background) override;
     void soundStop() override;
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
@@ -80,6 +83,9 @@ public:
     void unlockScores() override { dir_.unlockScores(); }
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
+    void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
+    std::vector<FolderFile> readFolder(const std::string& folder) override;
+    bool makeFolder(const std::string& folder) override;
     void playLog(const std::string& line) override;
     void fatalShown() override {}
 

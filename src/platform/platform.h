@@ -23,6 +23,18 @@ ClockReading clockReadingAfter(const ClockReading& start, std::int64_t nanosecon
 // ReadOnly: it exists without write permission and is not replaced.
 enum class FileStatus { Ok, NotFound, CannotCreate, DiskFull, Unreadable, ReadOnly };
 
+// The local date and time, for play logs and their file names.
+struct DateTime {
+    int year = 0, month = 0, day = 0;  // 0 when the back end knows no date
+    int hours = 0, minutes = 0, seconds = 0;
+};
+
+// A file of a folder of the game directory, read whole.
+struct FolderFile {
+    std::string name;
+    std::vector<std::uint8_t> data;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -47,6 +59,8 @@ public:
     virtual std::int64_t paceNanos() const = 0;
     // Seconds since the program started (virtual in headless runs), for logs.
     virtual double elapsedSeconds() = 0;
+    // The date and time now; reading it takes no time of the game's clock.
+    virtual DateTime dateTime() { return {}; }
 
     // Speaker: one step of the sequencer, `frequency` in Hz or 0 for a silence,
     // for `units` sound units (1/582.6 s). Foreground: waits until the playing
@@ -78,6 +92,25 @@ public:
     // does not return normally: it replaces the process or throws ProgramExit.
     virtual bool programExists(const std::string& name) = 0;
     virtual void chain(const std::string& name) = 0;
+    // The same with command-line arguments for the program (the menu's Play
+    // passes the game its play log). A back end that cannot pass arguments
+    // starts the program without them.
+    virtual void chainWith(const std::string& name, const std::vector<std::string>& arguments) {
+        (void)arguments;
+        chain(name);
+    }
+
+    // Folders of the game directory (the play logs in "logs"): every regular
+    // file of the folder, sorted by name (empty when there is no folder), and
+    // making the folder when it is missing (false when it cannot be made).
+    virtual std::vector<FolderFile> readFolder(const std::string& folder) {
+        (void)folder;
+        return {};
+    }
+    virtual bool makeFolder(const std::string& folder) {
+        (void)folder;
+        return false;
+    }
 
     // One line of the play log (a JSON object); ignored when there is no log.
     virtual void playLog(const std::string& line) = 0;

@@ -16,6 +16,7 @@
 
 #include "devices/screen.h"
 #include "game/control.h"
+#include "platform/folder.h"
 #include "platform/headless.h"
 #include "platform/png_writer.h"
 #include "platform/sdl_audio.h"
@@ -368,7 +369,23 @@ FileStatus SdlPlatform::writeFile(const std::string& name, const std::vector<std
 
 bool SdlPlatform::programExists(const std::string& name) { return findProgram(dir_, name).has_value(); }
 
-void SdlPlatform::chain(const std::string& name) {
+void SdlPlatform::chain(const std::string& name) { chainWith(name, {}); }
+
+DateTime SdlPlatform::dateTime() {
+    std::time_t secs = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&secs, &local);
+    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                    local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)};
+}
+
+std::vector<FolderFile> SdlPlatform::readFolder(const std::string& folder) {
+    return readFolderFiles(dir_.path(), folder);
+}
+
+bool SdlPlatform::makeFolder(const std::string& folder) { return makeFolderIn(dir_.path(), folder); }
+
+void SdlPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
     auto path = findProgram(dir_, name);
     if (!path) {
         std::cerr << settings_.programName << ": " << name << " not found\n";
@@ -383,6 +400,7 @@ void SdlPlatform::chain(const std::string& name) {
         std::snprintf(pace, sizeof pace, "%.6g", settings_.paceNanos / 1e6);
         args.insert(args.end(), {"--pace", pace});
     }
+    args.insert(args.end(), arguments.begin(), arguments.end());
     close();
     std::fflush(nullptr);
     if (::chdir(dir_.path().c_str()) != 0) {

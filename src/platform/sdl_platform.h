@@ -67,6 +67,10 @@ public:
     void unlockScores() override { dir_.unlockScores(); }
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
+    void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
+    DateTime dateTime() override;
+    std::vector<FolderFile> readFolder(const std::string& folder) override;
+    bool makeFolder(const std::string& folder) override;
     void playLog(const std::string& line) override;
     void fatalShown() override;
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "report/utf8.h"
 #include "platform/headless.h"
 #include "platform/keyfile.h"
 #ifdef MQ_HAVE_SDL
@@ -60,6 +61,7 @@ std::string usageText(std::string_view programName) {
       << "  --scale N            window size: N times 320 x 240\n"
       << "  --pace MS            length of one pace unit in milliseconds (default 5)\n"
       << "  --log FILE           write the play log (JSON lines) to FILE\n"
+      << "  --player NAME        the player's name in the play log\n"
       << "  --headless           run without window or sound device on a virtual clock\n"
       << "Headless options:\n"
       << "  --keys FILE          scripted keys, stick and buttons: lines SECONDS WORD...\n"
@@ -134,6 +136,9 @@ ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view 
         } else if (arg == "--log") {
             if (!takeValue() || value.empty()) return bad("--log needs a file name");
             o.logFile = value;
+        } else if (arg == "--player") {
+            if (!takeValue()) return bad("--player needs a name");
+            o.playerName = value;
         } else if (arg == "--dir") {
             if (!takeValue() || value.empty()) return bad("--dir needs a directory");
             o.dir = value;
@@ -271,6 +276,7 @@ int programMain(int argc, const char* const* argv, std::string_view programName,
     std::unique_ptr<Platform> platform = makePlatform(options);
     if (!platform) return 2;
     auto game = std::make_unique<Game>(*platform);
+    game->playerName = cp437FromUtf8(options.playerName);
     int status = finishPlatform(*platform, run(*game));
     game.reset();
     return status;

@@ -33,6 +33,7 @@ struct ProgramOptions {
     std::string dir = ".";                 // --dir DIR: the game directory
     std::int64_t paceNanos = 5'000'000;    // --pace MS: one speedCount unit
     std::string logFile;                   // --log FILE: play log lines
+    std::string playerName;                // --player NAME: the name in the play log (UTF-8)
 
     // Desktop.
     bool fullscreen = false;               // --fullscreen

@@ -121,10 +121,11 @@ void askQuestion(Game& g) {
     // The wall test after the question must not stop the figure.
     g.probeColor = 0;
 
+    // Entries are numbered from 1, as the menu shows them.
     logEvent(g, "question",
-             ",\"prize\":" + std::to_string(k) + ",\"left_entry\":" + std::to_string(shown.leftEntry) +
+             ",\"prize\":" + std::to_string(k) + ",\"left_entry\":" + std::to_string(shown.leftEntry + 1) +
                  ",\"left_word\":" + jsonString(shown.leftWord) + ",\"right_entry\":" +
-                 std::to_string(shown.rightEntry) + ",\"right_word\":" + jsonString(shown.rightWord) +
+                 std::to_string(shown.rightEntry + 1) + ",\"right_word\":" + jsonString(shown.rightWord) +
                  ",\"together\":" + truth(together) + ",\"answer_together\":" + truth(g.answerSame) +
                  ",\"correct\":" + truth(correct) + ",\"points\":" + std::to_string(wrap16(g.score - before)));
 }
@@ -147,6 +148,15 @@ void magnifyWord(Game& g, std::string_view word) {
             fillBox(g, left, top, left + 1, top + 1, pointColor(g, x, y) % 2);
         }
     }
+}
+
+bool magnifiedWordFits(int length, int fieldColumn) {
+    // The positions showWord and magnifyWord compute for this word.
+    const int firstColumn = fieldColumn + 7 - length / 2;
+    const int x0 = 8 * (firstColumn - 1);
+    const int left = x0 - 8 * (length / 2);
+    const int right = left + 2 * 8 * length + 1;
+    return left >= FieldLeft && right <= FieldRight;
 }
 
 int indicatorFrameFor(int stepPhase, bool answerSame) {

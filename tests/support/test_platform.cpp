@@ -98,9 +98,32 @@ bool TestPlatform::programExists(const std::string& name) {
     return std::any_of(programs.begin(), programs.end(), [&](const std::string& p) { return lower(p) == lower(name); });
 }
 
-void TestPlatform::chain(const std::string& name) {
+void TestPlatform::chain(const std::string& name) { chainWith(name, {}); }
+
+void TestPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
     chained.push_back(name);
+    chainArguments.push_back(arguments);
     throw ProgramExit{0};
+}
+
+DateTime TestPlatform::dateTime() {
+    const ClockReading c = clockReadingAfter(startTime, now);
+    return DateTime{2000, 1, 1, c.hours, c.minutes, c.seconds};
+}
+
+std::vector<FolderFile> TestPlatform::readFolder(const std::string& folder) {
+    std::vector<FolderFile> out;
+    const std::string prefix = folder + "/";
+    for (const auto& [n, data] : files)
+        if (n.starts_with(prefix) && n.find('/', prefix.size()) == std::string::npos)
+            out.push_back({n.substr(prefix.size()), data});
+    return out;  // the map keeps the names sorted
+}
+
+bool TestPlatform::makeFolder(const std::string& folder) {
+    if (failWrites) return false;
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    return true;
 }
 
 std::string TestPlatform::fileText(const std::string& name) const {

@@ -45,6 +45,9 @@ public:
     int soundStops = 0;
     std::vector<std::string> logLines;
     std::vector<std::string> chained;
+    std::vector<std::vector<std::string>> chainArguments;  // one list per chain, in order
+    // Folders of the game directory: a file "logs/a.jsonl" of `files` is in folder "logs".
+    std::vector<std::string> folders;
     std::vector<std::string> programs{"UTILITY.EXE"};
     bool failWrites = false;   // writeFile reports DiskFull
     int fatalCount = 0;
@@ -60,12 +63,16 @@ public:
     void wait(std::int64_t nanoseconds) override { advance(nanoseconds); }
     std::int64_t paceNanos() const override { return pace; }
     double elapsedSeconds() override { return now / 1e9; }
+    DateTime dateTime() override;  // 2000-01-01 and the virtual time of day
     void soundStep(int frequency, int units, bool background) override;
     void soundStop() override;
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
+    void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
+    std::vector<FolderFile> readFolder(const std::string& folder) override;
+    bool makeFolder(const std::string& folder) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }
 

@@ -55,6 +55,12 @@ struct Sources {
     std::map<int, Art> pictures;  // picture number -> art (already scaled)
     GameSettings settings;
     std::map<std::string, std::string> textFiles;  // file name -> bytes as the game reads them
+    // Where each figure ("chaser") and picture ("picture 7") was defined: "line 12".
+    std::map<std::string, std::string> places;
+    std::string placeOf(const std::string& what) const {
+        auto it = places.find(what);
+        return it == places.end() ? "" : it->second;
+    }
 };
 
 // Reading the sources; problems go to `problems` (the result is then partial).
@@ -72,10 +78,6 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
 std::map<std::string, std::string> exportFile(const std::string& name, const std::string& bytes,
                                               std::vector<Problem>& problems);
 
-// Text conversions between the sources (UTF-8, LF) and the game's files (code page 437, CR LF).
-std::string toGameText(const std::string& utf8, bool& unknown);
-std::string fromGameText(const std::string& bytes);
-
 // PNG pictures.
 struct ImportOptions {
     int palette = 1, background = 0;  // colours the picture is matched against
@@ -87,6 +89,13 @@ bool writePng(const std::string& path, const Art& art, int background, int palet
 // The level screen of maze m (0..8) with its figures, for a look at it.
 Art renderMaze(const std::string& mzBytes, int maze, const std::string& title = "");
 Art renderFigures(const std::string& mzBytes);
+
+// Word lists and titles.txt saved by a text editor, converted in place (the
+// old file kept as NAME.bak); exit status 0 when all are in the game's form.
+int convertEditorFiles(const std::vector<std::string>& paths);
+// Pairs from a CSV or tab-separated file in place of topic `topic`'s entries
+// in GAME_DIR (header: -1 guess, 0 none, 1 the first line is one).
+int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int header);
 
 // Files of a directory, names matched whatever their letter case.
 std::optional<std::string> readFileNoCase(const std::string& dir, const std::string& name);

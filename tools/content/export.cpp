@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "content/content.h"
+#include "data/editor_text.h"
 #include "data/bank.h"
 #include "data/image.h"
 
@@ -114,7 +115,7 @@ std::map<std::string, std::string> exportFile(const std::string& name, const std
           << "\npaletteNumber = " << s.paletteNumber << "\nprizeCount = " << s.prizeCount << '\n';
         out["parms.txt"] = p.str();
     } else if (name == "titles.txt" || (name.rfind("title", 0) == 0 && name.size() == 10 && name.substr(6) == ".txt")) {
-        out[name] = fromGameText(bytes);
+        out[name] = gameTextToUtf8(bytes);
     } else {
         problems.push_back({name, "", "", "export knows mz.dat, set<n>.dat, parms.dat, titles.txt and title<n>.txt"});
     }

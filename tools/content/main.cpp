@@ -26,7 +26,9 @@ int usage() {
                  "       mazequiz-content export DATA_FILE DIR\n"
                  "       mazequiz-content import PICTURE.png OUT.txt [--number N] [--palette 0|1]\n"
                  "                               [--background 0-15] [--max WxH]\n"
-                 "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n";
+                 "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n"
+                 "       mazequiz-content convert TEXT_FILE...\n"
+                 "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n";
     return 2;
 }
 
@@ -254,6 +256,14 @@ int main(int argc, char** argv) {
         if (cmd == "check" && argc == 3) return check(argv[2]);
         if (cmd == "export" && argc == 4) return exportData(argv[2], argv[3]);
         if (cmd == "import" && argc >= 4) return importPicture(argc, argv);
+        if (cmd == "convert" && argc >= 3) return convertEditorFiles({argv + 2, argv + argc});
+        if (cmd == "import-pairs" && (argc == 5 || argc == 6)) {
+            const std::string option = argc == 6 ? argv[5] : "";
+            if (!option.empty() && option != "--header" && option != "--no-header") return usage();
+            auto topic = wholeNumber(argv[4], 0, 7);
+            if (!topic) return badUsage("import-pairs takes a topic number from 0 to 7");
+            return importPairsIntoTopic(argv[2], argv[3], *topic, option.empty() ? -1 : option == "--header" ? 1 : 0);
+        }
         if (cmd == "render" && (argc == 4 || (argc == 6 && std::string(argv[4]) == "--scale"))) {
             auto scale = argc == 6 ? wholeNumber(argv[5], 1, 8) : std::optional<int>(2);
             if (!scale) return badUsage("--scale takes a whole number from 1 to 8");

@@ -1,0 +1,84 @@
+#include "menu/menu_options.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace mq::menu {
+
+namespace {
+
+std::string trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return "";
+    const auto last = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+MenuOptionsRead parseMenuOptions(const Bytes& file) {
+    MenuOptionsRead r;
+    const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+    std::size_t pos = 0;
+    int number = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string line = trim(text.substr(pos, end - pos));
+        pos = end + 1;
+        ++number;
+        if (line.empty() || line[0] == ';') continue;
+        const auto eq = line.find('=');
+        const std::string name = trim(std::string_view(line).substr(0, eq == std::string::npos ? 0 : eq));
+        const std::string value = eq == std::string::npos ? "" : trim(std::string_view(line).substr(eq + 1));
+        if (eq == std::string::npos || (value != "on" && value != "off")) {
+            r.result = {ReadState::Unreadable, std::string(MenuOptionsFile) + " line " + std::to_string(number) +
+                                                   " is not \"name = on\" or \"name = off\"; it is left unchanged"};
+            return r;
+        }
+        if (name == "play_log") r.options.playLog = value == "on";
+        else if (name == "ask_name") r.options.askName = value == "on";
+    }
+    return r;
+}
+
+MenuOptionsRead readMenuOptions(Platform& p) {
+    Bytes file;
+    switch (p.readFile(MenuOptionsFile, file)) {
+        case FileStatus::Ok: return parseMenuOptions(file);
+        case FileStatus::NotFound: return {{ReadState::Missing, std::string(MenuOptionsFile) + " is missing"}, {}};
+        default:
+            return {{ReadState::Unreadable, std::string(MenuOptionsFile) + " cannot be read; it is left unchanged"}, {}};
+    }
+}
+
+Bytes menuOptionsBytes(const MenuOptions& o) {
+    const std::string text = std::string("; The menu's own settings (the game's are in parms.dat).\n") +
+                             "play_log = " + (o.playLog ? "on" : "off") + "\n" +
+                             "ask_name = " + (o.askName ? "on" : "off") + "\n";
+    return Bytes(text.begin(), text.end());
+}
+
+std::string fileNamePart(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        if (static_cast<int>(out.size()) >= MaxPlayerName) break;
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '_';
+        out += keep ? c : '_';
+    }
+    return out;
+}
+
+std::string logFileName(const DateTime& when, std::string_view player, const std::vector<std::string>& taken) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d-%02d-%02d", when.year, when.month, when.day, when.hours,
+                  when.minutes, when.seconds);
+    std::string base = stamp;
+    if (!player.empty()) base += "_" + fileNamePart(player);
+    std::string name = base + ".jsonl";
+    for (int n = 2; std::find(taken.begin(), taken.end(), name) != taken.end() && n < 1000; ++n) name = base + "-" + std::to_string(n) + ".jsonl";
+    return std::string(LogFolder) + "/" + name;
+}
+
+}  // namespace mq::menu

@@ -1,0 +1,46 @@
+// The menu's own settings, kept in "menu.cfg" of the game directory (the
+// game's "parms.dat" stays as the game reads it): whether Play starts the
+// game with a play log, and whether it asks the player's name for it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menu/menu_files.h"
+#include "platform/platform.h"
+
+namespace mq::menu {
+
+inline const char* const MenuOptionsFile = "menu.cfg";
+inline const char* const LogFolder = "logs";
+constexpr int MaxPlayerName = 20;
+
+struct MenuOptions {
+    bool playLog = false;
+    bool askName = true;
+    bool operator==(const MenuOptions&) const = default;
+};
+
+struct MenuOptionsRead {
+    ReadResult result;
+    MenuOptions options;  // the defaults where the file says nothing
+};
+
+// Lines "name = on" or "name = off" (play_log, ask_name); unknown names are
+// skipped, so a newer menu's file still reads.
+MenuOptionsRead parseMenuOptions(const Bytes& file);
+MenuOptionsRead readMenuOptions(Platform& p);
+Bytes menuOptionsBytes(const MenuOptions& options);
+
+// A player's name as part of a file name: ASCII letters, digits, - and _
+// kept, every other character "_", at most MaxPlayerName characters. So no
+// name can reach outside the log folder or make a hidden file.
+std::string fileNamePart(std::string_view name);
+
+// "logs/2026-03-04_09-15-00_Anna.jsonl" (no "_Anna" for an empty name), with
+// "-2", "-3", ... before the extension when the name is one of `taken` (the
+// names already in the log folder).
+std::string logFileName(const DateTime& when, std::string_view player, const std::vector<std::string>& taken);
+
+}  // namespace mq::menu

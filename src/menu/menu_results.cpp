@@ -1,0 +1,81 @@
+#include "menu/menu_results.h"
+
+#include <cstdio>
+
+#include "menu/menu_files.h"
+#include "menu/menu_options.h"
+#include "report/utf8.h"
+
+namespace mq::menu {
+
+namespace {
+
+std::string fit(const std::string& utf8, std::size_t width) {
+    std::string s = cp437FromUtf8(utf8);
+    if (s.size() > width) s.resize(width);
+    s.append(width - s.size(), ' ');
+    return s;
+}
+
+std::string right(const std::string& s, std::size_t width) {
+    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+}  // namespace
+
+LogFolderRead readLogFolder(Platform& p) {
+    LogFolderRead r;
+    for (const FolderFile& f : p.readFolder(LogFolder)) {
+        if (!report::isLogFileName(f.name)) continue;
+        report::readPlayLog(std::string_view(reinterpret_cast<const char*>(f.data.data()), f.data.size()), f.name,
+                            r.read);
+        ++r.logs;
+    }
+    return r;
+}
+
+std::vector<std::string> resultsLines(const report::Results& r, int width) {
+    const auto w = static_cast<std::size_t>(width);
+    std::vector<std::string> lines;
+    if (r.games == 0) {
+        lines.push_back("No games in the play logs yet");
+        return lines;
+    }
+    // Columns: name, games, best, last, right, time.
+    const std::size_t nameWidth = w > 27 ? w - 27 : 1;
+    lines.push_back(fit("Player", nameWidth) + "Gms  Best  Last Right  Time");
+    for (const report::PlayerRow& p : r.players)
+        lines.push_back(fit(report::playerLabel(p.name), nameWidth) + right(std::to_string(p.games), 3) +
+                        right(std::to_string(p.best), 6) + right(std::to_string(p.last), 6) +
+                        right(report::percentRight(p.right, p.answered), 6) + right(report::playTime(p.seconds), 6));
+    lines.push_back("");
+    const std::size_t pairWidth = w > 12 ? w - 12 : 1;
+    lines.push_back(fit("Hardest pairs", pairWidth) + " Asked Wrong");
+    for (const report::PairRow& p : r.pairs) {
+        lines.push_back(fit(report::pairText(p.pair), pairWidth) + right(std::to_string(p.asked), 6) +
+                        right(std::to_string(p.wrong), 6));
+        // Who answered it wrong, as many names a line as fit.
+        std::string row = "  wrong:";
+        for (const report::Miss& m : p.missedBy) {
+            std::string name = cp437FromUtf8(report::playerLabel(m.player));
+            if (m.times > 1) name += " x" + std::to_string(m.times);
+            if (row.size() + 1 + name.size() > w && row.size() > 8) {
+                lines.push_back(row);
+                row = "        ";
+            }
+            row += " " + name;
+        }
+        if (!p.missedBy.empty()) lines.push_back(row.substr(0, w));
+    }
+    return lines;
+}
+
+std::string saveReport(Platform& p, const report::Results& results, const report::ReportInfo& info) {
+    const std::string html = report::reportHtml(results, info);
+    const std::string csv = report::reportCsv(results);
+    std::string failed = saveFile(p, report::ReportHtmlFile, Bytes(html.begin(), html.end()));
+    if (failed.empty()) failed = saveFile(p, report::ReportCsvFile, Bytes(csv.begin(), csv.end()));
+    return failed;
+}
+
+}  // namespace mq::menu

@@ -1,0 +1,151 @@
+#include "report/report_files.h"
+
+#include <algorithm>
+
+namespace mq::report {
+
+namespace {
+
+const char* const Style = R"(
+body { font-family: sans-serif; margin: 2em; color: #111; }
+h1 { font-size: 1.6em; margin-bottom: 0.2em; }
+h2 { font-size: 1.2em; margin-top: 1.6em; border-bottom: 2px solid #0aa; }
+table { border-collapse: collapse; width: 100%; }
+th, td { border: 1px solid #999; padding: 0.25em 0.5em; text-align: left; vertical-align: top; }
+th { background: #dff; }
+td.n { text-align: right; }
+p.summary, p.none { color: #333; }
+svg text { font-family: sans-serif; font-size: 13px; }
+@page { size: A4; margin: 15mm; }
+@media print {
+  body { margin: 0; font-size: 10.5pt; }
+  h2 { break-after: avoid; }
+  tr, svg { break-inside: avoid; }
+  th { background: #eee; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+}
+)";
+
+std::string yesNo(bool b) { return b ? "yes" : "no"; }
+
+std::string cell(const std::string& text, bool number = false) {
+    return std::string(number ? "<td class=\"n\">" : "<td>") + htmlEscape(text) + "</td>";
+}
+
+std::string missesText(const std::vector<Miss>& misses) {
+    std::string out;
+    for (const Miss& m : misses) {
+        if (!out.empty()) out += ", ";
+        out += playerLabel(m.player);
+        if (m.times > 1) out += " (" + std::to_string(m.times) + "\u00d7)";
+    }
+    return out;
+}
+
+// Horizontal bars of the pairs answered wrong most often.
+std::string chart(const std::vector<PairRow>& pairs) {
+    constexpr int MaxBars = 10, Width = 680, LabelWidth = 300, BarHeight = 22, Gap = 6;
+    std::vector<const PairRow*> bars;
+    for (const PairRow& p : pairs)
+        if (p.wrong > 0 && static_cast<int>(bars.size()) < MaxBars) bars.push_back(&p);
+    if (bars.empty()) return "<p class=\"none\">No pair was answered wrong.</p>\n";
+    const int most = bars.front()->wrong;
+    const int height = static_cast<int>(bars.size()) * (BarHeight + Gap) + Gap;
+    std::string s = "<svg id=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(Width) +
+                    "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(Width) + " " +
+                    std::to_string(height) + "\" role=\"img\" aria-label=\"Wrong answers per pair\">\n";
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const PairRow& p = *bars[i];
+        const int y = Gap + static_cast<int>(i) * (BarHeight + Gap);
+        const int w = std::max(2, (Width - LabelWidth - 60) * p.wrong / most);
+        s += "<text x=\"" + std::to_string(LabelWidth - 8) + "\" y=\"" + std::to_string(y + 16) +
+             "\" text-anchor=\"end\">" + htmlEscape(pairText(p.pair)) + "</text>";
+        s += "<rect class=\"bar\" x=\"" + std::to_string(LabelWidth) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+             std::to_string(w) + "\" height=\"" + std::to_string(BarHeight) + "\" fill=\"#c0392b\"/>";
+        s += "<text x=\"" + std::to_string(LabelWidth + w + 6) + "\" y=\"" + std::to_string(y + 16) + "\">" +
+             std::to_string(p.wrong) + " of " + std::to_string(p.asked) + "</text>\n";
+    }
+    return s + "</svg>\n";
+}
+
+}  // namespace
+
+std::string htmlEscape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string csvField(std::string_view text) {
+    std::string out = "\"";
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) out += '\'';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string pairText(const PairKey& p) {
+    return p.leftWord + " (" + std::to_string(p.leftEntry) + ") - " + p.rightWord + " (" +
+           std::to_string(p.rightEntry) + ")";
+}
+
+std::string reportHtml(const Results& r, const ReportInfo& info) {
+    std::string s = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                    "<meta name=\"viewport\" content=\"width=device-width\">\n<title>mazequiz results</title>\n<style>";
+    s += Style;
+    s += "</style>\n</head>\n<body>\n<h1>mazequiz results</h1>\n<p class=\"summary\">";
+    s += std::to_string(r.games) + (r.games == 1 ? " game" : " games") + " of " + std::to_string(r.players.size()) +
+         (r.players.size() == 1 ? " player" : " players") + ", " +
+         (info.date.empty() ? std::string("every date") : "on " + htmlEscape(info.date)) + "; from " +
+         std::to_string(info.logs) + (info.logs == 1 ? " log" : " logs") + ".</p>\n";
+
+    s += "<h2>Players</h2>\n<table id=\"players\">\n<tr><th>Player</th><th>Games</th><th>Best score</th>"
+         "<th>Last score</th><th>Questions answered</th><th>Right</th><th>Time played</th></tr>\n";
+    for (const PlayerRow& p : r.players)
+        s += "<tr>" + cell(playerLabel(p.name)) + cell(std::to_string(p.games), true) +
+             cell(std::to_string(p.best), true) + cell(std::to_string(p.last), true) +
+             cell(std::to_string(p.answered), true) + cell(percentRight(p.right, p.answered), true) +
+             cell(playTime(p.seconds), true) + "</tr>\n";
+    s += "</table>\n";
+
+    s += "<h2>Hardest pairs</h2>\n" + chart(r.pairs);
+    s += "<table id=\"pairs\">\n<tr><th>Topic</th><th>Left word (entry)</th><th>Right word (entry)</th>"
+         "<th>Belong together</th><th>Asked</th><th>Wrong</th><th>Answered wrong by</th></tr>\n";
+    for (const PairRow& p : r.pairs)
+        s += "<tr>" + cell(p.pair.topic < 0 ? p.pair.title : std::to_string(p.pair.topic) + " " + p.pair.title) +
+             cell(p.pair.leftWord + " (" + std::to_string(p.pair.leftEntry) + ")") +
+             cell(p.pair.rightWord + " (" + std::to_string(p.pair.rightEntry) + ")") + cell(yesNo(p.pair.together)) +
+             cell(std::to_string(p.asked), true) + cell(std::to_string(p.wrong), true) +
+             cell(missesText(p.missedBy)) + "</tr>\n";
+    s += "</table>\n";
+
+    if (!info.notes.empty()) {
+        s += "<h2>Left out of the logs</h2>\n<ul>\n";
+        for (const std::string& n : info.notes) s += "<li>" + htmlEscape(n) + "</li>\n";
+        s += "</ul>\n";
+    }
+    return s + "</body>\n</html>\n";
+}
+
+std::string reportCsv(const Results& r) {
+    // The byte-order mark tells spreadsheets that the file is UTF-8.
+    std::string s = "\xEF\xBB\xBFplayer,topic,title,left_entry,left_word,right_entry,right_word,together,asked,wrong\r\n";
+    for (const PlayerPairRow& p : r.playerPairs)
+        s += csvField(playerLabel(p.player)) + "," + std::to_string(p.pair.topic) + "," + csvField(p.pair.title) + "," +
+             std::to_string(p.pair.leftEntry) + "," + csvField(p.pair.leftWord) + "," +
+             std::to_string(p.pair.rightEntry) + "," + csvField(p.pair.rightWord) + "," + yesNo(p.pair.together) +
+             "," + std::to_string(p.asked) + "," + std::to_string(p.wrong) + "\r\n";
+    return s;
+}
+
+}  // namespace mq::report

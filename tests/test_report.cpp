@@ -1,0 +1,198 @@
+// The play-log reader, the results tables and the report files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/flow.h"
+#include "report/playlog.h"
+#include "report/report_files.h"
+#include "report/results.h"
+#include "support/fixtures.h"
+#include "support/test_platform.h"
+
+namespace mq::report {
+
+namespace {
+
+// Log lines as the game writes them (log version 2).
+std::string start(const std::string& player, const std::string& date = "2026-03-04",
+                  const std::string& time = "09:00:00", double t = 1.5) {
+    return "{\"t\":" + std::to_string(t) + ",\"event\":\"game_start\",\"log_version\":2,\"player\":\"" + player +
+           "\",\"date\":\"" + date + "\",\"time\":\"" + time +
+           "\",\"topic\":0,\"title\":\"Opposites\",\"skill\":1,\"chaser_style\":1,\"lives\":3,\"quiz_mode\":0}\n";
+}
+std::string question(int left, const std::string& leftWord, int right, const std::string& rightWord, bool correct,
+                     double t = 10) {
+    const bool together = left == right;
+    return "{\"t\":" + std::to_string(t) + ",\"event\":\"question\",\"prize\":1,\"left_entry\":" +
+           std::to_string(left) + ",\"left_word\":\"" + leftWord + "\",\"right_entry\":" + std::to_string(right) +
+           ",\"right_word\":\"" + rightWord + "\",\"together\":" + (together ? "true" : "false") +
+           ",\"answer_together\":" + (together == correct ? "true" : "false") +
+           ",\"correct\":" + (correct ? "true" : "false") + ",\"points\":" + (correct ? "10" : "0") + "}\n";
+}
+std::string over(int score, double t = 40) {
+    return "{\"t\":" + std::to_string(t) + ",\"event\":\"game_over\",\"score\":" + std::to_string(score) +
+           ",\"place\":null,\"initials\":\"\"}\n";
+}
+
+struct Log {
+    std::string name, text;
+};
+
+// What a table row must say: players as "name games best last answered right%",
+// pairs as "left (n) - right (m) asked wrong: who".
+std::vector<std::string> playerRows(const Results& r) {
+    std::vector<std::string> out;
+    for (const PlayerRow& p : r.players)
+        out.push_back(playerLabel(p.name) + " " + std::to_string(p.games) + " " + std::to_string(p.best) + " " +
+                      std::to_string(p.last) + " " + std::to_string(p.answered) + " " +
+                      percentRight(p.right, p.answered) + " " + playTime(p.seconds));
+    return out;
+}
+std::vector<std::string> pairRows(const Results& r) {
+    std::vector<std::string> out;
+    for (const PairRow& p : r.pairs) {
+        std::string row = pairText(p.pair) + " " + std::to_string(p.asked) + " " + std::to_string(p.wrong) + ":";
+        for (const Miss& m : p.missedBy) row += " " + playerLabel(m.player) + "x" + std::to_string(m.times);
+        out.push_back(row);
+    }
+    return out;
+}
+
+struct Case {
+    const char* what;
+    std::vector<Log> logs;
+    std::vector<std::string> players, pairs;
+    std::size_t notes;
+};
+
+}  // namespace
+
+TEST(Report, SmallLogsGiveTheExpectedTables) {
+    const std::string menuLine = "{\"t\":0.100,\"event\":\"menuPlay\",\"program\":\"MAZEQUIZ.EXE\"}\n";
+    const std::vector<Case> cases = {
+        {"one game (its time ends at game over)",
+         {{"a.jsonl", start("Anna") + question(3, "up", 3, "down", true, 10) + question(3, "up", 9, "new", false, 20) +
+                          over(10, 41.5) + "{\"t\":50,\"event\":\"chain\",\"program\":\"UTILITY.EXE\"}\n"}},
+         {"Anna 1 10 10 2 50% 0:40"},
+         {"up (3) - new (9) 1 1: Annax1", "up (3) - down (3) 1 0:"},
+         0},
+        {"several players, wrong answers on the same pair, two games of one player",
+         {{"a.jsonl", start("Anna", "2026-03-04", "09:00:00") + question(1, "hot", 1, "cold", false) + over(0)},
+          {"b.jsonl", start("Ben", "2026-03-04", "09:10:00") + question(1, "hot", 1, "cold", false) +
+                          question(2, "wet", 2, "dry", true) + over(10)},
+          {"c.jsonl", start("Anna", "2026-03-04", "09:20:00") + question(1, "hot", 1, "cold", false) +
+                          question(2, "wet", 2, "dry", true) + question(2, "wet", 2, "dry", true) + over(20)}},
+         {"Anna 2 20 20 4 50% 1:17", "Ben 1 10 10 2 50% 0:39"},
+         {"hot (1) - cold (1) 3 3: Annax2 Benx1", "wet (2) - dry (2) 3 0:"},
+         0},
+        {"a log cut in the middle of a line: the game so far counts",
+         {{"cut.jsonl", start("Cleo") + question(1, "hot", 1, "cold", true, 12) +
+                            "{\"t\":20.000,\"event\":\"question\",\"prize\":2,\"left_en"}},
+         {"Cleo 1 10 10 1 100% 0:11"},
+         {"hot (1) - cold (1) 1 0:"},
+         1},
+        {"an empty log and the menu's own line", {{"empty.jsonl", ""}, {"menu.jsonl", menuLine}}, {}, {}, 0},
+        {"a log of the first version: entries from 0, no name",
+         {{"old.log", "{\"t\":1.500,\"event\":\"game_start\"}\n" +
+                          question(2, "up", 8, "new", false, 11.5) + over(0, 14)}},
+         {"(no name) 1 0 0 1 0% 0:13"},
+         {"up (3) - new (9) 1 1: (no name)x1"},
+         0},
+        {"a newer version: read as far as known, with a note; a stray line left out",
+         {{"new.jsonl", "{\"t\":1,\"event\":\"game_start\",\"log_version\":3,\"player\":\"Dan\",\"mood\":{\"a\":[1,2]}}\n"
+                        "not json\n" +
+                            question(1, "hot", 1, "cold", true, 5) + over(10, 6)}},
+         {"Dan 1 10 10 1 100% 0:05"},
+         {"hot (1) - cold (1) 1 0:"},
+         2},
+    };
+    for (const Case& c : cases) {
+        LogRead read;
+        for (const Log& l : c.logs) readPlayLog(l.text, l.name, read);
+        const Results r = summarize(read.games);
+        EXPECT_EQ(playerRows(r), c.players) << c.what;
+        EXPECT_EQ(pairRows(r), c.pairs) << c.what;
+        EXPECT_EQ(read.notes.size(), c.notes) << c.what;
+    }
+}
+
+TEST(Report, LastScoreIsTheLatestGameAndDatesFilter) {
+    LogRead read;
+    // Read out of order: the later game comes first.
+    readPlayLog(start("Anna", "2026-03-05", "08:00:00") + question(1, "a", 1, "b", true) + over(30), "2.jsonl", read);
+    readPlayLog(start("Anna", "2026-03-04", "09:00:00") + question(1, "a", 1, "b", false) + over(50), "1.jsonl", read);
+    const Results all = summarize(read.games);
+    ASSERT_EQ(all.players.size(), 1u);
+    EXPECT_EQ(all.players[0].best, 50);
+    EXPECT_EQ(all.players[0].last, 30);
+    EXPECT_EQ(all.dates, (std::vector<std::string>{"2026-03-04", "2026-03-05"}));
+    const Results one = summarize(read.games, "2026-03-04");
+    EXPECT_EQ(one.games, 1);
+    EXPECT_EQ(playerRows(one), std::vector<std::string>{"Anna 1 50 50 1 0% 0:39"});
+    EXPECT_EQ(summarize(read.games, "2026-01-01").games, 0);
+}
+
+TEST(Report, LogLinesParseAsJson) {
+    auto line = parseLogLine(R"({"t":1.5,"w":"Zo\u00eb \"x\" \ud83d\ude00","b":true,"n":null,"a":[1,[2],{"k":3}]})");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->at("w").text, "Zo\xc3\xab \"x\" \xf0\x9f\x98\x80");
+    EXPECT_EQ(line->at("t").number, 1.5);
+    EXPECT_TRUE(line->at("b").boolean);
+    EXPECT_EQ(line->at("a").kind, LogValue::Kind::Other);
+    for (const char* bad : {"", "{", "{\"t\":1", "{\"t\":1} x", "{\"w\":\"\\ud83d\"}", "{\"t\":01x}", "[1]",
+                            "{\"t\":\"a\nb\"}", "{t:1}"})
+        EXPECT_FALSE(parseLogLine(bad)) << bad;
+}
+
+TEST(Report, NamesAndWordsCannotAddMarkupOrFormulas) {
+    LogRead read;
+    readPlayLog(start("<b>Eve</b> & \\\"co\\\"") + question(1, "=1+2", 1, "@SUM(A1)", false) +
+                    question(2, "-3", 2, "+x\\\"y", false) + over(0),
+                "e.jsonl", read);
+    const Results r = summarize(read.games);
+    const std::string html = reportHtml(r, ReportInfo{1, "", {"e.jsonl:9: <i>cut</i>"}});
+    EXPECT_EQ(html.find("<b>Eve"), std::string::npos);
+    EXPECT_EQ(html.find("<i>cut"), std::string::npos);
+    EXPECT_NE(html.find("&lt;b&gt;Eve&lt;/b&gt; &amp; &quot;co&quot;"), std::string::npos);
+    EXPECT_NE(html.find("<svg id=\"chart\""), std::string::npos);
+    const std::string csv = reportCsv(r);
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFplayer,topic,title,"));
+    EXPECT_NE(csv.find("\"<b>Eve</b> & \"\"co\"\"\",0,\"Opposites\",1,\"'=1+2\",1,\"'@SUM(A1)\",yes,1,1\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find(",2,\"'-3\",2,\"'+x\"\"y\",yes,1,1\r\n"), std::string::npos) << csv;
+    EXPECT_EQ(csvField("plain"), "\"plain\"");
+}
+
+TEST(Report, TheGamesStartLineReadsBackWithPlayerAndSettings) {
+    test::TestPlatform p;
+    auto s = test::defaultSettings();
+    s.skillLevel = 2;
+    s.startLives = 5;
+    s.chaserStyle = 2;
+    auto g = test::makeLoadedGame(p, s);
+    g->playerName = "Zo\x89 \"<M>\"";  // code page 437, as the menu passes it on
+    g->topic = 3;
+    g->topicTitle = "Fran\x87" "ais";
+    g->words.quizMode = 2;
+    p.now = 3'723'000'000'000;  // 1:02:03 after noon
+    newGame(*g);
+    std::string text;
+    for (const std::string& l : p.logLines) text += l + "\n";
+    LogRead read;
+    readPlayLog(text, "x.jsonl", read);
+    ASSERT_EQ(read.games.size(), 1u) << text;
+    const GameRecord& r = read.games[0];
+    EXPECT_EQ(r.logVersion, CurrentLogVersion);
+    EXPECT_EQ(r.player, "Zo\xc3\xab \"<M>\"");
+    EXPECT_EQ(r.date, "2000-01-01");
+    EXPECT_EQ(r.time, "13:02:03");
+    EXPECT_EQ(r.topic, 3);
+    EXPECT_EQ(r.title, "Fran\xc3\xa7" "ais");
+    EXPECT_EQ(std::vector<int>({r.skill, r.chaserStyle, r.lives, r.quizMode}), std::vector<int>({2, 2, 5, 2}));
+    EXPECT_TRUE(read.notes.empty());
+}
+
+}  // namespace mq::report
