@@ -151,7 +151,9 @@ TEST(GameDirectoryFiles, UnreadableReadOnlyAndModesEachAsTheirCase) {
     };
     for (const auto& r : reads) {
         EXPECT_EQ(d.read(r.name, data), r.status) << r.name;
-        if (r.status != FileStatus::NotFound) EXPECT_EQ(d.problem(), r.problem);
+        if (r.status != FileStatus::NotFound) {
+            EXPECT_EQ(d.problem(), r.problem);
+        }
     }
 
     const std::string his = dir.path + "/his.txt";

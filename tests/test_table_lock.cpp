@@ -104,9 +104,13 @@ TEST(HighScoreLock, TwoGamesFinishingTogetherKeepBothEntries) {
         ASSERT_EQ(::read(ready[0], &c, 1), 1);
         ASSERT_EQ(::read(ready[0], &c, 1), 1);
         ASSERT_EQ(::write(a.go, "g", 1), 1);
-        if (round == 0) EXPECT_EQ(finish(a), 0);
+        if (round == 0) {
+            EXPECT_EQ(finish(a), 0);
+        }
         ASSERT_EQ(::write(b.go, "g", 1), 1);
-        if (round != 0) EXPECT_EQ(finish(a), 0);
+        if (round != 0) {
+            EXPECT_EQ(finish(a), 0);
+        }
         EXPECT_EQ(finish(b), 0);
         for (int fd : {ready[0], ready[1], a.go, b.go}) ::close(fd);
 
