@@ -214,6 +214,33 @@ TEST_F(Menu, ItemTextsReadBackUnchangedOrAreRefused) {
     EXPECT_EQ(menu::checkTitle(std::string(38, 't')), "");
     EXPECT_NE(menu::checkTitle(std::string(39, 't')), "");
     EXPECT_NE(menu::checkWord("a, \"b\""), "");
+    // Characters the font draws blank are refused as the content check
+    // refuses them (typed as code:N), whatever the font draws.
+    EXPECT_EQ(menu::checkWord("a\x7f"), "has a character the game cannot show (code 127)");
+    for (int c = 32; c < 256; ++c) {
+        const auto& rows = glyph(static_cast<unsigned char>(c));
+        const bool blank = c != ' ' && std::all_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r == 0; });
+        EXPECT_EQ(menu::checkWord(std::string(1, static_cast<char>(c))).empty(), !blank && c != '"') << c;  // a lone quote cannot be written
+    }
+}
+
+// A file the system refuses: its reason reaches the message, and a file
+// without write permission is named read-only.
+TEST_F(Menu, FilesTheSystemRefusesAreNamedWithTheReason) {
+    struct Refusing : test::TestPlatform {
+        FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override {
+            return name == "title0.txt" ? FileStatus::Unreadable : TestPlatform::readFile(name, out);
+        }
+        FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>&) override {
+            return name == "his.txt" ? FileStatus::ReadOnly : FileStatus::CannotCreate;
+        }
+        std::string fileProblem() override { return "title0.txt: Permission denied"; }
+    } r;
+    menu::WordListRead list = menu::readWordListFile(r, 0);
+    EXPECT_EQ(list.result.state, menu::ReadState::Unreadable);
+    EXPECT_EQ(list.result.message, "title0.txt cannot be read (Permission denied); it is left unchanged");
+    EXPECT_EQ(menu::saveFile(r, "his.txt", {}), "Not saved: his.txt is read-only; it is unchanged");
+    EXPECT_EQ(menu::saveFile(r, "title0.txt", {}), "Not saved: title0.txt cannot be written (Permission denied); it is unchanged");
 }
 
 // ------------------------------------------------------------ word lists --

@@ -68,9 +68,8 @@ SdlPlatform::~SdlPlatform() { close(); }
 bool SdlPlatform::start(std::ostream& err) {
     const std::string& name = settings_.programName;
     if (!settings_.logFile.empty()) {
-        log_ = std::fopen(settings_.logFile.c_str(), "w");
-        if (!log_) {
-            err << name << ": cannot write the play log " << settings_.logFile << "\n";
+        if (!log_.open(settings_.logFile, OutputFile::Mode::Append)) {
+            err << name << ": cannot write the play log " << settings_.logFile << ": " << log_.error() << "\n";
             return false;
         }
     }
@@ -172,8 +171,7 @@ void SdlPlatform::close() {
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();
-    if (log_) std::fclose(log_);
-    log_ = nullptr;
+    log_.close();
     if (timing_) std::fclose(timing_);
     timing_ = nullptr;
 }
@@ -279,7 +277,9 @@ void SdlPlatform::saveScreenshot() {
         char name[32];
         std::snprintf(name, sizeof name, "mazequiz-%03d.png", n);
         if (::access(name, F_OK) == 0) continue;
-        if (!writeScreenPng(name, s)) std::cerr << settings_.programName << ": cannot write " << name << "\n";
+        std::string error;
+        if (!writeScreenPng(name, s, error))
+            std::cerr << settings_.programName << ": cannot write " << name << ": " << error << "\n";
         return;
     }
     std::cerr << settings_.programName << ": no free screenshot name (mazequiz-000.png to -999.png)\n";
@@ -502,10 +502,15 @@ void SdlPlatform::chainWith(const std::string& name, const std::vector<std::stri
 }
 
 void SdlPlatform::playLog(const std::string& line) {
-    if (!log_) return;
-    std::fputs(line.c_str(), log_);
-    std::fputc('\n', log_);
-    std::fflush(log_);
+    if (!log_.isOpen()) return;
+    log_.write(line + "\n");
+    log_.flush();
+}
+
+bool SdlPlatform::closeLog(std::ostream& err) {
+    if (!log_.isOpen() || log_.close()) return true;
+    err << settings_.programName << ": cannot write the play log " << log_.path() << ": " << log_.error() << "\n";
+    return false;
 }
 
 void SdlPlatform::fatalShown() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/directory.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/sdl_events.h"
 #include "platform/sdl_present.h"
@@ -49,6 +50,8 @@ public:
 
     // Closes sound, window and SDL; safe to call twice.
     void close();
+    // Closes the play log; false (with the reason on `err`) when a line was lost.
+    bool closeLog(std::ostream& err);
 
     // The window (for tests); nullptr once closed.
     SDL_Window* window() const { return window_; }
@@ -65,6 +68,10 @@ public:
     void soundStop() override;
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
+    FileStatus prepareWrite(const std::string& name) override { return dir_.prepare(name); }
+    std::string fileProblem() override { return dir_.problem(); }
+    void lockScores() override { dir_.lockScores(); }
+    void unlockScores() override { dir_.unlockScores(); }
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
@@ -132,7 +139,7 @@ private:
         int x = 0, y = 0, w = 0, h = 0;
     } windowed_;  // the window before full screen, given back after it
     bool haveWindowed_ = false;
-    std::FILE* log_ = nullptr;
+    OutputFile log_;  // --log: appended to, never truncated
     // MAZEQUIZ_TIMING_LOG=FILE (for the desktop benchmark): every wait's asked and
     // real length, and the monotonic time each key press was taken and read.
     std::FILE* timing_ = nullptr;

@@ -8,7 +8,10 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <iosfwd>
 #include <vector>
+
+#include "platform/output_file.h"
 
 namespace mq {
 
@@ -87,30 +90,31 @@ public:
     HeadlessSpeaker(const HeadlessSpeaker&) = delete;
     HeadlessSpeaker& operator=(const HeadlessSpeaker&) = delete;
 
-    bool openLog(const std::string& path);   // --sound-log FILE
-    bool openWav(const std::string& path);   // --sound-wav FILE
+    // The output files; false with the reason in `error` when one cannot be opened.
+    bool openLog(const std::string& path, std::string* error = nullptr);   // --sound-log FILE
+    bool openWav(const std::string& path, std::string* error = nullptr);   // --sound-wav FILE
     void step(int frequency, int units, bool background);  // the Platform::soundStep semantics
     void stop();                              // Platform::soundStop
-    void finish();                            // at program end: flush the log, complete the WAV
+    // At program end: completes the log and the WAV; false when either lost
+    // data (the reason is written to `err`).
+    bool finish(std::ostream* err = nullptr);
 
 private:
     void settle();                            // logs and renders the steps that have ended
     void emit(const std::vector<ScheduledStep>& done);
     void renderUntil(std::int64_t sample);
-    void close(bool useClock);
+    bool close(bool useClock, std::ostream* err);
 
     std::function<std::int64_t()> now_;
     std::function<void(std::int64_t)> advance_;
     StepSchedule schedule_;
     SpeakerSynth synth_;
-    std::FILE* log_ = nullptr;
-    std::FILE* wav_ = nullptr;
+    OutputFile log_;
+    OutputFile wav_;
     std::int64_t wavSamples_ = 0;    // samples written to the WAV so far
     std::vector<ScheduledStep> renderQueue_;  // ended steps not yet rendered
     bool finished_ = false;
 };
 
-// Writes `samples` as a 48 kHz mono 16-bit WAV file; false when it cannot.
-bool writeWavFile(const std::string& path, const std::vector<std::int16_t>& samples);
 
 }  // namespace mq

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <csignal>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -198,7 +199,11 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
     if (!o.headless) {
 #ifdef MQ_HAVE_SDL
         SdlSettings s;
-        s.directory = o.dir;
+        // An absolute path: the hand-over to the next program changes into
+        // the game directory before it starts the program found there.
+        std::error_code ec;
+        s.directory = std::filesystem::absolute(o.dir, ec).lexically_normal().string();
+        if (ec) s.directory = o.dir;
         s.paceNanos = o.paceNanos;
         s.fullscreen = o.fullscreen;
         s.scale = o.scale;
@@ -216,16 +221,25 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
     }
     auto p = std::make_unique<HeadlessPlatform>(o.dir, o.paceNanos, o.startTime, std::cout);
     if (!o.keysFile.empty()) {
-        std::ifstream in(o.keysFile, std::ios::binary);
-        if (!in) {
+        // Only a regular file: a directory would read as an empty key file,
+        // and a FIFO or device would never end.
+        struct stat st {};
+        std::ifstream in;
+        if (::stat(o.keysFile.c_str(), &st) == 0 && S_ISREG(st.st_mode)) in.open(o.keysFile, std::ios::binary);
+        if (!in.is_open()) {
             err << name << ": cannot read the key file " << o.keysFile << "\n";
             return nullptr;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
         std::vector<KeyEvent> events;
         KeyFileError e;
-        if (!parseKeyFile(text.str(), events, e)) {
+        bool parsed = false;
+        try {
+            parsed = readKeyFile(in, events, e);
+        } catch (const std::bad_alloc&) {
+            err << name << ": " << o.keysFile << ": too many events to hold in memory\n";
+            return nullptr;
+        }
+        if (!parsed) {
             err << name << ": " << o.keysFile << ":" << e.line << ": " << e.message << "\n";
             return nullptr;
         }
@@ -233,16 +247,17 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
     }
     if (o.timeReadNanos) p->setClockReadCost(*o.timeReadNanos);
     if (o.untilSeconds) p->stopAt(std::llround(*o.untilSeconds * 1e9));
-    if (!o.logFile.empty() && !p->openPlayLog(o.logFile)) {
-        err << name << ": cannot write the play log " << o.logFile << "\n";
+    std::string error;
+    if (!o.logFile.empty() && !p->openPlayLog(o.logFile, error)) {
+        err << name << ": cannot write the play log " << o.logFile << ": " << error << "\n";
         return nullptr;
     }
-    if (!o.soundLog.empty() && !p->openSoundLog(o.soundLog)) {
-        err << name << ": cannot write the sound log " << o.soundLog << "\n";
+    if (!o.soundLog.empty() && !p->openSoundLog(o.soundLog, error)) {
+        err << name << ": cannot write the sound log " << o.soundLog << ": " << error << "\n";
         return nullptr;
     }
-    if (!o.soundWav.empty() && !p->openSoundWav(o.soundWav)) {
-        err << name << ": cannot write the WAV file " << o.soundWav << "\n";
+    if (!o.soundWav.empty() && !p->openSoundWav(o.soundWav, error)) {
+        err << name << ": cannot write the WAV file " << o.soundWav << ": " << error << "\n";
         return nullptr;
     }
     p->setExitFiles(o.screenDump, o.screenshot);
@@ -254,7 +269,10 @@ int finishPlatform(Platform& platform, int status) {
         if (!h->finish() && status == 0) status = 1;
     }
 #ifdef MQ_HAVE_SDL
-    if (auto* s = dynamic_cast<SdlPlatform*>(&platform)) s->close();
+    if (auto* s = dynamic_cast<SdlPlatform*>(&platform)) {
+        if (!s->closeLog(std::cerr) && status == 0) status = 1;
+        s->close();
+    }
 #endif
     return status;
 }

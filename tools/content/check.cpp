@@ -13,6 +13,7 @@
 #include "actors/player.h"
 #include "content/content.h"
 #include "data/editor_text.h"
+#include "menu/menu_files.h"
 #include "content/tool_platform.h"
 #include "data/bank.h"
 #include "data/image.h"
@@ -352,16 +353,33 @@ bool wellFormedInteger(const std::string& text) {
 
 std::string shown(const std::string& bytes) { return "\"" + gameTextToUtf8(bytes) + "\""; }
 
-bool printable(const std::string& word, std::string& bad) {
-    for (char ch : word) {
-        const auto c = static_cast<unsigned char>(ch);
-        const auto& rows = glyph(c);
-        if (c != ' ' && std::all_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r == 0; })) {
-            bad = gameTextToUtf8(std::string(1, ch));
-            return false;
+// The lines of a game text file (CR LF or LF ends, up to a byte 26).
+std::vector<std::string> textLines(const std::string& data) {
+    std::vector<std::string> out;
+    std::string line;
+    bool pending = false;
+    for (char c : data) {
+        if (c == 26) break;
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            out.push_back(line);
+            line.clear();
+            pending = false;
+            continue;
         }
+        line += c;
+        pending = true;
     }
-    return true;
+    if (pending) out.push_back(line);
+    return out;
+}
+
+// The menu's rule: every character one the font draws (or the blank).
+bool printable(const std::string& word, std::string& bad) {
+    const std::size_t i = menu::firstUnshown(word);
+    if (i == std::string::npos) return true;
+    bad = gameTextToUtf8(word.substr(i, 1));
+    return false;
 }
 
 class Items {
@@ -564,10 +582,21 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
     if (auto it = files.find("titles.txt"); it == files.end()) {
         ck.error("titles.txt", "", "", "missing (\"File not found\")");
     } else {
-        Items items(convertedText("titles.txt", it->second, ck), "titles.txt", ck);
+        const std::string titlesText = convertedText("titles.txt", it->second, ck);
+        Items items(titlesText, "titles.txt", ck);
+        const std::vector<std::string> titleLines = textLines(titlesText);
         for (int t = 0; t < 8; ++t) {
             std::string title, bad;
             if (!items.string("title " + std::to_string(t), title)) break;
+            // The game reads items, the author wrote lines: each must give the other.
+            if (static_cast<std::size_t>(t) < titleLines.size()) {
+                std::string meant = titleLines[static_cast<std::size_t>(t)];
+                if (meant.size() >= 2 && meant.front() == '"' && meant.back() == '"') meant = meant.substr(1, meant.size() - 2);
+                if (title != meant)
+                    ck.error("titles.txt", "title " + std::to_string(t), "line " + std::to_string(t + 1),
+                             shown(meant) + " reads back as " + shown(title) +
+                                 " (a title with a comma or outer blanks goes between double quotes)");
+            }
             if (title.size() > 38) ck.error("titles.txt", "title " + std::to_string(t), shown(title), std::to_string(title.size()) + " characters, a title has at most 38");
             if (!printable(title, bad)) ck.error("titles.txt", "title " + std::to_string(t), shown(title), "'" + bad + "' is not in the game's character set");
         }

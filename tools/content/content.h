@@ -99,6 +99,22 @@ int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDi
 
 // Files of a directory, names matched whatever their letter case.
 std::optional<std::string> readFileNoCase(const std::string& dir, const std::string& name);
-bool writeFile(const std::string& path, const std::string& bytes);
+// Replaces the file atomically; false with the reason in `error`.
+bool writeFile(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// "" when `path` is a regular file to read, else why not ("not a regular
+// file": a FIFO would block the tool for ever).
+std::string inputProblem(const std::string& path);
+
+// The build's record in a game folder: each file it wrote with a checksum,
+// so a later build can tell a file that the menu or the game changed since.
+inline constexpr const char* BuildRecordName = ".mazequiz-build";
+struct BuildPlan {
+    std::vector<std::string> kept;  // player files left as they are
+    std::string record;             // the new record's text
+};
+// What a build into `gameDir` replaces: everything with `reset`; otherwise
+// every file but "his.txt", "parms.dat", "titles.txt" and the word lists
+// that differ from what the last build wrote there.
+BuildPlan planBuild(const std::string& gameDir, const std::map<std::string, std::string>& files, bool reset);
 
 }  // namespace mq::content

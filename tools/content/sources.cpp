@@ -1,9 +1,14 @@
 // Reading the content sources and building the game's data files from them.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "content/content.h"
 #include "data/bank.h"
@@ -11,6 +16,7 @@
 #include "data/image.h"
 #include "devices/screen.h"
 #include "menu/menu_files.h"
+#include "platform/directory.h"
 
 namespace mq::content {
 
@@ -96,16 +102,19 @@ std::optional<std::string> readFileNoCase(const std::string& dir, const std::str
     return std::nullopt;
 }
 
-bool writeFile(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    return !ec;
+bool writeFile(const std::string& path, const std::string& bytes, std::string* error) {
+    // Replaced atomically, as the game replaces its files: a temporary file
+    // of an unpredictable name beside it, the old file's mode kept.
+    if (mq::writeFileAtomically(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) return true;
+    if (error) *error = std::strerror(errno);
+    return false;
+}
+
+std::string inputProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    return "";
 }
 
 // --------------------------------------------------------------- sources --
@@ -195,7 +204,12 @@ bool parseArt(const Block& b, int scale, Art& art, const std::string& file, std:
 }
 
 std::optional<std::string> readSource(const std::string& dir, const std::string& name) {
-    std::ifstream in(fs::path(dir) / name, std::ios::binary);
+    const fs::path path = fs::path(dir) / name;
+    std::error_code ec;
+    // A FIFO or device would block the build for ever.
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
+        throw std::runtime_error(path.string() + ": not a regular file");
+    std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;
     s << in.rdbuf();
@@ -226,6 +240,31 @@ constexpr SettingName SettingNames[] = {
     {"topicNumber", &GameSettings::topicNumber},   {"backgroundColor", &GameSettings::backgroundColor},
     {"paletteNumber", &GameSettings::paletteNumber}, {"prizeCount", &GameSettings::prizeCount},
 };
+
+}  // namespace
+
+namespace {
+
+// "titles.txt" (already in the game's bytes, CR LF lines): one title per
+// line, written so that the game's item reader gives each back whole: a
+// title with a comma or outer blanks goes between double quotes (a line
+// already between quotes stays as it is).
+std::string quoteTitles(const std::string& gameText, std::vector<Problem>& problems) {
+    std::string out;
+    int n = 0;
+    for (const std::string& title : lines(gameText)) {
+        const bool quoted = title.size() >= 2 && title.front() == '"' && title.back() == '"';
+        auto item = quoted ? std::optional<std::string>(title) : menu::itemText(title);
+        if (!item) {
+            problems.push_back({"titles.txt", "title " + std::to_string(n), "line " + std::to_string(n + 1),
+                                "a double quote in a title that needs quotes (a comma or outer blanks) cannot be read back"});
+            item = title;
+        }
+        out += *item + "\r\n";
+        ++n;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -318,6 +357,7 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
     // Settings: "name = value".
     if (auto text = readSource(dir, "parms.txt")) {
         int n = 0;
+        std::map<std::string, int> firstLine;  // setting -> its line
         for (const std::string& raw : lines(*text)) {
             ++n;
             const std::string line = trim(raw);
@@ -328,8 +368,12 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
             auto it = std::find_if(std::begin(SettingNames), std::end(SettingNames), [&](const SettingName& x) { return name == x.name; });
             if (eq == std::string::npos || it == std::end(SettingNames) || !toInt(trim(line.substr(eq + 1)), value) || value < -32768 || value > 32767)
                 problems.push_back({"parms.txt", name, "line " + std::to_string(n), "a setting is \"name = number\" with a name of the game's settings"});
-            else
+            else if (auto seen = firstLine.find(name); seen != firstLine.end())
+                problems.push_back({"parms.txt", name, "line " + std::to_string(n), "set twice (first on line " + std::to_string(seen->second) + ")"});
+            else {
+                firstLine[name] = n;
                 s.settings.*(it->field) = static_cast<i16>(value);
+            }
         }
     } else {
         problems.push_back({"parms.txt", "", "", "missing"});
@@ -346,7 +390,7 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
         GameText converted = utf8ToGameText(*text);
         for (const TextProblem& p : converted.problems)
             problems.push_back({name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column), p.message});
-        s.textFiles[name] = converted.bytes;
+        s.textFiles[name] = t < 0 ? quoteTitles(converted.bytes, problems) : converted.bytes;
     }
     return s;
 }
