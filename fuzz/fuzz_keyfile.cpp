@@ -51,7 +51,7 @@ std::string writeBack(const std::vector<mq::KeyEvent>& events) {
         out << seconds(e.atNanos);
         switch (e.kind) {
         case mq::KeyEvent::Kind::Keys:
-            for (const auto& k : e.keys) out << ' ' << keyWord(k);
+            for (const auto& k : e.keyList()) out << ' ' << keyWord(k);
             break;
         case mq::KeyEvent::Kind::Stick: out << " stick " << e.x << ' ' << e.y; break;
         case mq::KeyEvent::Kind::Button: out << " button " << e.button << (e.down ? " down" : " up"); break;
@@ -98,7 +98,7 @@ void play(std::vector<mq::KeyEvent> events) {
             if (at > p.now()) p.advance(at - p.now());
             else p.advance(0);
             for (; next < events.size() && events[next].atNanos <= p.now(); ++next)
-                for (const auto& k : events[next].keys)
+                for (const auto& k : events[next].keyList())
                     if (expected.size() < mq::HeadlessPlatform::TypeAheadSize) expected.push_back(k);
             if (p.bufferedKeys() != expected.size()) __builtin_trap();
             while (!expected.empty()) {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "content/content.h"
+#include "data/editor_text.h"
 #include "data/image.h"
 #include "devices/files.h"
 
@@ -77,8 +78,7 @@ void applyFixture(Sources& s, const std::string& name) {
         ASSERT_EQ(what, "file") << name;
         std::string text;
         for (const std::string& r : rows) text += r + "\n";
-        bool unknown = false;
-        s.textFiles[target] = toGameText(text, unknown);
+        s.textFiles[target] = mq::utf8ToGameText(text).bytes;
     }
 }
 
@@ -243,25 +243,26 @@ TEST(Content, TextTakesEveryCharacterTheFontDraws) {
         {"2\u03c0r \u2248 \u221a\u03a3", "2\xe3r \xf7 \xfb\xe4", false, nullptr},
         {"\u2554\u2550\u2566\u2557\u2502\u256b", "\xc9\xcd\xcb\xbb\xb3\xd7", false, nullptr},
         {"caf\u00e9 \u00b0C \u00b1 \u00f7", "caf\x82 \xf8" "C \xf1 \xf6", false, nullptr},
-        {"\u20ac5", "?5", true, nullptr},   // the euro sign is not in the character set
-        {"\u00bd", "?", true, nullptr},     // one half is, but the font does not draw it
-        {"\xe2\x89x", "?x", true, nullptr},  // a sequence cut short keeps the letter after it
+        // Left out and reported, never replaced by a stand-in:
+        {"\u20ac5", "5", true, nullptr},   // the euro sign is not in the character set
+        {"\u00bd", "", true, nullptr},     // one half is, but the font does not draw it
+        {"\xe2\x89x", "x", true, nullptr},  // a sequence cut short keeps the letter after it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
-        bool unknown = false;
-        EXPECT_EQ(toGameText(c.utf8, unknown), c.game);
-        EXPECT_EQ(unknown, c.unknown);
+        const mq::GameText t = mq::utf8ToGameText(c.utf8);
+        EXPECT_EQ(t.bytes, c.game);
+        EXPECT_EQ(!t.problems.empty(), c.unknown);
         if (!c.unknown) {
-            EXPECT_EQ(fromGameText(c.game), c.back ? c.back : c.utf8);
+            EXPECT_EQ(mq::gameTextToUtf8(c.game), c.back ? c.back : c.utf8);
         }
     }
     // Every character from 176 to 254 has its glyph now, and comes back from its UTF-8 form.
     for (int byte = 176; byte <= 254; ++byte) {
         const std::string text(1, static_cast<char>(byte));
-        bool unknown = false;
-        EXPECT_EQ(toGameText(fromGameText(text), unknown), text) << byte;
-        EXPECT_FALSE(unknown) << byte;
+        const mq::GameText t = mq::utf8ToGameText(mq::gameTextToUtf8(text));
+        EXPECT_EQ(t.bytes, text) << byte;
+        EXPECT_TRUE(t.problems.empty()) << byte;
     }
 }
 

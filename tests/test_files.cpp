@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -173,43 +174,82 @@ TEST(FilesWriting, OpeningAnotherFileFinishesTheWrittenOne) {
 }
 
 namespace {
+// Files the system refuses: `readStatus` for every read, `createStatus` at
+// the open for writing, `writeStatus` when the data is stored.
 struct RefusingPlatform : test::TestPlatform {
-    FileStatus writeFile(const std::string&, const std::vector<std::uint8_t>&) override {
-        return FileStatus::CannotCreate;
+    FileStatus readStatus = FileStatus::Ok, createStatus = FileStatus::Ok, writeStatus = FileStatus::Ok;
+    FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override {
+        return readStatus == FileStatus::Ok ? TestPlatform::readFile(name, out) : readStatus;
     }
+    FileStatus prepareWrite(const std::string&) override { return createStatus; }
+    FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override {
+        return writeStatus == FileStatus::Ok ? TestPlatform::writeFile(name, data) : writeStatus;
+    }
+    std::string fileProblem() override { return "the system's reason"; }
 };
+
+FatalError fatalOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const FatalError& e) {
+        return e;
+    }
+    return {"no failure", "", ""};
+}
 }  // namespace
 
 TEST(FilesFailures, MessagesOfOpeningWritingAndChaining) {
     test::TestPlatform p;
     Game g(p);
     PlaceScope scope(g, "loadWordList");
-    try {
-        openTextFile(g, "missing.txt", "i");
-        FAIL() << "no failure";
-    } catch (const FatalError& e) {
-        EXPECT_EQ(e.message, "File not found");
-        EXPECT_EQ(e.place, "loadWordList:openTextFile");
-    }
+    FatalError e = fatalOf([&] { openTextFile(g, "missing.txt", "i"); });
+    EXPECT_EQ(fatalText(e), "File not found at address loadWordList:openTextFile:missing.txt");
+    EXPECT_EQ(e.detail, "");  // a missing file needs no reason
     EXPECT_FALSE(g.file.open);
 
     EXPECT_EQ(fatalMessage([&] { readStringItem(g); }), "Bad file number");  // nothing open
     EXPECT_EQ(fatalMessage([&] { openTextFile(g, "x.txt", "a"); }), "Bad file mode");
     openTextFile(g, "x.txt", "o");
-    EXPECT_EQ(fatalMessage([&] { readIntegerItem(g); }), "Bad file mode");
+    EXPECT_EQ(fatalText(fatalOf([&] { readIntegerItem(g); })), "Bad file mode at address loadWordList:readIntegerItem:x.txt");
 
     p.failWrites = true;
-    EXPECT_EQ(fatalMessage([&] { closeAllFiles(g); }), "Disk full");
+    EXPECT_EQ(fatalText(fatalOf([&] { closeAllFiles(g); })), "Disk full at address loadWordList:closeAllFiles:x.txt");
     EXPECT_FALSE(g.file.open);
     EXPECT_EQ(p.findFile("x.txt"), nullptr);
 
-    RefusingPlatform r;
-    Game h(r);
-    openTextFile(h, "his.txt", "o");
-    writeStringLine(h, "AB");
-    EXPECT_EQ(fatalMessage([&] { closeAllFiles(h); }), "Too many files");
-    EXPECT_FALSE(h.file.open);
-    closeAllFiles(h);  // nothing left to close: no second failure
+    // The failures of a system that refuses: each at its call, with the
+    // file's name and the system's reason for standard error.
+    struct Case {
+        FileStatus read, create, write;
+        const char* mode;
+        const char* text;
+    };
+    const Case cases[] = {
+        {FileStatus::Unreadable, FileStatus::Ok, FileStatus::Ok, "i", "File not found at address enterHighScore:openTextFile:his.txt"},
+        {FileStatus::Ok, FileStatus::CannotCreate, FileStatus::Ok, "o", "Too many files at address enterHighScore:openTextFile:his.txt"},
+        {FileStatus::Ok, FileStatus::ReadOnly, FileStatus::Ok, "o", "Too many files at address enterHighScore:openTextFile:his.txt"},
+        {FileStatus::Ok, FileStatus::DiskFull, FileStatus::Ok, "o", "Disk full at address enterHighScore:openTextFile:his.txt"},
+        {FileStatus::Ok, FileStatus::Ok, FileStatus::CannotCreate, "o", "Too many files at address enterHighScore:closeAllFiles:his.txt"},
+    };
+    for (const Case& c : cases) {
+        RefusingPlatform r;
+        r.setFile("his.txt", "AB\r\n");
+        r.readStatus = c.read;
+        r.createStatus = c.create;
+        r.writeStatus = c.write;
+        Game h(r);
+        PlaceScope place(h, "enterHighScore");
+        FatalError f = fatalOf([&] {
+            openTextFile(h, "his.txt", c.mode);
+            writeStringLine(h, "AB");
+            closeAllFiles(h);
+        });
+        EXPECT_EQ(fatalText(f), c.text);
+        EXPECT_EQ(f.detail, "the system's reason") << c.text;
+        EXPECT_FALSE(h.file.open) << c.text;
+        EXPECT_EQ(r.fileText("his.txt"), "AB\r\n") << c.text;
+        closeAllFiles(h);  // nothing left to close: no second failure
+    }
 }
 
 TEST(FilesChain, NamesExtensionsAndFailures) {

@@ -119,7 +119,7 @@ TEST(StartUp, JoystickIsCalibratedBeforeTheBankIsRead) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_GT(p.stickSamples, 0);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(err, "File not found at address startUp:loadImage\n");
+    EXPECT_EQ(err, "File not found at address startUp:loadImage:mz.dat\n");
 }
 
 TEST(StartUp, EveryFailureEndsTheProgramWithItsMessage) {
@@ -129,20 +129,20 @@ TEST(StartUp, EveryFailureEndsTheProgramWithItsMessage) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"no parms.dat", [](TestPlatform& p) { p.files.erase("parms.dat"); }, "File not found at address startUp:loadImage"},
-        {"parms.dat not an image", [](TestPlatform& p) { p.setFile("parms.dat", "xyz"); }, "Bad file mode at address startUp:loadImage"},
+        {"no parms.dat", [](TestPlatform& p) { p.files.erase("parms.dat"); }, "File not found at address startUp:loadImage:parms.dat"},
+        {"parms.dat not an image", [](TestPlatform& p) { p.setFile("parms.dat", "xyz"); }, "Bad file mode at address startUp:loadImage:parms.dat"},
         {"short parms.dat", [](TestPlatform& p) { p.setFile("parms.dat", std::string("\xfd\0\0\0\0\x14\0\1\0", 9)); },
-         "Input past end at address startUp:loadImage"},
-        {"no mz.dat", [](TestPlatform& p) { p.files.erase("mz.dat"); }, "File not found at address startUp:loadImage"},
-        {"mz.dat not an image", [](TestPlatform& p) { p.setFile("mz.dat", "\x01rest"); }, "Bad file mode at address startUp:loadImage"},
-        {"no titles.txt", [](TestPlatform& p) { p.files.erase("titles.txt"); }, "File not found at address startUp:openTextFile"},
+         "Input past end at address startUp:loadImage:parms.dat"},
+        {"no mz.dat", [](TestPlatform& p) { p.files.erase("mz.dat"); }, "File not found at address startUp:loadImage:mz.dat"},
+        {"mz.dat not an image", [](TestPlatform& p) { p.setFile("mz.dat", "\x01rest"); }, "Bad file mode at address startUp:loadImage:mz.dat"},
+        {"no titles.txt", [](TestPlatform& p) { p.files.erase("titles.txt"); }, "File not found at address startUp:openTextFile:titles.txt"},
         {"seven titles", [](TestPlatform& p) { p.setFile("titles.txt", "a,b,c,d,e,f,g"); },
-         "Input past end at address startUp:readStringItem"},
-        {"no word list", [](TestPlatform& p) { p.files.erase("title0.txt"); }, "File not found at address startUp:openTextFile"},
+         "Input past end at address startUp:readStringItem:titles.txt"},
+        {"no word list", [](TestPlatform& p) { p.files.erase("title0.txt"); }, "File not found at address startUp:openTextFile:title0.txt"},
         {"short word list", [](TestPlatform& p) { writeWordList(p, 0, "1,0,0,a,1,b"); },
-         "Input past end at address startUp:readIntegerItem"},
+         "Input past end at address startUp:readIntegerItem:title0.txt"},
         {"number too big", [](TestPlatform& p) { writeWordList(p, 0, "0,0,0,a,32768,b,1"); },
-         "Overflow at address startUp:readIntegerItem"},
+         "Overflow at address startUp:readIntegerItem:title0.txt"},
         {"twenty-one entries", [](TestPlatform& p) { writeWordList(p, 0, "20,0,0"); }, "Bad word list at address startUp:readWordList"},
         {"topic 8", [](TestPlatform& p) { auto s = defaultSettings(); s.topicNumber = 8; writeSettings(p, s); },
          "Bad settings at address startUp:topicNumber"},
@@ -184,7 +184,7 @@ TEST(StartUp, ALaterFailureIsShownOnANewLineAndNothingHalfWrittenIsStored) {
     auto g = makeGame(p);
     testing::internal::CaptureStderr();
     EXPECT_EQ(runProgram(*g), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Disk full at address clearHighScoreTable:closeAllFiles\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Disk full at address clearHighScoreTable:closeAllFiles:his.txt\n");
 
     p.failWrites = false;
     auto h = makeGame(p);

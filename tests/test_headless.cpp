@@ -96,7 +96,7 @@ TEST(Headless, KeyFileLinesCommentsAndCommands) {
     EXPECT_EQ(events[2].kind, KeyEvent::Kind::Keys);
     EXPECT_EQ(events[2].atNanos, 2'500'000'000);
     EXPECT_EQ(events[2].line, 3);
-    EXPECT_EQ(events[2].keys, (std::vector<std::string>{ext(80), "A", "b", " ", "#", "1", "\x1b"}));
+    EXPECT_EQ(events[2].keyList(), (std::vector<std::string>{ext(80), "A", "b", " ", "#", "1", "\x1b"}));
     EXPECT_FALSE(events[3].down);
     EXPECT_EQ(events[4].kind, KeyEvent::Kind::Snap);
     EXPECT_EQ(events[4].name, "shot.txt");
@@ -255,9 +255,13 @@ TEST(Headless, FilesAndThePlayLogAreInTheGameDirectory) {
     EXPECT_EQ(readText(r.dir.file("HIS.TXT")), "xy");  // the existing file, whatever its case
     EXPECT_EQ(r.p.readFile("none.dat", data), FileStatus::NotFound);
 
-    ASSERT_TRUE(r.p.openPlayLog(r.dir.file("play.log")));
+    // The play log goes after what the file already holds (another pupil's
+    // run), and each line is stored at once.
+    r.dir.put("play.log", "{\"t\":9}\n");
+    std::string error;
+    ASSERT_TRUE(r.p.openPlayLog(r.dir.file("play.log"), error)) << error;
     r.p.playLog("{\"t\":0}");
-    EXPECT_EQ(readText(r.dir.file("play.log")), "{\"t\":0}\n");  // written at once
+    EXPECT_EQ(readText(r.dir.file("play.log")), "{\"t\":9}\n{\"t\":0}\n");
 }
 
 // --------------------------------------------------- dumps and pictures --
@@ -337,7 +341,8 @@ TEST(Headless, PngShowsTheScreenInItsColourSetting) {
         s.palette = palette;
         s.bright = bright;
         std::string path = dir.file("s.png");
-        ASSERT_TRUE(writeScreenPng(path, s));
+        std::string error;
+        ASSERT_TRUE(writeScreenPng(path, s, error)) << error;
         int w = 0, h = 0;
         auto rgb = readPng(path, w, h);
         ASSERT_EQ(w, 320);
@@ -349,7 +354,9 @@ TEST(Headless, PngShowsTheScreenInItsColourSetting) {
     // The four colours are really different pictures, not one colour.
     ScreenState s = patternScreen();
     EXPECT_NE(displayColor(s, 0), displayColor(s, 3));
-    EXPECT_FALSE(writeScreenPng(dir.file("missing/dir/s.png"), s));
+    std::string error;
+    EXPECT_FALSE(writeScreenPng(dir.file("missing/dir/s.png"), s, error));
+    EXPECT_EQ(error, "No such file or directory");
 }
 
 }  // namespace

@@ -71,22 +71,24 @@ std::vector<std::string> readBackTitles(const Bytes& file) {
 }
 
 // The text on one row of the screen, cell by cell matched against the font
-// (lit = colour 3, so a highlighted row reads the same).
+// (lit = colour 3); the chosen line, drawn in reverse, reads the same.
 std::string screenRow(const Game& g, int row) {
     std::string out;
     for (int column = 1; column <= 40; ++column) {
         char found = '?';
-        for (int code = 32; code < 127; ++code) {
+        for (int code = 32; code < 127 && found == '?'; ++code) {
             const auto& rows = glyph(static_cast<unsigned char>(code));
-            bool same = true;
-            for (int y = 0; y < 8 && same; ++y)
-                for (int x = 0; x < 8 && same; ++x) {
-                    bool lit = g.screen.pixels[static_cast<std::size_t>((8 * (row - 1) + y) * ScreenWidth + 8 * (column - 1) + x)] == 3;
-                    same = lit == (((rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1) != 0);
+            for (bool reverse : {false, true}) {
+                bool same = true;
+                for (int y = 0; y < 8 && same; ++y)
+                    for (int x = 0; x < 8 && same; ++x) {
+                        bool lit = g.screen.pixels[static_cast<std::size_t>((8 * (row - 1) + y) * ScreenWidth + 8 * (column - 1) + x)] == 3;
+                        same = (lit != reverse) == (((rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1) != 0);
+                    }
+                if (same) {
+                    found = static_cast<char>(code);
+                    break;
                 }
-            if (same) {
-                found = static_cast<char>(code);
-                break;
             }
         }
         out += found;
@@ -128,6 +130,15 @@ struct Menu : ::testing::Test {
         p.setFile("title0.txt", " 1 \r\n 0 \r\n 0 \r\ncat\r\n 0 \r\nkitten\r\n 1 \r\ndog\r\n-1 \r\npuppy\r\n-1 \r\n\x1a");
         p.setFile("title1.txt", " 0 \r\n 2 \r\n 0 \r\nred\r\n-1 \r\nrouge\r\n-1 \r\n\x1a");
         p.setFile("his.txt", "ABC\r\n 120 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
+        // set0.dat: pictures 0 and 1 (the word list's), each a 4 x 2 block of colour 3.
+        std::vector<std::uint8_t> set(PictureSetSize, 0);
+        for (int n : {0, 1}) {
+            auto* place = set.data() + n * PicturePlaceSize;
+            place[0] = 8;
+            place[2] = 2;
+            place[4] = place[5] = 0xFF;
+        }
+        p.setFile("set0.dat", makeImage(set));
         p.programs.push_back("mazequiz");
         p.stopAtNanos = 3'600'000'000'000;  // a script that never quits fails instead of hanging
     }
@@ -203,6 +214,33 @@ TEST_F(Menu, ItemTextsReadBackUnchangedOrAreRefused) {
     EXPECT_EQ(menu::checkTitle(std::string(38, 't')), "");
     EXPECT_NE(menu::checkTitle(std::string(39, 't')), "");
     EXPECT_NE(menu::checkWord("a, \"b\""), "");
+    // Characters the font draws blank are refused as the content check
+    // refuses them (typed as code:N), whatever the font draws.
+    EXPECT_EQ(menu::checkWord("a\x7f"), "has a character the game cannot show (code 127)");
+    for (int c = 32; c < 256; ++c) {
+        const auto& rows = glyph(static_cast<unsigned char>(c));
+        const bool blank = c != ' ' && std::all_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r == 0; });
+        EXPECT_EQ(menu::checkWord(std::string(1, static_cast<char>(c))).empty(), !blank && c != '"') << c;  // a lone quote cannot be written
+    }
+}
+
+// A file the system refuses: its reason reaches the message, and a file
+// without write permission is named read-only.
+TEST_F(Menu, FilesTheSystemRefusesAreNamedWithTheReason) {
+    struct Refusing : test::TestPlatform {
+        FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override {
+            return name == "title0.txt" ? FileStatus::Unreadable : TestPlatform::readFile(name, out);
+        }
+        FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>&) override {
+            return name == "his.txt" ? FileStatus::ReadOnly : FileStatus::CannotCreate;
+        }
+        std::string fileProblem() override { return "title0.txt: Permission denied"; }
+    } r;
+    menu::WordListRead list = menu::readWordListFile(r, 0);
+    EXPECT_EQ(list.result.state, menu::ReadState::Unreadable);
+    EXPECT_EQ(list.result.message, "title0.txt cannot be read (Permission denied); it is left unchanged");
+    EXPECT_EQ(menu::saveFile(r, "his.txt", {}), "Not saved: his.txt is read-only; it is unchanged");
+    EXPECT_EQ(menu::saveFile(r, "title0.txt", {}), "Not saved: title0.txt cannot be written (Permission denied); it is unchanged");
 }
 
 // ------------------------------------------------------------ word lists --
@@ -523,12 +561,6 @@ TEST_F(Menu, WordsTheGameCannotShowAreRefusedInTheEditor) {
 }
 
 TEST_F(Menu, DeletingAnEntryAndPreviewingPictures) {
-    // set0.dat: picture 0 is a 4 x 2 block of colour 3.
-    std::vector<std::uint8_t> set(PictureSetSize, 0);
-    set[0] = 8;
-    set[2] = 2;
-    set[4] = set[5] = 0xFF;
-    p.setFile("set0.dat", makeImage(set));
     // Topic 0, entry 1 (cat, picture 0): preview, then delete entry 2 and save.
     keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, KeyDown, KeyDown, KeyDown, KeyDown, Enter});
     p.onPoll = [this](test::TestPlatform& tp) {
@@ -618,6 +650,108 @@ TEST_F(Menu, StickMovesAndButtonSelectsOnceSeenAtRest) {
     };
     ASSERT_TRUE(run());
     EXPECT_TRUE(sawSettings) << screenText(g);
+}
+
+// ------------------------------------------------------ classroom content --
+
+TEST_F(Menu, AnEditorsWordListIsShownConvertedAndConvertedOnRequest) {
+    const std::string editor = "\xEF\xBB\xBF" "1\n0\n0\nEspa\xC3\xB1" "a\n-1\nMadrid\n-1\ncat\n0\nkitten\n1\n";
+    p.setFile("title0.txt", editor);
+    // Play is refused with the reason.
+    keys({Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("title0.txt is from a text"), std::string::npos) << shown;
+    EXPECT_TRUE(p.chained.empty());
+
+    // Topics, topic 0: the converted content is shown first; Esc leaves the file.
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, Enter});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("CONVERT title0.txt"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("1  Espa?a           Madrid"), std::string::npos) << shown;  // ? is the n with tilde
+    EXPECT_NE(shown.find("C: convert"), std::string::npos) << shown;
+    Game g3(p);
+    keys({KeyDown, KeyDown, Enter, Enter, Esc, Esc, KeyEnd, Enter});
+    p.onPoll = nullptr;
+    ASSERT_TRUE(run(g3));
+    EXPECT_TRUE(p.keys.empty());
+    EXPECT_EQ(p.fileText("title0.txt"), editor);
+    EXPECT_EQ(p.findFile("title0.bak"), nullptr);
+
+    // C and Y convert it: the old file stays as title0.bak, the game reads the words.
+    Game g4(p);
+    keys({KeyDown, KeyDown, Enter, Enter, "c", "y", Esc, Esc, KeyEnd, Enter});
+    ASSERT_TRUE(run(g4));
+    EXPECT_EQ(p.fileText("title0.bak"), editor);
+    const menu::WordListData list = readBackWordList(p.files["title0.txt"]);
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[0].word[0], "Espa\xA4" "a");
+    EXPECT_EQ(list.entries[1].picture[1], 1);
+}
+
+TEST_F(Menu, PairsFromAFileTakeThePlaceOfTheEntriesAndAreSaved) {
+    p.setFile("words.csv", "left;right\r\nblue;bleu\r\n\"vert, clair\";green\r\n");
+    p.setFile("bad.csv", "a;b\nsun;Stra\xC5\x91" "e\n");
+    // Topic 1; a file with a letter the game cannot show imports nothing.
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter});
+    erase(9);
+    type("bad.csv");
+    keys({Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Nothing imported"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("line 2, column 9: 'U+0151' is a"), std::string::npos) << shown;
+
+    Game g2(p);
+    p.onPoll = nullptr;
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, Enter, "y", KeyEnd, Enter, Esc, Esc,
+          KeyEnd, Enter});
+    ASSERT_TRUE(run(g2));
+    EXPECT_EQ(p.fileText("title1.txt"),
+              " 1 \r\n 2 \r\n 0 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\"vert, clair\"\r\n-1 \r\ngreen\r\n-1 \r\n\x1a");
+}
+
+TEST_F(Menu, SaveIsRefusedForAPictureThatDoesNotExist) {
+    // Topic 0, entry 1, left picture 0 -> 2 (an empty place of set0.dat), save.
+    keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, KeyDown, KeyRight, KeyRight, Esc,
+          KeyEnd, Enter});
+    const std::string before = p.fileText("title0.txt");
+    const std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Not saved: Entry 1: picture 2 does"), std::string::npos) << shown;
+    EXPECT_EQ(p.fileText("title0.txt"), before);
+}
+
+TEST_F(Menu, HighScoresAreClearedNowOnlyAfterYes) {
+    const std::string before = p.fileText("his.txt");
+    keys({KeyDown, KeyDown, KeyDown, Enter, "c", "n", "c", Esc});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("C: Clear the high scores now"), std::string::npos) << shown;
+    EXPECT_EQ(p.fileText("his.txt"), before);
+    Game g2(p);
+    p.onPoll = nullptr;
+    keys({KeyDown, KeyDown, KeyDown, Enter, "c", "y", " ", KeyEnd, Enter});
+    ASSERT_TRUE(run(g2));
+    EXPECT_EQ(p.fileText("his.txt"), "\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
+}
+
+TEST_F(Menu, HowToPlayAndHonestLabels) {
+    keys({KeyEnd, KeyUp, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("HOW TO PLAY"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Space: the face nods (yes) or"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Enter: that is my answer"), std::string::npos) << shown;
+
+    EXPECT_EQ(menu::quizModeText(0), "0 words and pictures");
+    EXPECT_EQ(menu::quizModeText(2), "2 words only");
+    GameSettings s = settings();
+    s.clearHighScores = 1;
+    EXPECT_EQ(menu::settingText(s, menu::Setting::ClearScores, nullptr), "yes, at every start");
+
+    // A word typed past 15 characters: the line editor says it is full.
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, Enter});
+    type(std::string(13, 'w'));
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("Full: at most 15 characters"), std::string::npos) << shown;
 }
 
 // ------------------------------------------------------ play log, results --

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "platform/directory.h"
 #include "platform/headless.h"
 #include "scores/highscores.h"
 
@@ -108,14 +110,86 @@ TEST(SaveHighScores, NextWriteRemovesTempFilesOfKilledWritersOnly) {
     const std::string stale = dir.path + "/his.txt.tmp" + std::to_string(dead);
     const std::string live = dir.path + "/his.txt.tmp" + std::to_string(::getppid());
     const std::string other = dir.path + "/parms.dat.tmp" + std::to_string(dead);
-    for (const auto& p : {stale, live, other}) std::ofstream(p) << "half";
+    const std::string staleNamed = dir.path + "/his.txt.tmp" + std::to_string(dead) + ".k3x9q0abzz";
+    for (const auto& p : {stale, live, other, staleNamed}) std::ofstream(p) << "half";
+    // A link in a killed writer's name is no temporary file of ours: it stays,
+    // and what it points to is never touched.
+    const std::string target = dir.path + "/precious";
+    std::ofstream(target) << "precious";
+    const std::string link = dir.path + "/his.txt.tmp" + std::to_string(dead) + ".linkedname";
+    fs::create_symlink(target, link);
     DirGame game(dir.path);
     game.setTable(TableAInitials, TableAScores);
     writeHighScores(*game.g);
     EXPECT_FALSE(fs::exists(stale));
+    EXPECT_FALSE(fs::exists(staleNamed));
     EXPECT_TRUE(fs::exists(live));
     EXPECT_TRUE(fs::exists(other));  // another file's leftovers wait for its own next write
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readAll(target), "precious");
     EXPECT_EQ(readAll(dir.path + "/his.txt"), TableABytes);
+}
+
+// What the directory does with files it cannot use: a file that exists but
+// cannot be read is never "not found"; a file without write permission is
+// not replaced; a replaced file keeps its mode; a write's temporary file is
+// created when the file is opened for writing, and only there.
+TEST(GameDirectoryFiles, UnreadableReadOnlyAndModesEachAsTheirCase) {
+    TempDir dir;
+    GameDirectory d(dir.path);
+    std::vector<std::uint8_t> data;
+    fs::create_directory(dir.path + "/title0.txt");
+    ASSERT_EQ(::mkfifo((dir.path + "/title1.txt").c_str(), 0644), 0);
+    struct {
+        const char* name;
+        FileStatus status;
+        const char* problem;
+    } reads[] = {
+        {"title0.txt", FileStatus::Unreadable, "title0.txt: not a regular file"},
+        {"TITLE1.TXT", FileStatus::Unreadable, "TITLE1.TXT: not a regular file"},  // found in any spelling, and no hang
+        {"title2.txt", FileStatus::NotFound, ""},
+    };
+    for (const auto& r : reads) {
+        EXPECT_EQ(d.read(r.name, data), r.status) << r.name;
+        if (r.status != FileStatus::NotFound) {
+            EXPECT_EQ(d.problem(), r.problem);
+        }
+    }
+
+    const std::string his = dir.path + "/his.txt";
+    std::ofstream(his) << "old";
+    fs::permissions(his, fs::perms(0444));
+    EXPECT_EQ(d.write("his.txt", {'n', 'e', 'w'}), FileStatus::ReadOnly);
+    EXPECT_EQ(d.problem(), "his.txt: read-only");
+    EXPECT_EQ(readAll(his), "old");
+    EXPECT_TRUE(tempFiles(dir.path).empty());
+
+    for (unsigned mode : {0600u, 0640u, 0664u}) {
+        fs::permissions(his, fs::perms(mode));
+        ASSERT_EQ(d.prepare("his.txt"), FileStatus::Ok);
+        std::vector<std::string> temps = tempFiles(dir.path);
+        ASSERT_EQ(temps.size(), 1u);  // created at the open, with a name nobody could guess
+        EXPECT_NE(temps[0], "his.txt.tmp" + std::to_string(::getpid()));
+        EXPECT_EQ(d.write("his.txt", {'n', 'e', 'w'}), FileStatus::Ok);
+        EXPECT_EQ(readAll(his), "new");
+        EXPECT_EQ(static_cast<unsigned>(fs::status(his).permissions()) & 0777u, mode);
+        EXPECT_TRUE(tempFiles(dir.path).empty());
+    }
+    // The owner stays too, where this user may give it (root, as in CI).
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(his.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(d.write("his.txt", {'o', 'w', 'n'}), FileStatus::Ok);
+        struct stat st {};
+        ASSERT_EQ(::stat(his.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+    // A write opened but never stored leaves nothing behind.
+    {
+        GameDirectory other(dir.path);
+        ASSERT_EQ(other.prepare("his.txt"), FileStatus::Ok);
+    }
+    EXPECT_TRUE(tempFiles(dir.path).empty());
 }
 
 // A child process writes tables A and B in turn, as fast as it can, until it

@@ -94,7 +94,7 @@ TEST(HighScores, PlayAgainIgnoresEveryOtherKeyAndNChainsToUtility) {
         showHighScores(*g);
         FAIL() << "no failure";
     } catch (const FatalError& e) {
-        EXPECT_EQ(fatalText(e), "File not found at address showHighScores:chainTo");
+        EXPECT_EQ(fatalText(e), "File not found at address showHighScores:chainTo:utility");
     }
 }
 

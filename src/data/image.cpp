@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "devices/files.h"
 #include "game/control.h"
 #include "platform/platform.h"
 
@@ -22,9 +23,10 @@ constexpr i16 GameSettings::*SettingsWords[10] = {
 
 void loadImage(Game& g, const std::string& name, std::span<std::uint8_t> area) {
     std::vector<std::uint8_t> file;
-    if (g.platform->readFile(name, file) != FileStatus::Ok) fail(g, "File not found", "loadImage");
-    if (file.empty() || file[0] != ImageMarker) fail(g, "Bad file mode", "loadImage");
-    if (file.size() < HeaderSize) fail(g, "Input past end", "loadImage");
+    if (FileStatus s = g.platform->readFile(name, file); s != FileStatus::Ok)
+        failOnFile(g, "File not found", "loadImage", name, fileProblem(g, s));
+    if (file.empty() || file[0] != ImageMarker) failOnFile(g, "Bad file mode", "loadImage", name);
+    if (file.size() < HeaderSize) failOnFile(g, "Input past end", "loadImage", name);
     // Segment and offset (bytes 1..4) name where the image came from; the
     // caller's area decides where it goes.
     std::size_t length = file[5] | (static_cast<std::size_t>(file[6]) << 8);
@@ -33,7 +35,7 @@ void loadImage(Game& g, const std::string& name, std::span<std::uint8_t> area) {
     // beyond the end of the area is read but not stored.
     std::size_t stored = std::min({length, available, area.size()});
     std::copy_n(file.begin() + HeaderSize, stored, area.begin());
-    if (available < length) fail(g, "Input past end", "loadImage");
+    if (available < length) failOnFile(g, "Input past end", "loadImage", name);
 }
 
 GameSettings decodeSettings(std::span<const std::uint8_t> area) {

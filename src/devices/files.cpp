@@ -115,7 +115,7 @@ double parseNumber(const std::string& text) {
 
 void needOpen(const Game& g, bool writing, const char* service) {
     if (!g.file.open) fail(g, "Bad file number", service);
-    if (g.file.writing != writing) fail(g, "Bad file mode", service);
+    if (g.file.writing != writing) failOnFile(g, "Bad file mode", service, g.file.name);
 }
 
 std::string_view fileView(const Game& g) {
@@ -123,6 +123,10 @@ std::string_view fileView(const Game& g) {
 }
 
 }  // namespace
+
+std::string fileProblem(Game& g, FileStatus status) {
+    return status == FileStatus::NotFound ? "" : g.platform->fileProblem();
+}
 
 bool ItemReader::readString(std::string& out) {
     out.clear();
@@ -206,7 +210,21 @@ void openTextFile(Game& g, const std::string& name, std::string_view mode) {
     // so nothing written to it is lost.
     if (g.file.open) closeAllFiles(g);
     std::vector<std::uint8_t> data;
-    if (reading && g.platform->readFile(name, data) != FileStatus::Ok) fail(g, "File not found", "openTextFile");
+    if (reading) {
+        FileStatus s = g.platform->readFile(name, data);
+        if (s != FileStatus::Ok) failOnFile(g, "File not found", "openTextFile", name, fileProblem(g, s));
+    } else {
+        // The file is created now (as its temporary file), so a file that
+        // cannot be written is reported here and not when it is closed.
+        switch (FileStatus s = g.platform->prepareWrite(name)) {
+            case FileStatus::Ok:
+                break;
+            case FileStatus::DiskFull:
+                failOnFile(g, "Disk full", "openTextFile", name, fileProblem(g, s));
+            default:
+                failOnFile(g, "Too many files", "openTextFile", name, fileProblem(g, s));
+        }
+    }
     g.file.open = true;
     g.file.writing = writing;
     g.file.name = name;
@@ -220,7 +238,7 @@ std::string readStringItem(Game& g) {
     std::string s;
     bool ok = reader.readString(s);
     g.file.position = reader.position();
-    if (!ok) fail(g, "Input past end", "readStringItem");
+    if (!ok) failOnFile(g, "Input past end", "readStringItem", g.file.name);
     return s;
 }
 
@@ -231,8 +249,8 @@ i16 readIntegerItem(Game& g) {
     bool overflow = false;
     bool ok = reader.readInteger(n, overflow);
     g.file.position = reader.position();
-    if (!ok) fail(g, "Input past end", "readIntegerItem");
-    if (overflow) fail(g, "Overflow", "readIntegerItem");
+    if (!ok) failOnFile(g, "Input past end", "readIntegerItem", g.file.name);
+    if (overflow) failOnFile(g, "Overflow", "readIntegerItem", g.file.name);
     return n;
 }
 
@@ -251,13 +269,13 @@ void closeAllFiles(Game& g) {
     g.file = TextFile{};  // no file stays open, whatever happens below
     if (!file.writing) return;
     file.data.push_back(EndOfText);
-    switch (g.platform->writeFile(file.name, file.data)) {
+    switch (FileStatus s = g.platform->writeFile(file.name, file.data)) {
         case FileStatus::Ok:
             return;
         case FileStatus::DiskFull:
-            fail(g, "Disk full", "closeAllFiles");
+            failOnFile(g, "Disk full", "closeAllFiles", file.name, fileProblem(g, s));
         default:
-            fail(g, "Too many files", "closeAllFiles");
+            failOnFile(g, "Too many files", "closeAllFiles", file.name, fileProblem(g, s));
     }
 }
 
@@ -268,7 +286,7 @@ void chainTo(Game& g, const std::string& program) {
     base = base == std::string::npos ? 0 : base + 1;
     if (name.find('.', base) == std::string::npos) name += ".EXE";
     for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (!g.platform->programExists(name)) fail(g, "File not found", "chainTo");
+    if (!g.platform->programExists(name)) failOnFile(g, "File not found", "chainTo", program);
     closeAllFiles(g);
     g.platform->chain(name);
     throw ProgramExit{0};  // chain() never comes back normally

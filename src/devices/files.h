@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "platform/platform.h"
 
 namespace mq {
 
@@ -17,6 +18,9 @@ void writeStringLine(Game& g, std::string_view text);
 void writeIntegerLine(Game& g, i16 n);
 void closeAllFiles(Game& g);  // a written file gets its byte 26 and is stored
 [[noreturn]] void chainTo(Game& g, const std::string& program);
+// The platform's reason for a failed file operation, for standard error
+// ("" for a file that simply does not exist).
+std::string fileProblem(Game& g, FileStatus status);
 
 // The item reader on its own, over a byte buffer (also used by the tools).
 // Returns false at the end of the data ("Input past end" for the game).

@@ -14,6 +14,7 @@ struct Game;
 struct FatalError {
     std::string message;
     std::string place;
+    std::string detail;  // the system's reason, for standard error only ("his.txt: Permission denied")
 };
 
 // The program ends without an error of its own (chained to another program,
@@ -31,6 +32,10 @@ struct RestartPlayJump {};
 
 // Throws FatalError with `message` at the current game operation and `service`.
 [[noreturn]] void fail(const Game& g, const char* message, const char* service);
+// The same for a file operation: the place names the file too
+// ("startUp:loadImage:mz.dat"); `detail` goes to standard error.
+[[noreturn]] void failOnFile(const Game& g, const char* message, const char* service, const std::string& file,
+                             const std::string& detail = "");
 
 // The full text shown for a fatal error: "<message> at address <place>".
 std::string fatalText(const FatalError& e);

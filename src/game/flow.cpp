@@ -8,6 +8,7 @@
 #include "actors/chasers.h"
 #include "actors/player.h"
 #include "data/bank.h"
+#include "data/editor_text.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
 #include "game/control.h"
@@ -176,6 +177,11 @@ int runProgram(Game& g) {
             // The message still reaches standard error below.
         }
         std::fprintf(stderr, "%s\n", text.c_str());
+        if (!e.detail.empty()) std::fprintf(stderr, "%s\n", e.detail.c_str());
+        // A word list or titles.txt saved by a text editor is the usual cause
+        // of a start that fails; the screen keeps the game's own message.
+        for (const std::string& advice : editorTextAdviceForGame(*g.platform, g.settings.topicNumber))
+            std::fprintf(stderr, "%s\n", advice.c_str());
         g.platform->fatalShown();
         return 1;
     }

@@ -5,6 +5,7 @@
 
 #include "data/image.h"
 #include "devices/files.h"
+#include "devices/font.h"
 #include "devices/text.h"
 
 namespace mq::menu {
@@ -21,6 +22,13 @@ ReadResult unreadable(const std::string& name, const std::string& why) {
     return {ReadState::Unreadable, name + " " + why + "; it is left unchanged"};
 }
 
+// " (Permission denied)": the platform's reason, without the file's name.
+std::string reason(Platform& p, const std::string& name) {
+    std::string why = p.fileProblem();
+    if (why.starts_with(name + ": ")) why.erase(0, name.size() + 2);
+    return why.empty() ? "" : " (" + why + ")";
+}
+
 ReadResult missing(const std::string& name) { return {ReadState::Missing, name + " is missing"}; }
 
 // Reads one file through the platform; a missing file is told apart from one
@@ -32,7 +40,7 @@ ReadResult fetch(Platform& p, const std::string& name, Bytes& out) {
         case FileStatus::NotFound:
             return missing(name);
         default:
-            return unreadable(name, "cannot be read");
+            return unreadable(name, "cannot be read" + reason(p, name));
     }
 }
 
@@ -87,12 +95,23 @@ std::optional<std::string> itemText(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+std::size_t firstUnshown(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto& rows = glyph(c);
+        if (c != ' ' && std::all_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r == 0; })) return i;
+    }
+    return std::string_view::npos;
+}
+
 namespace {
 std::string checkText(std::string_view text, std::size_t maxLength) {
     if (text.size() > maxLength) return "is longer than " + std::to_string(maxLength) + " characters";
-    if (itemText(text)) return "";
     if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
         return "has a control character";
+    if (std::size_t i = firstUnshown(text); i != std::string_view::npos)
+        return "has a character the game cannot show (code " + std::to_string(static_cast<unsigned char>(text[i])) + ")";
+    if (itemText(text)) return "";
     return "has a double quote that would not read back";
 }
 }  // namespace
@@ -287,6 +306,15 @@ HighScoresRead readHighScores(Platform& p) {
     return fetchAndParse<HighScoresRead>(p, HighScoresFile, parseHighScores);
 }
 
+Bytes emptyHighScoresBytes() {
+    LineWriter out;
+    for (int i = 0; i < HighScoreCount; ++i) {
+        out.line("");
+        out.number(0);
+    }
+    return out.finish();
+}
+
 // ---------------------------------------------------------------- saving --
 
 std::string saveFile(Platform& p, const std::string& name, const Bytes& data) {
@@ -295,8 +323,10 @@ std::string saveFile(Platform& p, const std::string& name, const Bytes& data) {
             return "";
         case FileStatus::DiskFull:
             return "Not saved: the disk is full; " + name + " is unchanged";
+        case FileStatus::ReadOnly:
+            return "Not saved: " + name + " is read-only; it is unchanged";
         default:
-            return "Not saved: " + name + " cannot be written; it is unchanged";
+            return "Not saved: " + name + " cannot be written" + reason(p, name) + "; it is unchanged";
     }
 }
 

@@ -45,6 +45,11 @@ struct ReadResult {
 // text that needs quotes, or a control character).
 std::optional<std::string> itemText(std::string_view text);
 
+// The position of the first character the game's font cannot show (one it
+// draws blank that is not the blank itself), or npos. The content tool's
+// check applies the same rule.
+std::size_t firstUnshown(std::string_view text);
+
 // "" when the game can use the text as a word (or title), else the reason.
 std::string checkWord(std::string_view word);
 std::string checkTitle(std::string_view title);
@@ -112,6 +117,7 @@ struct HighScoresRead {
 
 HighScoresRead parseHighScores(const Bytes& file);
 HighScoresRead readHighScores(Platform& p);
+Bytes emptyHighScoresBytes();  // five entries of no initials and 0, as the game writes them
 
 // ---------------------------------------------------------------- saving --
 

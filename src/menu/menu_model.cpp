@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <array>
 
+#include "menu/convert_screen.h"
+#include "menu/list_checks.h"
+
 namespace mq::menu {
 
 namespace {
@@ -87,7 +90,8 @@ std::string settingText(const GameSettings& g, Setting s, const Titles* titles) 
             if (g.prizeCount == -1) return "automatic";
             if (g.prizeCount < -1 || g.prizeCount > 3) return std::to_string(g.prizeCount) + " (not valid)";
             return std::to_string(g.prizeCount);
-        case Setting::ClearScores: return g.clearHighScores != 0 ? "yes, at next start" : "no";
+        // The game empties the table every time it starts while this is set.
+        case Setting::ClearScores: return g.clearHighScores != 0 ? "yes, at every start" : "no";
     }
     return "";
 }
@@ -119,10 +123,11 @@ int shownPalette(const GameSettings& g) {
 
 std::string quizModeText(i16 mode) {
     switch (mode) {
-        case 0: return "0 pairs, pictures";
-        case 1: return "1 pairs, pictures";
-        case 2: return "2 pairs, words only";
-        case 3: return "3 sort left from right";
+        // What the question shows; modes 0 and 1 show the same.
+        case 0: return "0 words and pictures";
+        case 1: return "1 words and pictures";
+        case 2: return "2 words only";
+        case 3: return "3 sorting, words only";
         default: return std::to_string(mode) + " (words only)";
     }
 }
@@ -149,7 +154,8 @@ i16 stepPicture(i16 picture, int delta) {
     return static_cast<i16>(std::clamp(static_cast<int>(picture) + delta, -1, 32767));
 }
 
-std::string checkGameFiles(Platform& p) {
+std::string checkGameFiles(Game& game) {
+    Platform& p = *game.platform;
     SettingsRead s = readSettings(p);
     if (!s.result.ok()) return s.result.message;
     const GameSettings& g = s.settings;
@@ -161,13 +167,15 @@ std::string checkGameFiles(Platform& p) {
     if (g.prizeCount < -1 || g.prizeCount > 3) return "Prizes a level must be automatic or 0 to 3";
     Bytes bank;
     if (p.readFile("mz.dat", bank) != FileStatus::Ok) return "mz.dat is missing";
+    for (const std::string& name : {std::string(TitlesFile), topicFileName(g.topicNumber)})
+        if (std::string note = editorFileNote(p, name); !note.empty()) return note;
     TitlesRead t = readTitles(p);
     if (!t.result.ok()) return t.result.message;
     std::string why = checkTitle(t.titles[static_cast<std::size_t>(g.topicNumber)]);
     if (!why.empty()) return "The topic's title " + why;
     WordListRead w = readWordListFile(p, g.topicNumber);
     if (!w.result.ok()) return w.result.message;
-    why = checkWordList(w.list);
+    why = checkListForGame(game, w.list);
     if (!why.empty()) return topicFileName(g.topicNumber) + ": " + why;
     if (g.clearHighScores == 0) {
         HighScoresRead h = readHighScores(p);

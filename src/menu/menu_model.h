@@ -54,6 +54,6 @@ i16 stepPicture(i16 picture, int delta);
 
 // Readiness of the game directory for a game: "" when the game can start
 // with these files, else the first problem in words.
-std::string checkGameFiles(Platform& p);
+std::string checkGameFiles(Game& g);
 
 }  // namespace mq::menu

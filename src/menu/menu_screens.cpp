@@ -7,14 +7,18 @@
 #include <array>
 #include <vector>
 
-#include "data/image.h"
 #include "devices/files.h"
 #include "devices/keyboard.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
 #include "game/control.h"
 #include "game/log.h"
+#include "menu/convert_screen.h"
+#include "menu/howto_screen.h"
+#include "menu/import_screen.h"
+#include "menu/list_checks.h"
 #include "menu/menu_files.h"
+#include "menu/menu_kit.h"
 #include "menu/menu_model.h"
 #include "menu/menu_options.h"
 #include "menu/menu_results.h"
@@ -25,68 +29,21 @@ namespace mq::menu {
 
 namespace {
 
-const std::string KeyEnter = "\r";
-const std::string KeyEsc = "\x1b";
-const std::string KeyBackspace = "\b";
-const std::string KeyHome = std::string("\0G", 2);
-const std::string KeyEnd = std::string("\0O", 2);
-const std::string KeyPageUp = std::string("\0I", 2);
-const std::string KeyPageDown = std::string("\0Q", 2);
-
-// Text stays in columns 1..39: a character in column 40 moves the cursor to
-// the next row, which scrolls the screen on the two bottom rows.
-constexpr int LastColumn = 39;
-constexpr int HeadingRow = 1;
-constexpr int ListTop = 3;
-constexpr int ListBottom = 21;
-constexpr int ListRows = ListBottom - ListTop + 1;
-constexpr int StatusRow = 22;  // two rows: 22 and 23
-constexpr int HelpRow = 25;
-constexpr int LabelWidth = 15;
-
 // Stick positions that count as pushed, and the repeat while it is held.
 constexpr int StickLow = 64;
 constexpr int StickHigh = 192;
 constexpr double StickRepeatSeconds = 0.25;
 
-struct ListView {
-    int selected = 0;
-    int top = 0;
-};
-
-std::string padded(std::string text, std::size_t width) {
-    if (text.size() > width) text.resize(width);
-    text.append(width - text.size(), ' ');
-    return text;
-}
-
-std::string line(const std::string& label, const std::string& value) { return padded(label, LabelWidth) + value; }
-
-// Up to `rows` rows of at most `width` characters, broken at blanks.
-std::vector<std::string> wrap(const std::string& text, std::size_t width, std::size_t rows) {
-    std::vector<std::string> out;
-    std::size_t pos = 0;
-    while (pos < text.size() && out.size() < rows) {
-        std::size_t end = std::min(text.size(), pos + width);
-        if (end < text.size()) {
-            std::size_t blank = text.rfind(' ', end);
-            if (blank != std::string::npos && blank > pos) end = blank;
-        }
-        out.push_back(text.substr(pos, end - pos));
-        pos = end;
-        while (pos < text.size() && text[pos] == ' ') ++pos;
-    }
-    return out;
-}
-
-class Menu {
+class Menu : public MenuKit {
 public:
     explicit Menu(Game& g) : g_(g) {
-        // A bar of colour 1 over columns 1..39 of one text row, drawn with
-        // the or action: text (colour 3) stays, its background turns 1.
+        // A bar of colour 3 over columns 1..39 of one text row, drawn with
+        // the xor action: the chosen line shows in reverse, its letters in the
+        // background colour on the text colour, the strongest contrast every
+        // palette offers.
         constexpr int width = 8 * LastColumn;
         const int bytesPerRow = spriteBytesPerRow(width);
-        bar_.assign(static_cast<std::size_t>(4 + 8 * bytesPerRow), 0x55);
+        bar_.assign(static_cast<std::size_t>(4 + 8 * bytesPerRow), 0xFF);
         bar_[0] = static_cast<std::uint8_t>((2 * width) & 0xFF);
         bar_[1] = static_cast<std::uint8_t>((2 * width) >> 8);
         bar_[2] = 8;
@@ -97,20 +54,23 @@ public:
 
 private:
     // ------------------------------------------------------------ input --
-    std::string key();
+    Game& game() override { return g_; }
+    std::string key() override;
     std::string stickKey();
 
     // ---------------------------------------------------------- drawing --
-    void put(int row, int column, std::string_view text);
-    void frame(const std::string& heading, const std::string& help);
+    void put(int row, int column, std::string_view text) override;
+    void frame(const std::string& heading, const std::string& help) override;
     void drawStatus(const std::string& text);
-    void drawList(const std::vector<std::string>& lines, ListView& view);
-    bool move(ListView& view, const std::string& k, int count);
+    void drawList(const std::vector<std::string>& lines, ListView& view) override;
+    bool move(ListView& view, const std::string& k, int count) override;
+    void setStatus(const std::string& text) override { status_ = text; }
     void applyColours(const GameSettings& s) { setColors(g_, shownBackground(s), shownPalette(s)); }
 
     // ------------------------------------------------------- dialogues --
-    bool editText(const std::string& prompt, std::string& text, int maxLength, std::string_view allowed = {});
-    int askYesNo(const std::string& question);  // 1 yes, 0 no, -1 Esc
+    bool editText(const std::string& prompt, std::string& text, int maxLength,
+                  std::string_view allowed = {}) override;
+    int askYesNo(const std::string& question) override;
 
     // ---------------------------------------------------------- screens --
     void loadFiles();
@@ -225,7 +185,7 @@ void Menu::drawList(const std::vector<std::string>& lines, ListView& view) {
     for (int r = 0; r < ListRows && view.top + r < count; ++r) {
         const int i = view.top + r;
         put(ListTop + r, 2, padded(lines[static_cast<std::size_t>(i)], LastColumn - 2));
-        if (i == view.selected) putSprite(g_, 0, 8 * (ListTop + r - 1), bar_, PutAction::Or);
+        if (i == view.selected) putSprite(g_, 0, 8 * (ListTop + r - 1), bar_, PutAction::Xor);
     }
     if (view.top > 0) put(ListTop, LastColumn, "^");
     if (view.top + ListRows < count) put(ListBottom, LastColumn, "v");
@@ -250,9 +210,11 @@ bool Menu::editText(const std::string& prompt, std::string& text, int maxLength,
     std::string edit = text;
     const int fieldColumn = 2;
     put(HelpRow, 1, padded("Enter: keep  Esc: cancel", LastColumn));
+    std::string note;  // said once in place of the prompt
     for (;;) {
         for (int r = 0; r < 2; ++r) put(StatusRow + r, 1, std::string(LastColumn, ' '));
-        put(StatusRow, 2, prompt);
+        put(StatusRow, 2, note.empty() ? prompt : note);
+        note.clear();
         put(StatusRow + 1, fieldColumn, edit);
         // The cursor: a line under the cell where the next character goes.
         const int x = 8 * (fieldColumn - 1 + static_cast<int>(edit.size()));
@@ -270,10 +232,12 @@ bool Menu::editText(const std::string& prompt, std::string& text, int maxLength,
         // Characters only; extended keys and control keys are ignored.
         if (k.size() != 1 || static_cast<unsigned char>(k[0]) < 32) continue;
         if (!allowed.empty() && allowed.find(k[0]) == std::string_view::npos) continue;
-        if (static_cast<int>(edit.size()) < maxLength)
+        if (static_cast<int>(edit.size()) < maxLength) {
             edit += k;
-        else
+        } else {
             beep(g_);
+            note = "Full: at most " + std::to_string(maxLength) + " characters";
+        }
     }
 }
 
@@ -300,6 +264,9 @@ void Menu::loadFiles() {
     MenuOptionsRead o = readMenuOptions(*g_.platform);
     options_ = o.options;
     optionsRead_ = o.result;
+    // An editor's titles.txt reads wrongly: it is never written over unconverted.
+    if (std::string note = editorFileNote(*g_.platform, TitlesFile); !note.empty())
+        titlesRead_ = {ReadState::Unreadable, note};
 }
 
 void Menu::run() {
@@ -324,10 +291,12 @@ void Menu::run() {
             line("Topics", "titles and word lists"),
             line("High scores", bestText),
             line("Results", "who answered what"),
+            line("How to play", "keys and points"),
             line("Quit", ""),
         };
         frame("MAZEQUIZ MENU", "Arrows: choose  Enter: go  Esc: quit");
         drawList(lines, view);
+        drawFigureGuide(*this, 14);
         std::string k = key();
         status_.clear();
         if (move(view, k, static_cast<int>(lines.size()))) continue;
@@ -339,13 +308,14 @@ void Menu::run() {
             case 2: topicsScreen(); break;
             case 3: highScoresScreen(); break;
             case 4: resultsScreen(); break;
+            case 5: howToPlayScreen(*this); break;
             default: return;
         }
     }
 }
 
 void Menu::play() {
-    std::string why = checkGameFiles(*g_.platform);
+    std::string why = checkGameFiles(g_);
     if (!why.empty()) {
         status_ = "Cannot play: " + why;
         return;
@@ -460,6 +430,7 @@ void Menu::settingsScreen() {
 }
 
 void Menu::topicsScreen() {
+    offerConversion(*this, TitlesFile);
     loadFiles();
     if (!titlesRead_.ok()) status_ = titlesRead_.message;
     ListView view;
@@ -480,7 +451,11 @@ void Menu::topicsScreen() {
 }
 
 bool Menu::saveTopic(int topic, const WordListData& list, const std::string& title) {
-    std::string problem;
+    std::string problem = checkListForGame(g_, list);
+    if (!problem.empty()) {
+        status_ = "Not saved: " + problem;
+        return false;
+    }
     std::optional<Bytes> words = wordListBytes(list, &problem);
     if (!words) {
         status_ = "Not saved: " + problem;
@@ -524,6 +499,7 @@ bool Menu::saveTopic(int topic, const WordListData& list, const std::string& tit
 
 void Menu::topicEditor(int topic) {
     const std::string name = topicFileName(topic);
+    if (!editorFileNote(*g_.platform, name).empty() && !offerConversion(*this, name)) return;
     WordListRead read = readWordListFile(*g_.platform, topic);
     if (read.result.state == ReadState::Unreadable) {
         status_ = read.result.message;
@@ -539,7 +515,8 @@ void Menu::topicEditor(int topic) {
     for (;;) {
         const int count = static_cast<int>(list.entries.size());
         const int addItem = count < MaxEntries ? FirstEntry + count : -1;
-        const int saveItem = FirstEntry + count + (addItem >= 0 ? 1 : 0);
+        const int importItem = FirstEntry + count + (addItem >= 0 ? 1 : 0);
+        const int saveItem = importItem + 1;
         std::vector<std::string> lines = {
             line("Title", titlesRead_.state == ReadState::Unreadable ? "? (titles.txt unreadable)" : title),
             line("Quiz mode", quizModeText(list.quizMode)),
@@ -553,6 +530,7 @@ void Menu::topicEditor(int topic) {
             lines.push_back(padded(std::to_string(i + 1), 3) + half(0) + half(1));
         }
         if (addItem >= 0) lines.push_back("Add an entry");
+        lines.push_back("Import pairs from a file");
         lines.push_back("Save " + name);
         frame("TOPIC " + std::to_string(topic) + ": " + name, "Arrows: choose  Enter: edit  Esc: back");
         drawList(lines, view);
@@ -588,6 +566,8 @@ void Menu::topicEditor(int topic) {
             addEntry(list);
             view.selected = FirstEntry + count;
             if (!entryForm(list, topic, count)) view.selected = FirstEntry + count - 1;
+        } else if (item == importItem) {
+            if (importPairs(*this, list)) view.selected = FirstEntry;
         } else if (item == saveItem) {
             if (saveTopic(topic, list, title)) {
                 saved = list;
@@ -668,23 +648,10 @@ void Menu::previewPictures(const Entry& entry, i16 quizMode) {
         const int x = k == 0 ? 60 : 180;
         const int column = k == 0 ? 6 : 22;
         if (n >= 0) {
-            const std::string file = "set" + std::to_string(n / 6) + ".dat";
-            std::vector<std::uint8_t> set(PictureSetSize, 0);
-            try {
-                loadImage(g_, file, set);
-                std::span<const std::uint8_t> place(set.data() + (n % 6) * PicturePlaceSize, PicturePlaceSize);
-                const int w = spriteWidth(place), h = spriteHeight(place);
-                if (w > 140 || h > 160 || spriteBlockSize(w, h) > PicturePlaceSize)
-                    problems.push_back("Picture " + std::to_string(n) + " is too large for the question");
-                else
-                    putSprite(g_, x, 40, place, PutAction::Xor);
-            } catch (const FatalError& e) {
-                std::string why = e.message == "File not found" ? " is missing"
-                                  : e.message == "Bad file mode" ? " is not a picture set"
-                                  : e.message == "Input past end" ? " is cut short"
-                                                                   : ": " + e.message;
-                problems.push_back(file + why);
-            }
+            std::vector<std::uint8_t> place(PicturePlaceSize);
+            const std::string why = loadPicture(g_, n, place);
+            if (why.empty()) putSprite(g_, x, 40, place, PutAction::Xor);
+            else problems.push_back(why);
         }
         // The word as the question centres it, under a picture or on row 9.
         const std::string& word = entry.word[static_cast<std::size_t>(k)];
@@ -736,25 +703,37 @@ void Menu::resultsScreen() {
 }
 
 void Menu::highScoresScreen() {
-    HighScoresRead table = readHighScores(*g_.platform);
-    if (!table.result.ok()) status_ = table.result.message;
-    else if (settings_.clearHighScores != 0) status_ = "The table is cleared when the game starts next";
-    frame("HIGH SCORES", "Any key: back");
-    if (table.result.ok()) {
-        bool any = false;
-        // The game's own layout: initials from column 12, score in 20..23.
-        for (int i = 0; i < HighScoreCount; ++i) {
-            if (table.score[static_cast<std::size_t>(i)] <= 0) continue;
-            any = true;
-            locate(g_, 8 + 2 * i, 12);
-            printText(g_, table.initials[static_cast<std::size_t>(i)].substr(0, 8));
-            locate(g_, 8 + 2 * i, 20);
-            printNumberField(g_, table.score[static_cast<std::size_t>(i)]);
+    for (;;) {
+        HighScoresRead table = readHighScores(*g_.platform);
+        if (!table.result.ok()) status_ = table.result.message;
+        else if (settings_.clearHighScores != 0 && status_.empty())
+            status_ = "Clear scores is on: the game empties this table every time it starts";
+        frame("HIGH SCORES", "C: clear now  Any other key: back");
+        if (table.result.ok()) {
+            bool any = false;
+            // The game's own layout: initials from column 12, score in 20..23.
+            for (int i = 0; i < HighScoreCount; ++i) {
+                if (table.score[static_cast<std::size_t>(i)] <= 0) continue;
+                any = true;
+                locate(g_, 8 + 2 * i, 12);
+                printText(g_, table.initials[static_cast<std::size_t>(i)].substr(0, 8));
+                locate(g_, 8 + 2 * i, 20);
+                printNumberField(g_, table.score[static_cast<std::size_t>(i)]);
+            }
+            if (!any) put(12, 13, "No scores yet");
         }
-        if (!any) put(12, 13, "No scores yet");
+        put(20, 2, "C: Clear the high scores now");
+        const std::string k = key();
+        status_.clear();
+        if (k != "c" && k != "C") return;
+        if (table.result.state == ReadState::Unreadable) {
+            status_ = table.result.message;
+            continue;
+        }
+        if (askYesNo("Clear the high scores now? (Y/N)") != 1) continue;
+        const std::string failed = saveFile(*g_.platform, HighScoresFile, emptyHighScoresBytes());
+        status_ = failed.empty() ? "The high scores are cleared" : failed;
     }
-    key();
-    status_.clear();
 }
 
 }  // namespace

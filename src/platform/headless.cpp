@@ -39,27 +39,24 @@ HeadlessPlatform::HeadlessPlatform(std::string directory, std::int64_t paceNanos
                                                  [this](std::int64_t ns) { advance(ns); });
 }
 
-HeadlessPlatform::~HeadlessPlatform() {
-    speaker_.reset();
-    if (log_) std::fclose(log_);
-}
+HeadlessPlatform::~HeadlessPlatform() { speaker_.reset(); }
 
 void HeadlessPlatform::setEvents(std::vector<KeyEvent> events) {
     events_ = std::move(events);
-    std::stable_sort(events_.begin(), events_.end(),
-                     [](const KeyEvent& a, const KeyEvent& b) { return a.atNanos < b.atNanos; });
+    auto earlier = [](const KeyEvent& a, const KeyEvent& b) { return a.atNanos < b.atNanos; };
+    if (!std::is_sorted(events_.begin(), events_.end(), earlier)) std::stable_sort(events_.begin(), events_.end(), earlier);
     nextEvent_ = 0;
     stopNanos_ = (events_.empty() ? 0 : events_.back().atNanos) + 60'000'000'000;
 }
 
-bool HeadlessPlatform::openPlayLog(const std::string& path) {
-    if (log_) std::fclose(log_);
-    log_ = std::fopen(path.c_str(), "w");
-    return log_ != nullptr;
+bool HeadlessPlatform::openPlayLog(const std::string& path, std::string& error) {
+    bool ok = log_.open(path, OutputFile::Mode::Append);
+    error = log_.error();
+    return ok;
 }
 
-bool HeadlessPlatform::openSoundLog(const std::string& path) { return speaker_->openLog(path); }
-bool HeadlessPlatform::openSoundWav(const std::string& path) { return speaker_->openWav(path); }
+bool HeadlessPlatform::openSoundLog(const std::string& path, std::string& error) { return speaker_->openLog(path, &error); }
+bool HeadlessPlatform::openSoundWav(const std::string& path, std::string& error) { return speaker_->openWav(path, &error); }
 
 void HeadlessPlatform::advance(std::int64_t nanoseconds) {
     if (nanoseconds > 0) now_ += nanoseconds;
@@ -71,7 +68,7 @@ void HeadlessPlatform::advance(std::int64_t nanoseconds) {
 void HeadlessPlatform::deliver(const KeyEvent& e) {
     switch (e.kind) {
     case KeyEvent::Kind::Keys:
-        for (const auto& k : e.keys)
+        for (const auto& k : e.keyList())
             if (keys_.size() < TypeAheadSize) keys_.push_back(k);  // a full buffer drops the key
         break;
     case KeyEvent::Kind::Stick:
@@ -90,8 +87,9 @@ void HeadlessPlatform::deliver(const KeyEvent& e) {
 }
 
 bool HeadlessPlatform::dumpTo(const std::string& path) {
-    if (writeScreenDump(path, screen_ ? *screen_ : blankScreen())) return true;
-    std::cerr << "mazequiz: cannot write the screen dump " << path << "\n";
+    std::string error;
+    if (writeScreenDump(path, screen_ ? *screen_ : blankScreen(), error)) return true;
+    std::cerr << "mazequiz: cannot write the screen dump " << path << ": " << error << "\n";
     return false;
 }
 
@@ -172,27 +170,26 @@ std::vector<FolderFile> HeadlessPlatform::readFolder(const std::string& folder) 
 bool HeadlessPlatform::makeFolder(const std::string& folder) { return makeFolderIn(dir_.path(), folder); }
 
 void HeadlessPlatform::playLog(const std::string& line) {
-    if (!log_) return;
-    std::fputs(line.c_str(), log_);
-    std::fputc('\n', log_);
-    std::fflush(log_);
+    if (!log_.isOpen()) return;
+    log_.write(line + "\n");
+    log_.flush();  // every line is stored at once, whatever ends the run
 }
 
 bool HeadlessPlatform::finish() {
     if (finished_) return !snapFailed_;
     finished_ = true;
-    speaker_->finish();
-    bool ok = !snapFailed_;
+    bool ok = speaker_->finish(&std::cerr) && !snapFailed_;
     if (!dumpPath_.empty()) ok = dumpTo(dumpPath_) && ok;
     if (!screenshotPath_.empty()) {
-        if (!writeScreenPng(screenshotPath_, screen_ ? *screen_ : blankScreen())) {
-            std::cerr << "mazequiz: cannot write the screenshot " << screenshotPath_ << "\n";
+        std::string error;
+        if (!writeScreenPng(screenshotPath_, screen_ ? *screen_ : blankScreen(), error)) {
+            std::cerr << "mazequiz: cannot write the screenshot " << screenshotPath_ << ": " << error << "\n";
             ok = false;
         }
     }
-    if (log_) {
-        std::fclose(log_);
-        log_ = nullptr;
+    if (log_.isOpen() && !log_.close()) {
+        std::cerr << "mazequiz: cannot write the play log " << log_.path() << ": " << log_.error() << "\n";
+        ok = false;
     }
     return ok;
 }

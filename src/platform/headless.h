@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/directory.h"
+#include "platform/output_file.h"
 #include "platform/keyfile.h"
 #include "platform/platform.h"
 
@@ -41,9 +42,11 @@ public:
     void stopAt(std::int64_t nanos) { stopNanos_ = nanos; }
     std::int64_t stopNanos() const { return stopNanos_; }
 
-    bool openPlayLog(const std::string& path);
-    bool openSoundLog(const std::string& path);
-    bool openSoundWav(const std::string& path);
+    // The output files; false with `error` set when one cannot be opened.
+    // The play log is appended to, never truncated.
+    bool openPlayLog(const std::string& path, std::string& error);
+    bool openSoundLog(const std::string& path, std::string& error);
+    bool openSoundWav(const std::string& path, std::string& error);
     void setExitFiles(std::string screenDump, std::string screenshot) {
         dumpPath_ = std::move(screenDump);
         screenshotPath_ = std::move(screenshot);
@@ -74,6 +77,10 @@ public:
     void soundStop() override;
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
+    FileStatus prepareWrite(const std::string& name) override { return dir_.prepare(name); }
+    std::string fileProblem() override { return dir_.problem(); }
+    void lockScores() override { dir_.lockScores(); }
+    void unlockScores() override { dir_.unlockScores(); }
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
@@ -99,7 +106,7 @@ private:
     int stickX_ = 128, stickY_ = 128;  // a stick at rest in the centre
     bool buttons_[3] = {false, false, false};
     const ScreenState* screen_ = nullptr;
-    std::FILE* log_ = nullptr;
+    OutputFile log_;
     std::unique_ptr<HeadlessSpeaker> speaker_;
     std::string dumpPath_, screenshotPath_;
     bool snapFailed_ = false;

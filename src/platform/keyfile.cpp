@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <istream>
+#include <limits>
 
 namespace mq {
 
@@ -132,7 +134,7 @@ bool parseLine(const std::vector<Token>& t, KeyEvent& e, std::string& message) {
     e.kind = KeyEvent::Kind::Keys;
     for (std::size_t i = 1; i < t.size(); ++i) {
         if (t[i].quoted) {
-            for (char c : t[i].text) e.keys.emplace_back(1, c);
+            for (char c : t[i].text) e.addKey(std::string(1, c));
             continue;
         }
         auto key = keyWordString(t[i].text);
@@ -140,7 +142,7 @@ bool parseLine(const std::vector<Token>& t, KeyEvent& e, std::string& message) {
             message = "unknown key \"" + t[i].text + "\"";
             return false;
         }
-        e.keys.push_back(*key);
+        e.addKey(*key);
     }
     return true;
 }
@@ -172,6 +174,36 @@ std::optional<std::string> keyWordString(std::string_view word) {
     return std::nullopt;
 }
 
+namespace {
+
+// One line of the key file into `events`; false with `error` set.
+bool takeLine(std::string_view line, int lineNumber, std::vector<KeyEvent>& events, KeyFileError& error) {
+    std::vector<Token> tokens;
+    std::string message;
+    if (!tokenize(line, tokens, message)) {
+        error = {lineNumber, message};
+        return false;
+    }
+    if (tokens.empty()) return true;
+    KeyEvent e;
+    e.line = lineNumber;
+    if (!parseLine(tokens, e, message)) {
+        error = {lineNumber, message};
+        return false;
+    }
+    events.push_back(std::move(e));
+    return true;
+}
+
+// A key file is usually written in time order: then no sort (and none of
+// the sort's buffer as large as the events) is needed.
+void sortByTime(std::vector<KeyEvent>& events) {
+    auto earlier = [](const KeyEvent& a, const KeyEvent& b) { return a.atNanos < b.atNanos; };
+    if (!std::is_sorted(events.begin(), events.end(), earlier)) std::stable_sort(events.begin(), events.end(), earlier);
+}
+
+}  // namespace
+
 bool parseKeyFile(std::string_view text, std::vector<KeyEvent>& events, KeyFileError& error) {
     events.clear();
     int lineNumber = 0;
@@ -179,26 +211,33 @@ bool parseKeyFile(std::string_view text, std::vector<KeyEvent>& events, KeyFileE
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        ++lineNumber;
+        if (!takeLine(text.substr(pos, end - pos), ++lineNumber, events, error)) return false;
         pos = end + 1;
-        std::vector<Token> tokens;
-        std::string message;
-        if (!tokenize(line, tokens, message)) {
-            error = {lineNumber, message};
-            return false;
-        }
-        if (tokens.empty()) continue;
-        KeyEvent e;
-        e.line = lineNumber;
-        if (!parseLine(tokens, e, message)) {
-            error = {lineNumber, message};
-            return false;
-        }
-        events.push_back(std::move(e));
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const KeyEvent& a, const KeyEvent& b) { return a.atNanos < b.atNanos; });
+    sortByTime(events);
+    return true;
+}
+
+bool readKeyFile(std::istream& in, std::vector<KeyEvent>& events, KeyFileError& error) {
+    events.clear();
+    int lineNumber = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (lineNumber == std::numeric_limits<int>::max()) {
+            error = {lineNumber, "too many lines"};
+            return false;
+        }
+        if (line.size() > MaxKeyLine) {
+            error = {lineNumber + 1, "a line longer than " + std::to_string(MaxKeyLine) + " characters"};
+            return false;
+        }
+        if (!takeLine(line, ++lineNumber, events, error)) return false;
+    }
+    if (in.bad()) {
+        error = {lineNumber, "the key file cannot be read"};
+        return false;
+    }
+    sortByTime(events);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,19 @@ struct KeyEvent {
     enum class Kind { Keys, Stick, Button, Snap, Mark };
     std::int64_t atNanos = 0;
     Kind kind = Kind::Keys;
-    std::vector<std::string> keys;  // Keys: key strings in order
+    // Keys: the key strings in order, packed as each one's length and bytes
+    // (a long key file holds millions of them: one string per event is small).
+    std::string keys;
+    void addKey(std::string_view key) {
+        keys += static_cast<char>(key.size());
+        keys += key;
+    }
+    std::vector<std::string> keyList() const {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < keys.size(); i += 1 + static_cast<unsigned char>(keys[i]))
+            out.emplace_back(keys.substr(i + 1, static_cast<unsigned char>(keys[i])));
+        return out;
+    }
     int x = 0, y = 0;               // Stick: 0..255
     int button = 0;                 // Button: 1 or 2
     bool down = false;
@@ -43,5 +56,9 @@ std::optional<std::string> keyWordString(std::string_view word);
 // Parses a whole key file. The events come out ordered by time (lines with the
 // same time keep their order). On a bad line returns false and fills `error`.
 bool parseKeyFile(std::string_view text, std::vector<KeyEvent>& events, KeyFileError& error);
+// The same, read line by line from a stream (a key file is never held whole
+// in memory); lines are at most MaxKeyLine characters.
+constexpr std::size_t MaxKeyLine = 64 * 1024;
+bool readKeyFile(std::istream& in, std::vector<KeyEvent>& events, KeyFileError& error);
 
 }  // namespace mq

@@ -19,7 +19,9 @@ struct ClockReading {
 // The reading `nanoseconds` after `start` on a virtual clock (wraps at midnight).
 ClockReading clockReadingAfter(const ClockReading& start, std::int64_t nanoseconds);
 
-enum class FileStatus { Ok, NotFound, CannotCreate, DiskFull };
+// NotFound: no file of that name. Unreadable: it exists but cannot be read.
+// ReadOnly: it exists without write permission and is not replaced.
+enum class FileStatus { Ok, NotFound, CannotCreate, DiskFull, Unreadable, ReadOnly };
 
 // The local date and time, for play logs and their file names.
 struct DateTime {
@@ -72,6 +74,18 @@ public:
     virtual FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) = 0;
     // Replaces the file as a whole (never leaves a half-written file behind).
     virtual FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) = 0;
+    // Opening `name` for writing: creates what the later writeFile of the
+    // same name needs (its temporary file), so that a file that cannot be
+    // created is known at the open. Platforms that keep files in memory have
+    // nothing to prepare.
+    virtual FileStatus prepareWrite(const std::string&) { return FileStatus::Ok; }
+    // The system's reason for the last failed file operation
+    // ("his.txt: Permission denied"); "" when there is none to tell.
+    virtual std::string fileProblem() { return ""; }
+    // An advisory lock that keeps other games of the same folder out while
+    // the high-score table is read again, changed and saved.
+    virtual void lockScores() {}
+    virtual void unlockScores() {}
 
     // Starting another program in the game's place: does the program file
     // exist (the name already carries its extension), and start it. chain()

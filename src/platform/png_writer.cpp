@@ -2,10 +2,9 @@
 
 #include <png.h>
 
-#include <cstdio>
 
 #include "devices/screen.h"
-#include "platform/directory.h"
+#include "platform/output_file.h"
 
 namespace mq {
 
@@ -17,47 +16,38 @@ std::vector<std::uint32_t> screenRgb(const ScreenState& screen) {
     return rgb;
 }
 
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& rgb) {
-    if (width <= 0 || height <= 0 || rgb.size() != static_cast<std::size_t>(width) * height) return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
+std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint32_t>& rgb) {
+    if (width <= 0 || height <= 0 || rgb.size() != static_cast<std::size_t>(width) * height) return {};
+    std::vector<std::uint8_t> pixels(rgb.size() * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+        pixels[i * 3] = static_cast<std::uint8_t>(rgb[i] >> 16);
+        pixels[i * 3 + 1] = static_cast<std::uint8_t>(rgb[i] >> 8);
+        pixels[i * 3 + 2] = static_cast<std::uint8_t>(rgb[i]);
     }
-    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        std::remove(path.c_str());
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t c = rgb[static_cast<std::size_t>(y) * width + x];
-            row[x * 3] = static_cast<png_byte>(c >> 16);
-            row[x * 3 + 1] = static_cast<png_byte>(c >> 8);
-            row[x * 3 + 2] = static_cast<png_byte>(c);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    bool ok = std::fflush(f) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) std::remove(path.c_str());
-    return ok;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
+    out.resize(size);
+    return out;
 }
 
-bool writeScreenPng(const std::string& path, const ScreenState& screen) {
-    return writePng(path, ScreenWidth, ScreenHeight, screenRgb(screen));
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& rgb, std::string& error) {
+    std::vector<std::uint8_t> png = encodePng(width, height, rgb);
+    if (png.empty()) {
+        error = "the picture cannot be encoded";
+        return false;
+    }
+    return writeOutputFile(path, png, error);
+}
+
+bool writeScreenPng(const std::string& path, const ScreenState& screen, std::string& error) {
+    return writePng(path, ScreenWidth, ScreenHeight, screenRgb(screen), error);
 }
 
 std::string screenDumpText(const ScreenState& screen) {
@@ -71,9 +61,8 @@ std::string screenDumpText(const ScreenState& screen) {
     return text;
 }
 
-bool writeScreenDump(const std::string& path, const ScreenState& screen) {
-    std::string text = screenDumpText(screen);
-    return writeFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+bool writeScreenDump(const std::string& path, const ScreenState& screen, std::string& error) {
+    return writeOutputFile(path, screenDumpText(screen), error);
 }
 
 }  // namespace mq

@@ -14,12 +14,14 @@ namespace mq {
 // The RGB picture of the screen (0xRRGGBB per pixel, row-major, 320 x 200).
 std::vector<std::uint32_t> screenRgb(const ScreenState& screen);
 
-// Writes an RGB picture as an 8-bit RGB PNG; false when the file cannot be written.
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& rgb);
-bool writeScreenPng(const std::string& path, const ScreenState& screen);
+// An RGB picture as the bytes of an 8-bit RGB PNG (empty for a bad size).
+std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint32_t>& rgb);
+// Writes it as an output file; false with `error` set when it cannot.
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& rgb, std::string& error);
+bool writeScreenPng(const std::string& path, const ScreenState& screen, std::string& error);
 
 // The dump text: 200 lines of 320 digits, each line ended by "\n".
 std::string screenDumpText(const ScreenState& screen);
-bool writeScreenDump(const std::string& path, const ScreenState& screen);
+bool writeScreenDump(const std::string& path, const ScreenState& screen, std::string& error);
 
 }  // namespace mq

@@ -20,7 +20,9 @@
 #include "platform/headless.h"
 #include "platform/png_writer.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_events.h"
 #include "platform/sdl_keys.h"
+#include "platform/sdl_present.h"
 
 namespace mq {
 
@@ -31,10 +33,17 @@ std::int64_t monotonicNanos() {
     return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
 }
 
-constexpr std::int64_t PresentInterval = 8'000'000;  // at most one redraw per 8 ms
-constexpr std::int64_t SleepMargin = 1'000'000;  // event-waking sleeps end this far before a deadline
-constexpr std::int64_t SpinMargin = 100'000;     // a short sleep to here, then yield until the deadline
+constexpr std::int64_t PumpInterval = 250'000;       // events are looked for at most this often outside waits
+constexpr std::int64_t FullPumpInterval = 50'000'000;  // and fetched from SDL at least this often
+constexpr std::int64_t JoystickInterval = 250'000'000;  // joysticks plugged in or out are found this often
+constexpr std::int64_t PresentAllowance = 600'000;  // a redraw may take this long
+constexpr std::int64_t IdleRest = 10'000'000;  // the longest rest of a loop that only waits for input
+constexpr int FallbackRefreshHz = 60;  // when the display does not tell its rate
+constexpr std::int64_t SpinMargin = 20'000;     // less than this before a deadline is yielded away, not slept
+constexpr std::int64_t MaxWakeLate = 1'000'000;  // the most a sleep is ended early to make up for slow waking
+constexpr std::int64_t WakeStep = 2'000;         // how fast that estimate follows the machine
 constexpr int DefaultScale = 3;
+constexpr int TitleBarAllowance = 40;  // pixels of the display's height kept free for the window's frame
 
 const ScreenState& blankScreen() {
     static const ScreenState blank{};
@@ -42,9 +51,13 @@ const ScreenState& blankScreen() {
 }
 }  // namespace
 
-std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlSettings& settings, std::ostream& err) {
+std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlSettings& settings, std::ostream& err, bool* noDisplay) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform(settings));
-    if (!p->start(err)) return nullptr;
+    if (noDisplay) *noDisplay = false;
+    if (!p->start(err)) {
+        if (noDisplay) *noDisplay = p->noDisplay_;
+        return nullptr;
+    }
     return p;
 }
 
@@ -55,20 +68,41 @@ SdlPlatform::~SdlPlatform() { close(); }
 bool SdlPlatform::start(std::ostream& err) {
     const std::string& name = settings_.programName;
     if (!settings_.logFile.empty()) {
-        log_ = std::fopen(settings_.logFile.c_str(), "w");
-        if (!log_) {
-            err << name << ": cannot write the play log " << settings_.logFile << "\n";
+        if (!log_.open(settings_.logFile, OutputFile::Mode::Append)) {
+            err << name << ": cannot write the play log " << settings_.logFile << ": " << log_.error() << "\n";
             return false;
         }
     }
     if (const char* timing = std::getenv("MAZEQUIZ_TIMING_LOG"); timing && *timing)
         timing_ = std::fopen(timing, "w");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Joysticks are read when the game asks for them, and looked for (plugged
+    // in or out) a few times a second, not on every event check.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     // The picture is drawn by the processor: hand it to the window system as it
     // is, not through a 3-D renderer (which may be a costly software one).
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // Without a display SDL would pick a driver that draws nowhere and the
+    // program would run on unseen. SDL_VIDEODRIVER chooses a driver knowingly.
+    auto set = [](const char* variable) {
+        const char* v = std::getenv(variable);
+        return v && *v;
+    };
+    const bool driverChosen = set("SDL_VIDEODRIVER");
+    if (!driverChosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        err << name << ": no display (neither DISPLAY nor WAYLAND_DISPLAY is set); --headless runs without one\n";
+        noDisplay_ = true;
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         err << name << ": cannot open the display: " << SDL_GetError() << "\n";
+        noDisplay_ = true;
+        return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        err << name << ": cannot open the display (only SDL's " << driver << " driver started)\n";
+        noDisplay_ = true;
         return false;
     }
     counterStart_ = SDL_GetPerformanceCounter();
@@ -76,26 +110,47 @@ bool SdlPlatform::start(std::ostream& err) {
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
         err << name << ": no joystick support: " << SDL_GetError() << "\n";
 
-    // About three times 320 x 240, smaller where the display is smaller.
+    // About three times 320 x 240 (or the scale asked for), smaller where the
+    // display is smaller (leaving room for a title bar), centred on the display.
     int scale = settings_.scale > 0 ? settings_.scale : DefaultScale;
     SDL_Rect usable{0, 0, 0, 0};
-    if (settings_.scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        while (scale > 1 && (320 * scale > usable.w || 240 * scale > usable.h - 40)) --scale;
+    bool bounds = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    if (bounds) {
+        int fitting = scale;
+        while (fitting > 1 && (320 * fitting > usable.w || 240 * fitting > usable.h - TitleBarAllowance)) --fitting;
+        if (fitting < scale && settings_.scale > 0) {
+            err << name << ": --scale " << scale << " is larger than the display (" << usable.w << " x " << usable.h
+                << "): using --scale " << fitting << "\n";
+            settings_.scale = fitting;  // and so for the program started next
+        }
+        scale = fitting;
+    }
+    const int width = 320 * scale, height = 240 * scale;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (bounds) {
+        x = usable.x + std::max(0, (usable.w - width) / 2);
+        y = usable.y + std::max(0, (usable.h - height) / 2);
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
-                               240 * scale, flags);
+    window_ = SDL_CreateWindow(name.c_str(), x, y, width, height, flags);
     if (!window_) {
         err << name << ": cannot open a window: " << SDL_GetError() << "\n";
+        noDisplay_ = true;
         return false;
     }
     fullscreen_ = settings_.fullscreen;
+    if (fullscreen_ && bounds) {
+        windowed_ = {x, y, width, height};  // what leaving full screen gives
+        haveWindowed_ = true;
+    }
     SDL_SetWindowMinimumSize(window_, 320, 240);
     if (!SDL_GetWindowSurface(window_)) {
         err << name << ": cannot draw in the window: " << SDL_GetError() << "\n";
         return false;
     }
+    readRefreshRate();
+    events_.attach(window_);
     SDL_StartTextInput();
     openJoystick();
     speaker_ = std::make_unique<SdlSpeaker>([this](std::int64_t ns) { waitUntil(nowNanos() + ns); });
@@ -116,8 +171,7 @@ void SdlPlatform::close() {
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();
-    if (log_) std::fclose(log_);
-    log_ = nullptr;
+    log_.close();
     if (timing_) std::fclose(timing_);
     timing_ = nullptr;
 }
@@ -134,6 +188,14 @@ void SdlPlatform::attachScreen(const ScreenState* screen) {
     windowDirty_ = true;
 }
 
+void SdlPlatform::readRefreshRate() {
+    SDL_DisplayMode mode{};
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    int hz = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
+    if (hz <= 0) hz = FallbackRefreshHz;
+    refreshNanos_ = 1'000'000'000LL / hz;
+}
+
 void SdlPlatform::openJoystick() {
     if (joystick_ || !SDL_WasInit(SDL_INIT_JOYSTICK)) return;
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
@@ -146,8 +208,20 @@ void SdlPlatform::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: quit_ = true; return;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-        windowDirty_ = true;  // exposed, resized, restored: draw again
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: readRefreshRate(); break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            windowDirty_ = true;  // the window's contents are gone or of another size: draw all again
+            break;
+        default: break;
+        }
         return;
     case SDL_JOYDEVICEADDED: openJoystick(); return;
     case SDL_JOYDEVICEREMOVED:
@@ -182,8 +256,18 @@ void SdlPlatform::handle(const SDL_Event& e) {
 }
 
 void SdlPlatform::toggleFullscreen() {
+    if (!fullscreen_) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        haveWindowed_ = true;
+    }
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullscreen_ && haveWindowed_) {
+        // Without a window manager that answers, nobody else puts the window back.
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
     windowDirty_ = true;
 }
 
@@ -193,7 +277,9 @@ void SdlPlatform::saveScreenshot() {
         char name[32];
         std::snprintf(name, sizeof name, "mazequiz-%03d.png", n);
         if (::access(name, F_OK) == 0) continue;
-        if (!writeScreenPng(name, s)) std::cerr << settings_.programName << ": cannot write " << name << "\n";
+        std::string error;
+        if (!writeScreenPng(name, s, error))
+            std::cerr << settings_.programName << ": cannot write " << name << ": " << error << "\n";
         return;
     }
     std::cerr << settings_.programName << ": no free screenshot name (mazequiz-000.png to -999.png)\n";
@@ -204,92 +290,90 @@ void SdlPlatform::present(bool force) {
     std::int64_t now = nowNanos();
     bool changed = screen_ && (!shownAny_ || screen_->generation != shownGeneration_);
     if (!force && !windowDirty_ && !changed) return;
-    if (!force && now - lastPresent_ < PresentInterval) return;
+    if (!force && now - lastPresent_ < refreshNanos_) return;
+    lastPresent_ = now;  // also when there is no surface to draw in: tried again a refresh later
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
-    if (!surface || surface->format->BytesPerPixel != 4) return;
-
+    if (!surface) return;
     const ScreenState& s = screen_ ? *screen_ : blankScreen();
-    std::uint32_t colours[4];
-    for (int c = 0; c < 4; ++c) {
-        std::uint32_t rgb = displayColor(s, c);
-        colours[c] = SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+    const auto& rects = picture_.update(surface, s, windowDirty_ || force);
+    if (!rects.empty()) {
+        // Each changed band of the picture goes to the window system, nothing else.
+        std::vector<SDL_Rect> upload;
+        upload.reserve(rects.size());
+        for (const auto& r : rects) upload.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+        SDL_UpdateWindowSurfaceRects(window_, upload.data(), static_cast<int>(upload.size()));
     }
-
-    // The picture at 4:3 (each pixel 1.2 times as tall as wide), centred, with a
-    // border in the background colour.
-    const int w = surface->w, h = surface->h;
-    const int dw = std::min(w, h * 4 / 3), dh = dw * 3 / 4;
-    const int left = (w - dw) / 2, top = (h - dh) / 2;
-    if (static_cast<int>(columnSource_.size()) != dw) {
-        columnSource_.resize(dw);
-        for (int x = 0; x < dw; ++x) columnSource_[x] = std::min(ScreenWidth - 1, (2 * x + 1) * ScreenWidth / (2 * dw));
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    auto* base = static_cast<std::uint8_t*>(surface->pixels);
-    auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * surface->pitch); };
-    for (int y = 0; y < h; ++y) {
-        std::uint32_t* row = rowAt(y);
-        if (y < top || y >= top + dh) {
-            std::fill(row, row + w, colours[0]);
-            continue;
-        }
-        int sy = std::min(ScreenHeight - 1, (2 * (y - top) + 1) * ScreenHeight / (2 * dh));
-        if (y > top && sy == std::min(ScreenHeight - 1, (2 * (y - 1 - top) + 1) * ScreenHeight / (2 * dh))) {
-            std::copy(rowAt(y - 1), rowAt(y - 1) + w, row);  // same screen row as the one above
-            continue;
-        }
-        std::fill(row, row + left, colours[0]);
-        const std::uint8_t* src = &s.pixels[sy * ScreenWidth];
-        for (int x = 0; x < dw; ++x) row[left + x] = colours[src[columnSource_[x]] & 3];
-        std::fill(row + left + dw, row + w, colours[0]);
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_);
-    lastPresent_ = nowNanos();
     shownGeneration_ = s.generation;
     shownAny_ = screen_ != nullptr;
     windowDirty_ = false;
 }
 
-void SdlPlatform::service() {
-    if (closed_) throw ProgramExit{0};
+void SdlPlatform::pumpEvents(bool force) {
+    std::int64_t now = nowNanos();
+    if (now - lastJoystickUpdate_ >= JoystickInterval && SDL_WasInit(SDL_INIT_JOYSTICK)) {
+        lastJoystickUpdate_ = now;
+        SDL_JoystickUpdate();
+    }
+    // The game may call in here thousands of times a second between its waits;
+    // asking the window system each time would cost more than all the drawing.
+    if (!force && now - lastPump_ < PumpInterval) return;
+    lastPump_ = now;
+    if (!force && now - lastFullPump_ < FullPumpInterval && !events_.mayHaveEvents()) return;
+    lastFullPump_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+}
+
+void SdlPlatform::service(std::int64_t waitEnd) {
+    if (closed_) throw ProgramExit{0};
+    pumpEvents(false);
     if (quit_) throw ProgramExit{0};
-    present(false);
+    // A redraw takes a few tenths of a millisecond: none that would make a wait
+    // late, it comes right after.
+    if (waitEnd == NoWait || nowNanos() + PresentAllowance < waitEnd) present(false);
+}
+
+bool SdlPlatform::redrawPending() const {
+    return windowDirty_ || (screen_ && screen_->generation != shownGeneration_);
+}
+
+bool SdlPlatform::restUntil(std::int64_t deadline, std::int64_t waitEnd) {
+    // Never past a redraw that falls due (unless it would run into the wait's end).
+    std::int64_t now = nowNanos();
+    const std::int64_t due = lastPresent_ + refreshNanos_;
+    bool cut = redrawPending() && due < deadline && (waitEnd == NoWait || due + PresentAllowance < waitEnd);
+    if (cut) deadline = due;
+    bool woken = events_.sleep(deadline - now);
+    if (woken) pumpEvents(true);
+    service(waitEnd);
+    return !woken && !cut;
 }
 
 void SdlPlatform::waitUntil(std::int64_t deadline) {
-    service();
+    service(deadline);
     for (;;) {
-        std::int64_t left = deadline - nowNanos();
+        std::int64_t now = nowNanos();
+        std::int64_t left = deadline - now;
         if (left <= 0) return;
-        if (left > SleepMargin + 1'000'000) {
-            // Sleep in whole milliseconds, woken at once by any event; never past a due redraw.
-            std::int64_t sleep = left - SleepMargin;
-            bool redrawPending = windowDirty_ || (screen_ && screen_->generation != shownGeneration_);
-            if (redrawPending)
-                sleep = std::min(sleep, std::max<std::int64_t>(1'000'000, PresentInterval - (nowNanos() - lastPresent_)));
-            SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(sleep / 1'000'000))) handle(e);
-            service();
-        } else if (left > SpinMargin) {
-            // Within a millisecond or so: a precise short sleep, then look at the events again.
-            std::this_thread::sleep_for(std::chrono::nanoseconds(left - SpinMargin));
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) handle(e);
-            if (quit_) throw ProgramExit{0};
-        } else {
-            std::this_thread::yield();  // the last tenth of a millisecond
+        if (left <= wakeLate_ + SpinMargin) {
+            std::this_thread::yield();  // the last few microseconds
+            continue;
+        }
+        // Sleep to the deadline less the time waking usually takes (the median,
+        // learnt from every sleep that ran its course): half the sleeps then end
+        // a little early and yield the rest, half a little late, none spin long.
+        std::int64_t target = deadline - wakeLate_;
+        if (restUntil(target, deadline)) {
+            std::int64_t late = nowNanos() - target;
+            wakeLate_ = std::clamp<std::int64_t>(wakeLate_ + (late > wakeLate_ ? WakeStep : -WakeStep), 0, MaxWakeLate);
         }
     }
 }
 
 void SdlPlatform::idlePoll() {
     if (++pollsSinceWait_ <= 2) return;
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 1)) handle(e);
-    service();
+    // Any event ends the rest at once, so a longer rest costs a waiting key nothing.
+    restUntil(nowNanos() + IdleRest, NoWait);
 }
 
 void SdlPlatform::wait(std::int64_t nanoseconds) {
@@ -324,6 +408,7 @@ std::string SdlPlatform::readKey() {
 void SdlPlatform::sampleStick(int& x, int& y) {
     service();
     idlePoll();
+    if (joystick_) SDL_JoystickUpdate();
     if (joystick_ && SDL_JoystickNumAxes(joystick_) >= 2) {
         stickX_ = stickValue(SDL_JoystickGetAxis(joystick_, 0));
         stickY_ = stickValue(SDL_JoystickGetAxis(joystick_, 1));
@@ -336,6 +421,7 @@ bool SdlPlatform::buttonDown(int button) {
     service();
     idlePoll();
     if (!joystick_ || button < 1 || button > 2 || SDL_JoystickNumButtons(joystick_) < button) return false;
+    SDL_JoystickUpdate();
     return SDL_JoystickGetButton(joystick_, button - 1) != 0;
 }
 
@@ -416,10 +502,15 @@ void SdlPlatform::chainWith(const std::string& name, const std::vector<std::stri
 }
 
 void SdlPlatform::playLog(const std::string& line) {
-    if (!log_) return;
-    std::fputs(line.c_str(), log_);
-    std::fputc('\n', log_);
-    std::fflush(log_);
+    if (!log_.isOpen()) return;
+    log_.write(line + "\n");
+    log_.flush();
+}
+
+bool SdlPlatform::closeLog(std::ostream& err) {
+    if (!log_.isOpen() || log_.close()) return true;
+    err << settings_.programName << ": cannot write the play log " << log_.path() << ": " << log_.error() << "\n";
+    return false;
 }
 
 void SdlPlatform::fatalShown() {

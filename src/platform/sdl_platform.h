@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "platform/directory.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
+#include "platform/sdl_events.h"
+#include "platform/sdl_present.h"
 
 struct SDL_Window;
 struct _SDL_Joystick;
@@ -39,12 +42,19 @@ class SdlPlatform : public Platform {
 public:
     static constexpr std::size_t TypeAheadSize = 15;
 
-    // nullptr when SDL or the window cannot start (the reason is written to err).
-    static std::unique_ptr<SdlPlatform> create(const SdlSettings& settings, std::ostream& err);
+    // nullptr when SDL or the window cannot start (the reason is written to
+    // err); *noDisplay then tells whether it was for want of a display.
+    static std::unique_ptr<SdlPlatform> create(const SdlSettings& settings, std::ostream& err,
+                                               bool* noDisplay = nullptr);
     ~SdlPlatform() override;
 
     // Closes sound, window and SDL; safe to call twice.
     void close();
+    // Closes the play log; false (with the reason on `err`) when a line was lost.
+    bool closeLog(std::ostream& err);
+
+    // The window (for tests); nullptr once closed.
+    SDL_Window* window() const { return window_; }
 
     void attachScreen(const ScreenState* screen) override;
     std::string readKey() override;
@@ -58,6 +68,10 @@ public:
     void soundStop() override;
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
+    FileStatus prepareWrite(const std::string& name) override { return dir_.prepare(name); }
+    std::string fileProblem() override { return dir_.problem(); }
+    void lockScores() override { dir_.lockScores(); }
+    void unlockScores() override { dir_.unlockScores(); }
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
@@ -71,16 +85,25 @@ private:
     explicit SdlPlatform(const SdlSettings& settings);
     bool start(std::ostream& err);
     std::int64_t nowNanos() const;
-    // Handles all waiting events and redraws the window when due; throws
-    // ProgramExit{0} once the window was closed or the program was told to end.
-    void service();
+    // Handles all waiting events and redraws the window when due (unless the
+    // redraw could delay the end of a wait at `waitEnd`); throws ProgramExit{0}
+    // once the window was closed or the program was told to end.
+    static constexpr std::int64_t NoWait = INT64_MAX;
+    void service(std::int64_t waitEnd = NoWait);
     void handle(const SDL_Event& e);
     void present(bool force);
     void waitUntil(std::int64_t deadline);
+    // Fetches the waiting events (throttled unless `force`).
+    void pumpEvents(bool force);
+    bool redrawPending() const;
+    // Sleeps until `deadline`, a due redraw or an event, then services; true
+    // when it slept until the deadline. `waitEnd`: the end of the wait it is part of.
+    bool restUntil(std::int64_t deadline, std::int64_t waitEnd);
     // A poll (empty key buffer, stick, buttons) that follows other polls with no
-    // wait between them is a loop waiting for input: it rests a millisecond,
+    // wait between them is a loop waiting for input: it rests up to 10 ms,
     // woken at once by any event, instead of spinning the processor.
     void idlePoll();
+    void readRefreshRate();
     void openJoystick();
     void saveScreenshot();
     void toggleFullscreen();
@@ -88,7 +111,8 @@ private:
     SdlSettings settings_;
     GameDirectory dir_;
     SDL_Window* window_ = nullptr;
-    std::vector<int> columnSource_;      // screen column shown in each window column of the picture
+    WindowPicture picture_;
+    std::int64_t refreshNanos_ = 16'666'666;  // one display refresh: the shortest time between redraws
     _SDL_Joystick* joystick_ = nullptr;
     std::unique_ptr<SdlSpeaker> speaker_;
     const ScreenState* screen_ = nullptr;
@@ -96,6 +120,11 @@ private:
     bool shownAny_ = false;
     bool windowDirty_ = true;
     std::int64_t lastPresent_ = 0;
+    std::int64_t lastPump_ = -1'000'000'000;
+    std::int64_t lastJoystickUpdate_ = 0;
+    std::int64_t lastFullPump_ = -1'000'000'000;
+    EventWaiter events_;
+    std::int64_t wakeLate_ = 60'000;  // how late a sleep usually wakes (learnt)
     std::uint64_t counterStart_ = 0;
     double counterPerNano_ = 0;
     std::deque<std::string> keys_;
@@ -103,9 +132,14 @@ private:
     int stickX_ = 0, stickY_ = 0;
     int pollsSinceWait_ = 0;
     bool quit_ = false;
+    bool noDisplay_ = false;
     bool closed_ = false;
     bool fullscreen_ = false;
-    std::FILE* log_ = nullptr;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // the window before full screen, given back after it
+    bool haveWindowed_ = false;
+    OutputFile log_;  // --log: appended to, never truncated
     // MAZEQUIZ_TIMING_LOG=FILE (for the desktop benchmark): every wait's asked and
     // real length, and the monotonic time each key press was taken and read.
     std::FILE* timing_ = nullptr;

@@ -3,6 +3,8 @@
 // its sound log and WAV recording.
 #include "platform/speaker.h"
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 
@@ -187,25 +189,28 @@ HeadlessSpeaker::HeadlessSpeaker(std::function<std::int64_t()> now, std::functio
     : now_(std::move(now)), advance_(std::move(advance)) {}
 
 // The clock may already be gone when the speaker is destroyed: close by the steps alone.
-HeadlessSpeaker::~HeadlessSpeaker() { close(false); }
+HeadlessSpeaker::~HeadlessSpeaker() { close(false, nullptr); }
 
-bool HeadlessSpeaker::openLog(const std::string& path) {
-    if (log_) std::fclose(log_);
-    log_ = std::fopen(path.c_str(), "w");
-    return log_ != nullptr;
+bool HeadlessSpeaker::openLog(const std::string& path, std::string* error) {
+    bool ok = log_.open(path);
+    if (error) *error = log_.error();
+    return ok;
 }
 
-bool HeadlessSpeaker::openWav(const std::string& path) {
-    if (wav_) std::fclose(wav_);
-    wav_ = std::fopen(path.c_str(), "wb");
-    if (!wav_) return false;
-    std::uint8_t h[44];
-    wavHeader(h, 0);
-    if (std::fwrite(h, 1, 44, wav_) != 44) {
-        std::fclose(wav_);
-        wav_ = nullptr;
+bool HeadlessSpeaker::openWav(const std::string& path, std::string* error) {
+    if (!wav_.open(path)) {
+        if (error) *error = wav_.error();
         return false;
     }
+    // A regular file gets its true lengths at the end; a FIFO or device,
+    // which cannot go back, gets the largest lengths, as a WAV stream has.
+    std::uint8_t h[44];
+    wavHeader(h, 0);
+    if (!wav_.seekable()) {
+        putLE(h + 4, 0xFFFFFFFFu, 4);
+        putLE(h + 40, 0xFFFFFFFFu - 36, 4);
+    }
+    wav_.write(h, 44);
     wavSamples_ = 0;
     return true;
 }
@@ -239,13 +244,13 @@ void HeadlessSpeaker::settle() { emit(schedule_.takeFinished(nanosToUnits(now_()
 void HeadlessSpeaker::emit(const std::vector<ScheduledStep>& done) {
     for (const ScheduledStep& s : done) {
         if (s.units <= 0) continue;
-        if (log_) {
-            if (s.frequency > 0)
-                std::fprintf(log_, "%lld %d %d\n", static_cast<long long>(s.start), s.frequency, s.units);
-            else
-                std::fprintf(log_, "%lld rest %d\n", static_cast<long long>(s.start), s.units);
+        if (log_.isOpen()) {
+            char line[64];
+            int n = s.frequency > 0 ? std::snprintf(line, sizeof line, "%lld %d %d\n", static_cast<long long>(s.start), s.frequency, s.units)
+                                    : std::snprintf(line, sizeof line, "%lld rest %d\n", static_cast<long long>(s.start), s.units);
+            log_.write(std::string_view(line, static_cast<std::size_t>(n)));
         }
-        if (wav_) {
+        if (wav_.isOpen()) {
             renderQueue_.push_back(s);
             renderUntil(unitsToSamples(s.end()));
         }
@@ -274,45 +279,37 @@ void HeadlessSpeaker::renderUntil(std::int64_t sample) {
         synth_.render(freq, buf, n);
         std::uint8_t bytes[2 * 1024];
         for (int i = 0; i < n; ++i) putLE(bytes + 2 * i, static_cast<std::uint16_t>(buf[i]), 2);
-        std::fwrite(bytes, 1, static_cast<std::size_t>(2 * n), wav_);
+        wav_.write(bytes, static_cast<std::size_t>(2 * n));
         wavSamples_ += n;
     }
 }
 
-void HeadlessSpeaker::finish() { close(true); }
+bool HeadlessSpeaker::finish(std::ostream* err) { return close(true, err); }
 
-void HeadlessSpeaker::close(bool useClock) {
-    if (finished_) return;
+bool HeadlessSpeaker::close(bool useClock, std::ostream* err) {
+    if (finished_) return true;
     finished_ = true;
     const std::int64_t lastEnd = schedule_.endUnits();
     emit(schedule_.takeFinished(-1));
-    if (log_) {
-        std::fclose(log_);
-        log_ = nullptr;
-    }
-    if (wav_) {
+    bool ok = true;
+    auto report = [&](OutputFile& f, const char* what) {
+        if (f.close()) return;
+        ok = false;
+        if (err) *err << "mazequiz: cannot write the " << what << " " << f.path() << ": " << f.error() << "\n";
+    };
+    if (log_.isOpen()) report(log_, "sound log");
+    if (wav_.isOpen()) {
         // The recording covers the run, and at least the last step to its end.
         std::int64_t endSample = unitsToSamples(lastEnd);
         if (useClock) endSample = std::max(endSample, unitsToSamples(nanosToUnits(now_())));
         renderUntil(endSample);
-        std::uint8_t h[44];
-        wavHeader(h, wavSamples_);
-        std::fseek(wav_, 0, SEEK_SET);
-        std::fwrite(h, 1, 44, wav_);
-        std::fclose(wav_);
-        wav_ = nullptr;
+        if (wav_.seekable()) {
+            std::uint8_t h[44];
+            wavHeader(h, wavSamples_);
+            wav_.writeAt(0, h, 44);
+        }
+        report(wav_, "WAV file");
     }
-}
-
-bool writeWavFile(const std::string& path, const std::vector<std::int16_t>& samples) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    std::uint8_t h[44];
-    wavHeader(h, static_cast<std::int64_t>(samples.size()));
-    std::vector<std::uint8_t> bytes(samples.size() * 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) putLE(&bytes[2 * i], static_cast<std::uint16_t>(samples[i]), 2);
-    bool ok = std::fwrite(h, 1, 44, f) == 44 && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
     return ok;
 }
 

@@ -8,7 +8,10 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <iosfwd>
 #include <vector>
+
+#include "platform/output_file.h"
 
 namespace mq {
 
@@ -41,8 +44,8 @@ struct ScheduledStep {
 
 // The square wave of the speaker, filtered like a small loudspeaker: each sample
 // is the wave's average over its span, then a gentle high-pass (about 120 Hz) and
-// low-pass (about 4.5 kHz). The phase runs on across steps and silences, and a
-// short gain ramp softens the edges where a tone meets silence.
+// low-pass (about 4.5 kHz). The phase runs on across steps and silences, and the
+// filters soften the edges where a tone meets silence.
 class SpeakerSynth {
 public:
     // Renders `count` samples of `frequency` (0 = silence), continuing the wave.
@@ -51,9 +54,8 @@ public:
 private:
     std::int64_t phase_ = 0;    // position in the period, in 1/48000 timer periods
     std::int64_t period_ = 0;   // divisor * 48000; 0 while no tone has played
-    double gain_ = 0.0;
     double hpIn_ = 0.0, hpOut_ = 0.0;
-    double lp1_ = 0.0, lp2_ = 0.0;
+    double lp1_ = 0.0;
 };
 
 // The queue of steps with their places on the time line, and its rendering.
@@ -93,30 +95,31 @@ public:
     HeadlessSpeaker(const HeadlessSpeaker&) = delete;
     HeadlessSpeaker& operator=(const HeadlessSpeaker&) = delete;
 
-    bool openLog(const std::string& path);   // --sound-log FILE
-    bool openWav(const std::string& path);   // --sound-wav FILE
+    // The output files; false with the reason in `error` when one cannot be opened.
+    bool openLog(const std::string& path, std::string* error = nullptr);   // --sound-log FILE
+    bool openWav(const std::string& path, std::string* error = nullptr);   // --sound-wav FILE
     void step(int frequency, int units, bool background);  // the Platform::soundStep semantics
     void stop();                              // Platform::soundStop
-    void finish();                            // at program end: flush the log, complete the WAV
+    // At program end: completes the log and the WAV; false when either lost
+    // data (the reason is written to `err`).
+    bool finish(std::ostream* err = nullptr);
 
 private:
     void settle();                            // logs and renders the steps that have ended
     void emit(const std::vector<ScheduledStep>& done);
     void renderUntil(std::int64_t sample);
-    void close(bool useClock);
+    bool close(bool useClock, std::ostream* err);
 
     std::function<std::int64_t()> now_;
     std::function<void(std::int64_t)> advance_;
     StepSchedule schedule_;
     SpeakerSynth synth_;
-    std::FILE* log_ = nullptr;
-    std::FILE* wav_ = nullptr;
+    OutputFile log_;
+    OutputFile wav_;
     std::int64_t wavSamples_ = 0;    // samples written to the WAV so far
     std::vector<ScheduledStep> renderQueue_;  // ended steps not yet rendered
     bool finished_ = false;
 };
 
-// Writes `samples` as a 48 kHz mono 16-bit WAV file; false when it cannot.
-bool writeWavFile(const std::string& path, const std::vector<std::int16_t>& samples);
 
 }  // namespace mq

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <csignal>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -72,8 +73,13 @@ std::string usageText(std::string_view programName) {
       << "  --screenshot FILE    at exit, write the screen as a PNG\n"
       << "  --sound-log FILE     write every sound step to FILE\n"
       << "  --sound-wav FILE     record the speaker to a WAV file\n"
-      << "Keys: arrows steer, Space pauses, Esc ends the game; F11 or Alt+Enter: fullscreen,\n"
-      << "F12: screenshot (mazequiz-NNN.png in the current directory).\n";
+      << (programName == "utility"
+              ? "Keys: Up/Down choose a line, Enter opens or edits it, Left/Right change a setting,\n"
+                "Esc goes back (and quits on the first page); in a text line: Backspace, Enter keeps,\n"
+                "Esc cancels; y/n answer a question.\n"
+              : "Keys: arrows steer, Space pauses, Esc ends the game; in a question Space switches\n"
+                "the answer and Enter gives it.\n")
+      << "F11 or Alt+Enter: fullscreen, F12: screenshot (mazequiz-NNN.png in the current directory).\n";
     return s.str();
 }
 
@@ -183,8 +189,9 @@ ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view 
 
 std::unique_ptr<Platform> makePlatform(const ProgramOptions& options) { return makePlatform(options, std::cerr); }
 
-std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& err) {
+std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& err, int* status) {
     const std::string& name = o.programName;
+    if (status) *status = 2;
     if (!isDirectory(o.dir)) {
         err << name << ": " << o.dir << " is not a directory\n";
         return nullptr;
@@ -192,30 +199,47 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
     if (!o.headless) {
 #ifdef MQ_HAVE_SDL
         SdlSettings s;
-        s.directory = o.dir;
+        // An absolute path: the hand-over to the next program changes into
+        // the game directory before it starts the program found there.
+        std::error_code ec;
+        s.directory = std::filesystem::absolute(o.dir, ec).lexically_normal().string();
+        if (ec) s.directory = o.dir;
         s.paceNanos = o.paceNanos;
         s.fullscreen = o.fullscreen;
         s.scale = o.scale;
         s.logFile = o.logFile;
         s.programName = name;
-        return SdlPlatform::create(s, err);
+        bool noDisplay = false;
+        auto p = SdlPlatform::create(s, err, &noDisplay);
+        if (!p && noDisplay && status) *status = 1;
+        return p;
 #else
-        err << name << ": built without the desktop; use --headless\n";
+        err << name << ": no display (built without the desktop); --headless runs without one\n";
+        if (status) *status = 1;
         return nullptr;
 #endif
     }
     auto p = std::make_unique<HeadlessPlatform>(o.dir, o.paceNanos, o.startTime, std::cout);
     if (!o.keysFile.empty()) {
-        std::ifstream in(o.keysFile, std::ios::binary);
-        if (!in) {
+        // Only a regular file: a directory would read as an empty key file,
+        // and a FIFO or device would never end.
+        struct stat st {};
+        std::ifstream in;
+        if (::stat(o.keysFile.c_str(), &st) == 0 && S_ISREG(st.st_mode)) in.open(o.keysFile, std::ios::binary);
+        if (!in.is_open()) {
             err << name << ": cannot read the key file " << o.keysFile << "\n";
             return nullptr;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
         std::vector<KeyEvent> events;
         KeyFileError e;
-        if (!parseKeyFile(text.str(), events, e)) {
+        bool parsed = false;
+        try {
+            parsed = readKeyFile(in, events, e);
+        } catch (const std::bad_alloc&) {
+            err << name << ": " << o.keysFile << ": too many events to hold in memory\n";
+            return nullptr;
+        }
+        if (!parsed) {
             err << name << ": " << o.keysFile << ":" << e.line << ": " << e.message << "\n";
             return nullptr;
         }
@@ -223,16 +247,17 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
     }
     if (o.timeReadNanos) p->setClockReadCost(*o.timeReadNanos);
     if (o.untilSeconds) p->stopAt(std::llround(*o.untilSeconds * 1e9));
-    if (!o.logFile.empty() && !p->openPlayLog(o.logFile)) {
-        err << name << ": cannot write the play log " << o.logFile << "\n";
+    std::string error;
+    if (!o.logFile.empty() && !p->openPlayLog(o.logFile, error)) {
+        err << name << ": cannot write the play log " << o.logFile << ": " << error << "\n";
         return nullptr;
     }
-    if (!o.soundLog.empty() && !p->openSoundLog(o.soundLog)) {
-        err << name << ": cannot write the sound log " << o.soundLog << "\n";
+    if (!o.soundLog.empty() && !p->openSoundLog(o.soundLog, error)) {
+        err << name << ": cannot write the sound log " << o.soundLog << ": " << error << "\n";
         return nullptr;
     }
-    if (!o.soundWav.empty() && !p->openSoundWav(o.soundWav)) {
-        err << name << ": cannot write the WAV file " << o.soundWav << "\n";
+    if (!o.soundWav.empty() && !p->openSoundWav(o.soundWav, error)) {
+        err << name << ": cannot write the WAV file " << o.soundWav << ": " << error << "\n";
         return nullptr;
     }
     p->setExitFiles(o.screenDump, o.screenshot);
@@ -244,7 +269,10 @@ int finishPlatform(Platform& platform, int status) {
         if (!h->finish() && status == 0) status = 1;
     }
 #ifdef MQ_HAVE_SDL
-    if (auto* s = dynamic_cast<SdlPlatform*>(&platform)) s->close();
+    if (auto* s = dynamic_cast<SdlPlatform*>(&platform)) {
+        if (!s->closeLog(std::cerr) && status == 0) status = 1;
+        s->close();
+    }
 #endif
     return status;
 }
@@ -255,8 +283,9 @@ int programMain(int argc, const char* const* argv, std::string_view programName,
     std::signal(SIGXFSZ, SIG_IGN);
     ProgramOptions options = parseOptions(argc, argv, programName, std::cout, std::cerr);
     if (options.exitStatus) return *options.exitStatus;
-    std::unique_ptr<Platform> platform = makePlatform(options);
-    if (!platform) return 2;
+    int failure = 2;
+    std::unique_ptr<Platform> platform = makePlatform(options, std::cerr, &failure);
+    if (!platform) return failure;
     auto game = std::make_unique<Game>(*platform);
     game->playerName = cp437FromUtf8(options.playerName);
     int status = finishPlatform(*platform, run(*game));

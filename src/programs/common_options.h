@@ -60,8 +60,9 @@ std::string usageText(std::string_view programName);
 
 // The platform the options ask for: the headless runner or the SDL desktop.
 // nullptr when it cannot be made (bad key file, unwritable log, no display):
-// the reason has been written to `err`; the program then exits with 2.
-std::unique_ptr<Platform> makePlatform(const ProgramOptions& options, std::ostream& err);
+// the reason has been written to `err`, and *status is the program's exit
+// status: 1 without a display (or window), 2 otherwise.
+std::unique_ptr<Platform> makePlatform(const ProgramOptions& options, std::ostream& err, int* status = nullptr);
 std::unique_ptr<Platform> makePlatform(const ProgramOptions& options);  // err = std::cerr
 
 // At the end of the run, whatever ended it: completes the sound log and WAV,

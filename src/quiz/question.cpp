@@ -150,6 +150,15 @@ void magnifyWord(Game& g, std::string_view word) {
     }
 }
 
+bool magnifiedWordFits(int length, int fieldColumn) {
+    // The positions showWord and magnifyWord compute for this word.
+    const int firstColumn = fieldColumn + 7 - length / 2;
+    const int x0 = 8 * (firstColumn - 1);
+    const int left = x0 - 8 * (length / 2);
+    const int right = left + 2 * 8 * length + 1;
+    return left >= FieldLeft && right <= FieldRight;
+}
+
 int indicatorFrameFor(int stepPhase, bool answerSame) {
     switch (stepPhase) {
         case 1: return answerSame ? 3 : 5;

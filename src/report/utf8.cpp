@@ -1,5 +1,6 @@
 #include "report/utf8.h"
 
+#include "data/editor_text.h"
 #include "devices/codepage.h"
 
 namespace mq {
@@ -32,21 +33,14 @@ std::string cp437FromUtf8(std::string_view utf8) {
     std::string out;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const unsigned char b = static_cast<unsigned char>(utf8[i]);
-        int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
-        bool good = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
-        for (int k = 1; good && k < length; ++k) {
-            const unsigned char t = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            good = (t & 0xC0) == 0x80;
-            c = (c << 6) | (t & 0x3F);
-        }
-        if (!good) {
+        const Utf8Char d = decodeUtf8(utf8, i);
+        if (d.length == 0) {
             out += '?';
             ++i;
             continue;
         }
-        i += static_cast<std::size_t>(length);
+        i += d.length;
+        const char32_t c = d.code;
         if (c < 32) out += '?';
         else if (c < 127) out += static_cast<char>(c);
         else {

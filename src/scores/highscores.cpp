@@ -51,8 +51,7 @@ AfterGameOver showHighScores(Game& g) {
     int place = -1;
     for (int i = 0; i < 5; ++i)
         if (g.table.highScore[i] < g.score) {
-            enterHighScore(g, i);
-            place = i;
+            place = enterHighScore(g, i);
             break;
         }
     logEvent(g, "game_over",
@@ -78,13 +77,9 @@ AfterGameOver showHighScores(Game& g) {
     }
 }
 
-void enterHighScore(Game& g, int p) {
-    if (p < 0 || p > 4) return;
+int enterHighScore(Game& g, int p) {
+    if (p < 0 || p > 4) return -1;
     PlaceScope scope(g, "enterHighScore");
-    for (int j = 3; j >= p; --j) {
-        g.table.initials[j + 1] = g.table.initials[j];
-        g.table.highScore[j + 1] = g.table.highScore[j];
-    }
     locate(g, 8, 12);
     printText(g, "GREAT SCORE!!!", true);
     locate(g, 10, 7);
@@ -93,10 +88,29 @@ void enterHighScore(Game& g, int p) {
     g.editColumn = 28;
     g.editMaxLength = 3;
     editLine(g);
-    g.table.initials[p] = g.editText;
-    g.table.highScore[p] = g.score;
-    writeHighScores(g);
+    // Another game of the same folder may have saved its score while the
+    // initials were typed: under the lock the table is read again and the
+    // entry goes where it now belongs, so neither game's entry is lost.
+    struct Lock {
+        Platform& p;
+        explicit Lock(Platform& platform) : p(platform) { p.lockScores(); }
+        ~Lock() { p.unlockScores(); }
+    } lock(*g.platform);
+    readHighScores(g);
+    p = -1;
+    for (int i = 0; i < 5 && p < 0; ++i)
+        if (g.table.highScore[i] < g.score) p = i;
+    if (p >= 0) {
+        for (int j = 3; j >= p; --j) {
+            g.table.initials[j + 1] = g.table.initials[j];
+            g.table.highScore[j + 1] = g.table.highScore[j];
+        }
+        g.table.initials[p] = g.editText;
+        g.table.highScore[p] = g.score;
+        writeHighScores(g);
+    }
     clearPlayfield(g);
+    return p;
 }
 
 void clearHighScoreTable(Game& g) {

@@ -8,7 +8,9 @@ namespace mq {
 enum class AfterGameOver { NewGame };  // "n" chains to "utility" and does not return
 
 AfterGameOver showHighScores(Game& g);
-void enterHighScore(Game& g, int p);
+// Initials for a score that earned place p; gives the place it took in the
+// table as read again at the save (-1 when other games have pushed it out).
+int enterHighScore(Game& g, int p);
 void clearHighScoreTable(Game& g);
 void writeHighScores(Game& g);
 void waitKey(Game& g);

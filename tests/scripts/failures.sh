@@ -2,7 +2,8 @@
 # Every fatal failure of the game, end to end: the built program runs headless
 # in a fresh copy of the default game directory that one case has damaged, and
 # must end with status 1, exactly one line "<message> at address <place>" on
-# standard error, and not a single file of the directory changed.
+# standard error (and a second with the system's reason where a file exists
+# but cannot be read), and not a single file of the directory changed.
 #
 # A bad music string has no case here: every tune and tone is fixed in the
 # game's code and none is read from a file, so no content can reach one.
@@ -55,38 +56,47 @@ TO_PRIZE='3 left
 ESC_N='5 esc
 8 "n"'
 ESC_ONLY='5 esc'
+# A right answer (10 points), Esc, and initials for the table.
+HIGH="$TO_PRIZE
+16 esc
+18 \"abc\"
+19 enter"
 
 CASES=(
-"parms.dat missing|rm parms.dat||File not found at address startUp:loadImage"
-"mz.dat missing|rm mz.dat||File not found at address startUp:loadImage"
-"titles.txt missing|rm titles.txt||File not found at address startUp:openTextFile"
-"word list missing|rm title0.txt||File not found at address startUp:openTextFile"
-"word list of topic 4 missing|set_word 6 4; rm title4.txt||File not found at address startUp:openTextFile"
-"set file of level 1 missing|set_word 6 4; rm set0.dat||File not found at address prepareLevel:loadImage"
-"his.txt missing at game over|rm his.txt|ESC_ONLY|File not found at address showHighScores:openTextFile"
-"parms.dat bad marker|set_marker parms.dat 254||Bad file mode at address startUp:loadImage"
-"mz.dat bad marker|set_marker mz.dat 0||Bad file mode at address startUp:loadImage"
-"set file bad marker|set_word 6 4; set_marker set0.dat 252||Bad file mode at address prepareLevel:loadImage"
-"parms.dat empty|: > parms.dat||Bad file mode at address startUp:loadImage"
-"parms.dat shorter than its header|cut_to parms.dat 4||Input past end at address startUp:loadImage"
-"parms.dat 10 of 20 bytes|cut_to parms.dat 17||Input past end at address startUp:loadImage"
-"mz.dat cut short|cut_to mz.dat 3000||Input past end at address startUp:loadImage"
-"mz.dat length past its end|set_length mz.dat 65535||Input past end at address startUp:loadImage"
-"set file cut short|set_word 6 4; cut_to set0.dat 2000||Input past end at address prepareLevel:loadImage"
-"seven titles|titles_with First; sed -i 8d titles.txt||Input past end at address startUp:readStringItem"
-"word list without entries|printf '3\r\n0\r\n0\r\n' > title0.txt||Input past end at address startUp:readStringItem"
-"word list lacks a picture number|printf '0\r\n0\r\n0\r\nsun,-1,moon\r\n' > title0.txt||Input past end at address startUp:readIntegerItem"
-"word list header cut|printf '3\r\n0\r\n' > title0.txt||Input past end at address startUp:readIntegerItem"
-"his.txt of nine items|printf 'AB\r\n5 \r\nCD\r\n4 \r\nEF\r\n3 \r\nGH\r\n2 \r\nIJ\r\n' > his.txt|ESC_ONLY|Input past end at address showHighScores:readIntegerItem"
-"his.txt empty|: > his.txt|ESC_ONLY|Input past end at address showHighScores:readStringItem"
-"entry count overflows|sed -i '1s/.*/40000\r/' title0.txt||Overflow at address startUp:readIntegerItem"
-"picture number overflows|sed -i '4s/.*/hot, -32769, cold, -1\r/' title0.txt||Overflow at address startUp:readIntegerItem"
-"score in his.txt overflows|printf 'AB\r\n99999 \r\nCD\r\n4 \r\nEF\r\n3 \r\nGH\r\n2 \r\nIJ\r\n1 \r\n' > his.txt|ESC_ONLY|Overflow at address showHighScores:readIntegerItem"
+"parms.dat missing|rm parms.dat||File not found at address startUp:loadImage:parms.dat"
+"mz.dat missing|rm mz.dat||File not found at address startUp:loadImage:mz.dat"
+"titles.txt missing|rm titles.txt||File not found at address startUp:openTextFile:titles.txt"
+"word list missing|rm title0.txt||File not found at address startUp:openTextFile:title0.txt"
+"word list of topic 4 missing|set_word 6 4; rm title4.txt||File not found at address startUp:openTextFile:title4.txt"
+"set file of level 1 missing|set_word 6 4; rm set0.dat||File not found at address prepareLevel:loadImage:set0.dat"
+"his.txt missing at game over|rm his.txt|ESC_ONLY|File not found at address showHighScores:openTextFile:his.txt"
+"parms.dat bad marker|set_marker parms.dat 254||Bad file mode at address startUp:loadImage:parms.dat"
+"mz.dat bad marker|set_marker mz.dat 0||Bad file mode at address startUp:loadImage:mz.dat"
+"set file bad marker|set_word 6 4; set_marker set0.dat 252||Bad file mode at address prepareLevel:loadImage:set0.dat"
+"parms.dat empty|: > parms.dat||Bad file mode at address startUp:loadImage:parms.dat"
+"parms.dat shorter than its header|cut_to parms.dat 4||Input past end at address startUp:loadImage:parms.dat"
+"parms.dat 10 of 20 bytes|cut_to parms.dat 17||Input past end at address startUp:loadImage:parms.dat"
+"mz.dat cut short|cut_to mz.dat 3000||Input past end at address startUp:loadImage:mz.dat"
+"mz.dat length past its end|set_length mz.dat 65535||Input past end at address startUp:loadImage:mz.dat"
+"set file cut short|set_word 6 4; cut_to set0.dat 2000||Input past end at address prepareLevel:loadImage:set0.dat"
+"seven titles|titles_with First; sed -i 8d titles.txt||Input past end at address startUp:readStringItem:titles.txt"
+"word list without entries|printf '3\r\n0\r\n0\r\n' > title0.txt||Input past end at address startUp:readStringItem:title0.txt"
+"word list lacks a picture number|printf '0\r\n0\r\n0\r\nsun,-1,moon\r\n' > title0.txt||Input past end at address startUp:readIntegerItem:title0.txt"
+"word list header cut|printf '3\r\n0\r\n' > title0.txt||Input past end at address startUp:readIntegerItem:title0.txt"
+"his.txt of nine items|printf 'AB\r\n5 \r\nCD\r\n4 \r\nEF\r\n3 \r\nGH\r\n2 \r\nIJ\r\n' > his.txt|ESC_ONLY|Input past end at address showHighScores:readIntegerItem:his.txt"
+"his.txt empty|: > his.txt|ESC_ONLY|Input past end at address showHighScores:readStringItem:his.txt"
+"entry count overflows|sed -i '1s/.*/40000\r/' title0.txt||Overflow at address startUp:readIntegerItem:title0.txt"
+"picture number overflows|sed -i '4s/.*/hot, -32769, cold, -1\r/' title0.txt||Overflow at address startUp:readIntegerItem:title0.txt"
+"score in his.txt overflows|printf 'AB\r\n99999 \r\nCD\r\n4 \r\nEF\r\n3 \r\nGH\r\n2 \r\nIJ\r\n1 \r\n' > his.txt|ESC_ONLY|Overflow at address showHighScores:readIntegerItem:his.txt"
 "entry count above the list's room|sed -i '1s/.*/20\r/' title0.txt||Bad word list at address startUp:readWordList"
 "entry count below -1|sed -i '1s/.*/-2\r/' title0.txt||Bad word list at address startUp:readWordList"
 "title of 40 characters|titles_with 'A title that is forty characters long...'||Illegal function call at address drawLevelScreen:locate"
 "word of 16 characters in a question|long_words|TO_PRIZE|Illegal function call at address askQuestion:blanks"
-"utility missing after n|rm -f utility UTILITY.EXE|ESC_N|File not found at address showHighScores:chainTo"
+"mz.dat a folder|rm mz.dat; mkdir mz.dat||File not found at address startUp:loadImage:mz.dat\nmz.dat: not a regular file"
+"word list a FIFO|rm title0.txt; mkfifo title0.txt||File not found at address startUp:openTextFile:title0.txt\ntitle0.txt: not a regular file"
+"his.txt read-only at a new high score|chmod 444 his.txt|HIGH|Too many files at address enterHighScore:openTextFile:his.txt\nhis.txt: read-only"
+"his.txt a folder at a new high score|rm his.txt; mkdir his.txt|ESC_ONLY|File not found at address showHighScores:openTextFile:his.txt\nhis.txt: not a regular file"
+"utility missing after n|rm -f utility UTILITY.EXE|ESC_N|File not found at address showHighScores:chainTo:utility"
 "topic 8|set_word 6 8||Bad settings at address startUp:topicNumber"
 "topic -1|set_word 6 -1||Bad settings at address startUp:topicNumber"
 "prize count 4|set_word 9 4||Bad settings at address startUp:prizeCount"
@@ -97,12 +107,19 @@ CASES=(
 "chasers' rule -1|set_word 4 -1||Illegal function call at address runChasers:steerChaser"
 )
 
+# Permissions bind everyone but root.
+if [ "$(id -u)" != 0 ]; then
+    CASES+=("parms.dat unreadable|chmod 000 parms.dat||File not found at address startUp:loadImage:parms.dat\nparms.dat: Permission denied")
+fi
+
 # Name, size and checksum of every file, sorted: any change, new or removed file shows.
-fingerprint() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+# The high-score lock "his.lck" is the game's own and may appear.
+fingerprint() { (cd "$1" && find . -type f ! -name his.lck -print0 | sort -z | xargs -0 sha256sum); }
 
 n=0
 for c in "${CASES[@]}"; do
     IFS='|' read -r name setup script expected <<< "$c"
+    expected=$(printf '%b' "$expected")  # a second line: the system's reason
     n=$((n + 1))
     dir=$WORK/case$n
     mkdir "$dir"

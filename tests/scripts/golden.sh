@@ -64,7 +64,7 @@ for keys in "$GOLDEN"/*.keys; do
             fi
             sed -i "s/^$setting *=.*/$setting = $value/" "$run/content/parms.txt"
         done <<< "$settings"
-        if ! "$GAME_DIR/mazequiz-content" build "$run/content" "$run/game" > "$run/build.txt" 2>&1; then
+        if ! "$GAME_DIR/mazequiz-content" build "$run/content" "$run/game" --reset > "$run/build.txt" 2>&1; then
             echo "FAIL: $name: building the content: $(cat "$run/build.txt")"; fails=$((fails + 1)); continue
         fi
     fi

@@ -78,6 +78,19 @@ rc=$?
 grep -q 'badkeys.txt:3:' err.txt || fail "bad key file: no line number in '$(cat err.txt)'"
 "$BIN" --headless --keys no-such-file.txt > /dev/null 2>&1
 [ $? -eq 2 ] || fail "missing key file does not exit 2"
+# What is not a regular file is no key file: a folder, a FIFO (which would
+# never end) are refused at once.
+mkdir keydir && mkfifo keyfifo
+for k in keydir keyfifo; do
+    timeout 20 "$BIN" --headless --keys $k > /dev/null 2> err.txt
+    rc=$?
+    [ $rc -eq 2 ] || fail "--keys $k: exit $rc"
+    [ "$(cat err.txt)" = "mazequiz: cannot read the key file $k" ] || fail "--keys $k: '$(cat err.txt)'"
+done
+# A key file is read as a stream, line by line: a line that never ends is refused.
+head -c 100000 /dev/zero | tr '\0' 'x' > longline.txt
+"$BIN" --headless --keys longline.txt > /dev/null 2> err.txt
+[ $? -eq 2 ] && grep -q 'longline.txt:1: a line longer than 65536 characters' err.txt || fail "long key line: '$(head -c 200 err.txt)'"
 
 # 6. --help and --version end at once with 0.
 "$BIN" --help | grep -q -- '--headless' || fail "--help lacks --headless"

@@ -22,7 +22,7 @@ fail() {
 
 # A small game directory: settings (sound on, skill 1, 3 lives, chasers 1,
 # topic 0, background 1, palette 1, automatic prizes), two topics, an empty
-# score table, a stand-in maze bank and a stand-in game program.
+# score table, a picture set, a stand-in maze bank and a stand-in game program.
 make_dir() {
     local d=$1
     mkdir -p "$d"
@@ -32,6 +32,8 @@ make_dir() {
     printf ' 1 \r\n 0 \r\n 0 \r\ncat\r\n 0 \r\nkitten\r\n 1 \r\ndog\r\n-1 \r\npuppy\r\n-1 \r\n\x1a' >"$d/title0.txt"
     printf ' 0 \r\n 2 \r\n 0 \r\nred\r\n-1 \r\nrouge\r\n-1 \r\n\x1a' >"$d/title1.txt"
     printf '\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a' >"$d/his.txt"
+    # set0.dat: pictures 0 and 1, each a 4 x 2 block of colour 3.
+    { printf '\xfd\0\0\0\0\x58\x04\x08\0\x02\0\xff\xff'; head -c 1100 /dev/zero; printf '\x08\0\x02\0\xff\xff'; } >"$d/set0.dat"
     : >"$d/mazequiz"
 }
 

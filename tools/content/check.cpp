@@ -12,6 +12,8 @@
 #include "actors/chasers.h"
 #include "actors/player.h"
 #include "content/content.h"
+#include "data/editor_text.h"
+#include "menu/menu_files.h"
 #include "content/tool_platform.h"
 #include "data/bank.h"
 #include "data/image.h"
@@ -20,6 +22,7 @@
 #include "devices/screen.h"
 #include "game/control.h"
 #include "playfield/levelscreen.h"
+#include "quiz/question.h"
 
 namespace mq::content {
 
@@ -348,18 +351,35 @@ bool wellFormedInteger(const std::string& text) {
     return i < text.size() && text.find_first_not_of("0123456789", i) == std::string::npos;
 }
 
-std::string shown(const std::string& bytes) { return "\"" + fromGameText(bytes) + "\""; }
+std::string shown(const std::string& bytes) { return "\"" + gameTextToUtf8(bytes) + "\""; }
 
-bool printable(const std::string& word, std::string& bad) {
-    for (char ch : word) {
-        const auto c = static_cast<unsigned char>(ch);
-        const auto& rows = glyph(c);
-        if (c != ' ' && std::all_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r == 0; })) {
-            bad = fromGameText(std::string(1, ch));
-            return false;
+// The lines of a game text file (CR LF or LF ends, up to a byte 26).
+std::vector<std::string> textLines(const std::string& data) {
+    std::vector<std::string> out;
+    std::string line;
+    bool pending = false;
+    for (char c : data) {
+        if (c == 26) break;
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            out.push_back(line);
+            line.clear();
+            pending = false;
+            continue;
         }
+        line += c;
+        pending = true;
     }
-    return true;
+    if (pending) out.push_back(line);
+    return out;
+}
+
+// The menu's rule: every character one the font draws (or the blank).
+bool printable(const std::string& word, std::string& bad) {
+    const std::size_t i = menu::firstUnshown(word);
+    if (i == std::string::npos) return true;
+    bad = gameTextToUtf8(word.substr(i, 1));
+    return false;
 }
 
 class Items {
@@ -448,6 +468,20 @@ struct PictureFiles {
     }
 };
 
+// The bytes of a text file as the game would read them once converted: a
+// file saved by a text editor is reported (the game reads it wrongly) and
+// checked further in its converted form, so the other problems are real ones.
+std::string convertedText(const std::string& name, const std::string& bytes, Checker& ck) {
+    const std::string signs = editorTextSigns(bytes);
+    if (signs.empty()) return bytes;
+    ck.error(name, "", "", "saved by a text editor (" + signs + "), which the game reads wrongly; convert it with "
+             "\"mazequiz-content convert " + name + "\" or in the menu (Topics); the rules are checked on the converted text");
+    const GameText converted = utf8ToGameText(bytes);
+    for (const TextProblem& p : converted.problems)
+        ck.error(name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column), p.message);
+    return converted.bytes;
+}
+
 void checkWordList(int t, const std::map<std::string, std::string>& files, PictureFiles& pictures, Checker& ck) {
     const std::string name = "title" + std::to_string(t) + ".txt";
     auto it = files.find(name);
@@ -455,7 +489,7 @@ void checkWordList(int t, const std::map<std::string, std::string>& files, Pictu
         ck.error(name, "", "", "missing (\"File not found\")");
         return;
     }
-    Items items(it->second, name, ck);
+    Items items(convertedText(name, it->second, ck), name, ck);
     int last = 0, mode = 0, magnify = 0;
     if (!items.integer("lastEntry", last) || !items.integer("quizMode", mode) || !items.integer("magnifyWords", magnify)) return;
     if (last < 0 || last > 19) {
@@ -473,10 +507,10 @@ void checkWordList(int t, const std::map<std::string, std::string>& files, Pictu
             if (word.size() > 15) ck.error(name, entry, shown(word), std::to_string(word.size()) + " characters, a word has at most 15");
             if (word.empty()) ck.warn(name, entry, "", "empty word");
             if (!printable(word, bad)) ck.error(name, entry, shown(word), "'" + bad + "' is not in the game's character set");
-            // Magnified words twice as wide reach out of the playfield: on the
-            // left from 10 characters, on the right from 9. In mode 3 a left
-            // word can also be shown on the right.
-            if (magnify && ((k == 0 && word.size() >= 10) || ((k == 1 || mode == 3) && word.size() >= 9)))
+            // In mode 3 a left word can also be shown on the right.
+            const int length = static_cast<int>(word.size());
+            if (magnify && ((k == 0 && !magnifiedWordFits(length, LeftWordColumn)) ||
+                            ((k == 1 || mode == 3) && !magnifiedWordFits(length, RightWordColumn))))
                 ck.warn(name, entry, shown(word), "magnified, this word paints outside the playfield");
             if (picture >= 0 && (mode == 0 || mode == 1)) {
                 const std::string p = pictures.problem(picture);
@@ -548,10 +582,21 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
     if (auto it = files.find("titles.txt"); it == files.end()) {
         ck.error("titles.txt", "", "", "missing (\"File not found\")");
     } else {
-        Items items(it->second, "titles.txt", ck);
+        const std::string titlesText = convertedText("titles.txt", it->second, ck);
+        Items items(titlesText, "titles.txt", ck);
+        const std::vector<std::string> titleLines = textLines(titlesText);
         for (int t = 0; t < 8; ++t) {
             std::string title, bad;
             if (!items.string("title " + std::to_string(t), title)) break;
+            // The game reads items, the author wrote lines: each must give the other.
+            if (static_cast<std::size_t>(t) < titleLines.size()) {
+                std::string meant = titleLines[static_cast<std::size_t>(t)];
+                if (meant.size() >= 2 && meant.front() == '"' && meant.back() == '"') meant = meant.substr(1, meant.size() - 2);
+                if (title != meant)
+                    ck.error("titles.txt", "title " + std::to_string(t), "line " + std::to_string(t + 1),
+                             shown(meant) + " reads back as " + shown(title) +
+                                 " (a title with a comma or outer blanks goes between double quotes)");
+            }
             if (title.size() > 38) ck.error("titles.txt", "title " + std::to_string(t), shown(title), std::to_string(title.size()) + " characters, a title has at most 38");
             if (!printable(title, bad)) ck.error("titles.txt", "title " + std::to_string(t), shown(title), "'" + bad + "' is not in the game's character set");
         }

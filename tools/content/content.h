@@ -55,6 +55,12 @@ struct Sources {
     std::map<int, Art> pictures;  // picture number -> art (already scaled)
     GameSettings settings;
     std::map<std::string, std::string> textFiles;  // file name -> bytes as the game reads them
+    // Where each figure ("chaser") and picture ("picture 7") was defined: "line 12".
+    std::map<std::string, std::string> places;
+    std::string placeOf(const std::string& what) const {
+        auto it = places.find(what);
+        return it == places.end() ? "" : it->second;
+    }
 };
 
 // Reading the sources; problems go to `problems` (the result is then partial).
@@ -72,10 +78,6 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
 std::map<std::string, std::string> exportFile(const std::string& name, const std::string& bytes,
                                               std::vector<Problem>& problems);
 
-// Text conversions between the sources (UTF-8, LF) and the game's files (code page 437, CR LF).
-std::string toGameText(const std::string& utf8, bool& unknown);
-std::string fromGameText(const std::string& bytes);
-
 // PNG pictures.
 struct ImportOptions {
     int palette = 1, background = 0;  // colours the picture is matched against
@@ -88,8 +90,31 @@ bool writePng(const std::string& path, const Art& art, int background, int palet
 Art renderMaze(const std::string& mzBytes, int maze, const std::string& title = "");
 Art renderFigures(const std::string& mzBytes);
 
+// Word lists and titles.txt saved by a text editor, converted in place (the
+// old file kept as NAME.bak); exit status 0 when all are in the game's form.
+int convertEditorFiles(const std::vector<std::string>& paths);
+// Pairs from a CSV or tab-separated file in place of topic `topic`'s entries
+// in GAME_DIR (header: -1 guess, 0 none, 1 the first line is one).
+int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int header);
+
 // Files of a directory, names matched whatever their letter case.
 std::optional<std::string> readFileNoCase(const std::string& dir, const std::string& name);
-bool writeFile(const std::string& path, const std::string& bytes);
+// Replaces the file atomically; false with the reason in `error`.
+bool writeFile(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// "" when `path` is a regular file to read, else why not ("not a regular
+// file": a FIFO would block the tool for ever).
+std::string inputProblem(const std::string& path);
+
+// The build's record in a game folder: each file it wrote with a checksum,
+// so a later build can tell a file that the menu or the game changed since.
+inline constexpr const char* BuildRecordName = ".mazequiz-build";
+struct BuildPlan {
+    std::vector<std::string> kept;  // player files left as they are
+    std::string record;             // the new record's text
+};
+// What a build into `gameDir` replaces: everything with `reset`; otherwise
+// every file but "his.txt", "parms.dat", "titles.txt" and the word lists
+// that differ from what the last build wrote there.
+BuildPlan planBuild(const std::string& gameDir, const std::map<std::string, std::string>& files, bool reset);
 
 }  // namespace mq::content

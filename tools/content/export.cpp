@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "content/content.h"
+#include "data/editor_text.h"
 #include "data/bank.h"
 #include "data/image.h"
 
@@ -78,8 +79,17 @@ std::map<std::string, std::string> exportFile(const std::string& name, const std
         }
         out["sprites.txt"] = sprites.str();
     } else if (name.rfind("set", 0) == 0 && name.size() > 7 && name.substr(name.size() - 4) == ".dat") {
+        // The names the game builds: "set" and the number of a picture
+        // 0..32767 divided by 6, without sign or leading zeros.
+        const std::string digits = name.substr(3, name.size() - 7);
+        const bool plain = digits.size() <= 4 && digits.find_first_not_of("0123456789") == std::string::npos &&
+                           (digits.size() == 1 || digits[0] != '0');
+        const int set = plain ? std::stoi(digits) : -1;
+        if (set < 0 || set > 32767 / 6) {
+            problems.push_back({name, "", "", "not a picture set the game reads: set0.dat to set5461.dat"});
+            return out;
+        }
         if (!imageData(name, bytes, data, problems)) return out;
-        const int set = std::atoi(name.c_str() + 3);
         data.resize(PictureSetSize, '\0');
         std::ostringstream pictures;
         pictures << "; Pictures of " << name << ", one character per colour: . 0, o 1, x 2, # 3.\n\n";
@@ -105,7 +115,7 @@ std::map<std::string, std::string> exportFile(const std::string& name, const std
           << "\npaletteNumber = " << s.paletteNumber << "\nprizeCount = " << s.prizeCount << '\n';
         out["parms.txt"] = p.str();
     } else if (name == "titles.txt" || (name.rfind("title", 0) == 0 && name.size() == 10 && name.substr(6) == ".txt")) {
-        out[name] = fromGameText(bytes);
+        out[name] = gameTextToUtf8(bytes);
     } else {
         problems.push_back({name, "", "", "export knows mz.dat, set<n>.dat, parms.dat, titles.txt and title<n>.txt"});
     }

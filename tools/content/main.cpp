@@ -2,6 +2,8 @@
 // checks a game directory, and converts between data files, pictures and
 // sources.
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -9,6 +11,7 @@
 
 #include "content/content.h"
 #include "devices/files.h"
+#include "platform/output_file.h"
 
 namespace fs = std::filesystem;
 using namespace mq::content;
@@ -18,12 +21,14 @@ using mq::PictureSetSize;
 namespace {
 
 int usage() {
-    std::cerr << "usage: mazequiz-content build SOURCE_DIR GAME_DIR\n"
+    std::cerr << "usage: mazequiz-content build SOURCE_DIR GAME_DIR [--reset]\n"
                  "       mazequiz-content check GAME_DIR\n"
                  "       mazequiz-content export DATA_FILE DIR\n"
                  "       mazequiz-content import PICTURE.png OUT.txt [--number N] [--palette 0|1]\n"
                  "                               [--background 0-15] [--max WxH]\n"
-                 "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n";
+                 "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n"
+                 "       mazequiz-content convert TEXT_FILE...\n"
+                 "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n";
     return 2;
 }
 
@@ -37,7 +42,21 @@ bool report(const std::vector<Problem>& problems) {
     return ok;
 }
 
-int build(const std::string& src, const std::string& out) {
+// A usage error: the message, then status 2.
+int badUsage(const std::string& message) {
+    std::cerr << "mazequiz-content: " << message << '\n';
+    return 2;
+}
+
+// A whole number from min to max, or nothing.
+std::optional<int> wholeNumber(const std::string& text, int min, int max) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc{} || end != text.data() + text.size() || v < min || v > max) return std::nullopt;
+    return v;
+}
+
+int build(const std::string& src, const std::string& out, bool reset) {
     std::vector<Problem> problems;
     const Sources s = readSources(src, problems);
     if (!report(problems)) return 1;
@@ -45,12 +64,27 @@ int build(const std::string& src, const std::string& out) {
     if (!report(problems)) return 1;
     std::error_code ec;
     fs::create_directories(out, ec);
-    for (const auto& [name, bytes] : files)
-        if (!writeFile((fs::path(out) / name).string(), bytes)) {
-            std::cerr << out << "/" << name << ": cannot be written\n";
+    const BuildPlan plan = planBuild(out, files, reset);
+    for (const auto& [name, bytes] : files) {
+        if (std::find(plan.kept.begin(), plan.kept.end(), name) != plan.kept.end()) continue;
+        std::string error;
+        if (!writeFile((fs::path(out) / name).string(), bytes, &error)) {
+            std::cerr << out << "/" << name << ": cannot be written: " << error << "\n";
             return 1;
         }
-    std::cout << "built " << files.size() << " data files in " << out << '\n';
+    }
+    std::string error;
+    if (!writeFile((fs::path(out) / BuildRecordName).string(), plan.record, &error)) {
+        std::cerr << out << "/" << BuildRecordName << ": cannot be written: " << error << "\n";
+        return 1;
+    }
+    std::cout << "built " << files.size() - plan.kept.size() << " data files in " << out << '\n';
+    if (!plan.kept.empty()) {
+        std::cout << "kept";
+        for (const std::string& name : plan.kept) std::cout << ' ' << name;
+        std::cout << " (changed since the last build, by the menu or the game; --reset replaces "
+                  << (plan.kept.size() == 1 ? "it" : "them") << ")\n";
+    }
     return 0;
 }
 
@@ -62,6 +96,10 @@ int check(const std::string& dir) {
 }
 
 int exportData(const std::string& file, const std::string& dir) {
+    if (std::string why = inputProblem(file); !why.empty()) {
+        std::cerr << file << ": cannot be read: " << why << "\n";
+        return 1;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::cerr << file << ": cannot be read\n";
@@ -77,8 +115,9 @@ int exportData(const std::string& file, const std::string& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     for (const auto& [n, text] : sources) {
-        if (!writeFile((fs::path(dir) / n).string(), text)) {
-            std::cerr << dir << "/" << n << ": cannot be written\n";
+        std::string error;
+        if (!writeFile((fs::path(dir) / n).string(), text, &error)) {
+            std::cerr << dir << "/" << n << ": cannot be written: " << error << "\n";
             return 1;
         }
         std::cout << "wrote " << (fs::path(dir) / n).string() << '\n';
@@ -91,15 +130,29 @@ int importPicture(int argc, char** argv) {
     int number = 0;
     for (int i = 4; i < argc; ++i) {
         const std::string a = argv[i];
-        if (i + 1 >= argc) return usage();
+        if (a != "--number" && a != "--palette" && a != "--background" && a != "--max") return usage();
+        if (i + 1 >= argc) return badUsage(a + " needs a value");
         const std::string v = argv[++i];
-        if (a == "--number") number = std::stoi(v);
-        else if (a == "--palette") o.palette = std::stoi(v);
-        else if (a == "--background") o.background = std::stoi(v);
-        else if (a == "--max" && v.find('x') != std::string::npos) {
-            o.maxWidth = std::clamp(std::stoi(v.substr(0, v.find('x'))), 1, 140);
-            o.maxHeight = std::clamp(std::stoi(v.substr(v.find('x') + 1)), 1, 160);
-        } else return usage();
+        if (a == "--number") {
+            auto n = wholeNumber(v, 0, 32767);
+            if (!n) return badUsage("--number takes a picture number from 0 to 32767");
+            number = *n;
+        } else if (a == "--palette") {
+            auto n = wholeNumber(v, 0, 1);
+            if (!n) return badUsage("--palette takes 0 or 1");
+            o.palette = *n;
+        } else if (a == "--background") {
+            auto n = wholeNumber(v, 0, 15);
+            if (!n) return badUsage("--background takes a colour from 0 to 15");
+            o.background = *n;
+        } else {
+            const auto x = v.find('x');
+            auto w = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(0, x), 1, 140);
+            auto h = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(x + 1), 1, 160);
+            if (!w || !h) return badUsage("--max takes WxH, at most 140x160");
+            o.maxWidth = *w;
+            o.maxHeight = *h;
+        }
     }
     Art art;
     std::string error;
@@ -113,8 +166,9 @@ int importPicture(int argc, char** argv) {
         for (int x = 0; x < art.width; ++x) out << ArtChars[art.at(x, y)];
         out << '\n';
     }
-    if (!writeFile(argv[3], out.str())) {
-        std::cerr << argv[3] << ": cannot be written\n";
+    // The output is what the command line names: written into, never replaced.
+    if (!mq::writeOutputFile(argv[3], out.str(), error)) {
+        std::cerr << argv[3] << ": cannot be written: " << error << "\n";
         return 1;
     }
     std::cout << "wrote " << argv[3] << ": " << art.width << " x " << art.height << '\n';
@@ -197,12 +251,24 @@ int render(const std::string& dir, const std::string& out, int scale) {
 int main(int argc, char** argv) {
     const std::string cmd = argc > 1 ? argv[1] : "";
     try {
-        if (cmd == "build" && argc == 4) return build(argv[2], argv[3]);
+        if (cmd == "build" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "--reset")))
+            return build(argv[2], argv[3], argc == 5);
         if (cmd == "check" && argc == 3) return check(argv[2]);
         if (cmd == "export" && argc == 4) return exportData(argv[2], argv[3]);
         if (cmd == "import" && argc >= 4) return importPicture(argc, argv);
-        if (cmd == "render" && (argc == 4 || (argc == 6 && std::string(argv[4]) == "--scale")))
-            return render(argv[2], argv[3], argc == 6 ? std::clamp(std::stoi(argv[5]), 1, 8) : 2);
+        if (cmd == "convert" && argc >= 3) return convertEditorFiles({argv + 2, argv + argc});
+        if (cmd == "import-pairs" && (argc == 5 || argc == 6)) {
+            const std::string option = argc == 6 ? argv[5] : "";
+            if (!option.empty() && option != "--header" && option != "--no-header") return usage();
+            auto topic = wholeNumber(argv[4], 0, 7);
+            if (!topic) return badUsage("import-pairs takes a topic number from 0 to 7");
+            return importPairsIntoTopic(argv[2], argv[3], *topic, option.empty() ? -1 : option == "--header" ? 1 : 0);
+        }
+        if (cmd == "render" && (argc == 4 || (argc == 6 && std::string(argv[4]) == "--scale"))) {
+            auto scale = argc == 6 ? wholeNumber(argv[5], 1, 8) : std::optional<int>(2);
+            if (!scale) return badUsage("--scale takes a whole number from 1 to 8");
+            return render(argv[2], argv[3], *scale);
+        }
     } catch (const std::exception& e) {
         std::cerr << "mazequiz-content: " << e.what() << '\n';
         return 2;

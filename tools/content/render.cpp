@@ -11,6 +11,7 @@
 #include "data/image.h"
 #include "devices/screen.h"
 #include "game/control.h"
+#include "platform/png_writer.h"
 #include "playfield/levelscreen.h"
 
 namespace mq::content {
@@ -55,28 +56,19 @@ void put(Game& g, int x, int y, int offset, PutAction action) {
 
 bool writePng(const std::string& path, const Art& art, int background, int palette, int scale, std::string& error) {
     const auto rgb = colours(background, palette);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(art.width * scale);
-    image.height = static_cast<png_uint_32>(art.height * scale);
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(image.width * image.height * 3));
-    for (std::size_t y = 0; y < image.height; ++y)
-        for (std::size_t x = 0; x < image.width; ++x) {
-            const std::uint32_t c = rgb[art.at(static_cast<int>(x) / scale, static_cast<int>(y) / scale) & 3];
-            std::uint8_t* p = &buffer[(y * image.width + x) * 3];
-            p[0] = static_cast<std::uint8_t>(c >> 16);
-            p[1] = static_cast<std::uint8_t>(c >> 8);
-            p[2] = static_cast<std::uint8_t>(c);
-        }
-    if (!png_image_write_to_file(&image, path.c_str(), 0, buffer.data(), 0, nullptr)) {
-        error = image.message;
-        return false;
-    }
-    return true;
+    const int width = art.width * scale, height = art.height * scale;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::max(height, 0)));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y) * width + x] = rgb[art.at(x / scale, y / scale) & 3];
+    return mq::writePng(path, width, height, pixels, error);
 }
 
 bool importPng(const std::string& png, const ImportOptions& o, Art& out, std::string& error) {
+    if (std::string why = inputProblem(png); !why.empty()) {
+        error = why;
+        return false;
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, png.c_str())) {

@@ -1,16 +1,22 @@
 // Reading the content sources and building the game's data files from them.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "content/content.h"
 #include "data/bank.h"
+#include "data/editor_text.h"
 #include "data/image.h"
-#include "devices/codepage.h"
-#include "devices/font.h"
 #include "devices/screen.h"
+#include "menu/menu_files.h"
+#include "platform/directory.h"
 
 namespace mq::content {
 
@@ -78,84 +84,6 @@ const std::vector<Entry>& bankEntries() {
     return entries;
 }
 
-// ------------------------------------------------------------------ text --
-
-namespace {
-
-// The characters of the game's character set that its font draws: the
-// upper half of code page 437 where the glyph is not blank.
-int gameByte(char32_t c) {
-    const int byte = unicodeToCp437(c);
-    if (byte < 128) return 0;
-    const auto& rows = glyph(static_cast<unsigned char>(byte));
-    return std::any_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r != 0; }) ? byte : 0;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-}  // namespace
-
-std::string toGameText(const std::string& utf8, bool& unknown) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c == '\r') continue;
-        if (c == '\n') {
-            out += "\r\n";
-            continue;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        char32_t code = 0;
-        auto next = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i + k]) & 0x3F); };
-        if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-            code = (static_cast<char32_t>(c & 0x1F) << 6) | next(1);
-            ++i;
-        } else if ((c & 0xF0) == 0xE0 && i + 2 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80 &&
-                   (static_cast<unsigned char>(utf8[i + 2]) & 0xC0) == 0x80) {
-            code = (static_cast<char32_t>(c & 0x0F) << 12) | (next(1) << 6) | next(2);
-            i += 2;
-        } else {
-            while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) ++i;
-        }
-        if (const int byte = gameByte(code)) {
-            out += static_cast<char>(byte);
-        } else {
-            unknown = true;
-            out += '?';
-        }
-    }
-    return out;
-}
-
-std::string fromGameText(const std::string& bytes) {
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c == 26) break;
-        if (c == '\r') continue;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        appendUtf8(out, cp437ToUnicode(c));
-    }
-    return out;
-}
-
 // ----------------------------------------------------------------- files --
 
 std::optional<std::string> readFileNoCase(const std::string& dir, const std::string& name) {
@@ -174,16 +102,19 @@ std::optional<std::string> readFileNoCase(const std::string& dir, const std::str
     return std::nullopt;
 }
 
-bool writeFile(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    return !ec;
+bool writeFile(const std::string& path, const std::string& bytes, std::string* error) {
+    // Replaced atomically, as the game replaces its files: a temporary file
+    // of an unpredictable name beside it, the old file's mode kept.
+    if (mq::writeFileAtomically(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) return true;
+    if (error) *error = std::strerror(errno);
+    return false;
+}
+
+std::string inputProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    return "";
 }
 
 // --------------------------------------------------------------- sources --
@@ -214,6 +145,7 @@ struct Block {
     std::vector<std::string> words;
     int line = 0;
     std::vector<std::string> rows;
+    std::vector<int> rowLines;  // the line of each row in the file
 };
 
 std::vector<Block> blocks(const std::string& text, const std::string& keyword) {
@@ -236,6 +168,7 @@ std::vector<Block> blocks(const std::string& text, const std::string& keyword) {
             inBlock = false;
         } else if (inBlock) {
             out.back().rows.push_back(line);
+            out.back().rowLines.push_back(n);
         }
     }
     return out;
@@ -251,7 +184,7 @@ bool parseArt(const Block& b, int scale, Art& art, const std::string& file, std:
     art = Art{w * scale, h * scale, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * scale * scale))};
     for (int y = 0; y < h; ++y) {
         const std::string& row = b.rows[static_cast<std::size_t>(y)];
-        const std::string place = "line " + std::to_string(b.line + 1 + y);
+        const std::string place = "line " + std::to_string(b.rowLines[static_cast<std::size_t>(y)]);
         if (static_cast<int>(row.size()) != w) {
             problems.push_back({file, item, place, "row of " + std::to_string(row.size()) + " characters, the first has " + std::to_string(w)});
             return false;
@@ -271,11 +204,19 @@ bool parseArt(const Block& b, int scale, Art& art, const std::string& file, std:
 }
 
 std::optional<std::string> readSource(const std::string& dir, const std::string& name) {
-    std::ifstream in(fs::path(dir) / name, std::ios::binary);
+    const fs::path path = fs::path(dir) / name;
+    std::error_code ec;
+    // A FIFO or device would block the build for ever.
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
+        throw std::runtime_error(path.string() + ": not a regular file");
+    std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;
     s << in.rdbuf();
-    return s.str();
+    // An editor's byte-order mark is no part of the text.
+    std::string text = s.str();
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    return text;
 }
 
 bool toInt(const std::string& s, int& v) {
@@ -302,6 +243,31 @@ constexpr SettingName SettingNames[] = {
 
 }  // namespace
 
+namespace {
+
+// "titles.txt" (already in the game's bytes, CR LF lines): one title per
+// line, written so that the game's item reader gives each back whole: a
+// title with a comma or outer blanks goes between double quotes (a line
+// already between quotes stays as it is).
+std::string quoteTitles(const std::string& gameText, std::vector<Problem>& problems) {
+    std::string out;
+    int n = 0;
+    for (const std::string& title : lines(gameText)) {
+        const bool quoted = title.size() >= 2 && title.front() == '"' && title.back() == '"';
+        auto item = quoted ? std::optional<std::string>(title) : menu::itemText(title);
+        if (!item) {
+            problems.push_back({"titles.txt", "title " + std::to_string(n), "line " + std::to_string(n + 1),
+                                "a double quote in a title that needs quotes (a comma or outer blanks) cannot be read back"});
+            item = title;
+        }
+        out += *item + "\r\n";
+        ++n;
+    }
+    return out;
+}
+
+}  // namespace
+
 Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
     Sources s;
     for (auto& m : s.mazes) m.fill(std::string(35, '.'));
@@ -323,7 +289,7 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
             seen[static_cast<std::size_t>(m)] = true;
             for (int r = 0; r < 19; ++r) {
                 const std::string& row = b.rows[static_cast<std::size_t>(r)];
-                const std::string place = "row " + std::to_string(r);
+                const std::string place = "row " + std::to_string(r) + ", line " + std::to_string(b.rowLines[static_cast<std::size_t>(r)]);
                 if (row.size() != 35 || row.find_first_not_of("#.") != std::string::npos)
                     problems.push_back({"mazes.txt", item, place, "a row is 35 characters of '#' (wall) and '.' (floor)"});
                 else
@@ -349,7 +315,10 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
                 continue;
             }
             Art a;
-            if (parseArt(b, 1, a, "sprites.txt", problems)) s.sprites[b.words[1]] = a;
+            if (parseArt(b, 1, a, "sprites.txt", problems)) {
+                s.sprites[b.words[1]] = a;
+                s.places[b.words[1]] = "line " + std::to_string(b.line);
+            }
         }
         for (const Entry& e : bankEntries())
             if (!s.sprites.count(e.name)) problems.push_back({"sprites.txt", e.name, "", "missing"});
@@ -378,13 +347,17 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
                 continue;
             }
             Art a;
-            if (parseArt(b, scale, a, file, problems)) s.pictures[n] = a;
+            if (parseArt(b, scale, a, file, problems)) {
+                s.pictures[n] = a;
+                s.places["picture " + std::to_string(n)] = file + " line " + std::to_string(b.line);
+            }
         }
     }
 
     // Settings: "name = value".
     if (auto text = readSource(dir, "parms.txt")) {
         int n = 0;
+        std::map<std::string, int> firstLine;  // setting -> its line
         for (const std::string& raw : lines(*text)) {
             ++n;
             const std::string line = trim(raw);
@@ -395,8 +368,12 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
             auto it = std::find_if(std::begin(SettingNames), std::end(SettingNames), [&](const SettingName& x) { return name == x.name; });
             if (eq == std::string::npos || it == std::end(SettingNames) || !toInt(trim(line.substr(eq + 1)), value) || value < -32768 || value > 32767)
                 problems.push_back({"parms.txt", name, "line " + std::to_string(n), "a setting is \"name = number\" with a name of the game's settings"});
-            else
+            else if (auto seen = firstLine.find(name); seen != firstLine.end())
+                problems.push_back({"parms.txt", name, "line " + std::to_string(n), "set twice (first on line " + std::to_string(seen->second) + ")"});
+            else {
+                firstLine[name] = n;
                 s.settings.*(it->field) = static_cast<i16>(value);
+            }
         }
     } else {
         problems.push_back({"parms.txt", "", "", "missing"});
@@ -410,9 +387,10 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
             problems.push_back({name, "", "", "missing"});
             continue;
         }
-        bool unknown = false;
-        s.textFiles[name] = toGameText(*text, unknown);
-        if (unknown) problems.push_back({name, "", "", "a character outside the game's character set (shown as '?')"});
+        GameText converted = utf8ToGameText(*text);
+        for (const TextProblem& p : converted.problems)
+            problems.push_back({name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column), p.message});
+        s.textFiles[name] = t < 0 ? quoteTitles(converted.bytes, problems) : converted.bytes;
     }
     return s;
 }
@@ -436,7 +414,7 @@ std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Prob
         if (it == s.sprites.end()) continue;
         const auto block = spriteBlock(it->second);
         if (static_cast<int>(block.size()) > e.place) {
-            problems.push_back({"sprites.txt", e.name, "", std::to_string(block.size()) + " bytes, its place in mz.dat holds " + std::to_string(e.place)});
+            problems.push_back({"sprites.txt", e.name, s.placeOf(e.name), std::to_string(block.size()) + " bytes, its place in mz.dat holds " + std::to_string(e.place)});
             continue;
         }
         std::copy(block.begin(), block.end(), bankData.begin() + e.offset);
@@ -450,7 +428,7 @@ std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Prob
         if (set.empty()) set.assign(PictureSetSize, 0);
         const auto block = spriteBlock(art);
         if (block.size() > static_cast<std::size_t>(PicturePlaceSize)) {
-            problems.push_back({"pictures", "picture " + std::to_string(n), "", std::to_string(art.width) + " x " + std::to_string(art.height) + " takes " + std::to_string(block.size()) + " bytes, a picture place holds 1106"});
+            problems.push_back({"pictures", "picture " + std::to_string(n), s.placeOf("picture " + std::to_string(n)), std::to_string(art.width) + " x " + std::to_string(art.height) + " takes " + std::to_string(block.size()) + " bytes, a picture place holds 1106"});
             continue;
         }
         std::copy(block.begin(), block.end(), set.begin() + PicturePlaceSize * (n % 6));
@@ -463,10 +441,8 @@ std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Prob
 
     for (const auto& [name, text] : s.textFiles) files[name] = text;
 
-    // An empty high-score table: five entries of no initials and 0.
-    std::string his;
-    for (int i = 0; i < 5; ++i) his += "\r\n 0 \r\n";
-    files["his.txt"] = his + '\x1a';
+    const menu::Bytes his = menu::emptyHighScoresBytes();
+    files["his.txt"] = std::string(his.begin(), his.end());
     return files;
 }
 

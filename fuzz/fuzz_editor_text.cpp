@@ -1,0 +1,39 @@
+// Fuzzes the readers of files from text editors and spreadsheets: telling an
+// editor's file apart, converting UTF-8 into the game's text, and reading
+// pairs. Whatever the bytes, nothing crashes; converted text converts back
+// and again to the same bytes; pairs read without a problem make a word list
+// that the menu writes and reads back unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "data/editor_text.h"
+#include "menu/menu_files.h"
+#include "menu/pairs_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    (void)mq::editorTextSigns(text);
+
+    const mq::GameText converted = mq::utf8ToGameText(text);
+    for (const mq::TextProblem& p : converted.problems)
+        if (p.line < 1 || p.column < 1) std::abort();
+    if (converted.bytes.find('\x1a') == std::string::npos) {
+        const mq::GameText again = mq::utf8ToGameText(mq::gameTextToUtf8(converted.bytes));
+        if (!again.problems.empty() || again.bytes != converted.bytes) std::abort();
+    }
+
+    for (auto header : {mq::menu::HeaderLine::Guess, mq::menu::HeaderLine::No}) {
+        const mq::menu::PairsRead pairs = mq::menu::readPairs(text, header);
+        if (pairs.entries.size() > mq::MaxEntries) std::abort();
+        if (!pairs.problems.empty() || pairs.entries.empty()) continue;
+        mq::menu::WordListData list;
+        list = mq::menu::withPairs(list, pairs);
+        const auto bytes = mq::menu::wordListBytes(list);
+        if (!bytes) std::abort();
+        const mq::menu::WordListRead back = mq::menu::parseWordList(*bytes);
+        if (!back.result.ok() || back.list != list) std::abort();
+    }
+    return 0;
+}

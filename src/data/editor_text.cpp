@@ -1,0 +1,168 @@
+// Editor text and the game's text: recognising, converting.
+#include "data/editor_text.h"
+
+#include <algorithm>
+
+#include "data/wordlist.h"
+#include "devices/codepage.h"
+#include "devices/font.h"
+#include "report/utf8.h"
+
+namespace mq {
+
+namespace {
+
+constexpr unsigned char EndOfText = 26;
+
+bool startsWithByteOrderMark(std::string_view s) { return s.size() >= 3 && s.substr(0, 3) == "\xEF\xBB\xBF"; }
+
+std::string_view untilEndOfText(std::string_view s) {
+    const std::size_t end = s.find(static_cast<char>(EndOfText));
+    return end == std::string_view::npos ? s : s.substr(0, end);
+}
+
+}  // namespace
+
+Utf8Char decodeUtf8(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return {c, 1};
+    std::size_t n = 0;
+    char32_t code = 0;
+    if (c >= 0xC2 && c <= 0xDF) n = 2, code = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3, code = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4, code = c & 0x07;
+    else return {};
+    if (i + n > s.size()) return {};
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return {};
+        code = (code << 6) | (b & 0x3F);
+    }
+    // Overlong forms, surrogates and values past Unicode are no UTF-8.
+    if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+        (code >= 0xD800 && code <= 0xDFFF))
+        return {};
+    return {code, n};
+}
+
+std::string notUtf8Message(unsigned char byte) {
+    return "byte " + std::to_string(byte) + " is not UTF-8 (save the file as UTF-8)";
+}
+
+std::string unshowableMessage(char32_t c) {
+    if (c < 32 || c == 127) return "a control character (code " + std::to_string(c) + ")";
+    return "'" + utf8Of(c) + "' is a letter the game cannot show";
+}
+
+std::string describe(const TextProblem& p) {
+    return "line " + std::to_string(p.line) + ", column " + std::to_string(p.column) + ": " + p.message;
+}
+
+std::string utf8Of(char32_t c) {
+    std::string out;
+    appendUtf8(out, c);
+    return out;
+}
+
+int gameByteFor(char32_t c) {
+    if (c < 32 || c == 127) return 0;
+    const int b = unicodeToCp437(c);
+    if (b == 0) return 0;
+    if (b == ' ') return b;
+    const auto& rows = glyph(static_cast<unsigned char>(b));
+    return std::any_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r != 0; }) ? b : 0;
+}
+
+GameText utf8ToGameText(std::string_view utf8) {
+    GameText out;
+    std::size_t i = startsWithByteOrderMark(utf8) ? 3 : 0;
+    int line = 1, column = 1;
+    while (i < utf8.size()) {
+        const char c = utf8[i];
+        if (c == '\r' || c == '\n') {
+            // CR LF, a lone LF and a lone CR all end one line.
+            i += (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ? 2 : 1;
+            out.bytes += "\r\n";
+            ++line;
+            column = 1;
+            continue;
+        }
+        const Utf8Char d = decodeUtf8(utf8, i);
+        if (d.length == 0) {
+            out.problems.push_back({line, column, notUtf8Message(static_cast<unsigned char>(c))});
+            ++i;
+            ++column;
+            continue;
+        }
+        i += d.length;
+        if (const int b = gameByteFor(d.code); b != 0)
+            out.bytes += static_cast<char>(b);
+        else
+            out.problems.push_back({line, column, unshowableMessage(d.code)});
+        ++column;
+    }
+    return out;
+}
+
+std::string gameTextToUtf8(std::string_view bytes) {
+    std::string out;
+    for (char ch : untilEndOfText(bytes)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r') continue;
+        if (c == '\n' || (c >= 32 && c < 127)) out += ch;
+        else if (c >= 128) out += utf8Of(cp437ToUnicode(c));
+    }
+    return out;
+}
+
+std::string editorTextSigns(std::string_view bytes) {
+    const bool mark = startsWithByteOrderMark(bytes);
+    const std::string_view text = untilEndOfText(bytes);
+    bool loneLineFeed = false, multibyte = false, allUtf8 = true;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) loneLineFeed = true;
+        const Utf8Char d = decodeUtf8(text, i);
+        if (d.length == 0) {
+            allUtf8 = false;
+            ++i;
+            continue;
+        }
+        if (d.length > 1) multibyte = true;
+        i += d.length;
+    }
+    // The game's own letters (bytes 128 and up) are hardly ever well-formed
+    // UTF-8 sequences; a file that has some and no other high bytes is UTF-8.
+    const bool utf8 = mark || (multibyte && allUtf8);
+    if (!utf8 && !loneLineFeed) return "";
+    std::vector<std::string> details;
+    if (mark) details.push_back("a byte-order mark");
+    if (loneLineFeed) details.push_back("LF line ends");
+    std::string kind = utf8 ? "UTF-8 text" : "text";
+    if (details.empty()) return kind + " (its letters such as \xC3\xA9 take two bytes each)";
+    std::string joined = details[0];
+    if (details.size() > 1) joined += " and " + details[1];
+    return kind + " with " + joined;
+}
+
+std::string editorTextAdvice(const std::string& name, std::string_view bytes) {
+    const std::string signs = editorTextSigns(bytes);
+    if (signs.empty()) return "";
+    return name + " was saved by a text editor (" + signs +
+           "); the game needs its own form (CR LF line ends, its own character set) and reads this one wrongly. "
+           "Convert it in the menu (Topics) or with: mazequiz-content convert " + name;
+}
+
+std::vector<std::string> editorTextAdviceForGame(Platform& p, int topic) {
+    std::vector<std::string> out;
+    std::vector<std::string> names{"titles.txt"};
+    if (topic >= 0 && topic <= 7) names.push_back(wordListFileName(topic));
+    for (const std::string& name : names) {
+        std::vector<std::uint8_t> file;
+        if (p.readFile(name, file) != FileStatus::Ok) continue;
+        const std::string advice = editorTextAdvice(name, {reinterpret_cast<const char*>(file.data()), file.size()});
+        if (!advice.empty()) out.push_back(advice);
+    }
+    return out;
+}
+
+}  // namespace mq

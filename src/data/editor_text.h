@@ -1,0 +1,71 @@
+// Text files as a text editor or a spreadsheet saves them (UTF-8, LF or CR LF
+// line ends, perhaps a byte-order mark) against the game's own text files
+// (one byte per character in the game's character set, CR LF line ends):
+// telling them apart, and converting between the two.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace mq {
+
+// A character that cannot go into the game's text, with its place: line and
+// column count from 1, columns in characters (not bytes).
+struct TextProblem {
+    int line = 0;
+    int column = 0;
+    std::string message;  // "'€' is a letter the game cannot show"
+};
+std::string describe(const TextProblem& p);  // "line 3, column 7: ..."
+
+// One UTF-8 sequence at byte `i` of `s`: its character and length in bytes,
+// or length 0 when the bytes there are no well-formed UTF-8.
+struct Utf8Char {
+    char32_t code = 0;
+    std::size_t length = 0;
+};
+Utf8Char decodeUtf8(std::string_view s, std::size_t i);
+// The problem text for a byte that is no UTF-8, and for a character the game
+// cannot show or that is a control character.
+std::string notUtf8Message(unsigned char byte);
+std::string unshowableMessage(char32_t c);
+
+// The game's byte of a Unicode character: 0 for a control character, one
+// the character set lacks, or one the game's font has no picture for (it
+// would show as a blank).
+int gameByteFor(char32_t c);
+
+// UTF-8 text into the game's bytes: the byte-order mark is dropped, every line
+// end (LF, CR LF) becomes CR LF, every character becomes its game byte. A
+// character the game cannot show, or a byte that is not UTF-8, is reported
+// and left out; nothing is replaced by a stand-in.
+struct GameText {
+    std::string bytes;
+    std::vector<TextProblem> problems;
+};
+GameText utf8ToGameText(std::string_view utf8);
+
+// The game's bytes as UTF-8 with LF line ends; the text ends at a byte 26.
+std::string gameTextToUtf8(std::string_view bytes);
+
+// One character of UTF-8 as it would be typed (for messages); "?" stands in
+// for nothing here: a byte that is no UTF-8 is shown as its number.
+std::string utf8Of(char32_t c);
+
+// How a text file of the game directory was saved, in words, when it is not
+// the game's own form: "UTF-8 with a byte-order mark and LF line ends".
+// Empty for a file in the game's form.
+std::string editorTextSigns(std::string_view bytes);
+
+// The explanation for a person when `name` (a word list or titles.txt) was
+// saved by an editor, else "": what the file is and how to convert it.
+std::string editorTextAdvice(const std::string& name, std::string_view bytes);
+
+// The explanations for the files the game reads at start (titles.txt and the
+// word list of `topic`), one line each; empty when all are the game's own.
+std::vector<std::string> editorTextAdviceForGame(Platform& p, int topic);
+
+}  // namespace mq

@@ -1,0 +1,124 @@
+// The conversion of a file saved by a text editor.
+#include "menu/convert_screen.h"
+
+#include <cstdio>
+
+#include "data/editor_text.h"
+#include "menu/menu_files.h"
+
+namespace mq::menu {
+
+namespace {
+
+std::string_view view(const Bytes& b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
+
+// What the converted file holds, as lines for the screen, or the reason it
+// would still not read.
+std::vector<std::string> convertedContent(const std::string& name, const Bytes& converted, std::string& problem) {
+    std::vector<std::string> out;
+    if (name == TitlesFile) {
+        TitlesRead t = parseTitles(converted);
+        if (!t.result.ok()) problem = t.result.message;
+        for (int i = 0; i < TopicCount; ++i) out.push_back(std::to_string(i) + "  " + t.titles[static_cast<std::size_t>(i)]);
+        return out;
+    }
+    WordListRead w = parseWordList(converted, name);
+    if (!w.result.ok()) {
+        problem = w.result.message;
+        return out;
+    }
+    out.push_back(std::to_string(w.list.entries.size()) + " entries, quiz mode " + std::to_string(w.list.quizMode));
+    for (std::size_t i = 0; i < w.list.entries.size(); ++i) {
+        const Entry& e = w.list.entries[i];
+        out.push_back(padded(std::to_string(i + 1), 3) + padded(e.word[0], 17) + e.word[1]);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string screenText(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Char c = decodeUtf8(utf8, i);
+        if (c.length == 0) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        i += c.length;
+        if (const int b = gameByteFor(c.code); b != 0) {
+            out += static_cast<char>(b);
+        } else {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c.code));
+            out += code;
+        }
+    }
+    return out;
+}
+
+std::string editorFileNote(Platform& p, const std::string& name) {
+    Bytes file;
+    if (p.readFile(name, file) != FileStatus::Ok || editorTextSigns(view(file)).empty()) return "";
+    return name + " is from a text editor: convert it in Topics";
+}
+
+std::string backupName(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".bak";
+}
+
+bool offerConversion(MenuKit& ui, const std::string& name) {
+    Platform& p = *ui.game().platform;
+    Bytes original;
+    if (p.readFile(name, original) != FileStatus::Ok) return false;
+    const std::string signs = editorTextSigns(view(original));
+    if (signs.empty()) return false;
+    const GameText converted = utf8ToGameText(view(original));
+    const Bytes bytes(converted.bytes.begin(), converted.bytes.end());
+    std::string problem;
+    std::vector<std::string> content = convertedContent(name, bytes, problem);
+
+    // The explanation, then the problems or what the converted file holds.
+    std::vector<std::string> lines = wrap(name + " was saved by a text editor (" + signs +
+                                              "). The game cannot read it like that.",
+                                          LastColumn - 2, 4);
+    lines.push_back("");
+    const bool convertible = converted.problems.empty() && problem.empty();
+    if (!converted.problems.empty()) {
+        lines.push_back("Fix these in the editor first:");
+        for (const TextProblem& t : converted.problems)
+            for (const std::string& row : wrap(screenText(describe(t)), LastColumn - 2, 3)) lines.push_back(row);
+    } else if (!problem.empty()) {
+        for (const std::string& row : wrap("Converted it still does not read: " + problem, LastColumn - 2, 3))
+            lines.push_back(row);
+    } else {
+        lines.push_back("Converted, it reads:");
+        lines.insert(lines.end(), content.begin(), content.end());
+    }
+    ListView view;
+    for (;;) {
+        ui.frame("CONVERT " + name, convertible ? "Arrows: look  C: convert  Esc: back" : "Arrows: look  Esc: back");
+        ui.drawList(lines, view);
+        const std::string k = ui.key();
+        if (ui.move(view, k, static_cast<int>(lines.size()))) continue;
+        if (k == KeyEsc) {
+            ui.setStatus(name + " is left as it is");
+            return false;
+        }
+        if (!convertible || (k != "c" && k != "C")) continue;
+        const std::string backup = backupName(name);
+        if (ui.askYesNo("Convert " + name + "? The old file stays as " + backup + " (Y/N)") != 1) continue;
+        std::string failed = saveFile(p, backup, original);
+        if (failed.empty()) failed = saveFile(p, name, bytes);
+        if (!failed.empty()) {
+            ui.setStatus(failed);
+            return false;
+        }
+        ui.setStatus("Converted " + name + "; the old file is " + backup);
+        return true;
+    }
+}
+
+}  // namespace mq::menu

@@ -1,0 +1,29 @@
+// Word lists and titles.txt saved by a text editor: the menu recognises them,
+// shows what they hold once converted and, when asked, converts them (the old
+// file kept as a backup, the new one saved atomically).
+#pragma once
+
+#include <string>
+
+#include "menu/menu_kit.h"
+#include "platform/platform.h"
+
+namespace mq::menu {
+
+// "" when the file is missing or in the game's own form, else a short note
+// for the status rows: "title3.txt was saved by a text editor: ...".
+std::string editorFileNote(Platform& p, const std::string& name);
+
+// The backup name of a converted or replaced file: "title3.bak".
+std::string backupName(const std::string& name);
+
+// When `name` (a word list or titles.txt) was saved by a text editor, shows
+// what the file is and its converted content, and converts it on Y. True when
+// the file was converted.
+bool offerConversion(MenuKit& ui, const std::string& name);
+
+// UTF-8 text for the menu's screen: every character in the game's character
+// set, others as U+XXXX.
+std::string screenText(const std::string& utf8);
+
+}  // namespace mq::menu

@@ -1,0 +1,72 @@
+// The import of pairs from a spreadsheet's file.
+#include "menu/import_screen.h"
+
+#include "menu/convert_screen.h"
+#include "menu/pairs_import.h"
+
+namespace mq::menu {
+
+namespace {
+
+constexpr int MaxFileName = 30;
+constexpr std::string_view FileNameCharacters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-";
+
+constexpr const char* OfferedFile = "words.csv";
+
+std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pairs) {
+    std::vector<std::string> lines;
+    if (!pairs.problems.empty()) {
+        lines.push_back("Nothing imported; fix these in " + file + ":");
+        for (const TextProblem& t : pairs.problems)
+            for (const std::string& row : wrap(screenText(describe(t)), LastColumn - 2, 3)) lines.push_back(row);
+        return lines;
+    }
+    lines.push_back(std::to_string(pairs.entries.size()) + " pairs" +
+                    (pairs.headerSkipped ? ", first line skipped as a header" : ", first line is a pair"));
+    for (std::size_t i = 0; i < pairs.entries.size(); ++i) {
+        const Entry& e = pairs.entries[i];
+        auto half = [&](std::size_t k) { return padded(e.word[k] + (e.picture[k] >= 0 ? "*" : ""), 17); };
+        lines.push_back(padded(std::to_string(i + 1), 3) + half(0) + half(1));
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool importPairs(MenuKit& ui, WordListData& list) {
+    std::string file = OfferedFile;
+    if (!ui.editText("Pairs file in the game folder:", file, MaxFileName, FileNameCharacters) || file.empty())
+        return false;
+    Bytes bytes;
+    if (ui.game().platform->readFile(file, bytes) != FileStatus::Ok) {
+        ui.setStatus(file + " is not in the game folder");
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    PairsRead pairs = readPairs(text);
+    ListView view;
+    for (;;) {
+        const bool usable = pairs.problems.empty();
+        const std::vector<std::string> lines = shownPairs(file, pairs);
+        ui.frame("IMPORT " + file, usable ? "Enter: take  H: first line  Esc: back" : "H: first line  Esc: back");
+        ui.drawList(lines, view);
+        const std::string k = ui.key();
+        if (ui.move(view, k, static_cast<int>(lines.size()))) continue;
+        if (k == KeyEsc) return false;
+        if (k == "h" || k == "H") {
+            // The first line the other way round.
+            pairs = readPairs(text, pairs.headerSkipped ? HeaderLine::No : HeaderLine::Yes);
+            continue;
+        }
+        if (!usable || k != KeyEnter) continue;
+        if (ui.askYesNo("Put these " + std::to_string(pairs.entries.size()) + " pairs in place of the " +
+                        std::to_string(list.entries.size()) + " entries? (Y/N)") != 1)
+            continue;
+        list = withPairs(list, pairs);
+        ui.setStatus("Imported " + std::to_string(pairs.entries.size()) + " pairs from " + file + ": check, then save");
+        return true;
+    }
+}
+
+}  // namespace mq::menu

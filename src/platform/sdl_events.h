@@ -1,0 +1,28 @@
+// Waiting for window events cheaply. Asking SDL for events costs a score of
+// calls to the window system each time, even when nothing happened; on X11 the
+// connection's socket tells for one call whether anything arrived, and a sleep
+// on it ends the moment a key comes, to the microsecond. Other window systems
+// use SDL's own waiting.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace mq {
+
+class EventWaiter {
+public:
+    // Finds the window's X connection (nothing to find on other systems).
+    void attach(SDL_Window* window);
+    // Sleeps up to `nanos`, less when events arrive; true when events may be waiting.
+    bool sleep(std::int64_t nanos);
+    // Whether events may be waiting: false only when the window system surely has none.
+    bool mayHaveEvents() const;
+
+private:
+    void* display_ = nullptr;  // the X connection, when there is one
+    int fd_ = -1;
+};
+
+}  // namespace mq
