@@ -222,9 +222,13 @@ var mqPage = (function () {
   };
 
   // ---- the game folder in IndexedDB ----
-  let syncing = false, syncAgain = false;
-  page.saving = function () { return syncing || syncAgain; };
-  page.filesChanged = function () {
+  // Changes are written back a moment after the last of a burst (a save
+  // writes its file, a game its log lines), one write-back at a time.
+  const SyncDelayMs = 200;
+  let syncing = false, syncAgain = false, syncTimer = 0;
+  page.saving = function () { return syncing || syncAgain || syncTimer !== 0; };
+  function syncNow() {
+    syncTimer = 0;
     if (syncing) {
       syncAgain = true;
       return;
@@ -235,10 +239,15 @@ var mqPage = (function () {
       if (err) page.status('The browser did not keep the files: ' + err);
       if (syncAgain) {
         syncAgain = false;
-        page.filesChanged();
+        syncNow();
       }
     });
+  }
+  page.filesChanged = function () {
+    if (!syncTimer) syncTimer = setTimeout(syncNow, SyncDelayMs);
   };
+  // A page closed right after a save still writes it back.
+  window.addEventListener('pagehide', () => { if (syncTimer) { clearTimeout(syncTimer); syncNow(); } });
 
   function mountFolder() {
     FS.mkdir(Folder);

@@ -50,7 +50,7 @@ mode_t currentUmask() {
 std::string randomSuffix() {
     static constexpr char Chars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[10];
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    if (::getentropy(bytes, sizeof bytes) != 0) {
         std::random_device rd;
         for (auto& b : bytes) b = static_cast<unsigned char>(rd());
     }

@@ -18,7 +18,7 @@ EM_JS(void, mq_audio_silence, (), { mqPage.audio.silence(); });
 namespace mq {
 
 namespace {
-constexpr std::int64_t MaxSleepNanos = 8'000'000;  // wait in slices so the blocks keep coming
+constexpr std::int64_t MaxSleepNanos = 40'000'000;  // wait in slices so the blocks keep coming (85 ms ahead)
 }
 
 void WebSpeaker::pump() {

@@ -4,6 +4,7 @@
 // built into the page (/content).
 #include <dirent.h>
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
@@ -39,11 +40,15 @@ void fillGameFolder() {
     bool copied = false;
     while (dirent* e = ::readdir(d)) {
         std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
+        if (name.empty() || name[0] == '.') continue;  // ".", "..", the content tool's own records
         if (folder.find(name)) continue;
         std::vector<std::uint8_t> data;
-        if (content.read(name, data) == mq::FileStatus::Ok && folder.write(name, data) == mq::FileStatus::Ok)
-            copied = true;
+        if (content.read(name, data) != mq::FileStatus::Ok || folder.write(name, data) != mq::FileStatus::Ok) {
+            std::fprintf(stderr, "mazequiz: cannot put %s into the game folder: %s %s\n", name.c_str(),
+                         content.problem().c_str(), folder.problem().c_str());
+            continue;
+        }
+        copied = true;
     }
     ::closedir(d);
     if (copied) mq_files_changed_main();
@@ -63,6 +68,7 @@ mq::WebSettings gameWithLog(mq::WebSettings s) {
 }  // namespace
 
 int main() {
+    ::umask(022);  // Emscripten starts with 0777, which would make every new file unreadable
     fillGameFolder();
     mq::WebSettings settings;
     const double pace = mq_pace_ms();

@@ -63,6 +63,9 @@ public:
     void soundStop() override;
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
+    FileStatus prepareWrite(const std::string& name) override { return dir_.prepare(name); }
+    std::string fileProblem() override { return dir_.problem(); }
+    // One page runs one game at a time: there is no other game to keep out.
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
