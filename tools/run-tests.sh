@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the project and runs every test: the normal build with all tests,
 # the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# a short run of every fuzzer and a short soak. Used by CI (.ci/run).
+# a short run of every fuzzer, a short soak, and the browser version built and
+# tested in chromium. Used by CI (.ci/run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc 2>/dev/null || echo 2)
@@ -23,4 +24,7 @@ bash tools/run-fuzzers.sh "${MQ_FUZZ_SECONDS:-30}"
 echo "== soak (short run, sanitizers)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1 \
     build-asan/mazequiz-soak --content build-asan/game --seconds "${MQ_SOAK_SECONDS:-60}"
+echo "== browser: build the site and test it in chromium"
+MQ_NATIVE_BUILD=build bash tools/build-web.sh
+bash tests/web/run.sh build-web/site build/game
 echo "== all tests passed"
