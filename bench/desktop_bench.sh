@@ -9,6 +9,7 @@
 #   at the 90th percentile).
 # Usage: bench/desktop_bench.sh [GAME_DIR] [SECONDS]   (default build/game, 60)
 set -u
+. "${BASH_SOURCE[0]%/*}/../tests/scripts/lib/xvfb.sh"
 GAME_DIR=$(cd "${1:-build/game}" && pwd)
 SECONDS_TO_PLAY=${2:-60}
 BIN=$GAME_DIR/mazequiz
@@ -25,11 +26,8 @@ cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$WORK/"
 cd "$WORK"
 # 18 lives, so that the run is play from start to end, not the game-over screen.
 python3 -c 'import sys; b = bytearray(open("parms.dat", "rb").read()); b[13:15] = (18).to_bytes(2, "little"); open("parms.dat", "wb").write(b)'
-for n in $(seq 150 200); do [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { DISP=:$n; break; }; done
-Xvfb "$DISP" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
-XPID=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISP#:}" ] && break; sleep 0.1; done
-export DISPLAY=$DISP SDL_AUDIODRIVER=dummy
+start_xvfb 1280x1024x24 /dev/null
+export SDL_AUDIODRIVER=dummy
 
 MAZEQUIZ_TIMING_LOG=$WORK/timing.log "$BIN" --log play.log > /dev/null 2> err.txt &
 GPID=$!

@@ -94,13 +94,23 @@ bool SdlPlatform::start(std::ostream& err) {
         noDisplay_ = true;
         return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    // The X connection now and then fails at the first try (about once in a
+    // thousand starts, seen under Xvfb): try a few times before giving up.
+    bool started = false;
+    std::string driver;
+    for (int attempt = 0; attempt < 4 && !started; ++attempt) {
+        if (attempt > 0) SDL_Delay(50);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) continue;
+        driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        started = driverChosen || (driver != "offscreen" && driver != "dummy");
+        if (!started) SDL_Quit();
+    }
+    if (!started && driver.empty()) {
         err << name << ": cannot open the display: " << SDL_GetError() << "\n";
         noDisplay_ = true;
         return false;
     }
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+    if (!started) {
         err << name << ": cannot open the display (only SDL's " << driver << " driver started)\n";
         noDisplay_ = true;
         return false;
@@ -427,13 +437,7 @@ bool SdlPlatform::buttonDown(int button) {
 
 ClockReading SdlPlatform::timeOfDay() {
     service();
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    std::tm local{};
-    time_t secs = ts.tv_sec;
-    localtime_r(&secs, &local);
-    return ClockReading{local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
-                        static_cast<int>(ts.tv_nsec / 10'000'000)};
+    return systemTimeOfDay();
 }
 
 void SdlPlatform::soundStep(int frequency, int units, bool background) {
@@ -457,13 +461,7 @@ bool SdlPlatform::programExists(const std::string& name) { return findProgram(di
 
 void SdlPlatform::chain(const std::string& name) { chainWith(name, {}); }
 
-DateTime SdlPlatform::dateTime() {
-    std::time_t secs = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&secs, &local);
-    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                    local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)};
-}
+DateTime SdlPlatform::dateTime() { return systemDateTime(); }
 
 std::vector<FolderFile> SdlPlatform::readFolder(const std::string& folder) {
     return readFolderFiles(dir_.path(), folder);

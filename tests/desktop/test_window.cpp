@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -111,6 +112,7 @@ protected:
         std::ostringstream err;
         auto p = SdlPlatform::create(s, err);
         if (messages) *messages = err.str();
+        if (!p) std::cerr << "the window did not open: " << err.str();
         return p;
     }
     static void settle(SdlPlatform& p) {

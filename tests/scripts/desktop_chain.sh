@@ -25,12 +25,7 @@ printf '#!/bin/sh\npwd > started.txt\n' > "$WORK/rel/utility"
 chmod +x "$WORK/rel/utility"
 cd "$WORK"
 
-for n in $(seq 141 190); do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { DISP=:$n; break; }
-done
-Xvfb "$DISP" -screen 0 1024x768x24 -nolisten tcp > xvfb.log 2>&1 &
-XPID=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISP#:}" ] && break; sleep 0.1; done
+start_xvfb 1024x768x24 xvfb.log
 export DISPLAY=$DISP SDL_AUDIODRIVER=dummy
 
 "$BIN" --dir rel --log play.log > out.txt 2> err.txt &

@@ -22,13 +22,7 @@ trap cleanup EXIT
 cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$WORK/"
 cd "$WORK"
 
-# A free display number.
-for n in $(seq 90 140); do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { DISP=:$n; break; }
-done
-Xvfb "$DISP" -screen 0 1280x1024x24 -nolisten tcp > xvfb.log 2>&1 &
-XPID=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${DISP#:}" ] && break; sleep 0.1; done
+start_xvfb 1280x1024x24 xvfb.log
 export DISPLAY=$DISP SDL_AUDIODRIVER=dummy
 
 "$BIN" --log play.log > out.txt 2> err.txt &

@@ -2,6 +2,7 @@
 # (the built game directory first): GAME_DIR and BIN, a failure count with
 # fail(), the check that the game is built, a temporary work directory and
 # the closing line.
+. "${BASH_SOURCE[0]%/*}/xvfb.sh"
 GAME_DIR=$(cd "$1" && pwd)
 BIN=$GAME_DIR/mazequiz
 fails=0

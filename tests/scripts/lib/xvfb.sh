@@ -1,0 +1,13 @@
+# start_xvfb SIZE LOG: starts a virtual X server of SIZE (e.g. 1280x1024x24) on
+# a display number the server picks itself, so that tests running side by side
+# never race for one; sets DISP and XPID and exports DISPLAY.
+start_xvfb() {
+    local numfile
+    numfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3> "$numfile" > "$2" 2>&1 &
+    XPID=$!
+    for _ in $(seq 100); do [ -s "$numfile" ] && break; sleep 0.1; done
+    DISP=":$(tr -d '[:space:]' < "$numfile")"
+    rm -f "$numfile"
+    export DISPLAY=$DISP
+}
