@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <ctime>
+
 #include "platform/platform.h"
 
 namespace mq {
@@ -15,6 +18,25 @@ ClockReading clockReadingAfter(const ClockReading& start, std::int64_t nanosecon
     r.minutes = static_cast<int>(total % 60);
     r.hours = static_cast<int>(total / 60);
     return r;
+}
+
+// The machine's local time of day; a leap second reads as 59.
+ClockReading systemTimeOfDay() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm local{};
+    const time_t secs = ts.tv_sec;
+    localtime_r(&secs, &local);
+    return ClockReading{local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
+                        static_cast<int>(ts.tv_nsec / 10'000'000)};
+}
+
+DateTime systemDateTime() {
+    const std::time_t secs = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&secs, &local);
+    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                    local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)};
 }
 
 }  // namespace mq

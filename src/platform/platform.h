@@ -29,6 +29,10 @@ struct DateTime {
     int hours = 0, minutes = 0, seconds = 0;
 };
 
+// The machine's own clock, for the back ends that run in real time.
+ClockReading systemTimeOfDay();
+DateTime systemDateTime();
+
 // A file of a folder of the game directory, read whole.
 struct FolderFile {
     std::string name;

@@ -61,7 +61,7 @@ mq::WebSettings gameWithLog(mq::WebSettings s) {
     if (!mq::makeFolderIn(mq::WebGameFolder, mq::menu::LogFolder)) return s;
     std::vector<std::string> taken;
     for (const mq::FolderFile& f : mq::readFolderFiles(mq::WebGameFolder, mq::menu::LogFolder)) taken.push_back(f.name);
-    s.logFile = mq::menu::logFileName(mq::webDateTime(), "", taken);
+    s.logFile = mq::menu::logFileName(mq::systemDateTime(), "", taken);
     return s;
 }
 

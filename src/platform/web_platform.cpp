@@ -188,13 +188,7 @@ bool WebPlatform::buttonDown(int button) {
 
 ClockReading WebPlatform::timeOfDay() {
     service();
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    std::tm local{};
-    time_t secs = ts.tv_sec;
-    localtime_r(&secs, &local);
-    return ClockReading{local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
-                        static_cast<int>(ts.tv_nsec / 10'000'000)};
+    return systemTimeOfDay();
 }
 
 void WebPlatform::soundStep(int frequency, int units, bool background) {
@@ -250,15 +244,9 @@ WebSettings WebPlatform::nextSettings() const {
     return s;
 }
 
-DateTime WebPlatform::dateTime() { return webDateTime(); }
+DateTime WebPlatform::dateTime() { return systemDateTime(); }
 
-DateTime webDateTime() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                    std::min(local.tm_sec, 59)};
-}
+
 
 std::vector<FolderFile> WebPlatform::readFolder(const std::string& folder) {
     return readFolderFiles(WebGameFolder, folder);

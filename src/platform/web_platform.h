@@ -34,8 +34,6 @@ struct WebSettings {
     std::string playerName;               // the player's name for the log (UTF-8)
 };
 
-// The browser's local date and time.
-DateTime webDateTime();
 
 class WebPlatform : public Platform {
 public:
