@@ -17,6 +17,7 @@
 #include "playfield/levelscreen.h"
 #include "playfield/prizes.h"
 #include "quiz/prepare.h"
+#include "report/playlog.h"
 #include "scores/highscores.h"
 
 namespace mq {
@@ -37,10 +38,6 @@ void logLevelStart(Game& g) {
                  ",\"chasers\":" + std::to_string(g.chaserCount) + ",\"prizes\":" + prizes);
 }
 
-// The version of the log's fields: 2 numbers entries from 1 as the menu
-// does and names the player and the game's settings.
-constexpr int LogVersion = 2;
-
 void logGameStart(Game& g) {
     const DateTime d = g.platform->dateTime();
     char date[32], time[32];
@@ -48,7 +45,7 @@ void logGameStart(Game& g) {
     std::snprintf(time, sizeof time, "%02d:%02d:%02d", d.hours, d.minutes, d.seconds);
     const GameSettings& s = g.settings;
     logEvent(g, "game_start",
-             ",\"log_version\":" + std::to_string(LogVersion) + ",\"player\":" + jsonString(g.playerName) +
+             ",\"log_version\":" + std::to_string(report::CurrentLogVersion) + ",\"player\":" + jsonString(g.playerName) +
                  ",\"date\":\"" + date + "\",\"time\":\"" + time + "\",\"topic\":" + std::to_string(g.topic) +
                  ",\"title\":" + jsonString(g.topicTitle) + ",\"skill\":" + std::to_string(s.skillLevel) +
                  ",\"chaser_style\":" + std::to_string(s.chaserStyle) + ",\"lives\":" + std::to_string(s.startLives) +

@@ -44,7 +44,9 @@ struct GameRecord {
     double startSeconds = 0, lastSeconds = 0;
 };
 
-// The log format this program writes; newer ones are read as far as known.
+// The log format the game writes and this reader knows; newer ones are read
+// as far as known. 2 numbers entries from 1 as the menu does and names the
+// player and the game's settings.
 constexpr int CurrentLogVersion = 2;
 
 struct LogRead {
