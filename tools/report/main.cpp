@@ -29,20 +29,15 @@ const char* const Usage =
     "  --date DATE    only the games of this date (YYYY-MM-DD)\n"
     "  --help         show this text\n";
 
-bool readLog(const fs::path& path, LogRead& into) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    readPlayLog(text.str(), path.filename().string(), into);
-    return true;
-}
-
 bool readInto(const fs::path& path, LogRead& read, ReportInfo& info) {
-    if (!readLog(path, read)) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
         std::cerr << "mazequiz-report: cannot read " << path.string() << "\n";
         return false;
     }
+    std::ostringstream text;
+    text << in.rdbuf();
+    readPlayLog(text.str(), path.filename().string(), read);
     ++info.logs;
     return true;
 }
