@@ -27,6 +27,9 @@ svg text { font-family: sans-serif; font-size: 13px; }
 
 std::string yesNo(bool b) { return b ? "yes" : "no"; }
 
+// A word with the number of its entry: "hot (1)".
+std::string wordText(const std::string& word, int entry) { return word + " (" + std::to_string(entry) + ")"; }
+
 std::string cell(const std::string& text, bool number = false) {
     return std::string(number ? "<td class=\"n\">" : "<td>") + htmlEscape(text) + "</td>";
 }
@@ -95,8 +98,7 @@ std::string csvField(std::string_view text) {
 }
 
 std::string pairText(const PairKey& p) {
-    return p.leftWord + " (" + std::to_string(p.leftEntry) + ") - " + p.rightWord + " (" +
-           std::to_string(p.rightEntry) + ")";
+    return wordText(p.leftWord, p.leftEntry) + " - " + wordText(p.rightWord, p.rightEntry);
 }
 
 std::string reportHtml(const Results& r, const ReportInfo& info) {
@@ -123,8 +125,8 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
          "<th>Belong together</th><th>Asked</th><th>Wrong</th><th>Answered wrong by</th></tr>\n";
     for (const PairRow& p : r.pairs)
         s += "<tr>" + cell(p.pair.topic < 0 ? p.pair.title : std::to_string(p.pair.topic) + " " + p.pair.title) +
-             cell(p.pair.leftWord + " (" + std::to_string(p.pair.leftEntry) + ")") +
-             cell(p.pair.rightWord + " (" + std::to_string(p.pair.rightEntry) + ")") + cell(yesNo(p.pair.together)) +
+             cell(wordText(p.pair.leftWord, p.pair.leftEntry)) +
+             cell(wordText(p.pair.rightWord, p.pair.rightEntry)) + cell(yesNo(p.pair.together)) +
              cell(std::to_string(p.asked), true) + cell(std::to_string(p.wrong), true) +
              cell(missesText(p.missedBy)) + "</tr>\n";
     s += "</table>\n";
