@@ -48,8 +48,11 @@ std::string missesText(const std::vector<Miss>& misses) {
 std::string chart(const std::vector<PairRow>& pairs) {
     constexpr int MaxBars = 10, Width = 680, LabelWidth = 300, BarHeight = 22, Gap = 6;
     std::vector<const PairRow*> bars;
-    for (const PairRow& p : pairs)
-        if (p.wrong > 0 && static_cast<int>(bars.size()) < MaxBars) bars.push_back(&p);
+    // The pairs come hardest first: the bars are the first ones answered wrong.
+    for (const PairRow& p : pairs) {
+        if (p.wrong == 0 || static_cast<int>(bars.size()) == MaxBars) break;
+        bars.push_back(&p);
+    }
     if (bars.empty()) return "<p class=\"none\">No pair was answered wrong.</p>\n";
     const int most = bars.front()->wrong;
     const int height = static_cast<int>(bars.size()) * (BarHeight + Gap) + Gap;
