@@ -647,10 +647,7 @@ TEST(Games, QuizModeThreeDrawsTheColumnAndBothWordsAtTheQuestion) {
         if (pl.events("question").size() > expected.size()) {
             Game draws(p);
             draws.randomState = lastState;
-            const auto below = [&](int n) {
-                random(draws);
-                return static_cast<int>(static_cast<std::uint64_t>(draws.randomState) * n / (1u << 24));
-            };
+            const auto below = [&](int n) { return randomBelow(draws, n); };
             const int column = below(2);
             const int a = below(4);
             const int b = below(4);

@@ -218,14 +218,11 @@ TEST_F(QuestionFixture, ModeThreeDrawsColumnThenBothWords) {
         g->randomState = seed;
         Game draws{platform};
         draws.randomState = seed;
-        // The integer part of the exact product of the state and n, over 2^24.
-        const auto below = [&](int n) {
-            random(draws);
-            return static_cast<int>(static_cast<std::uint64_t>(draws.randomState) * n / (1u << 24));
-        };
-        const int column = below(2);
-        const int a = below(3);
-        const int b = below(3);
+        // The same three draws in this order (the draw rule itself is
+        // checked against fixed cases with the generator's tests).
+        const int column = randomBelow(draws, 2);
+        const int a = randomBelow(draws, 3);
+        const int b = randomBelow(draws, 3);
         platform.keys = {"\r"};
         askQuestion(*g);
         EXPECT_EQ(g->leftEntry[0], 0);

@@ -32,14 +32,6 @@ int activeChasers(const Game& g) { return std::clamp<int>(g.chaserCount, 0, MaxC
 
 int nextClockwise(int d) { return d % 4 + 1; }
 
-// Whether any of the four probes of a chaser finds a way, its own direction first.
-bool anyWayOpen(const Game& g, int chaser) {
-    if (chaserWayOpen(g, chaser, g.chaserDirection[chaser])) return true;
-    for (int d = DirUp; d <= DirLeft; ++d)
-        if (chaserWayOpen(g, chaser, d)) return true;
-    return false;
-}
-
 }  // namespace
 
 std::span<const std::uint8_t> chaserFigure(const Game& g) { return bank::sprite(g, bank::ChaserSprite); }
@@ -157,8 +149,11 @@ void firstOpenWay(Game& g) {
 void moveChaser(Game& g) {
     const int i = g.chaserTurn;
     const auto sprite = chaserFigure(g);
-    // A chaser walled in on every side stays where it is.
-    const i16 step = anyWayOpen(g, i) ? g.chaserStep : 0;
+    // On the grid, steering has left the chaser facing an open way if it has
+    // one at all; still facing wall there, it is walled in and stays.
+    // Off the grid it keeps going without a wall test.
+    const bool walledIn = aligned(g.chaserX[i], g.chaserY[i]) && !chaserWayOpen(g, i, g.chaserDirection[i]);
+    const i16 step = walledIn ? i16{0} : g.chaserStep;
     putSprite(g, g.chaserX[i], g.chaserY[i], sprite, PutAction::Xor);
     switch (g.chaserDirection[i]) {
         case DirUp: g.chaserY[i] = wrap16(g.chaserY[i] - step); break;

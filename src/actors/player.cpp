@@ -113,11 +113,11 @@ void stepPlayer(Game& g) {
         if (g.lastKey.size() >= 2) {
             takeArrow(g);
             if (g.resumeOnKey) {
-                // A right answer walks the figure on at the next extended key.
-                // A life that began since then stands on the grid at the start
-                // cell, perhaps under a wall: it walks on only where the way is open.
+                // A right answer walks the figure on at the next extended key
+                // (a life begun since then stands under a wall at the start
+                // cell: advancePlayer keeps it there).
                 g.resumeOnKey = false;
-                if (!(aligned(g.playerX, g.playerY) && wallAhead(g, g.playerDirection))) g.playerStep = 2;
+                g.playerStep = 2;
             }
         }
         if (g.lastKey == " ") pauseGame(g);
@@ -131,12 +131,6 @@ void stepPlayer(Game& g) {
             drawPlayerMove(g);
             g.playerStep = step;
             reversed = true;
-            // A walking figure that reverses on the grid toward a wall would
-            // keep its speed and walk into the wall, where it is never stopped
-            // again (and off the screen at the bottom band). This can happen
-            // when the nested step of the prize flash reverses the figure in
-            // the very step it turned. It stops in front of the wall instead.
-            if (aligned(g.playerX, g.playerY) && wallAhead(g, g.playerDirection)) g.playerStep = 0;
         }
     }
     if (reversed || aligned(g.playerX, g.playerY)) turnTest(g);
@@ -150,6 +144,12 @@ void advancePlayer(Game& g) {
         g.flashOn = !g.flashOn;
         flashPrizes(g);
     }
+    // A figure on the grid facing a wall does not move. Walking, it stops as
+    // it arrives there; but a reversal (also in the nested step of the prize
+    // flash, in the very step it turned) or the walk-on after a right answer
+    // into a new life can set it going toward the wall, where it would never
+    // be stopped again (and walk off the screen at the bottom band).
+    if (g.playerStep != 0 && aligned(g.playerX, g.playerY) && wallAhead(g, g.playerDirection)) g.playerStep = 0;
     drawPlayerMove(g);
     if (g.probeColor == PrizeColour) {
         askQuestion(g);

@@ -93,10 +93,7 @@ bool playFrame(Game& g) {
     if (g.level == 2) stepPlayer(g);
     runChasers(g);
     if (g.frameHook) g.frameHook(g, g.frameHookContext);
-    if (g.gameOverFlag) {
-        g.gameOverFlag = 0;
-        throw GameOverJump{};
-    }
+    if (g.gameOverFlag) throw GameOverJump{};  // the game-over state clears the flag
     return g.playerX >= 16;
 }
 
@@ -142,8 +139,9 @@ void runGames(Game& g) {
                     break;
                 case FlowState::GameOver:
                     // However the game ended, nothing of it is left pending for
-                    // the next: Esc read in the steps that follow the capture of
-                    // the last life leaves the game with gameOverFlag still set.
+                    // the next: the flag that ended it, or the one set by the
+                    // capture of the last life when Esc in a following step
+                    // left first.
                     g.gameOverFlag = 0;
                     showHighScores(g);  // returns only for a new game
                     state = FlowState::NewGame;

@@ -66,10 +66,10 @@ Shown showEntries(Game& g, int j) {
         // Words only: the second word's column is drawn first, then the two words.
         g.rightEntry[j] = static_cast<i16>(randomBelow(g, 2));
         const int column = g.rightEntry[j];
-        locate(g, 9, 6);
+        locate(g, 9, LeftWordColumn);
         shown.leftEntry = randomBelow(g, g.words.lastEntry + 1);
         shown.leftWord = showEntryWord(g, shown.leftEntry, 0);
-        locate(g, 9, 22);
+        locate(g, 9, RightWordColumn);
         shown.rightEntry = randomBelow(g, g.words.lastEntry + 1);
         shown.rightWord = showEntryWord(g, shown.rightEntry, column);
         g.leftEntry[j] = 0;
@@ -77,9 +77,9 @@ Shown showEntries(Game& g, int j) {
     }
 
     shown.leftEntry = g.leftEntry[j];
-    shown.leftWord = showSide(g, shown.leftEntry, 0, g.leftSlots[j], 60, 6);
+    shown.leftWord = showSide(g, shown.leftEntry, 0, g.leftSlots[j], 60, LeftWordColumn);
     shown.rightEntry = g.rightEntry[j];
-    shown.rightWord = showSide(g, shown.rightEntry, 1, g.rightSlots[j], 180, 22);
+    shown.rightWord = showSide(g, shown.rightEntry, 1, g.rightSlots[j], 180, RightWordColumn);
     return shown;
 }
 
