@@ -64,13 +64,16 @@ std::string utf8Of(char32_t c) {
     return out;
 }
 
+bool gameShowsByte(unsigned char b) {
+    if (b == ' ') return true;
+    const auto& rows = glyph(b);
+    return std::any_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r != 0; });
+}
+
 int gameByteFor(char32_t c) {
     if (c < 32 || c == 127) return 0;
     const int b = unicodeToCp437(c);
-    if (b == 0) return 0;
-    if (b == ' ') return b;
-    const auto& rows = glyph(static_cast<unsigned char>(b));
-    return std::any_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r != 0; }) ? b : 0;
+    return b != 0 && gameShowsByte(static_cast<unsigned char>(b)) ? b : 0;
 }
 
 GameText utf8ToGameText(std::string_view utf8) {

@@ -33,6 +33,10 @@ Utf8Char decodeUtf8(std::string_view s, std::size_t i);
 std::string notUtf8Message(unsigned char byte);
 std::string unshowableMessage(char32_t c);
 
+// Whether the game's font draws byte `b` as something a player can see (a
+// blank is shown only for the space itself).
+bool gameShowsByte(unsigned char b);
+
 // The game's byte of a Unicode character: 0 for a control character, one
 // the character set lacks, or one the game's font has no picture for (it
 // would show as a blank).

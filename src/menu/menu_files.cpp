@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "data/editor_text.h"
 #include "data/image.h"
 #include "devices/files.h"
-#include "devices/font.h"
 #include "devices/text.h"
 
 namespace mq::menu {
@@ -96,11 +96,8 @@ std::optional<std::string> itemText(std::string_view text) {
 }
 
 std::size_t firstUnshown(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const auto& rows = glyph(c);
-        if (c != ' ' && std::all_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r == 0; })) return i;
-    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!gameShowsByte(static_cast<unsigned char>(text[i]))) return i;
     return std::string_view::npos;
 }
 

@@ -175,7 +175,7 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
             continue;
         }
         if (r.entries.size() == MaxEntries) {
-            r.problems.push_back({lineNumber, 1, "a topic holds at most 20 pairs"});
+            r.problems.push_back({lineNumber, 1, "a topic holds at most " + std::to_string(MaxEntries) + " pairs"});
             break;
         }
         Entry e;

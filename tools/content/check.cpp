@@ -353,27 +353,6 @@ bool wellFormedInteger(const std::string& text) {
 
 std::string shown(const std::string& bytes) { return "\"" + gameTextToUtf8(bytes) + "\""; }
 
-// The lines of a game text file (CR LF or LF ends, up to a byte 26).
-std::vector<std::string> textLines(const std::string& data) {
-    std::vector<std::string> out;
-    std::string line;
-    bool pending = false;
-    for (char c : data) {
-        if (c == 26) break;
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            out.push_back(line);
-            line.clear();
-            pending = false;
-            continue;
-        }
-        line += c;
-        pending = true;
-    }
-    if (pending) out.push_back(line);
-    return out;
-}
-
 // The menu's rule: every character one the font draws (or the blank).
 bool printable(const std::string& word, std::string& bad) {
     const std::size_t i = menu::firstUnshown(word);
@@ -584,7 +563,8 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
     } else {
         const std::string titlesText = convertedText("titles.txt", it->second, ck);
         Items items(titlesText, "titles.txt", ck);
-        const std::vector<std::string> titleLines = textLines(titlesText);
+        // The game stops reading at a byte 26.
+        const std::vector<std::string> titleLines = textLines(titlesText.substr(0, titlesText.find('\x1a')));
         for (int t = 0; t < 8; ++t) {
             std::string title, bad;
             if (!items.string("title " + std::to_string(t), title)) break;

@@ -101,6 +101,8 @@ int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDi
 std::optional<std::string> readFileNoCase(const std::string& dir, const std::string& name);
 // Replaces the file atomically; false with the reason in `error`.
 bool writeFile(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// The lines of a text, LF or CR LF ends; a last line without an end counts.
+std::vector<std::string> textLines(const std::string& text);
 // "" when `path` is a regular file to read, else why not ("not a regular
 // file": a FIFO would block the tool for ever).
 std::string inputProblem(const std::string& path);

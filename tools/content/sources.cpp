@@ -119,9 +119,7 @@ std::string inputProblem(const std::string& path) {
 
 // --------------------------------------------------------------- sources --
 
-namespace {
-
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> textLines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     std::string line;
@@ -131,6 +129,8 @@ std::vector<std::string> lines(const std::string& text) {
     }
     return out;
 }
+
+namespace {
 
 std::string trim(const std::string& s) {
     const auto a = s.find_first_not_of(" \t");
@@ -152,7 +152,7 @@ std::vector<Block> blocks(const std::string& text, const std::string& keyword) {
     std::vector<Block> out;
     bool inBlock = false;
     int n = 0;
-    for (const std::string& raw : lines(text)) {
+    for (const std::string& raw : textLines(text)) {
         ++n;
         if (isComment(raw)) continue;
         const std::string line = trim(raw);
@@ -252,7 +252,7 @@ namespace {
 std::string quoteTitles(const std::string& gameText, std::vector<Problem>& problems) {
     std::string out;
     int n = 0;
-    for (const std::string& title : lines(gameText)) {
+    for (const std::string& title : textLines(gameText)) {
         const bool quoted = title.size() >= 2 && title.front() == '"' && title.back() == '"';
         auto item = quoted ? std::optional<std::string>(title) : menu::itemText(title);
         if (!item) {
@@ -358,7 +358,7 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
     if (auto text = readSource(dir, "parms.txt")) {
         int n = 0;
         std::map<std::string, int> firstLine;  // setting -> its line
-        for (const std::string& raw : lines(*text)) {
+        for (const std::string& raw : textLines(*text)) {
             ++n;
             const std::string line = trim(raw);
             if (line.empty() || isComment(line)) continue;
