@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 namespace mq {
 
@@ -45,17 +46,20 @@ mode_t currentUmask() {
     return m;
 }
 
-// Ten characters a system of file names keeps apart, from the kernel's
-// random source: nobody can guess the next temporary file's name.
+// The letters of a temporary file's random suffix: ones a system of file
+// names keeps apart.
+constexpr std::string_view SuffixChars = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// Ten of them from the kernel's random source: nobody can guess the next
+// temporary file's name.
 std::string randomSuffix() {
-    static constexpr char Chars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[10];
     if (::getentropy(bytes, sizeof bytes) != 0) {
         std::random_device rd;
         for (auto& b : bytes) b = static_cast<unsigned char>(rd());
     }
     std::string s;
-    for (unsigned char b : bytes) s += Chars[b % 36];
+    for (unsigned char b : bytes) s += SuffixChars[b % SuffixChars.size()];
     return s;
 }
 
@@ -69,7 +73,7 @@ bool tempWriter(const std::string& entry, const std::string& name, long& pid) {
     std::string digits = rest.substr(0, dot);
     if (dot != std::string::npos) {
         std::string suffix = rest.substr(dot + 1);
-        if (suffix.empty() || suffix.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
+        if (suffix.empty() || suffix.find_first_not_of(SuffixChars) != std::string::npos)
             return false;
     }
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
