@@ -12,7 +12,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <string_view>
 
 namespace mq {
 
@@ -45,17 +47,20 @@ mode_t currentUmask() {
     return m;
 }
 
-// Ten characters a system of file names keeps apart, from the kernel's
-// random source: nobody can guess the next temporary file's name.
+// The letters of a temporary file's random suffix: ones a system of file
+// names keeps apart.
+constexpr std::string_view SuffixChars = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// Ten of them from the kernel's random source: nobody can guess the next
+// temporary file's name.
 std::string randomSuffix() {
-    static constexpr char Chars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[10];
     if (::getentropy(bytes, sizeof bytes) != 0) {
         std::random_device rd;
         for (auto& b : bytes) b = static_cast<unsigned char>(rd());
     }
     std::string s;
-    for (unsigned char b : bytes) s += Chars[b % 36];
+    for (unsigned char b : bytes) s += SuffixChars[b % SuffixChars.size()];
     return s;
 }
 
@@ -69,7 +74,7 @@ bool tempWriter(const std::string& entry, const std::string& name, long& pid) {
     std::string digits = rest.substr(0, dot);
     if (dot != std::string::npos) {
         std::string suffix = rest.substr(dot + 1);
-        if (suffix.empty() || suffix.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
+        if (suffix.empty() || suffix.find_first_not_of(SuffixChars) != std::string::npos)
             return false;
     }
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
@@ -95,6 +100,27 @@ void removeStaleTemps(const std::string& dirPath, const std::string& name) {
         ::unlink(path.c_str());
     }
     ::closedir(dir);
+}
+
+// The first entry of `dirPath` whose name matches `name` ignoring case and
+// that `accept` takes. nullopt with errno set when the folder cannot be read,
+// with errno 0 when it holds no such entry.
+std::optional<std::string> entryIgnoringCase(const std::string& dirPath, const std::string& name,
+                                             const std::function<bool(const std::string&)>& accept) {
+    DIR* dir = ::opendir(dirPath.c_str());
+    if (!dir) return std::nullopt;
+    std::optional<std::string> found;
+    while (dirent* e = ::readdir(dir)) {
+        if (::strcasecmp(e->d_name, name.c_str()) != 0) continue;
+        std::string path = dirPath + "/" + e->d_name;
+        if (accept(path)) {
+            found = std::move(path);
+            break;
+        }
+    }
+    ::closedir(dir);
+    errno = 0;
+    return found;
 }
 
 }  // namespace
@@ -200,23 +226,13 @@ GameDirectory::~GameDirectory() { unlockScores(); }
 
 std::optional<std::string> GameDirectory::find(const std::string& name) const {
     if (!validName(name)) return std::nullopt;
+    auto regular = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    };
     std::string exact = path_ + "/" + name;
-    struct stat st {};
-    if (::stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return exact;
-    DIR* dir = ::opendir(path_.c_str());
-    if (!dir) return std::nullopt;
-    std::optional<std::string> found;
-    while (dirent* e = ::readdir(dir)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-            std::string candidate = path_ + "/" + e->d_name;
-            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-                found = candidate;
-                break;
-            }
-        }
-    }
-    ::closedir(dir);
-    return found;
+    if (regular(exact)) return exact;
+    return entryIgnoringCase(path_, name, regular);
 }
 
 FileStatus GameDirectory::read(const std::string& name, std::vector<std::uint8_t>& out) {
@@ -231,17 +247,12 @@ FileStatus GameDirectory::read(const std::string& name, std::vector<std::uint8_t
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno != ENOENT) return unreadable(std::strerror(errno));
-        DIR* dir = ::opendir(path_.c_str());
-        if (!dir) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::string("the game folder cannot be read: ") + std::strerror(errno));
-        bool found = false;
-        while (dirent* e = ::readdir(dir)) {
-            if (::strcasecmp(e->d_name, name.c_str()) != 0) continue;
-            path = path_ + "/" + e->d_name;
-            found = true;
-            break;
+        auto found = entryIgnoringCase(path_, name, [](const std::string&) { return true; });
+        if (!found) {
+            if (errno == 0 || errno == ENOENT) return FileStatus::NotFound;
+            return unreadable(std::string("the game folder cannot be read: ") + std::strerror(errno));
         }
-        ::closedir(dir);
-        if (!found) return FileStatus::NotFound;
+        path = *found;
         if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
     }
     if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");

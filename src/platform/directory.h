@@ -32,8 +32,6 @@ public:
     FileStatus begin(const std::string& path);
     FileStatus commit(const std::vector<std::uint8_t>& data);
     void abandon();  // removes the temporary file of a begun write
-    bool begun() const { return fd_ >= 0; }
-    const std::string& path() const { return path_; }
     int errorNumber() const { return error_; }
 
 private:

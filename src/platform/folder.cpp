@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+
+#include "platform/directory.h"
 
 namespace mq {
 
@@ -28,16 +29,11 @@ std::vector<FolderFile> readFolderFiles(const std::string& dir, const std::strin
     }
     ::closedir(d);
     std::sort(names.begin(), names.end());
+    // Read as the game folder's own files are (a file that cannot be read is left out).
+    GameDirectory folderFiles(path);
     for (const std::string& name : names) {
-        std::FILE* f = std::fopen((path + "/" + name).c_str(), "rb");
-        if (!f) continue;
         FolderFile file{name, {}};
-        std::uint8_t buffer[8192];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) file.data.insert(file.data.end(), buffer, buffer + n);
-        const bool bad = std::ferror(f) != 0;
-        std::fclose(f);
-        if (!bad) files.push_back(std::move(file));
+        if (folderFiles.read(name, file.data) == FileStatus::Ok) files.push_back(std::move(file));
     }
     return files;
 }

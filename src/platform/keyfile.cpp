@@ -221,17 +221,24 @@ bool parseKeyFile(std::string_view text, std::vector<KeyEvent>& events, KeyFileE
 bool readKeyFile(std::istream& in, std::vector<KeyEvent>& events, KeyFileError& error) {
     events.clear();
     int lineNumber = 0;
-    std::string line;
-    while (std::getline(in, line)) {
+    // getline into a buffer of MaxKeyLine characters stops at its end: a line
+    // that goes on is refused there, never read whole.
+    std::string line(MaxKeyLine + 1, '\0');
+    for (;;) {
+        in.getline(line.data(), static_cast<std::streamsize>(line.size()));
+        if (in.bad() || (in.fail() && in.gcount() == 0)) break;  // a read error, or the end of the file
         if (lineNumber == std::numeric_limits<int>::max()) {
             error = {lineNumber, "too many lines"};
             return false;
         }
-        if (line.size() > MaxKeyLine) {
+        if (in.fail() && !in.eof()) {
             error = {lineNumber + 1, "a line longer than " + std::to_string(MaxKeyLine) + " characters"};
             return false;
         }
-        if (!takeLine(line, ++lineNumber, events, error)) return false;
+        // gcount() counts the line end too, when there was one.
+        const auto length = static_cast<std::size_t>(in.gcount()) - (in.eof() ? 0 : 1);
+        if (!takeLine(std::string_view(line.data(), length), ++lineNumber, events, error)) return false;
+        if (in.eof()) break;
     }
     if (in.bad()) {
         error = {lineNumber, "the key file cannot be read"};

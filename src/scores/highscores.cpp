@@ -27,6 +27,13 @@ void readHighScores(Game& g) {
     closeAllFiles(g);
 }
 
+// The place the game's score earns in the table as it stands, -1 for none.
+int placeForScore(const Game& g) {
+    for (int i = 0; i < 5; ++i)
+        if (g.table.highScore[i] < g.score) return i;
+    return -1;
+}
+
 // The editor's cursor: one row of eight colour-3 pixels in the scratch buffer.
 void buildCursor(Game& g) {
     const std::uint8_t cursor[6] = {16, 0, 1, 0, 0xFF, 0xFF};
@@ -48,12 +55,8 @@ AfterGameOver showHighScores(Game& g) {
     PlaceScope scope(g, "showHighScores");
     clearPlayfield(g);
     readHighScores(g);
-    int place = -1;
-    for (int i = 0; i < 5; ++i)
-        if (g.table.highScore[i] < g.score) {
-            place = enterHighScore(g, i);
-            break;
-        }
+    const int earned = placeForScore(g);
+    const int place = earned < 0 ? -1 : enterHighScore(g, earned);
     logEvent(g, "game_over",
              ",\"score\":" + std::to_string(g.score) + ",\"place\":" + (place < 0 ? "null" : std::to_string(place)) +
                  ",\"initials\":" + jsonString(place < 0 ? "" : g.table.initials[place]));
@@ -97,9 +100,7 @@ int enterHighScore(Game& g, int p) {
         ~Lock() { p.unlockScores(); }
     } lock(*g.platform);
     readHighScores(g);
-    p = -1;
-    for (int i = 0; i < 5 && p < 0; ++i)
-        if (g.table.highScore[i] < g.score) p = i;
+    p = placeForScore(g);
     if (p >= 0) {
         for (int j = 3; j >= p; --j) {
             g.table.initials[j + 1] = g.table.initials[j];

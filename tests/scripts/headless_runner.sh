@@ -91,6 +91,15 @@ done
 head -c 100000 /dev/zero | tr '\0' 'x' > longline.txt
 "$BIN" --headless --keys longline.txt > /dev/null 2> err.txt
 [ $? -eq 2 ] && grep -q 'longline.txt:1: a line longer than 65536 characters' err.txt || fail "long key line: '$(head -c 200 err.txt)'"
+# It is refused where it passes the limit, not after it has been read whole:
+# a line of 3 GB (a sparse file) under a memory limit of 1 GB. A sanitized
+# build reserves far more address space than that, so it goes without one.
+truncate -s 3G hugeline.txt
+limit=1000000
+grep -q __asan_init "$BIN" && limit=unlimited
+(ulimit -v $limit; exec timeout 20 "$BIN" --headless --keys hugeline.txt) > /dev/null 2> err.txt
+[ $? -eq 2 ] && grep -q 'hugeline.txt:1: a line longer than 65536 characters' err.txt || fail "huge key line: '$(head -c 200 err.txt)'"
+rm -f hugeline.txt
 
 # 6. --help and --version end at once with 0.
 "$BIN" --help | grep -q -- '--headless' || fail "--help lacks --headless"
