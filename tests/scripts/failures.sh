@@ -40,15 +40,6 @@ long_words() {
     { printf '15\n0\n1\n'; for i in $(seq 0 15); do echo "abcdefghijklmno$((i % 10)), -1, ABCDEFGHIJKLMNO$((i % 10)), -1"; done; } |
         crlf > title0.txt
 }
-# Walks the first life into prize 1 of the first level (maze 0): left, back to
-# the start cell, left again so the turns fall on the grid, up the column
-# below the prize's corridor, then left into the prize.
-TO_PRIZE='3 left
-4.0 right
-4.5 left
-5.2 up
-6.5 left
-12 enter'
 
 # ---- the cases: name | setup | key script | expected line ----
 # The key script is "" (play without keys until the run ends) or one of the
@@ -57,10 +48,7 @@ ESC_N='5 esc
 8 "n"'
 ESC_ONLY='5 esc'
 # A right answer (10 points), Esc, and initials for the table.
-HIGH="$TO_PRIZE
-16 esc
-18 \"abc\"
-19 enter"
+HIGH=$(score_keys abc)
 
 CASES=(
 "parms.dat missing|rm parms.dat||File not found at address startUp:loadImage:parms.dat"

@@ -12,17 +12,7 @@ make_work_dir save-kill
 
 # Into prize 1 of the first level and a right answer (10 points), Esc, the
 # initials "abc" and Enter.
-cat > "$WORK/keys.txt" <<'KEYS'
-3 left
-4.0 right
-4.5 left
-5.2 up
-6.5 left
-12 enter
-16 esc
-18 "abc"
-19 enter
-KEYS
+score_keys abc > "$WORK/keys.txt"
 OLD=$'OLD\r\n 5 \r\nAB\r\n 4 \r\nCD\r\n 3 \r\nEF\r\n 2 \r\nGH\r\n 1 \r\n\x1a'
 NEW=$'abc\r\n 10 \r\nOLD\r\n 5 \r\nAB\r\n 4 \r\nCD\r\n 3 \r\nEF\r\n 2 \r\n\x1a'
 

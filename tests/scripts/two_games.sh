@@ -11,17 +11,7 @@ make_work_dir two-games
 # Into prize 1 of the first level and a right answer (10 points), Esc, the
 # initials and Enter.
 for who in aaa bbb; do
-    cat > "$WORK/$who.keys" <<KEYS
-3 left
-4.0 right
-4.5 left
-5.2 up
-6.5 left
-12 enter
-16 esc
-18 "$who"
-19 enter
-KEYS
+    score_keys "$who" > "$WORK/$who.keys"
 done
 for round in $(seq 20); do
     dir=$WORK/game$round

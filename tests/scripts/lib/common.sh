@@ -26,3 +26,19 @@ finish() {
     if [ $fails -ne 0 ]; then echo "$fails failure(s)"; exit 1; fi
     echo "$1"
 }
+
+# Walks the first life into prize 1 of the first level (maze 0): left, back to
+# the start cell, left again so the turns fall on the grid, up the column
+# below the prize's corridor, then left into the prize, and answers right.
+TO_PRIZE='3 left
+4.0 right
+4.5 left
+5.2 up
+6.5 left
+12 enter'
+
+# The key file of a game that scores 10 points, ends with Esc and enters
+# INITIALS into the table: score_keys INITIALS > FILE.
+score_keys() {
+    printf '%s\n16 esc\n18 "%s"\n19 enter\n' "$TO_PRIZE" "$1"
+}
