@@ -175,8 +175,8 @@ var mqPage = (function () {
     let buffer = null;
     const kept = [];
     for (const p of playing) {
-      if (p.end < now - 0.05 && !buffer && p.buffer.length === samples.length) buffer = p.buffer;
-      else if (p.end >= now - 0.05) kept.push(p);
+      if (p.end >= now - 0.05) kept.push(p);
+      else if (!buffer && p.buffer.length === samples.length) buffer = p.buffer;
     }
     playing = kept;
     if (!buffer) buffer = ctx.createBuffer(1, samples.length, SampleRate);
