@@ -175,8 +175,8 @@ var mqPage = (function () {
     let buffer = null;
     const kept = [];
     for (const p of playing) {
-      if (p.end < now - 0.05 && !buffer && p.buffer.length === samples.length) buffer = p.buffer;
-      else if (p.end >= now - 0.05) kept.push(p);
+      if (p.end >= now - 0.05) kept.push(p);
+      else if (!buffer && p.buffer.length === samples.length) buffer = p.buffer;
     }
     playing = kept;
     if (!buffer) buffer = ctx.createBuffer(1, samples.length, SampleRate);
@@ -298,25 +298,23 @@ var mqPage = (function () {
     for (const f of files) {
       const name = new TextEncoder().encode(f.name);
       const crc = crc32(f.data);
-      const local = new DataView(new ArrayBuffer(30));
-      local.setUint32(0, 0x04034b50, true);
-      local.setUint16(4, 20, true);
-      local.setUint16(10, time, true);
-      local.setUint16(12, date, true);
-      local.setUint32(14, crc, true);
-      local.setUint32(18, f.data.length, true);
-      local.setUint32(22, f.data.length, true);
-      local.setUint16(26, name.length, true);
-      const entry = new DataView(new ArrayBuffer(46));
-      entry.setUint32(0, 0x02014b50, true);
-      entry.setUint16(4, 20, true);
-      entry.setUint16(6, 20, true);
-      entry.setUint16(12, time, true);
-      entry.setUint16(14, date, true);
-      entry.setUint32(16, crc, true);
-      entry.setUint32(20, f.data.length, true);
-      entry.setUint32(24, f.data.length, true);
-      entry.setUint16(28, name.length, true);
+      // The local header and the central entry share these fields; in the
+      // entry they sit two bytes later (after its "version made by").
+      const header = (size, signature, at) => {
+        const v = new DataView(new ArrayBuffer(size));
+        v.setUint32(0, signature, true);
+        v.setUint16(4, 20, true);
+        v.setUint16(at, 20, true);
+        v.setUint16(at + 6, time, true);
+        v.setUint16(at + 8, date, true);
+        v.setUint32(at + 10, crc, true);
+        v.setUint32(at + 14, f.data.length, true);
+        v.setUint32(at + 18, f.data.length, true);
+        v.setUint16(at + 22, name.length, true);
+        return v;
+      };
+      const local = header(30, 0x04034b50, 4);
+      const entry = header(46, 0x02014b50, 6);
       entry.setUint32(42, offset, true);
       parts.push(local, name, f.data);
       central.push(entry, name);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <deque>
 #include <iostream>
 
@@ -245,8 +244,6 @@ WebSettings WebPlatform::nextSettings() const {
 }
 
 DateTime WebPlatform::dateTime() { return systemDateTime(); }
-
-
 
 std::vector<FolderFile> WebPlatform::readFolder(const std::string& folder) {
     return readFolderFiles(WebGameFolder, folder);

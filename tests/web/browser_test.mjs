@@ -200,9 +200,10 @@ try {
       `(${(task * 1000).toFixed(0)} ms of tasks in ${wall.toFixed(1)} s; goal under 5 %)`);
   }
   check('the busy time while playing was measured', before !== null && after !== null);
-  await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 })
-    .then(() => check('"n" at "Play again (Y/N)?" hands over to the menu in the same page', true))
-    .catch(() => check('"n" at "Play again (Y/N)?" hands over to the menu in the same page', false, 'program ' + 'not utility'));
+  const handedOver = await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 })
+    .then(() => true, () => false);
+  check('"n" at "Play again (Y/N)?" hands over to the menu in the same page', handedOver,
+    'program ' + (await page.evaluate(() => mqPage.program)));
 
   // ---- 3. Download files: the play log shows the level's end and the answer ----
   await page.waitForFunction(() => !mqPage.saving(), { timeout: 10000 });
