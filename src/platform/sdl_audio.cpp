@@ -61,7 +61,7 @@ SdlSpeaker::SdlSpeaker(std::function<void(std::int64_t)> pump) : pump_(std::move
 
 SdlSpeaker::~SdlSpeaker() { close(); }
 
-bool SdlSpeaker::open() {
+bool SdlSpeaker::open(const char* programName) {
     State& s = *state_;
     s.wallStart = SDL_GetPerformanceCounter();
     s.rendered = 0;
@@ -87,7 +87,7 @@ bool SdlSpeaker::open() {
         }
     }
     if (!s.device) {
-        std::fprintf(stderr, "mazequiz: no audio device (%s); playing on without sound\n", why ? why : "unknown");
+        std::fprintf(stderr, "%s: no audio device (%s); playing on without sound\n", programName, why ? why : "unknown");
         s.wallStart = SDL_GetPerformanceCounter();
         return false;
     }

@@ -17,8 +17,9 @@ public:
     SdlSpeaker(const SdlSpeaker&) = delete;
     SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
-    bool open();     // false when no audio device opens (or SDL_AUDIODRIVER=dummy gives none): prints one line
-                     // to stderr; the same timing then runs on the wall clock and the game plays on silently
+    // False when no audio device opens (or SDL_AUDIODRIVER=dummy gives none): prints one line
+    // to stderr, named after the program; the same timing then runs on the wall clock and the game plays on silently.
+    bool open(const char* programName);
     void step(int frequency, int units, bool background);
     void stop();
     void close();

@@ -164,7 +164,7 @@ bool SdlPlatform::start(std::ostream& err) {
     SDL_StartTextInput();
     openJoystick();
     speaker_ = std::make_unique<SdlSpeaker>([this](std::int64_t ns) { waitUntil(nowNanos() + ns); });
-    speaker_->open();
+    speaker_->open(name.c_str());
     present(true);
     return true;
 }

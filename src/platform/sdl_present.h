@@ -13,7 +13,6 @@
 #include "game/game.h"
 
 struct SDL_Surface;
-struct SDL_Rect;
 
 namespace mq {
 

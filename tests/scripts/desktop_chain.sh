@@ -11,14 +11,7 @@ fi
 require_built_game
 
 make_work_dir desktop-chain
-XPID=""
-GPID=""
-cleanup() {
-    [ -n "$GPID" ] && kill "$GPID" 2> /dev/null
-    [ -n "$XPID" ] && kill "$XPID" 2> /dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap stop_desktop_test EXIT
 mkdir "$WORK/rel"
 cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$WORK/rel/"
 printf '#!/bin/sh\npwd > started.txt\n' > "$WORK/rel/utility"
@@ -26,7 +19,7 @@ chmod +x "$WORK/rel/utility"
 cd "$WORK"
 
 start_xvfb 1024x768x24 xvfb.log
-export DISPLAY=$DISP SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
 
 "$BIN" --dir rel --log play.log > out.txt 2> err.txt &
 GPID=$!

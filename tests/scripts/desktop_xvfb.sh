@@ -11,19 +11,12 @@ fi
 require_built_game
 
 make_work_dir desktop
-XPID=""
-GPID=""
-cleanup() {
-    [ -n "$GPID" ] && kill "$GPID" 2> /dev/null
-    [ -n "$XPID" ] && kill "$XPID" 2> /dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap stop_desktop_test EXIT
 cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$WORK/"
 cd "$WORK"
 
 start_xvfb 1280x1024x24 xvfb.log
-export DISPLAY=$DISP SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
 
 "$BIN" --log play.log > out.txt 2> err.txt &
 GPID=$!

@@ -11,3 +11,13 @@ start_xvfb() {
     rm -f "$numfile"
     export DISPLAY=$DISP
 }
+
+# The desktop tests' exit trap: ends the program under test (GPID) and the
+# X server (XPID) when they still run, and removes WORK.
+XPID=""
+GPID=""
+stop_desktop_test() {
+    [ -n "$GPID" ] && kill "$GPID" 2> /dev/null
+    [ -n "$XPID" ] && kill "$XPID" 2> /dev/null
+    rm -rf "$WORK"
+}
