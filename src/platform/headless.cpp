@@ -8,7 +8,6 @@
 #include <ostream>
 
 #include "game/control.h"
-#include "platform/folder.h"
 #include "platform/png_writer.h"
 #include "platform/speaker.h"
 
@@ -34,7 +33,7 @@ std::optional<std::string> findProgram(const GameDirectory& dir, const std::stri
 
 HeadlessPlatform::HeadlessPlatform(std::string directory, std::int64_t paceNanos, ClockReading startTime,
                                    std::ostream& chainOut)
-    : dir_(std::move(directory)), pace_(paceNanos), start_(startTime), chainOut_(chainOut) {
+    : DirectoryPlatform(std::move(directory)), pace_(paceNanos), start_(startTime), chainOut_(chainOut) {
     speaker_ = std::make_unique<HeadlessSpeaker>([this] { return now_; },
                                                  [this](std::int64_t ns) { advance(ns); });
 }
@@ -126,14 +125,6 @@ void HeadlessPlatform::soundStep(int frequency, int units, bool background) {
 
 void HeadlessPlatform::soundStop() { speaker_->stop(); }
 
-FileStatus HeadlessPlatform::readFile(const std::string& name, std::vector<std::uint8_t>& out) {
-    return dir_.read(name, out);
-}
-
-FileStatus HeadlessPlatform::writeFile(const std::string& name, const std::vector<std::uint8_t>& data) {
-    return dir_.write(name, data);
-}
-
 bool HeadlessPlatform::programExists(const std::string& name) { return findProgram(dir_, name).has_value(); }
 
 void HeadlessPlatform::chain(const std::string& name) { chainWith(name, {}); }
@@ -162,12 +153,6 @@ DateTime HeadlessPlatform::dateTime() {
     const ClockReading c = clockReadingAfter(start_, now_);
     return DateTime{2000, 1, 1, c.hours, c.minutes, c.seconds};
 }
-
-std::vector<FolderFile> HeadlessPlatform::readFolder(const std::string& folder) {
-    return readFolderFiles(dir_.path(), folder);
-}
-
-bool HeadlessPlatform::makeFolder(const std::string& folder) { return makeFolderIn(dir_.path(), folder); }
 
 void HeadlessPlatform::playLog(const std::string& line) {
     if (!log_.isOpen()) return;

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory.h"
-#include "platform/output_file.h"
+#include "platform/directory_platform.h"
 #include "platform/keyfile.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 
 namespace mq {
 
 class HeadlessSpeaker;
 
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public DirectoryPlatform {
 public:
     static constexpr std::int64_t DefaultClockReadCost = 2'500'000;  // each time-of-day reading
     static constexpr std::int64_t PollCost = 1'000'000;              // empty key read, stick or button read
@@ -75,17 +75,9 @@ public:
     DateTime dateTime() override;
     void soundStep(int frequency, int units, bool background) override;
     void soundStop() override;
-    FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
-    FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
-    FileStatus prepareWrite(const std::string& name) override { return dir_.prepare(name); }
-    std::string fileProblem() override { return dir_.problem(); }
-    void lockScores() override { dir_.lockScores(); }
-    void unlockScores() override { dir_.unlockScores(); }
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
-    std::vector<FolderFile> readFolder(const std::string& folder) override;
-    bool makeFolder(const std::string& folder) override;
     void playLog(const std::string& line) override;
     void fatalShown() override {}
 
@@ -93,7 +85,6 @@ private:
     void deliver(const KeyEvent& e);
     bool dumpTo(const std::string& path);
 
-    GameDirectory dir_;
     std::int64_t pace_;
     ClockReading start_;
     std::ostream& chainOut_;

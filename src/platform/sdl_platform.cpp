@@ -16,7 +16,6 @@
 
 #include "devices/screen.h"
 #include "game/control.h"
-#include "platform/folder.h"
 #include "platform/headless.h"
 #include "platform/png_writer.h"
 #include "platform/sdl_audio.h"
@@ -61,7 +60,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlSettings& settings, st
     return p;
 }
 
-SdlPlatform::SdlPlatform(const SdlSettings& settings) : settings_(settings), dir_(settings.directory) {}
+SdlPlatform::SdlPlatform(const SdlSettings& settings) : DirectoryPlatform(settings.directory), settings_(settings) {}
 
 SdlPlatform::~SdlPlatform() { close(); }
 
@@ -449,25 +448,11 @@ void SdlPlatform::soundStop() {
     if (speaker_) speaker_->stop();
 }
 
-FileStatus SdlPlatform::readFile(const std::string& name, std::vector<std::uint8_t>& out) {
-    return dir_.read(name, out);
-}
-
-FileStatus SdlPlatform::writeFile(const std::string& name, const std::vector<std::uint8_t>& data) {
-    return dir_.write(name, data);
-}
-
 bool SdlPlatform::programExists(const std::string& name) { return findProgram(dir_, name).has_value(); }
 
 void SdlPlatform::chain(const std::string& name) { chainWith(name, {}); }
 
 DateTime SdlPlatform::dateTime() { return systemDateTime(); }
-
-std::vector<FolderFile> SdlPlatform::readFolder(const std::string& folder) {
-    return readFolderFiles(dir_.path(), folder);
-}
-
-bool SdlPlatform::makeFolder(const std::string& folder) { return makeFolderIn(dir_.path(), folder); }
 
 void SdlPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
     auto path = findProgram(dir_, name);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory.h"
+#include "platform/directory_platform.h"
 #include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/sdl_events.h"
@@ -38,7 +38,7 @@ struct SdlSettings {
     std::string programName = "mazequiz";
 };
 
-class SdlPlatform : public Platform {
+class SdlPlatform : public DirectoryPlatform {
 public:
     static constexpr std::size_t TypeAheadSize = 15;
 
@@ -66,18 +66,10 @@ public:
     double elapsedSeconds() override;
     void soundStep(int frequency, int units, bool background) override;
     void soundStop() override;
-    FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
-    FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
-    FileStatus prepareWrite(const std::string& name) override { return dir_.prepare(name); }
-    std::string fileProblem() override { return dir_.problem(); }
-    void lockScores() override { dir_.lockScores(); }
-    void unlockScores() override { dir_.unlockScores(); }
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     DateTime dateTime() override;
-    std::vector<FolderFile> readFolder(const std::string& folder) override;
-    bool makeFolder(const std::string& folder) override;
     void playLog(const std::string& line) override;
     void fatalShown() override;
 
@@ -109,7 +101,6 @@ private:
     void toggleFullscreen();
 
     SdlSettings settings_;
-    GameDirectory dir_;
     SDL_Window* window_ = nullptr;
     WindowPicture picture_;
     std::int64_t refreshNanos_ = 16'666'666;  // one display refresh: the shortest time between redraws

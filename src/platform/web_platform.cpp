@@ -10,7 +10,6 @@
 
 #include "devices/screen.h"
 #include "game/control.h"
-#include "platform/folder.h"
 #include "platform/key_strings.h"
 #include "platform/web_keys.h"
 
@@ -64,7 +63,7 @@ EMSCRIPTEN_KEEPALIVE void mq_web_request_menu() { menuRequested = true; }
 namespace mq {
 
 WebPlatform::WebPlatform(WebSettings settings)
-    : settings_(std::move(settings)), speaker_([this](std::int64_t ns) { sleepNanos(ns); }) {
+    : DirectoryPlatform(WebGameFolder), settings_(std::move(settings)), speaker_([this](std::int64_t ns) { sleepNanos(ns); }) {
     startMs_ = lastYieldMs_ = dueMs_ = emscripten_get_now();
     typeAhead().clear();  // a new program, as after a start on the desktop
     menuRequested = false;
@@ -197,12 +196,8 @@ void WebPlatform::soundStep(int frequency, int units, bool background) {
 
 void WebPlatform::soundStop() { speaker_.stop(); }
 
-FileStatus WebPlatform::readFile(const std::string& name, std::vector<std::uint8_t>& out) {
-    return dir_.read(name, out);
-}
-
 FileStatus WebPlatform::writeFile(const std::string& name, const std::vector<std::uint8_t>& data) {
-    FileStatus s = dir_.write(name, data);
+    FileStatus s = DirectoryPlatform::writeFile(name, data);
     mq_files_changed();  // the page writes the folder back to IndexedDB
     return s;
 }
@@ -245,12 +240,8 @@ WebSettings WebPlatform::nextSettings() const {
 
 DateTime WebPlatform::dateTime() { return systemDateTime(); }
 
-std::vector<FolderFile> WebPlatform::readFolder(const std::string& folder) {
-    return readFolderFiles(WebGameFolder, folder);
-}
-
 bool WebPlatform::makeFolder(const std::string& folder) {
-    const bool ok = makeFolderIn(WebGameFolder, folder);
+    const bool ok = DirectoryPlatform::makeFolder(folder);
     mq_files_changed();
     return ok;
 }

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory.h"
+#include "platform/directory_platform.h"
 #include "platform/platform.h"
 #include "platform/web_audio.h"
 
@@ -35,7 +35,7 @@ struct WebSettings {
 };
 
 
-class WebPlatform : public Platform {
+class WebPlatform : public DirectoryPlatform {
 public:
     static constexpr std::size_t TypeAheadSize = 15;
 
@@ -59,15 +59,13 @@ public:
     DateTime dateTime() override;
     void soundStep(int frequency, int units, bool background) override;
     void soundStop() override;
-    FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
-    FileStatus prepareWrite(const std::string& name) override { return dir_.prepare(name); }
-    std::string fileProblem() override { return dir_.problem(); }
     // One page runs one game at a time: there is no other game to keep out.
+    void lockScores() override {}
+    void unlockScores() override {}
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
-    std::vector<FolderFile> readFolder(const std::string& folder) override;
     bool makeFolder(const std::string& folder) override;
     void playLog(const std::string& line) override;
     void fatalShown() override;
@@ -84,7 +82,6 @@ private:
     void idlePoll();
 
     WebSettings settings_;
-    GameDirectory dir_{WebGameFolder};
     WebSpeaker speaker_;
     const ScreenState* screen_ = nullptr;
     std::uint32_t shownGeneration_ = 0;
