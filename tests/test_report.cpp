@@ -40,6 +40,15 @@ struct Log {
     std::string name, text;
 };
 
+// The games as the reader hands them on.
+struct Games : GameSink {
+    std::vector<GameRecord> games;
+    std::vector<std::string> notes;
+    void question(const GameRecord&, const Question&) override {}
+    void game(const GameRecord& g) override { games.push_back(g); }
+    void note(const std::string& text) override { notes.push_back(text); }
+};
+
 // What a table row must say: players as "name games best last answered right%",
 // pairs as "left (n) - right (m) asked wrong: who".
 std::vector<std::string> playerRows(const Results& r) {
@@ -109,9 +118,9 @@ TEST(Report, SmallLogsGiveTheExpectedTables) {
          2},
     };
     for (const Case& c : cases) {
-        LogRead read;
+        LogTally read;
         for (const Log& l : c.logs) readPlayLog(l.text, l.name, read);
-        const Results r = summarize(read.games);
+        const Results r = summarize(read);
         EXPECT_EQ(playerRows(r), c.players) << c.what;
         EXPECT_EQ(pairRows(r), c.pairs) << c.what;
         EXPECT_EQ(read.notes.size(), c.notes) << c.what;
@@ -119,19 +128,19 @@ TEST(Report, SmallLogsGiveTheExpectedTables) {
 }
 
 TEST(Report, LastScoreIsTheLatestGameAndDatesFilter) {
-    LogRead read;
+    LogTally read;
     // Read out of order: the later game comes first.
     readPlayLog(start("Anna", "2026-03-05", "08:00:00") + question(1, "a", 1, "b", true) + over(30), "2.jsonl", read);
     readPlayLog(start("Anna", "2026-03-04", "09:00:00") + question(1, "a", 1, "b", false) + over(50), "1.jsonl", read);
-    const Results all = summarize(read.games);
+    const Results all = summarize(read);
     ASSERT_EQ(all.players.size(), 1u);
     EXPECT_EQ(all.players[0].best, 50);
     EXPECT_EQ(all.players[0].last, 30);
     EXPECT_EQ(all.dates, (std::vector<std::string>{"2026-03-04", "2026-03-05"}));
-    const Results one = summarize(read.games, "2026-03-04");
+    const Results one = summarize(read, "2026-03-04");
     EXPECT_EQ(one.games, 1);
     EXPECT_EQ(playerRows(one), std::vector<std::string>{"Anna 1 50 50 1 0% 0:39"});
-    EXPECT_EQ(summarize(read.games, "2026-01-01").games, 0);
+    EXPECT_EQ(summarize(read, "2026-01-01").games, 0);
 }
 
 TEST(Report, LogLinesParseAsJson) {
@@ -147,11 +156,11 @@ TEST(Report, LogLinesParseAsJson) {
 }
 
 TEST(Report, NamesAndWordsCannotAddMarkupOrFormulas) {
-    LogRead read;
+    LogTally read;
     readPlayLog(start("<b>Eve</b> & \\\"co\\\"") + question(1, "=1+2", 1, "@SUM(A1)", false) +
                     question(2, "-3", 2, "+x\\\"y", false) + over(0),
                 "e.jsonl", read);
-    const Results r = summarize(read.games);
+    const Results r = summarize(read);
     const std::string html = reportHtml(r, ReportInfo{1, "", {"e.jsonl:9: <i>cut</i>"}});
     EXPECT_EQ(html.find("<b>Eve"), std::string::npos);
     EXPECT_EQ(html.find("<i>cut"), std::string::npos);
@@ -173,7 +182,7 @@ TEST(Report, TheGamesStartLineReadsBackWithPlayerAndSettings) {
     s.startLives = 5;
     s.chaserStyle = 2;
     auto g = test::makeLoadedGame(p, s);
-    g->playerName = "Zo\x89 \"<M>\"";  // code page 437, as the menu passes it on
+    g->playerName = "Zo\xc3\xab \"<M>\" \xf0\x9f\x98\x80";  // UTF-8, as the menu passes it on
     g->topic = 3;
     g->topicTitle = "Fran\x87" "ais";
     g->words.quizMode = 2;
@@ -181,12 +190,12 @@ TEST(Report, TheGamesStartLineReadsBackWithPlayerAndSettings) {
     newGame(*g);
     std::string text;
     for (const std::string& l : p.logLines) text += l + "\n";
-    LogRead read;
+    Games read;
     readPlayLog(text, "x.jsonl", read);
     ASSERT_EQ(read.games.size(), 1u) << text;
     const GameRecord& r = read.games[0];
     EXPECT_EQ(r.logVersion, CurrentLogVersion);
-    EXPECT_EQ(r.player, "Zo\xc3\xab \"<M>\"");
+    EXPECT_EQ(r.player, "Zo\xc3\xab \"<M>\" \xf0\x9f\x98\x80");
     EXPECT_EQ(r.date, "2000-01-01");
     EXPECT_EQ(r.time, "13:02:03");
     EXPECT_EQ(r.topic, 3);

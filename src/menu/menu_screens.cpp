@@ -348,8 +348,9 @@ std::vector<std::string> Menu::playArguments(bool& cancelled) {
         cancelled = true;
         return {};
     }
+    // The names of the logs there are enough: none of them is read.
     std::vector<std::string> taken;
-    for (const FolderFile& f : g_.platform->readFolder(LogFolder)) taken.push_back(f.name);
+    g_.platform->listFolder(LogFolder, taken);
     std::vector<std::string> arguments = {"--log", logFileName(g_.platform->dateTime(), name, taken)};
     if (!name.empty()) arguments.insert(arguments.end(), {"--player", utf8FromCp437(name)});
     return arguments;
@@ -673,12 +674,13 @@ void Menu::previewPictures(const Entry& entry, i16 quizMode) {
 // Right), and the report files for printing and spreadsheets.
 void Menu::resultsScreen() {
     const LogFolderRead logs = readLogFolder(*g_.platform);
-    const std::vector<std::string> dates = report::summarize(logs.read.games).dates;
+    const std::vector<std::string> dates = report::summarize(logs.read).dates;
+    status_ = logs.problem;
     int date = -1;  // -1: every date
     ListView view;
     for (;;) {
         const std::string dateText = date < 0 ? std::string() : dates[static_cast<std::size_t>(date)];
-        const report::Results results = report::summarize(logs.read.games, dateText);
+        const report::Results results = report::summarize(logs.read, dateText);
         std::vector<std::string> lines = {
             line("Date", date < 0 ? "every date (" + std::to_string(dates.size()) + ")" : dateText),
             "Save report.html and report.csv",
@@ -688,15 +690,17 @@ void Menu::resultsScreen() {
         frame("RESULTS", "Left/Right: date Enter: save Esc: back");
         drawList(lines, view);
         std::string k = key();
-        status_.clear();
+        status_ = logs.problem;
         if (move(view, k, static_cast<int>(lines.size()))) continue;
-        if (k == KeyEsc) return;
+        if (k == KeyEsc) {
+            status_.clear();
+            return;
+        }
         const int count = static_cast<int>(dates.size());
         if (k == KeyLeft) date = date < 0 ? count - 1 : date - 1;
         if (k == KeyRight) date = date + 1 < count ? date + 1 : -1;
         if (k == KeyEnter && view.selected == 1) {
-            report::ReportInfo info{logs.logs, dateText, logs.read.notes};
-            std::string failed = saveReport(*g_.platform, results, info);
+            std::string failed = saveReport(*g_.platform, logs, results, dateText);
             status_ = failed.empty() ? "Saved report.html and report.csv: open report.html to print it" : failed;
         }
     }

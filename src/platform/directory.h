@@ -7,9 +7,11 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -47,6 +49,12 @@ private:
 // Writes `data` to `path` atomically; false with errno set on failure.
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data);
 
+// Reads the regular file at `path` piece by piece, so a file of any size
+// takes little memory. A folder, a FIFO or a device is refused without
+// waiting on it. Unreadable comes with the system's reason in `why`.
+FileStatus readRegularFile(const std::string& path, const std::function<void(std::string_view)>& piece,
+                           std::string& why);
+
 class GameDirectory {
 public:
     explicit GameDirectory(std::string path = ".") : path_(std::move(path)) {}
@@ -60,6 +68,11 @@ public:
     // cannot be read (no permission, not a regular file, an I/O error) is
     // Unreadable, with the reason in problem().
     FileStatus read(const std::string& name, std::vector<std::uint8_t>& out);
+    // A folder of the game directory: the names of its regular files, and
+    // one of them read piece by piece (Unreadable with the reason in problem()).
+    FileStatus listFolder(const std::string& folder, std::vector<std::string>& names);
+    FileStatus readFolderFile(const std::string& folder, const std::string& name,
+                              const std::function<void(std::string_view)>& piece);
     // Creates the temporary file of a write of `name` now, so that a file
     // that cannot be created is known before its data is ready.
     FileStatus prepare(const std::string& name);

@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include "game/game.h"
-#include "report/utf8.h"
 #include "platform/headless.h"
 #include "platform/keyfile.h"
 #ifdef MQ_HAVE_SDL
@@ -287,7 +286,7 @@ int programMain(int argc, const char* const* argv, std::string_view programName,
     std::unique_ptr<Platform> platform = makePlatform(options, std::cerr, &failure);
     if (!platform) return failure;
     auto game = std::make_unique<Game>(*platform);
-    game->playerName = cp437FromUtf8(options.playerName);
+    game->playerName = options.playerName;
     int status = finishPlatform(*platform, run(*game));
     game.reset();
     return status;

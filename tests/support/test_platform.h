@@ -48,6 +48,9 @@ public:
     std::vector<std::vector<std::string>> chainArguments;  // one list per chain, in order
     // Folders of the game directory: a file "logs/a.jsonl" of `files` is in folder "logs".
     std::vector<std::string> folders;
+    std::vector<std::string> unreadableFolders;  // listing them fails with "Permission denied"
+    int folderFileReads = 0;                     // files of folders read
+    std::string problem;                         // the reason of the last failed folder operation
     std::vector<std::string> programs{"UTILITY.EXE"};
     bool failWrites = false;   // writeFile reports DiskFull
     int fatalCount = 0;
@@ -71,7 +74,10 @@ public:
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
-    std::vector<FolderFile> readFolder(const std::string& folder) override;
+    FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) override;
+    FileStatus readFolderFile(const std::string& folder, const std::string& name,
+                              const std::function<void(std::string_view)>& piece) override;
+    std::string fileProblem() override { return problem; }
     bool makeFolder(const std::string& folder) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }
