@@ -865,4 +865,26 @@ TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
     EXPECT_NE(p.fileText("report.csv").find("\"Anna\",0,\"Animals\",1,\"cat\",1,\"kitten\",yes,1,1"), std::string::npos);
 }
 
+TEST_F(Menu, ResultsOfAnUnreadableLogFolderSayWhyAndSaveNothing) {
+    p.setFile("report.html", "the report of last week");
+    p.setFile("logs/1.jsonl", "{\"t\":1,\"event\":\"game_start\",\"player\":\"Anna\"}\n");
+    p.unreadableFolders = {"logs"};
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyDown, Enter});
+    const std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Not saved. Cannot read the play logs:"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("logs: Permission denied"), std::string::npos) << shown;
+    EXPECT_EQ(p.fileText("report.html"), "the report of last week");
+    EXPECT_EQ(p.findFile("report.csv"), nullptr);
+}
+
+TEST_F(Menu, PlayNamesItsLogFromTheFolderListingWithoutReadingTheLogs) {
+    p.setFile("menu.cfg", "play_log = on\nask_name = off\n");
+    p.setFile("logs/2000-01-01_12-00-00.jsonl", std::string(100000, 'x'));
+    keys({Enter});
+    EXPECT_FALSE(run());
+    ASSERT_EQ(p.chainArguments.back().size(), 2u);
+    EXPECT_EQ(p.chainArguments.back()[1], "logs/2000-01-01_12-00-00-2.jsonl");
+    EXPECT_EQ(p.folderFileReads, 0);
+}
+
 }  // namespace mq
