@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "report/utf8.h"
 
@@ -16,6 +17,7 @@ public:
 
     std::optional<LogLine> object() {
         LogLine out;
+        out.fields.reserve(16);  // a game's line has at most a dozen fields
         skipBlanks();
         if (!take('{')) return std::nullopt;
         skipBlanks();
@@ -28,7 +30,7 @@ public:
                 if (!take(':')) return std::nullopt;
                 LogValue v;
                 if (!value(v, 0)) return std::nullopt;
-                out[key] = std::move(v);
+                out.fields.emplace_back(std::move(key), std::move(v));
                 skipBlanks();
                 if (take('}')) break;
                 if (!take(',')) return std::nullopt;
@@ -75,13 +77,14 @@ private:
     bool string(std::string& out) {
         if (!take('"')) return false;
         while (i_ < s_.size()) {
+            // The plain characters up to the next quote or escape at once.
+            const std::size_t plain = i_;
+            while (i_ < s_.size() && s_[i_] != '"' && s_[i_] != '\\' && static_cast<unsigned char>(s_[i_]) >= 32) ++i_;
+            out.append(s_.substr(plain, i_ - plain));
+            if (i_ >= s_.size()) return false;
             const char c = s_[i_++];
             if (c == '"') return true;
-            if (static_cast<unsigned char>(c) < 32) return false;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
+            if (c != '\\') return false;  // a control character
             if (i_ >= s_.size()) return false;
             const char e = s_[i_++];
             switch (e) {
@@ -167,10 +170,7 @@ private:
     std::size_t i_ = 0;
 };
 
-const LogValue* field(const LogLine& line, std::string_view name) {
-    auto it = line.find(name);
-    return it == line.end() ? nullptr : &it->second;
-}
+const LogValue* field(const LogLine& line, std::string_view name) { return line.find(name); }
 
 std::string text(const LogLine& line, std::string_view name) {
     const LogValue* v = field(line, name);
@@ -201,6 +201,18 @@ bool truth(const LogLine& line, std::string_view name) {
 }
 
 }  // namespace
+
+const LogValue* LogLine::find(std::string_view name) const {
+    for (auto it = fields.rbegin(); it != fields.rend(); ++it)
+        if (it->first == name) return &it->second;
+    return nullptr;
+}
+
+const LogValue& LogLine::at(std::string_view name) const {
+    const LogValue* v = find(name);
+    if (!v) throw std::out_of_range("no field " + std::string(name));
+    return *v;
+}
 
 std::optional<LogLine> parseLogLine(std::string_view text) { return Parser(text).object(); }
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mq::report {
@@ -20,7 +20,12 @@ struct LogValue {
     std::string text;  // UTF-8
 };
 
-using LogLine = std::map<std::string, LogValue, std::less<>>;
+// The fields of one line in their order; of a name given twice, the last counts.
+struct LogLine {
+    std::vector<std::pair<std::string, LogValue>> fields;
+    const LogValue* find(std::string_view name) const;
+    const LogValue& at(std::string_view name) const;  // throws std::out_of_range
+};
 
 // One JSON object; nullopt when the text is not exactly one object.
 std::optional<LogLine> parseLogLine(std::string_view text);

@@ -25,21 +25,36 @@ std::string playTime(double seconds) {
     return buf;
 }
 
+std::size_t PairKeyHash::operator()(const PairKey& k) const {
+    std::size_t h = std::hash<std::string>()(k.title);
+    for (const std::size_t part : {std::hash<std::string>()(k.leftWord), std::hash<std::string>()(k.rightWord),
+                                   static_cast<std::size_t>(k.topic), static_cast<std::size_t>(k.leftEntry),
+                                   static_cast<std::size_t>(k.rightEntry), static_cast<std::size_t>(k.together)})
+        h = h * 1000003u ^ part;
+    return h;
+}
+
+PlayerTally& LogTally::player(const GameRecord& g) {
+    if (!current_ || g.date != currentDate_ || g.player != currentPlayer_) {
+        current_ = &days[g.date].players[g.player];  // map nodes stay where they are
+        currentDate_ = g.date;
+        currentPlayer_ = g.player;
+    }
+    return *current_;
+}
+
 void LogTally::question(const GameRecord& g, const Question& q) {
-    DayTally& day = days[g.date];
-    PlayerRow& p = day.players[g.player].row;
-    ++p.answered;
-    if (q.correct) ++p.right;
-    Counts& c = day.playerPairs[{g.player, PairKey{g.topic, g.title, q.leftEntry, q.rightEntry, q.leftWord,
-                                                    q.rightWord, q.together}}];
+    PlayerTally& t = player(g);
+    ++t.row.answered;
+    if (q.correct) ++t.row.right;
+    Counts& c = t.pairs[PairKey{g.topic, g.title, q.leftEntry, q.rightEntry, q.leftWord, q.rightWord, q.together}];
     ++c.asked;
     if (!q.correct) ++c.wrong;
 }
 
 void LogTally::game(const GameRecord& g) {
-    DayTally& day = days[g.date];
-    ++day.games;
-    PlayerTally& t = day.players[g.player];
+    ++days[g.date].games;
+    PlayerTally& t = player(g);
     PlayerRow& p = t.row;
     p.best = p.games == 0 ? g.score : std::max(p.best, g.score);
     ++p.games;
@@ -88,19 +103,18 @@ Results summarize(const LogTally& tally, const std::string& date) {
             p.answered += q.answered;
             p.right += q.right;
             p.seconds += q.seconds;
-        }
-        for (const auto& [key, c] : day.playerPairs) {
-            const auto& [player, pair] = key;
-            PairRow& row = pairs[pair];
-            row.pair = pair;
-            row.asked += c.asked;
-            row.wrong += c.wrong;
-            PlayerPairRow& pp = playerPairs[key];
-            pp.player = player;
-            pp.pair = pair;
-            pp.asked += c.asked;
-            pp.wrong += c.wrong;
-            if (c.wrong > 0) misses[pair][player] += c.wrong;
+            for (const auto& [pair, c] : t.pairs) {
+                PairRow& row = pairs[pair];
+                row.pair = pair;
+                row.asked += c.asked;
+                row.wrong += c.wrong;
+                PlayerPairRow& pp = playerPairs[{name, pair}];
+                pp.player = name;
+                pp.pair = pair;
+                pp.asked += c.asked;
+                pp.wrong += c.wrong;
+                if (c.wrong > 0) misses[pair][name] += c.wrong;
+            }
         }
     }
     for (auto& [name, row] : players) r.players.push_back(row);

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "report/playlog.h"
@@ -67,17 +68,21 @@ struct Counts {
     std::int64_t asked = 0, wrong = 0;
 };
 
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const;
+};
+
 struct PlayerTally {
     PlayerRow row;  // without its name
     // The latest game so far: its time of day and its place in reading order.
     std::string lastTime;
     std::int64_t lastOrder = -1;
+    std::unordered_map<PairKey, Counts, PairKeyHash> pairs;
 };
 
 struct DayTally {
     std::int64_t games = 0;
     std::map<std::string, PlayerTally> players;
-    std::map<std::pair<std::string, PairKey>, Counts> playerPairs;
 };
 
 class LogTally : public GameSink {
@@ -95,7 +100,12 @@ public:
     int logs = 0;                          // logs read
 
 private:
+    PlayerTally& player(const GameRecord& game);
+
     std::int64_t order_ = 0;
+    // The tally of the game being read, found once for all its questions.
+    PlayerTally* current_ = nullptr;
+    std::string currentDate_, currentPlayer_;
 };
 
 // The tables for the games of one date ("" = every date).
