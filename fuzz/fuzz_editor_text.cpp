@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "data/editor_text.h"
-#include "menu/menu_files.h"
+#include "data/content_files.h"
 #include "menu/pairs_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const mq::menu::PairsRead pairs = mq::menu::readPairs(text, header);
         if (pairs.entries.size() > mq::MaxEntries) std::abort();
         if (!pairs.problems.empty() || pairs.entries.empty()) continue;
-        mq::menu::WordListData list;
+        mq::WordListData list;
         list = mq::menu::withPairs(list, pairs);
-        const auto bytes = mq::menu::wordListBytes(list);
+        const auto bytes = mq::wordListBytes(list);
         if (!bytes) std::abort();
-        const mq::menu::WordListRead back = mq::menu::parseWordList(*bytes);
+        const mq::WordListRead back = mq::parseWordList(*bytes);
         if (!back.result.ok() || back.list != list) std::abort();
     }
     return 0;

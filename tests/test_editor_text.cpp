@@ -14,7 +14,7 @@
 #include "game/control.h"
 #include "game/flow.h"
 #include "menu/list_checks.h"
-#include "menu/menu_files.h"
+#include "data/content_files.h"
 #include "menu/menu_model.h"
 #include "menu/menu_screens.h"
 #include "menu/pairs_import.h"
@@ -133,7 +133,7 @@ TEST(Pairs, SpreadsheetFilesReadAsPairs) {
         const menu::PairsRead r = menu::readPairs(c.text);
         EXPECT_TRUE(r.problems.empty()) << c.what << ": " << (r.problems.empty() ? "" : describe(r.problems[0]));
         std::vector<std::string> got;
-        for (const menu::Entry& e : r.entries)
+        for (const Entry& e : r.entries)
             got.push_back(e.word[0] + "/" + std::to_string(e.picture[0]) + " " + e.word[1] + "/" + std::to_string(e.picture[1]));
         EXPECT_EQ(got, c.pairs) << c.what;
         EXPECT_EQ(r.headerSkipped, c.header) << c.what;
@@ -180,14 +180,14 @@ TEST(ListChecks, PicturesAndLargeWordsTheGameCannotShowStopPlay) {
     p.setFile("set0.dat", makeImage(set));
     Game g(p);
     auto list = [](i16 mode, i16 magnify, std::string left, std::string right, i16 lp, i16 rp) {
-        menu::WordListData l;
+        WordListData l;
         l.quizMode = mode;
         l.magnifyWords = magnify;
         l.entries.push_back({{"sun", "moon"}, {-1, -1}});
         l.entries.push_back({{left, right}, {lp, rp}});
         return l;
     };
-    const std::vector<std::pair<menu::WordListData, std::string>> cases = {
+    const std::vector<std::pair<WordListData, std::string>> cases = {
         {list(0, 0, "cat", "kitten", 0, -1), ""},
         {list(0, 0, "cat", "kitten", 0, 1), "Entry 2: picture 1 does not exist: place 1 of set0.dat is empty"},
         {list(1, 0, "cat", "kitten", 6, -1), "Entry 2: set1.dat does not exist"},

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "data/editor_text.h"
-#include "menu/menu_files.h"
+#include "data/content_files.h"
 
 namespace mq::menu {
 

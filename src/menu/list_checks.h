@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "menu/menu_files.h"
+#include "data/content_files.h"
 
 namespace mq::menu {
 

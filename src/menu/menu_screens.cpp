@@ -17,7 +17,7 @@
 #include "menu/howto_screen.h"
 #include "menu/import_screen.h"
 #include "menu/list_checks.h"
-#include "menu/menu_files.h"
+#include "data/content_files.h"
 #include "menu/menu_kit.h"
 #include "menu/menu_model.h"
 #include "menu/menu_options.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/editor_text.h"
-#include "menu/menu_files.h"
+#include "data/content_files.h"
 
 namespace mq::menu {
 

@@ -13,7 +13,7 @@
 #include "actors/player.h"
 #include "content/content.h"
 #include "data/editor_text.h"
-#include "menu/menu_files.h"
+#include "data/content_files.h"
 #include "content/tool_platform.h"
 #include "data/bank.h"
 #include "data/image.h"
@@ -355,7 +355,7 @@ std::string shown(const std::string& bytes) { return "\"" + gameTextToUtf8(bytes
 
 // The menu's rule: every character one the font draws (or the blank).
 bool printable(const std::string& word, std::string& bad) {
-    const std::size_t i = menu::firstUnshown(word);
+    const std::size_t i = firstUnshown(word);
     if (i == std::string::npos) return true;
     bad = gameTextToUtf8(word.substr(i, 1));
     return false;

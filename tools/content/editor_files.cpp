@@ -98,21 +98,21 @@ int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDi
         std::string n = e.path().filename().string();
         for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         // The picture sets and the topic's list are all the checks read.
-        const bool needed = (n.rfind("set", 0) == 0 && n.ends_with(".dat")) || n == menu::topicFileName(topic);
+        const bool needed = (n.rfind("set", 0) == 0 && n.ends_with(".dat")) || n == topicFileName(topic);
         if (e.is_regular_file() && needed) files[n] = readFileNoCase(gameDir, n).value_or("");
     }
     if (ec) {
         std::cerr << gameDir << ": cannot read the directory\n";
         return 1;
     }
-    const std::string name = menu::topicFileName(topic);
-    menu::WordListData list;
+    const std::string name = topicFileName(topic);
+    WordListData list;
     bool pictures = false;
-    for (const menu::Entry& e : pairs.entries) pictures = pictures || e.picture[0] >= 0 || e.picture[1] >= 0;
+    for (const mq::Entry& e : pairs.entries) pictures = pictures || e.picture[0] >= 0 || e.picture[1] >= 0;
     list.quizMode = pictures ? 0 : 2;
     const auto old = files.find(name);
     if (old != files.end()) {
-        const menu::WordListRead read = menu::parseWordList(menu::Bytes(old->second.begin(), old->second.end()), name);
+        const WordListRead read = parseWordList(Bytes(old->second.begin(), old->second.end()), name);
         if (read.result.ok() && editorTextSigns(old->second).empty()) list = read.list;
     }
     list = menu::withPairs(list, pairs);
@@ -123,7 +123,7 @@ int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDi
         std::cout << name << ": " << gameTextToUtf8(why) << "; nothing imported\n";
         return 1;
     }
-    const auto bytes = menu::wordListBytes(list);
+    const auto bytes = wordListBytes(list);
     const fs::path target = fs::path(gameDir) / name;
     if (old != files.end() ? !replaceWithBackup(target, old->second, std::string(bytes->begin(), bytes->end()))
                            : !writeFile(target.string(), std::string(bytes->begin(), bytes->end())))

@@ -1,5 +1,5 @@
-// Readers and writers of the menu's files, over the game's own item reader.
-#include "menu/menu_files.h"
+// Readers and writers of the game directory's content files, over the game's own item reader.
+#include "data/content_files.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "devices/files.h"
 #include "devices/text.h"
 
-namespace mq::menu {
+namespace mq {
 
 namespace {
 
@@ -327,4 +327,4 @@ std::string saveFile(Platform& p, const std::string& name, const Bytes& data) {
     }
 }
 
-}  // namespace mq::menu
+}  // namespace mq
