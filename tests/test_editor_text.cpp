@@ -13,11 +13,11 @@
 #include "devices/screen.h"
 #include "game/control.h"
 #include "game/flow.h"
-#include "menu/list_checks.h"
+#include "data/list_checks.h"
 #include "data/content_files.h"
 #include "menu/menu_model.h"
 #include "menu/menu_screens.h"
-#include "menu/pairs_import.h"
+#include "data/pairs_import.h"
 #include "support/fixtures.h"
 #include "support/test_platform.h"
 
@@ -130,7 +130,7 @@ TEST(Pairs, SpreadsheetFilesReadAsPairs) {
         {"accents", "\xC3\xA9t\xC3\xA9;summer\n", {"\x82t\x82/-1 summer/-1"}, false},
     };
     for (const Case& c : cases) {
-        const menu::PairsRead r = menu::readPairs(c.text);
+        const PairsRead r = readPairs(c.text);
         EXPECT_TRUE(r.problems.empty()) << c.what << ": " << (r.problems.empty() ? "" : describe(r.problems[0]));
         std::vector<std::string> got;
         for (const Entry& e : r.entries)
@@ -139,8 +139,8 @@ TEST(Pairs, SpreadsheetFilesReadAsPairs) {
         EXPECT_EQ(r.headerSkipped, c.header) << c.what;
     }
     // The first line decided by hand.
-    EXPECT_EQ(menu::readPairs("English;French\nred;rouge\n", menu::HeaderLine::Yes).entries.size(), 1u);
-    EXPECT_EQ(menu::readPairs("left;right\n", menu::HeaderLine::No).entries.size(), 1u);
+    EXPECT_EQ(readPairs("English;French\nred;rouge\n", HeaderLine::Yes).entries.size(), 1u);
+    EXPECT_EQ(readPairs("left;right\n", HeaderLine::No).entries.size(), 1u);
 }
 
 TEST(Pairs, ProblemsAreReportedByLineAndColumnAndNothingIsGuessed) {
@@ -158,7 +158,7 @@ TEST(Pairs, ProblemsAreReportedByLineAndColumnAndNothingIsGuessed) {
         {"", "line 1, column 1: the file holds no pairs"},
     };
     for (const auto& [text, first] : cases) {
-        const menu::PairsRead r = menu::readPairs(text);
+        const PairsRead r = readPairs(text);
         if (first.empty()) {
             EXPECT_TRUE(r.headerSkipped) << text;
             continue;
@@ -198,7 +198,7 @@ TEST(ListChecks, PicturesAndLargeWordsTheGameCannotShowStopPlay) {
         {list(3, 1, "abcdefghi", "x", -1, -1), "Entry 2: \"abcdefghi\" is too long for Large words (at most 8 letters on the right)"},
         {list(0, 0, "abcdefghij", "abcdefghijklmno", -1, -1), ""},
     };
-    for (const auto& [l, why] : cases) EXPECT_EQ(menu::checkListForGame(g, l), why) << l.entries[1].word[0];
+    for (const auto& [l, why] : cases) EXPECT_EQ(checkListForGame(g, l), why) << l.entries[1].word[0];
 }
 
 }  // namespace mq

@@ -314,6 +314,11 @@ Bytes emptyHighScoresBytes() {
 
 // ---------------------------------------------------------------- saving --
 
+std::string backupName(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".bak";
+}
+
 std::string saveFile(Platform& p, const std::string& name, const Bytes& data) {
     switch (p.writeFile(name, data)) {
         case FileStatus::Ok:

@@ -118,6 +118,9 @@ Bytes emptyHighScoresBytes();  // five entries of no initials and 0, as the game
 
 // ---------------------------------------------------------------- saving --
 
+// The backup name of a converted or replaced file: "title3.bak".
+std::string backupName(const std::string& name);
+
 // Writes a whole file through the platform (which replaces it atomically);
 // "" on success, else a line saying what went wrong.
 std::string saveFile(Platform& p, const std::string& name, const Bytes& data);

@@ -64,11 +64,6 @@ std::string editorFileNote(Platform& p, const std::string& name) {
     return name + " is from a text editor: convert it in Topics";
 }
 
-std::string backupName(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".bak";
-}
-
 bool offerConversion(MenuKit& ui, const std::string& name) {
     Platform& p = *ui.game().platform;
     Bytes original;

@@ -2,7 +2,7 @@
 #include "menu/import_screen.h"
 
 #include "menu/convert_screen.h"
-#include "menu/pairs_import.h"
+#include "data/pairs_import.h"
 
 namespace mq::menu {
 

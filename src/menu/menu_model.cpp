@@ -5,7 +5,7 @@
 #include <array>
 
 #include "menu/convert_screen.h"
-#include "menu/list_checks.h"
+#include "data/list_checks.h"
 
 namespace mq::menu {
 

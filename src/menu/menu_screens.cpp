@@ -16,7 +16,7 @@
 #include "menu/convert_screen.h"
 #include "menu/howto_screen.h"
 #include "menu/import_screen.h"
-#include "menu/list_checks.h"
+#include "data/list_checks.h"
 #include "data/content_files.h"
 #include "menu/menu_kit.h"
 #include "menu/menu_model.h"
@@ -649,7 +649,7 @@ void Menu::previewPictures(const Entry& entry, i16 quizMode) {
         const int column = k == 0 ? 6 : 22;
         if (n >= 0) {
             std::vector<std::uint8_t> place(PicturePlaceSize);
-            const std::string why = loadPicture(g_, n, place);
+            const std::string why = checkPicture(g_, n, place);
             if (why.empty()) putSprite(g_, x, 40, place, PutAction::Xor);
             else problems.push_back(why);
         }
