@@ -1,7 +1,7 @@
 // The limits the game puts on its content: the lengths of words and titles,
-// the entries of a word list, the size of a question picture, the topics and
-// the score table. The menu, the content tool's check and its importer all
-// take them from here.
+// the entries of a word list and the size of a question picture (the number
+// of topics and score table places are the game state's own, in game.h). The
+// menu, the content tool's check and its importer all take them from here.
 #pragma once
 
 #include "game/game.h"
@@ -13,7 +13,5 @@ constexpr int MaxTitleLength = 38;            // fits the level header with its 
 constexpr int MaxLastEntry = MaxEntries - 1;  // the highest entry number a word list can name
 constexpr int MaxPictureWidth = 140;          // a question picture fits beside the other one
 constexpr int MaxPictureHeight = 160;         // and inside the playfield
-constexpr int TopicCount = 8;
-constexpr int HighScoreCount = 5;
 
 }  // namespace mq

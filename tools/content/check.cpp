@@ -37,7 +37,7 @@ void checkSettings(const std::map<std::string, std::string>& files, Checker& ck)
     if (s.skillLevel < 0 || s.skillLevel > 2) ck.warn("parms.dat", "skillLevel", "", std::to_string(s.skillLevel) + " is none of 0, 1, 2");
     if (s.startLives < 1 || s.startLives > 9) ck.warn("parms.dat", "startLives", "", std::to_string(s.startLives) + " lives (1 to 9 fit the header)");
     if (s.chaserStyle < 0 || s.chaserStyle > 255) ck.error("parms.dat", "chaserStyle", "", "outside 0 to 255 stops the game (\"Illegal function call\")");
-    if (s.topicNumber < 0 || s.topicNumber > 7) ck.error("parms.dat", "topicNumber", "", std::to_string(s.topicNumber) + " is no topic 0 to 7");
+    if (s.topicNumber < 0 || s.topicNumber >= TopicCount) ck.error("parms.dat", "topicNumber", "", std::to_string(s.topicNumber) + " is no topic 0 to 7");
     if (s.backgroundColor < 0 || s.backgroundColor > 255) ck.error("parms.dat", "backgroundColor", "", "outside 0 to 255 stops the game");
     if (s.paletteNumber < 0 || s.paletteNumber > 255) ck.error("parms.dat", "paletteNumber", "", "outside 0 to 255 stops the game");
     if (s.prizeCount < -1 || s.prizeCount > 3) ck.error("parms.dat", "prizeCount", "", std::to_string(s.prizeCount) + " is outside -1 to 3");
