@@ -43,8 +43,8 @@ TEST(Options, ReadmeTablesAreTheOptionTable) {
 TEST(Options, HelpListsEveryOptionAndVersionIsTheProjects) {
     const Parsed help = parse({"--help"}, "utility");
     EXPECT_EQ(help.options.exitStatus, 0);
-    for (const mq::OptionSpec& spec : mq::optionTable())
-        EXPECT_NE(help.out.find("  " + std::string(spec.name)), std::string::npos) << spec.name;
+    for (const mq::OptionRow& row : mq::optionTable())
+        EXPECT_NE(help.out.find("  " + std::string(row.name)), std::string::npos) << row.name;
     EXPECT_NE(help.out.find("Enter opens or edits"), std::string::npos);
 
     std::smatch m;

@@ -58,7 +58,7 @@ constexpr std::string_view LogMeaning =
     "rule, the lives and the quiz mode; `question` the two words shown with their entry numbers (counted from "
     "1, as the menu counts them) and the answer.";
 
-const OptionSpec Options[] = {
+const OptionRow Options[] = {
     {"--help", "", "show this text", "what it says", false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream& out) {
          out << usageText(o.programName);
@@ -150,20 +150,20 @@ const OptionSpec Options[] = {
      takeFile<&ProgramOptions::soundWav>},
 };
 
-const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : Options)
-        if (spec.name == name) return &spec;
+const OptionRow* findOption(std::string_view name) {
+    for (const OptionRow& row : Options)
+        if (row.name == name) return &row;
     return nullptr;
 }
 
 // "--dir DIR", "--fullscreen"
-std::string synopsis(const OptionSpec& spec) {
-    return spec.argument.empty() ? std::string(spec.name) : std::string(spec.name) + " " + std::string(spec.argument);
+std::string synopsis(const OptionRow& row) {
+    return row.argument.empty() ? std::string(row.name) : std::string(row.name) + " " + std::string(row.argument);
 }
 
 }  // namespace
 
-std::span<const OptionSpec> optionTable() { return Options; }
+std::span<const OptionRow> optionTable() { return Options; }
 
 std::string usageText(std::string_view programName) {
     constexpr std::size_t Indent = 2, Column = 23;
@@ -171,14 +171,14 @@ std::string usageText(std::string_view programName) {
     s << "Usage: " << programName << " [options]\n"
       << "Started in a game directory without options, runs there in a window.\n\n";
     bool headlessPart = false;
-    for (const OptionSpec& spec : Options) {
-        if (spec.headlessOnly && !headlessPart) {
+    for (const OptionRow& row : Options) {
+        if (row.headlessOnly && !headlessPart) {
             s << "Headless options:\n";
             headlessPart = true;
         }
-        std::string head = std::string(Indent, ' ') + synopsis(spec);
+        std::string head = std::string(Indent, ' ') + synopsis(row);
         head.append(head.size() < Column ? Column - head.size() : 1, ' ');
-        std::string help(spec.help);
+        std::string help(row.help);
         for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
             help.insert(at + 1, Column, ' ');
         s << head << help << "\n";
@@ -200,15 +200,15 @@ std::string optionsMarkdown(bool headlessOnly) {
         if (!names.empty()) table += "| " + names + " | " + meaning + " |\n";
         names.clear();
     };
-    for (const OptionSpec& spec : Options) {
-        if (spec.headlessOnly != headlessOnly) continue;
-        if (!spec.readme.empty()) {
+    for (const OptionRow& row : Options) {
+        if (row.headlessOnly != headlessOnly) continue;
+        if (!row.readme.empty()) {
             endRow();
-            meaning = spec.readme;
+            meaning = row.readme;
         } else {
             names += ", ";
         }
-        names += "`" + synopsis(spec) + "`";
+        names += "`" + synopsis(row) + "`";
     }
     endRow();
     return table;
@@ -234,17 +234,17 @@ ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view 
                 arg.resize(eq);
             }
         }
-        const OptionSpec* spec = findOption(arg);
+        const OptionRow* row = findOption(arg);
         // A switch given a value is no option of ours.
-        if (!spec || (spec->argument.empty() && value)) return bad("unknown option '" + std::string(argv[i]) + "'");
-        if (!spec->argument.empty()) {
+        if (!row || (row->argument.empty() && value)) return bad("unknown option '" + std::string(argv[i]) + "'");
+        if (!row->argument.empty()) {
             if (!value && i + 1 < argc) value = argv[++i];
-            if (!value || (value->empty() && !spec->emptyAllowed))
-                return bad(arg + " needs " + std::string(spec->needs));
+            if (!value || (value->empty() && !row->emptyAllowed))
+                return bad(arg + " needs " + std::string(row->needs));
         }
-        if (std::string problem = spec->take(o, value.value_or(""), out); !problem.empty()) return bad(problem);
+        if (std::string problem = row->take(o, value.value_or(""), out); !problem.empty()) return bad(problem);
         if (o.exitStatus) return o;
-        if (spec->headlessOnly) headlessOption = spec->name;
+        if (row->headlessOnly) headlessOption = row->name;
     }
     if (!headlessOption.empty() && !o.headless) return bad(std::string(headlessOption) + " needs --headless");
     return o;

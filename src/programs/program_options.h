@@ -42,7 +42,7 @@ struct ProgramOptions {
     std::string soundWav;
 };
 
-struct OptionSpec {
+struct OptionRow {
     std::string_view name;      // "--dir"
     std::string_view argument;  // "DIR"; empty for a switch
     std::string_view help;      // the --help text; "\n" continues on the next line
@@ -56,7 +56,7 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help and the README list them.
-std::span<const OptionSpec> optionTable();
+std::span<const OptionRow> optionTable();
 
 // Reads the options. Headless-only options without --headless are refused.
 ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view programName,
