@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "data/editor_text.h"
 #include "data/content_files.h"
+#include "data/editor_text.h"
 #include "data/pairs_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/image.h"
+#include "data/list_checks.h"
+#include "data/pairs_import.h"
 #include "data/wordlist.h"
 #include "devices/screen.h"
 #include "game/control.h"
 #include "game/flow.h"
-#include "data/list_checks.h"
-#include "data/content_files.h"
 #include "menu/menu_model.h"
 #include "menu/menu_screens.h"
-#include "data/pairs_import.h"
 #include "support/fixtures.h"
 #include "support/test_platform.h"
 

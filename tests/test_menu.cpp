@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/content_files.h"
 #include "data/image.h"
 #include "data/wordlist.h"
 #include "devices/files.h"
@@ -12,11 +13,10 @@
 #include "devices/screen.h"
 #include "game/control.h"
 #include "game/game.h"
-#include "data/content_files.h"
-#include "platform/directory.h"
 #include "menu/menu_model.h"
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
+#include "platform/directory.h"
 #include "support/test_platform.h"
 
 namespace mq {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/editor_text.h"
 #include "data/content_files.h"
+#include "data/editor_text.h"
 
 namespace mq {
 

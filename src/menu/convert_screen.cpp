@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "data/editor_text.h"
 #include "data/content_files.h"
+#include "data/editor_text.h"
 
 namespace mq::menu {
 

@@ -12,10 +12,10 @@
 
 #include "content/content.h"
 #include "data/bank.h"
+#include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/image.h"
 #include "devices/screen.h"
-#include "data/content_files.h"
 #include "platform/directory.h"
 
 namespace mq::content {
