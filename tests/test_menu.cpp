@@ -709,6 +709,17 @@ TEST_F(Menu, PairsFromAFileTakeThePlaceOfTheEntriesAndAreSaved) {
               " 1 \r\n 2 \r\n 0 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\"vert, clair\"\r\n-1 \r\ngreen\r\n-1 \r\n\x1a");
 }
 
+TEST_F(Menu, APairsFileThatCannotBeReadSaysWhy) {
+    p.setFile("locked.csv", "blue;bleu\r\n");
+    p.unreadableFiles = {"locked.csv"};
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter});
+    erase(9);
+    type("locked.csv");
+    keys({Enter});
+    const std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Cannot read locked.csv: Permission"), std::string::npos) << shown;
+}
+
 TEST_F(Menu, SaveIsRefusedForAPictureThatDoesNotExist) {
     // Topic 0, entry 1, left picture 0 -> 2 (an empty place of set0.dat), save.
     keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, KeyDown, KeyRight, KeyRight, Esc,

@@ -139,6 +139,7 @@ FileStatus AtomicWrite::failed(int error) {
 void AtomicWrite::abandon() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    staged_ = false;
     if (temp_.empty()) return;
     // Only the file this write created: a file put in its place meanwhile stays.
     struct stat st {};
@@ -191,6 +192,11 @@ FileStatus AtomicWrite::begin(const std::string& path) {
 }
 
 FileStatus AtomicWrite::commit(const std::vector<std::uint8_t>& data) {
+    const FileStatus s = stage(data);
+    return s == FileStatus::Ok ? commit() : s;
+}
+
+FileStatus AtomicWrite::stage(const std::vector<std::uint8_t>& data) {
     if (fd_ < 0) return failed(error_ ? error_ : EBADF);
     std::size_t done = 0;
     while (done < data.size()) {
@@ -205,6 +211,13 @@ FileStatus AtomicWrite::commit(const std::vector<std::uint8_t>& data) {
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return failed(errno);
+    staged_ = true;
+    return FileStatus::Ok;
+}
+
+FileStatus AtomicWrite::commit() {
+    if (!staged_) return failed(error_ ? error_ : EBADF);
+    staged_ = false;
     if (::rename(temp_.c_str(), path_.c_str()) != 0) return failed(errno);
     temp_.clear();
     int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -33,6 +33,10 @@ public:
 
     FileStatus begin(const std::string& path);
     FileStatus commit(const std::vector<std::uint8_t>& data);
+    // commit() in two steps: the data written and synced in the temporary
+    // file, then the rename, so something else can be done in between.
+    FileStatus stage(const std::vector<std::uint8_t>& data);
+    FileStatus commit();
     void abandon();  // removes the temporary file of a begun write
     int errorNumber() const { return error_; }
 
@@ -41,6 +45,7 @@ private:
 
     std::string path_, temp_, dir_;
     int fd_ = -1;
+    bool staged_ = false;
     int error_ = 0;
     dev_t dev_ = 0;
     ino_t ino_ = 0;

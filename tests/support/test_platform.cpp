@@ -77,6 +77,11 @@ const std::vector<std::uint8_t>* TestPlatform::findFile(const std::string& name)
 }
 
 FileStatus TestPlatform::readFile(const std::string& name, std::vector<std::uint8_t>& out) {
+    for (const std::string& u : unreadableFiles)
+        if (lower(u) == lower(name)) {
+            problem = name + ": Permission denied";
+            return FileStatus::Unreadable;
+        }
     const auto* f = findFile(name);
     if (!f) return FileStatus::NotFound;
     out = *f;

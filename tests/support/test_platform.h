@@ -49,8 +49,9 @@ public:
     // Folders of the game directory: a file "logs/a.jsonl" of `files` is in folder "logs".
     std::vector<std::string> folders;
     std::vector<std::string> unreadableFolders;  // listing them fails with "Permission denied"
+    std::vector<std::string> unreadableFiles;    // reading them fails with "Permission denied"
     int folderFileReads = 0;                     // files of folders read
-    std::string problem;                         // the reason of the last failed folder operation
+    std::string problem;                         // the reason of the last failed read
     std::vector<std::string> programs{"UTILITY.EXE"};
     bool failWrites = false;   // writeFile reports DiskFull
     int fatalCount = 0;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,18 @@ int convertEditorFiles(const std::vector<std::string>& paths);
 // in GAME_DIR (header: -1 guess, 0 none, 1 the first line is one).
 int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int header);
 
-// Files of a directory, names matched whatever their letter case.
+// A file or folder that exists but cannot be read: the tool stops with its
+// path and the system's reason ("content/mazes.txt: Permission denied"),
+// never taking it for a missing one.
+struct ReadFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Files of a directory, names matched whatever their letter case; nothing
+// when there is none; ReadFailure when the file or the folder cannot be read.
 std::optional<std::string> readFileNoCase(const std::string& dir, const std::string& name);
+// The regular files of a folder, sorted; ReadFailure when it cannot be listed.
+std::vector<std::string> folderFiles(const std::string& dir);
 // Replaces the file atomically; false with the reason in `error`.
 bool writeFile(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 // The lines of a text, LF or CR LF ends; a last line without an end counts.

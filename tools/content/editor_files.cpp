@@ -1,6 +1,8 @@
 // The content tool's verbs for files from text editors and spreadsheets:
 // `convert` turns a word list or titles.txt saved by an editor into the
 // game's form, `import-pairs` fills a topic from a CSV or tab-separated file.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "data/editor_text.h"
 #include "data/list_checks.h"
 #include "data/pairs_import.h"
+#include "platform/directory.h"
 
 namespace mq::content {
 
@@ -18,20 +21,48 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The file's bytes; nothing, after telling why, when it cannot be read.
 std::optional<std::string> readPath(const fs::path& path) {
-    if (!fs::is_regular_file(path)) return std::nullopt;
-    return readFileNoCase(path.parent_path().empty() ? "." : path.parent_path().string(), path.filename().string());
+    std::string text, why;
+    switch (mq::readRegularFile(path.string(), [&](std::string_view piece) { text.append(piece); }, why)) {
+        case mq::FileStatus::Ok: return text;
+        case mq::FileStatus::NotFound:
+            // Another spelling of the name, as the game finds its files.
+            try {
+                if (auto found = readFileNoCase(path.parent_path().empty() ? "." : path.parent_path().string(),
+                                                path.filename().string()))
+                    return found;
+                why = std::strerror(ENOENT);
+            } catch (const ReadFailure& e) {
+                why = e.what();
+            }
+            break;
+        default: break;
+    }
+    std::cerr << path.string() << ": cannot be read: " << why << "\n";
+    return std::nullopt;
 }
 
-// Keeps the old file under its backup name, then writes the new one.
+// Writes the new file beside the old one first; only once it is safely
+// written does the old file become the backup (an earlier backup stays
+// until then), and the new one takes its place.
 bool replaceWithBackup(const fs::path& path, const std::string& old, const std::string& bytes) {
     const fs::path backup = path.parent_path() / backupName(path.filename().string());
-    if (!writeFile(backup.string(), old)) {
-        std::cerr << backup.string() << ": cannot be written; " << path.string() << " is unchanged\n";
+    mq::AtomicWrite next;
+    if (next.begin(path.string()) != mq::FileStatus::Ok ||
+        next.stage(std::vector<std::uint8_t>(bytes.begin(), bytes.end())) != mq::FileStatus::Ok) {
+        std::cerr << path.string() << ": cannot be written: " << std::strerror(next.errorNumber())
+                  << "; it is unchanged\n";
         return false;
     }
-    if (!writeFile(path.string(), bytes)) {
-        std::cerr << path.string() << ": cannot be written; it is unchanged\n";
+    std::string error;
+    if (!writeFile(backup.string(), old, &error)) {
+        std::cerr << backup.string() << ": cannot be written: " << error << "; " << path.string() << " is unchanged\n";
+        return false;
+    }
+    if (next.commit() != mq::FileStatus::Ok) {
+        std::cerr << path.string() << ": cannot be written: " << std::strerror(next.errorNumber())
+                  << "; it is unchanged\n";
         return false;
     }
     return true;
@@ -49,7 +80,6 @@ int convertEditorFiles(const std::vector<std::string>& paths) {
         const fs::path path(name);
         const auto bytes = readPath(path);
         if (!bytes) {
-            std::cerr << name << ": cannot be read\n";
             status = 1;
             continue;
         }
@@ -81,7 +111,6 @@ int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDi
                                                       : HeaderLine::Yes;
     const auto text = readPath(pairsFile);
     if (!text) {
-        std::cerr << pairsFile << ": cannot be read\n";
         return 1;
     }
     const PairsRead pairs = readPairs(*text, header);
@@ -93,17 +122,12 @@ int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDi
     // The topic keeps its quiz mode and large words; a new topic gets pictures
     // and words (mode 0) when the pairs have pictures, else words only.
     std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(gameDir, ec)) {
-        std::string n = e.path().filename().string();
+    for (const std::string& entry : folderFiles(gameDir)) {
+        std::string n = entry;
         for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         // The picture sets and the topic's list are all the checks read.
         const bool needed = (n.rfind("set", 0) == 0 && n.ends_with(".dat")) || n == topicFileName(topic);
-        if (e.is_regular_file() && needed) files[n] = readFileNoCase(gameDir, n).value_or("");
-    }
-    if (ec) {
-        std::cerr << gameDir << ": cannot read the directory\n";
-        return 1;
+        if (needed) files[n] = readFileNoCase(gameDir, entry).value_or("");
     }
     const std::string name = topicFileName(topic);
     WordListData list;

@@ -59,12 +59,21 @@ std::optional<int> wholeNumber(const std::string& text, int min, int max) {
 }
 
 int build(const std::string& src, const std::string& out, bool reset) {
+    std::error_code same;
+    if (fs::equivalent(src, out, same)) {
+        std::cerr << "mazequiz-content: " << out << " is the source folder itself; a build writes into another "
+                     "folder, nothing changed\n";
+        return 1;
+    }
+    // A game folder that cannot be listed would look empty: every player file
+    // would count as missing and be replaced.
+    std::error_code ec;
+    if (fs::exists(out, ec)) folderFiles(out);
     std::vector<Problem> problems;
     const Sources s = readSources(src, problems);
     if (!report(problems)) return 1;
     const auto files = buildFiles(s, problems);
     if (!report(problems)) return 1;
-    std::error_code ec;
     fs::create_directories(out, ec);
     const BuildPlan plan = planBuild(out, files, reset);
     for (const auto& [name, bytes] : files) {
@@ -272,6 +281,9 @@ int main(int argc, char** argv) {
             if (!scale) return badUsage("--scale takes a whole number from 1 to 8");
             return render(argv[2], argv[3], *scale);
         }
+    } catch (const ReadFailure& e) {
+        std::cerr << "mazequiz-content: cannot read " << e.what() << "; nothing changed\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "mazequiz-content: " << e.what() << '\n';
         return 2;
