@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/content_files.h"
+#include "data/ansi_text.h"
 #include "data/editor_text.h"
 #include "data/image.h"
 #include "data/list_checks.h"
@@ -66,6 +67,26 @@ TEST(EditorText, EditorFilesAreToldFromTheGamesOwn) {
         {"after the end-of-text byte", "a\r\n\x1a\nmore\n", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(editorTextSigns(c.bytes), c.signs) << c.what;
+}
+
+TEST(EditorText, AnAnsiEditorsTextIsToldByItsLettersAndConverted) {
+    struct Case {
+        std::string bytes;
+        bool windows1252;
+    };
+    for (const Case& c : std::vector<Case>{{"caf\xE9\r\n", true},
+                                           {"na\xEFve\r\n", true},
+                                           {"\xDC" "ber\n", true},
+                                           {"caf\xC3\xA9\r\n", false},      // UTF-8
+                                           {"Espa\xA4" "a\r\n", false},     // the game's own n with tilde
+                                           {"x \xE9 y\r\n", false},        // a sign on its own, no letter beside
+                                           {"3\xD7" "4\r\n", false},        // the multiplication sign
+                                           {"plain\r\n", false}})
+        EXPECT_EQ(looksLikeWindows1252(c.bytes), c.windows1252) << c.bytes;
+    EXPECT_EQ(windows1252ToUtf8("caf\xE9 \x80 \x81\x1a rest"), "caf\xC3\xA9 \xE2\x82\xAC \xEF\xBF\xBD");
+    EXPECT_TRUE(editorForm("na\xEFve\r\n").windows1252);
+    EXPECT_EQ(editorForm("na\xEFve\r\n").utf8, "na\xC3\xAFve\r\n");
+    EXPECT_TRUE(editorForm("Espa\xA4" "a\r\n").signs.empty());
 }
 
 TEST(EditorText, ConvertedListReadsInTheGameAsWritten) {

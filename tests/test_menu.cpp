@@ -688,6 +688,30 @@ TEST_F(Menu, AnEditorsWordListIsShownConvertedAndConvertedOnRequest) {
     EXPECT_EQ(list.entries[1].picture[1], 1);
 }
 
+TEST_F(Menu, AnAnsiEditorsWordListIsToldAndConvertedFromWindows1252) {
+    // CR LF and one byte a letter, as the game's own form, but Windows-1252's letters.
+    const std::string ansi = "1\r\n0\r\n0\r\ncaf\xE9\r\n-1\r\nna\xEFve\r\n-1\r\n\xFC" "ber\r\n-1\r\nover\r\n-1\r\n";
+    p.setFile("title0.txt", ansi);
+    keys({Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("title0.txt is from a text"), std::string::npos) << shown;
+    EXPECT_TRUE(p.chained.empty());
+    Game g1(p);
+    keys({KeyDown, KeyDown, Enter, Enter});
+    shown = screenWhenKeysRunOut(g1);
+    EXPECT_NE(shown.find("Windows-1252"), std::string::npos) << shown;
+    p.onPoll = nullptr;
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, Enter, "c", "y", Esc, Esc, KeyEnd, Enter});
+    ASSERT_TRUE(run(g2));
+    EXPECT_EQ(p.fileText("title0.bak"), ansi);
+    const WordListData list = readBackWordList(p.files["title0.txt"]);
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[0].word[0], "caf\x82");  // the game's e with acute
+    EXPECT_EQ(list.entries[0].word[1], "na\x8Bve");
+    EXPECT_EQ(list.entries[1].word[0], "\x81" "ber");
+}
+
 TEST_F(Menu, PairsFromAFileTakeThePlaceOfTheEntriesAndAreSaved) {
     p.setFile("words.csv", "left;right\r\nblue;bleu\r\n\"vert, clair\";green\r\n");
     p.setFile("bad.csv", "a;b\nsun;Stra\xC5\x91" "e\n");

@@ -94,7 +94,8 @@ Art renderFigures(const std::string& mzBytes);
 
 // Word lists and titles.txt saved by a text editor, converted in place (the
 // old file kept as NAME.bak); exit status 0 when all are in the game's form.
-int convertEditorFiles(const std::vector<std::string>& paths);
+// With `fromWindows1252` the files are taken as an ANSI editor's Windows-1252.
+int convertEditorFiles(const std::vector<std::string>& paths, bool fromWindows1252 = false);
 // Pairs from a CSV or tab-separated file in place of topic `topic`'s entries
 // in GAME_DIR (header: -1 guess, 0 none, 1 the first line is one).
 int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int header);

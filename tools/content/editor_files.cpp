@@ -9,6 +9,7 @@
 
 #include "content/content.h"
 #include "content/tool_platform.h"
+#include "data/ansi_text.h"
 #include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/list_checks.h"
@@ -68,13 +69,25 @@ bool replaceWithBackup(const fs::path& path, const std::string& old, const std::
     return true;
 }
 
+// Well-formed UTF-8 with letters beyond ASCII: no Windows-1252 text.
+bool isUtf8WithLetters(std::string_view text) {
+    bool multibyte = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char d = decodeUtf8(text, i);
+        if (d.length == 0) return false;
+        multibyte = multibyte || d.length > 1;
+        i += d.length;
+    }
+    return multibyte;
+}
+
 void reportProblems(const std::string& file, const std::vector<TextProblem>& problems) {
     for (const TextProblem& p : problems) std::cout << file << ": " << describe(p) << '\n';
 }
 
 }  // namespace
 
-int convertEditorFiles(const std::vector<std::string>& paths) {
+int convertEditorFiles(const std::vector<std::string>& paths, bool fromWindows1252) {
     int status = 0;
     for (const std::string& name : paths) {
         const fs::path path(name);
@@ -83,12 +96,28 @@ int convertEditorFiles(const std::vector<std::string>& paths) {
             status = 1;
             continue;
         }
-        const std::string signs = editorTextSigns(*bytes);
+        EditorForm form = editorForm(*bytes);
+        if (form.windows1252 && !fromWindows1252) {
+            std::cout << name << ": looks saved by an ANSI editor (Windows-1252: letters such as \xC3\xA9 and \xC3\xBC "
+                         "are one byte each, which the game shows as other signs); left unchanged. Convert it with: "
+                         "mazequiz-content convert --from windows-1252 " << name << '\n';
+            status = 1;
+            continue;
+        }
+        if (fromWindows1252 && !form.windows1252) {
+            if (isUtf8WithLetters(*bytes)) {
+                std::cout << name << ": is no Windows-1252 text (" << form.signs << "); convert it without --from\n";
+                status = 1;
+                continue;
+            }
+            form = {"Windows-1252 text", windows1252ToUtf8(*bytes), true};
+        }
+        const std::string& signs = form.signs;
         if (signs.empty()) {
             std::cout << name << ": already in the game's form, left unchanged\n";
             continue;
         }
-        const GameText converted = utf8ToGameText(*bytes);
+        const GameText converted = utf8ToGameText(form.utf8);
         if (!converted.problems.empty()) {
             reportProblems(name, converted.problems);
             std::cout << name << ": not converted (" << signs << ")\n";

@@ -29,7 +29,7 @@ int usage() {
                  "       mazequiz-content import PICTURE.png OUT.txt [--number N] [--palette 0|1]\n"
                  "                               [--background 0-15] [--max WxH]\n"
                  "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n"
-                 "       mazequiz-content convert TEXT_FILE...\n"
+                 "       mazequiz-content convert [--from windows-1252] TEXT_FILE...\n"
                  "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n";
     return 2;
 }
@@ -268,7 +268,18 @@ int main(int argc, char** argv) {
         if (cmd == "check" && argc == 3) return check(argv[2]);
         if (cmd == "export" && argc == 4) return exportData(argv[2], argv[3]);
         if (cmd == "import" && argc >= 4) return importPicture(argc, argv);
-        if (cmd == "convert" && argc >= 3) return convertEditorFiles({argv + 2, argv + argc});
+        if (cmd == "convert" && argc >= 3) {
+            std::vector<std::string> files(argv + 2, argv + argc);
+            bool fromWindows1252 = false;
+            if (files[0] == "--from" || files[0].starts_with("--from=")) {
+                const std::string from = files[0] == "--from" ? (files.size() > 1 ? files[1] : "") : files[0].substr(7);
+                if (from != "windows-1252") return badUsage("convert --from takes windows-1252");
+                files.erase(files.begin(), files.begin() + (files[0] == "--from" ? 2 : 1));
+                fromWindows1252 = true;
+            }
+            if (files.empty()) return usage();
+            return convertEditorFiles(files, fromWindows1252);
+        }
         if (cmd == "import-pairs" && (argc == 5 || argc == 6)) {
             const std::string option = argc == 6 ? argv[5] : "";
             if (!option.empty() && option != "--header" && option != "--no-header") return usage();
