@@ -149,6 +149,8 @@ TEST(Pairs, SpreadsheetFilesReadAsPairs) {
         {"header by picture column", "English;French;Picture\nred;rouge;7\n", {"red/7 rouge/-1"}, true},
         {"trailing empty cells", "hot;cold;;;\n", {"hot/-1 cold/-1"}, false},
         {"accents", "\xC3\xA9t\xC3\xA9;summer\n", {"\x82t\x82/-1 summer/-1"}, false},
+        {"rows of separators alone are blank rows", ";;;\r\nhot;cold\r\n;;\r\n\"\";\r\nwet;dry\r\n;;;;\r\n",
+         {"hot/-1 cold/-1", "wet/-1 dry/-1"}, false},
     };
     for (const Case& c : cases) {
         const PairsRead r = readPairs(c.text);
@@ -177,6 +179,12 @@ TEST(Pairs, ProblemsAreReportedByLineAndColumnAndNothingIsGuessed) {
         {"\"open;b\n", "line 1, column 1: the double quote opened here is not closed on this line"},
         {many, "line 21, column 1: a topic holds at most 20 pairs"},
         {"", "line 1, column 1: the file holds no pairs"},
+        {";;;\n;;\n", "line 1, column 1: the file holds no pairs"},
+        // A long cell is quoted by its start only.
+        {"a;b\n" + std::string(1 << 20, 'x') + ";y\n",
+         "line 2, column 1: \"xxxxxxxxxxxxxxxxxxxxxxxx\xE2\x80\xA6\" is longer than 15 characters"},
+        {"a;b\nc;d;" + std::string(100, '7') + "\n",
+         "line 2, column 5: \"777777777777777777777777\xE2\x80\xA6\" is no picture number (-1 for none, 0 to 32767)"},
     };
     for (const auto& [text, first] : cases) {
         const PairsRead r = readPairs(text);
