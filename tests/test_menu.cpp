@@ -797,6 +797,10 @@ TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
     EXPECT_TRUE(unknown.options.playLog);
     EXPECT_TRUE(unknown.options.askName);  // the default
     EXPECT_EQ(menu::parseMenuOptions(bytes("play_log = yes\n")).result.state, ReadState::Unreadable);
+    p.setFile("menu.cfg", "play_log = on\n");
+    p.unreadableFiles = {"menu.cfg"};
+    EXPECT_EQ(menu::readMenuOptions(p).result.message, "menu.cfg cannot be read (Permission denied); it is left unchanged");
+    p.unreadableFiles.clear();
 
     struct NameCase {
         std::string name, part;

@@ -2,7 +2,9 @@
 // checks a game directory, and converts between data files, pictures and
 // sources.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "content/content.h"
 #include "devices/files.h"
+#include "platform/directory.h"
 #include "platform/output_file.h"
 
 namespace fs = std::filesystem;
@@ -107,21 +110,16 @@ int check(const std::string& dir) {
 }
 
 int exportData(const std::string& file, const std::string& dir) {
-    if (std::string why = inputProblem(file); !why.empty()) {
-        std::cerr << file << ": cannot be read: " << why << "\n";
+    std::string text, why;
+    if (const mq::FileStatus s = mq::readRegularFile(file, [&](std::string_view piece) { text.append(piece); }, why);
+        s != mq::FileStatus::Ok) {
+        std::cerr << file << ": cannot be read: " << (s == mq::FileStatus::NotFound ? std::strerror(ENOENT) : why) << "\n";
         return 1;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << file << ": cannot be read\n";
-        return 1;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
     std::string name = fs::path(file).filename().string();
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::vector<Problem> problems;
-    const auto sources = exportFile(name, bytes.str(), problems);
+    const auto sources = exportFile(name, text, problems);
     if (!report(problems) || sources.empty()) return 1;
     std::error_code ec;
     fs::create_directories(dir, ec);
