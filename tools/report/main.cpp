@@ -147,8 +147,8 @@ bool readLog(const LogFile& log, LogTally& tally) {
     return true;
 }
 
-// Both files or neither: each is written beside its place first, and only
-// then are they put in place.
+// Both files or neither: each is written and synced beside its place
+// first, and only then are both renamed into place.
 bool writeBoth(const std::string& html, const std::string& htmlText, const std::string& csv,
                const std::string& csvText) {
     mq::AtomicWrite page, table;
@@ -158,10 +158,12 @@ bool writeBoth(const std::string& html, const std::string& htmlText, const std::
     };
     if (page.begin(html) != mq::FileStatus::Ok) return failed(html, page);
     if (table.begin(csv) != mq::FileStatus::Ok) return failed(csv, table);
-    if (page.commit(std::vector<std::uint8_t>(htmlText.begin(), htmlText.end())) != mq::FileStatus::Ok)
+    if (page.stage(std::vector<std::uint8_t>(htmlText.begin(), htmlText.end())) != mq::FileStatus::Ok)
         return failed(html, page);
-    if (table.commit(std::vector<std::uint8_t>(csvText.begin(), csvText.end())) != mq::FileStatus::Ok)
+    if (table.stage(std::vector<std::uint8_t>(csvText.begin(), csvText.end())) != mq::FileStatus::Ok)
         return failed(csv, table);
+    if (page.commit() != mq::FileStatus::Ok) return failed(html, page);
+    if (table.commit() != mq::FileStatus::Ok) return failed(csv, table);
     return true;
 }
 
