@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game/control.h"
-#include "platform/headless.h"
-#include "platform/keyfile.h"
+#include "platform/headless/headless.h"
+#include "platform/host/keyfile.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/control.h"
 #include "game/game.h"
 #include "menu/menu_files.h"
-#include "platform/directory.h"
+#include "platform/host/directory.h"
 #include "menu/menu_model.h"
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"

@@ -12,10 +12,10 @@
 
 #include "game/game.h"
 #include "report/utf8.h"
-#include "platform/headless.h"
-#include "platform/keyfile.h"
+#include "platform/headless/headless.h"
+#include "platform/host/keyfile.h"
 #ifdef MQ_HAVE_SDL
-#include "platform/sdl_platform.h"
+#include "platform/desktop/sdl_platform.h"
 #endif
 
 namespace mq {

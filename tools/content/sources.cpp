@@ -16,7 +16,7 @@
 #include "data/image.h"
 #include "devices/screen.h"
 #include "menu/menu_files.h"
-#include "platform/directory.h"
+#include "platform/host/directory.h"
 
 namespace mq::content {
 

@@ -1,4 +1,4 @@
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 #include <strings.h>
 
@@ -8,8 +8,8 @@
 #include <ostream>
 
 #include "game/control.h"
-#include "platform/png_writer.h"
-#include "platform/speaker.h"
+#include "platform/host/png_writer.h"
+#include "platform/host/speaker.h"
 
 namespace mq {
 

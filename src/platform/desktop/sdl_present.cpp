@@ -1,4 +1,4 @@
-#include "platform/sdl_present.h"
+#include "platform/desktop/sdl_present.h"
 
 #include <SDL.h>
 

@@ -13,10 +13,10 @@
 
 #include "game/game.h"
 #include "menu/menu_options.h"
-#include "platform/directory.h"
-#include "platform/folder.h"
+#include "platform/host/directory.h"
+#include "platform/host/folder.h"
 #include "report/utf8.h"
-#include "platform/web_platform.h"
+#include "platform/browser/web_platform.h"
 #include "programs/common_runs.h"
 
 // The page's settings: the program to start with (0 the menu, 1 the game) and

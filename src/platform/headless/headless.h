@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory_platform.h"
-#include "platform/keyfile.h"
-#include "platform/output_file.h"
+#include "platform/host/directory_platform.h"
+#include "platform/host/keyfile.h"
+#include "platform/host/output_file.h"
 #include "platform/platform.h"
 
 namespace mq {

@@ -1,10 +1,10 @@
-#include "platform/png_writer.h"
+#include "platform/host/png_writer.h"
 
 #include <png.h>
 
 
 #include "devices/screen.h"
-#include "platform/output_file.h"
+#include "platform/host/output_file.h"
 
 namespace mq {
 

@@ -1,4 +1,4 @@
-#include "platform/web_audio.h"
+#include "platform/browser/web_audio.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_platform.h"
+#include "platform/desktop/sdl_platform.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -16,12 +16,12 @@
 
 #include "devices/screen.h"
 #include "game/control.h"
-#include "platform/headless.h"
-#include "platform/png_writer.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_events.h"
-#include "platform/sdl_keys.h"
-#include "platform/sdl_present.h"
+#include "platform/headless/headless.h"
+#include "platform/host/png_writer.h"
+#include "platform/desktop/sdl_audio.h"
+#include "platform/desktop/sdl_events.h"
+#include "platform/desktop/sdl_keys.h"
+#include "platform/desktop/sdl_present.h"
 
 namespace mq {
 

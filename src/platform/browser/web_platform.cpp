@@ -1,4 +1,4 @@
-#include "platform/web_platform.h"
+#include "platform/browser/web_platform.h"
 
 #include <emscripten.h>
 
@@ -10,8 +10,8 @@
 
 #include "devices/screen.h"
 #include "game/control.h"
-#include "platform/key_strings.h"
-#include "platform/web_keys.h"
+#include "platform/host/key_strings.h"
+#include "platform/browser/web_keys.h"
 
 // The page's side (web/page.js, the global `mqPage`).
 EM_JS(void, mq_screen_changed, (const std::uint8_t* pixels, std::uint32_t c0, std::uint32_t c1, std::uint32_t c2,

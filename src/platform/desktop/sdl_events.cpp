@@ -1,4 +1,4 @@
-#include "platform/sdl_events.h"
+#include "platform/desktop/sdl_events.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory_platform.h"
-#include "platform/output_file.h"
+#include "platform/host/directory_platform.h"
+#include "platform/host/output_file.h"
 #include "platform/platform.h"
-#include "platform/sdl_events.h"
-#include "platform/sdl_present.h"
+#include "platform/desktop/sdl_events.h"
+#include "platform/desktop/sdl_present.h"
 
 struct SDL_Window;
 struct _SDL_Joystick;

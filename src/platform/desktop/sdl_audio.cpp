@@ -2,14 +2,14 @@
 // schedule; the samples it has taken are the clock the game waits on, so the
 // tunes pace the game exactly as the sound is heard. With no device the same
 // waits run on the wall clock.
-#include "platform/sdl_audio.h"
+#include "platform/desktop/sdl_audio.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/speaker.h"
+#include "platform/host/speaker.h"
 
 namespace mq {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/directory.h"
-#include "platform/folder.h"
+#include "platform/host/directory.h"
+#include "platform/host/folder.h"
 #include "platform/platform.h"
 
 namespace mq {

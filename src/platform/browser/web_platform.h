@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory_platform.h"
+#include "platform/host/directory_platform.h"
 #include "platform/platform.h"
-#include "platform/web_audio.h"
+#include "platform/browser/web_audio.h"
 
 namespace mq {
 

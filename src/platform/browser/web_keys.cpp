@@ -1,6 +1,6 @@
-#include "platform/web_keys.h"
+#include "platform/browser/web_keys.h"
 
-#include "platform/key_strings.h"
+#include "platform/host/key_strings.h"
 
 namespace mq {
 

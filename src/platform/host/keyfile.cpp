@@ -1,4 +1,4 @@
-#include "platform/keyfile.h"
+#include "platform/host/keyfile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/speaker.h"
+#include "platform/host/speaker.h"
 
 namespace mq {
 

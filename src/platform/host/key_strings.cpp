@@ -1,4 +1,4 @@
-#include "platform/key_strings.h"
+#include "platform/host/key_strings.h"
 
 #include "devices/codepage.h"
 

@@ -1,4 +1,4 @@
-#include "platform/folder.h"
+#include "platform/host/folder.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/directory.h"
+#include "platform/host/directory.h"
 
 namespace mq {
 
