@@ -264,18 +264,7 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
     return p;
 }
 
-int finishPlatform(Platform& platform, int status) {
-    if (auto* h = dynamic_cast<HeadlessPlatform*>(&platform)) {
-        if (!h->finish() && status == 0) status = 1;
-    }
-#ifdef MQ_HAVE_SDL
-    if (auto* s = dynamic_cast<SdlPlatform*>(&platform)) {
-        if (!s->closeLog(std::cerr) && status == 0) status = 1;
-        s->close();
-    }
-#endif
-    return status;
-}
+int finishPlatform(Platform& platform, int status) { return platform.finish(status); }
 
 int programMain(int argc, const char* const* argv, std::string_view programName, int (*run)(Game& g)) {
     // A file size limit makes a write fail with EFBIG, reported as "Disk full",

@@ -98,8 +98,6 @@ bool TestPlatform::programExists(const std::string& name) {
     return std::any_of(programs.begin(), programs.end(), [&](const std::string& p) { return lower(p) == lower(name); });
 }
 
-void TestPlatform::chain(const std::string& name) { chainWith(name, {}); }
-
 void TestPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
     chained.push_back(name);
     chainArguments.push_back(arguments);

@@ -69,7 +69,6 @@ public:
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
     bool programExists(const std::string& name) override;
-    void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     std::vector<FolderFile> readFolder(const std::string& folder) override;
     bool makeFolder(const std::string& folder) override;

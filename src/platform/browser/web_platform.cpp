@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <iostream>
 
 #include "devices/screen.h"
@@ -25,8 +24,8 @@ EM_JS(void, mq_program_started, (const char* name), { mqPage.programStarted(UTF8
 namespace {
 
 // The page's type-ahead buffer: filled by the key events, read by the game.
-std::deque<std::string>& typeAhead() {
-    static std::deque<std::string> keys;
+mq::TypeAhead& typeAhead() {
+    static mq::TypeAhead keys;
     return keys;
 }
 std::uint64_t keyPresses = 0;
@@ -48,8 +47,7 @@ EMSCRIPTEN_KEEPALIVE int mq_web_key(const char* key, unsigned modifiers) {
     mq::WebKey k = mq::webKeyFor(key, modifiers);
     if (k.action == mq::WebKeyAction::Game) {
         ++keyPresses;
-        for (auto& s : k.keys)
-            if (typeAhead().size() < mq::WebPlatform::TypeAheadSize) typeAhead().push_back(std::move(s));
+        for (auto& s : k.keys) typeAhead().push(std::move(s));
     }
     return static_cast<int>(k.action);
 }
@@ -126,7 +124,7 @@ void WebPlatform::sleepNanos(std::int64_t nanoseconds) {
 }
 
 void WebPlatform::wait(std::int64_t nanoseconds) {
-    pollsSinceWait_ = 0;
+    polls_.reset();
     service(true);
     const double now = emscripten_get_now();
     dueMs_ = std::max(dueMs_, now - MaxLagMs) + static_cast<double>(std::max<std::int64_t>(nanoseconds, 0)) / 1e6;
@@ -136,7 +134,7 @@ void WebPlatform::wait(std::int64_t nanoseconds) {
 // A poll that follows other polls with no wait between them is a loop waiting
 // for input: it gives the browser its thread for a moment instead of spinning.
 void WebPlatform::idlePoll() {
-    if (++pollsSinceWait_ <= 2) return;
+    if (!polls_.poll()) return;
     emscripten_sleep(IdlePollMs);
     lastYieldMs_ = emscripten_get_now();
     service();
@@ -151,10 +149,8 @@ std::string WebPlatform::readKey() {
         idlePoll();
         return "";
     }
-    pollsSinceWait_ = 0;
-    std::string k = std::move(keys.front());
-    keys.pop_front();
-    return k;
+    polls_.reset();
+    return keys.pop();
 }
 
 void WebPlatform::awaitKey() {
@@ -213,8 +209,6 @@ std::string programOf(const std::string& name) {
 }  // namespace
 
 bool WebPlatform::programExists(const std::string& name) { return !programOf(name).empty(); }
-
-void WebPlatform::chain(const std::string& name) { chainWith(name, {}); }
 
 void WebPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
     next_ = programOf(name);

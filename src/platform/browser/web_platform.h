@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/host/directory_platform.h"
+#include "platform/host/key_input.h"
 #include "platform/platform.h"
 #include "platform/browser/web_audio.h"
 
@@ -37,8 +38,6 @@ struct WebSettings {
 
 class WebPlatform : public DirectoryPlatform {
 public:
-    static constexpr std::size_t TypeAheadSize = 15;
-
     explicit WebPlatform(WebSettings settings);
 
     // The program that chain() handed over to ("" when none did), and its
@@ -64,7 +63,6 @@ public:
     void lockScores() override {}
     void unlockScores() override {}
     bool programExists(const std::string& name) override;
-    void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     bool makeFolder(const std::string& folder) override;
     void playLog(const std::string& line) override;
@@ -90,7 +88,7 @@ private:
     double startMs_ = 0;
     double lastYieldMs_ = 0;
     double dueMs_ = 0;  // the running deadline of the waits
-    int pollsSinceWait_ = 0;
+    IdlePolls polls_;
     int stickX_ = 128, stickY_ = 128;
     std::string next_;
     std::vector<std::string> nextArguments_;

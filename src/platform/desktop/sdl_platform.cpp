@@ -16,7 +16,6 @@
 
 #include "devices/screen.h"
 #include "game/control.h"
-#include "platform/headless/headless.h"
 #include "platform/host/png_writer.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/sdl_events.h"
@@ -44,10 +43,6 @@ constexpr std::int64_t WakeStep = 2'000;         // how fast that estimate follo
 constexpr int DefaultScale = 3;
 constexpr int TitleBarAllowance = 40;  // pixels of the display's height kept free for the window's frame
 
-const ScreenState& blankScreen() {
-    static const ScreenState blank{};
-    return blank;
-}
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlSettings& settings, std::ostream& err, bool* noDisplay) {
@@ -260,8 +255,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
         break;
     default: return;
     }
-    for (auto& k : keysForEvent(e))
-        if (keys_.size() < TypeAheadSize) keys_.push_back(std::move(k));  // a full buffer drops the key
+    for (auto& k : keysForEvent(e)) keys_.push(std::move(k));
 }
 
 void SdlPlatform::toggleFullscreen() {
@@ -281,7 +275,7 @@ void SdlPlatform::toggleFullscreen() {
 }
 
 void SdlPlatform::saveScreenshot() {
-    const ScreenState& s = screen_ ? *screen_ : blankScreen();
+    const ScreenState& s = screenOrBlank(screen_);
     for (int n = 0; n < 1000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "mazequiz-%03d.png", n);
@@ -303,7 +297,7 @@ void SdlPlatform::present(bool force) {
     lastPresent_ = now;  // also when there is no surface to draw in: tried again a refresh later
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (!surface) return;
-    const ScreenState& s = screen_ ? *screen_ : blankScreen();
+    const ScreenState& s = screenOrBlank(screen_);
     const auto& rects = picture_.update(surface, s, windowDirty_ || force);
     if (!rects.empty()) {
         // Each changed band of the picture goes to the window system, nothing else.
@@ -380,13 +374,13 @@ void SdlPlatform::waitUntil(std::int64_t deadline) {
 }
 
 void SdlPlatform::idlePoll() {
-    if (++pollsSinceWait_ <= 2) return;
+    if (!polls_.poll()) return;
     // Any event ends the rest at once, so a longer rest costs a waiting key nothing.
     restUntil(nowNanos() + IdleRest, NoWait);
 }
 
 void SdlPlatform::wait(std::int64_t nanoseconds) {
-    pollsSinceWait_ = 0;
+    polls_.reset();
     if (nanoseconds <= 0) {
         service();
         return;
@@ -407,9 +401,8 @@ std::string SdlPlatform::readKey() {
         idlePoll();
         return "";
     }
-    pollsSinceWait_ = 0;
-    std::string k = std::move(keys_.front());
-    keys_.pop_front();
+    polls_.reset();
+    std::string k = keys_.pop();
     if (timing_) std::fprintf(timing_, "read %lld\n", static_cast<long long>(monotonicNanos()));
     return k;
 }
@@ -448,10 +441,6 @@ void SdlPlatform::soundStop() {
     if (speaker_) speaker_->stop();
 }
 
-bool SdlPlatform::programExists(const std::string& name) { return findProgram(dir_, name).has_value(); }
-
-void SdlPlatform::chain(const std::string& name) { chainWith(name, {}); }
-
 DateTime SdlPlatform::dateTime() { return systemDateTime(); }
 
 void SdlPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
@@ -484,10 +473,12 @@ void SdlPlatform::chainWith(const std::string& name, const std::vector<std::stri
     throw ProgramExit{1};
 }
 
-void SdlPlatform::playLog(const std::string& line) {
-    if (!log_.isOpen()) return;
-    log_.write(line + "\n");
-    log_.flush();
+void SdlPlatform::playLog(const std::string& line) { log_.writeLine(line); }
+
+int SdlPlatform::finish(int status) {
+    if (!closeLog(std::cerr) && status == 0) status = 1;
+    close();
+    return status;
 }
 
 bool SdlPlatform::closeLog(std::ostream& err) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/host/directory_platform.h"
+#include "platform/host/key_input.h"
 #include "platform/host/output_file.h"
 #include "platform/platform.h"
 #include "platform/desktop/sdl_events.h"
@@ -40,8 +41,6 @@ struct SdlSettings {
 
 class SdlPlatform : public DirectoryPlatform {
 public:
-    static constexpr std::size_t TypeAheadSize = 15;
-
     // nullptr when SDL or the window cannot start (the reason is written to
     // err); *noDisplay then tells whether it was for want of a display.
     static std::unique_ptr<SdlPlatform> create(const SdlSettings& settings, std::ostream& err,
@@ -66,12 +65,12 @@ public:
     double elapsedSeconds() override;
     void soundStep(int frequency, int units, bool background) override;
     void soundStop() override;
-    bool programExists(const std::string& name) override;
-    void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     DateTime dateTime() override;
     void playLog(const std::string& line) override;
     void fatalShown() override;
+    // Closes the play log, the sound and the window.
+    int finish(int status) override;
 
 private:
     explicit SdlPlatform(const SdlSettings& settings);
@@ -118,10 +117,10 @@ private:
     std::int64_t wakeLate_ = 60'000;  // how late a sleep usually wakes (learnt)
     std::uint64_t counterStart_ = 0;
     double counterPerNano_ = 0;
-    std::deque<std::string> keys_;
+    TypeAhead keys_;
     std::uint64_t keyPresses_ = 0;  // every key press seen, for the fatal-error wait
     int stickX_ = 0, stickY_ = 0;
-    int pollsSinceWait_ = 0;
+    IdlePolls polls_;
     bool quit_ = false;
     bool noDisplay_ = false;
     bool closed_ = false;

@@ -1,9 +1,6 @@
 #include "platform/headless/headless.h"
 
-#include <strings.h>
-
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 #include <ostream>
 
@@ -12,24 +9,6 @@
 #include "platform/host/speaker.h"
 
 namespace mq {
-
-namespace {
-const ScreenState& blankScreen() {
-    static const ScreenState blank{};
-    return blank;
-}
-}  // namespace
-
-std::optional<std::string> findProgram(const GameDirectory& dir, const std::string& name) {
-    if (auto path = dir.find(name)) return path;
-    std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0 && ::strcasecmp(name.c_str() + dot, ".exe") == 0) {
-        std::string native = name.substr(0, dot);
-        for (auto& c : native) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (auto path = dir.find(native)) return path;
-    }
-    return std::nullopt;
-}
 
 HeadlessPlatform::HeadlessPlatform(std::string directory, std::int64_t paceNanos, ClockReading startTime,
                                    std::ostream& chainOut)
@@ -67,8 +46,7 @@ void HeadlessPlatform::advance(std::int64_t nanoseconds) {
 void HeadlessPlatform::deliver(const KeyEvent& e) {
     switch (e.kind) {
     case KeyEvent::Kind::Keys:
-        for (const auto& k : e.keyList())
-            if (keys_.size() < TypeAheadSize) keys_.push_back(k);  // a full buffer drops the key
+        for (const auto& k : e.keyList()) keys_.push(k);
         break;
     case KeyEvent::Kind::Stick:
         stickX_ = e.x;
@@ -87,7 +65,7 @@ void HeadlessPlatform::deliver(const KeyEvent& e) {
 
 bool HeadlessPlatform::dumpTo(const std::string& path) {
     std::string error;
-    if (writeScreenDump(path, screen_ ? *screen_ : blankScreen(), error)) return true;
+    if (writeScreenDump(path, screenOrBlank(screen_), error)) return true;
     std::cerr << "mazequiz: cannot write the screen dump " << path << ": " << error << "\n";
     return false;
 }
@@ -98,9 +76,7 @@ std::string HeadlessPlatform::readKey() {
         advance(PollCost);
         return "";
     }
-    std::string k = std::move(keys_.front());
-    keys_.pop_front();
-    return k;
+    return keys_.pop();
 }
 
 void HeadlessPlatform::sampleStick(int& x, int& y) {
@@ -124,10 +100,6 @@ void HeadlessPlatform::soundStep(int frequency, int units, bool background) {
 }
 
 void HeadlessPlatform::soundStop() { speaker_->stop(); }
-
-bool HeadlessPlatform::programExists(const std::string& name) { return findProgram(dir_, name).has_value(); }
-
-void HeadlessPlatform::chain(const std::string& name) { chainWith(name, {}); }
 
 void HeadlessPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
     chainOut_ << "chain: " << name;
@@ -154,11 +126,9 @@ DateTime HeadlessPlatform::dateTime() {
     return DateTime{2000, 1, 1, c.hours, c.minutes, c.seconds};
 }
 
-void HeadlessPlatform::playLog(const std::string& line) {
-    if (!log_.isOpen()) return;
-    log_.write(line + "\n");
-    log_.flush();  // every line is stored at once, whatever ends the run
-}
+void HeadlessPlatform::playLog(const std::string& line) { log_.writeLine(line); }
+
+int HeadlessPlatform::finish(int status) { return !finish() && status == 0 ? 1 : status; }
 
 bool HeadlessPlatform::finish() {
     if (finished_) return !snapFailed_;
@@ -167,7 +137,7 @@ bool HeadlessPlatform::finish() {
     if (!dumpPath_.empty()) ok = dumpTo(dumpPath_) && ok;
     if (!screenshotPath_.empty()) {
         std::string error;
-        if (!writeScreenPng(screenshotPath_, screen_ ? *screen_ : blankScreen(), error)) {
+        if (!writeScreenPng(screenshotPath_, screenOrBlank(screen_), error)) {
             std::cerr << "mazequiz: cannot write the screenshot " << screenshotPath_ << ": " << error << "\n";
             ok = false;
         }

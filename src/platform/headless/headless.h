@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/host/directory_platform.h"
+#include "platform/host/key_input.h"
 #include "platform/host/keyfile.h"
 #include "platform/host/output_file.h"
 #include "platform/platform.h"
@@ -26,7 +27,6 @@ class HeadlessPlatform : public DirectoryPlatform {
 public:
     static constexpr std::int64_t DefaultClockReadCost = 2'500'000;  // each time-of-day reading
     static constexpr std::int64_t PollCost = 1'000'000;              // empty key read, stick or button read
-    static constexpr std::size_t TypeAheadSize = 15;                 // keys the buffer holds
 
     // `chainOut` receives the "chain: NAME" line (with the arguments, each
     // between single quotes when it holds anything but letters, digits and -_./=).
@@ -54,6 +54,7 @@ public:
     // At the end of the run: completes the sound files, writes the exit dump and
     // screenshot. False when a file could not be written (reported on stderr).
     bool finish();
+    int finish(int status) override;
     // A snap could not be written during the run.
     bool snapFailed() const { return snapFailed_; }
 
@@ -75,8 +76,6 @@ public:
     DateTime dateTime() override;
     void soundStep(int frequency, int units, bool background) override;
     void soundStop() override;
-    bool programExists(const std::string& name) override;
-    void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     void playLog(const std::string& line) override;
     void fatalShown() override {}
@@ -93,7 +92,7 @@ private:
     std::int64_t stopNanos_ = 60'000'000'000;
     std::vector<KeyEvent> events_;
     std::size_t nextEvent_ = 0;
-    std::deque<std::string> keys_;
+    TypeAhead keys_;
     int stickX_ = 128, stickY_ = 128;  // a stick at rest in the centre
     bool buttons_[3] = {false, false, false};
     const ScreenState* screen_ = nullptr;
@@ -103,9 +102,5 @@ private:
     bool snapFailed_ = false;
     bool finished_ = false;
 };
-
-// The native file of a program name: "UTILITY.EXE" is found as the file itself
-// or, for a program built for this system, as "utility" without extension.
-std::optional<std::string> findProgram(const GameDirectory& dir, const std::string& name);
 
 }  // namespace mq

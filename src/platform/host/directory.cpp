@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -326,6 +327,17 @@ void GameDirectory::unlockScores() {
     ::flock(lockFd_, LOCK_UN);
     ::close(lockFd_);
     lockFd_ = -1;
+}
+
+std::optional<std::string> findProgram(const GameDirectory& dir, const std::string& name) {
+    if (auto path = dir.find(name)) return path;
+    std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0 && ::strcasecmp(name.c_str() + dot, ".exe") == 0) {
+        std::string native = name.substr(0, dot);
+        for (auto& c : native) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (auto path = dir.find(native)) return path;
+    }
+    return std::nullopt;
 }
 
 }  // namespace mq

@@ -47,6 +47,12 @@ private:
 // Writes `data` to `path` atomically; false with errno set on failure.
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data);
 
+class GameDirectory;
+
+// The native file of a program name: "UTILITY.EXE" is found as the file itself
+// or, for a program built for this system, as "utility" without extension.
+std::optional<std::string> findProgram(const GameDirectory& dir, const std::string& name);
+
 class GameDirectory {
 public:
     explicit GameDirectory(std::string path = ".") : path_(std::move(path)) {}

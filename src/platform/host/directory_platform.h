@@ -31,6 +31,7 @@ public:
         return readFolderFiles(dir_.path(), folder);
     }
     bool makeFolder(const std::string& folder) override { return makeFolderIn(dir_.path(), folder); }
+    bool programExists(const std::string& name) override { return findProgram(dir_, name).has_value(); }
 
 protected:
     GameDirectory dir_;

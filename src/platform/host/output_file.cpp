@@ -89,6 +89,12 @@ void OutputFile::write(std::string_view bytes) {
     buffer_.append(bytes);
 }
 
+void OutputFile::writeLine(std::string_view line) {
+    if (!isOpen()) return;
+    write(std::string(line) + "\n");
+    flush();
+}
+
 bool OutputFile::flush() {
     if (fd_ < 0 || error_) return false;
     int e = 0;

@@ -30,6 +30,9 @@ public:
     void write(std::string_view bytes);
     void write(const std::uint8_t* bytes, std::size_t n) { write({reinterpret_cast<const char*>(bytes), n}); }
     bool flush();
+    // One line of a log, stored at once (whatever ends the run later);
+    // nothing when the file is not open.
+    void writeLine(std::string_view line);
     // Writes at a position of a regular file (a header completed at the end);
     // false for a FIFO or device, which cannot go back.
     bool seekable() const { return seekable_; }

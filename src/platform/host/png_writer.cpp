@@ -8,6 +8,11 @@
 
 namespace mq {
 
+const ScreenState& screenOrBlank(const ScreenState* screen) {
+    static const ScreenState blank{};
+    return screen ? *screen : blank;
+}
+
 std::vector<std::uint32_t> screenRgb(const ScreenState& screen) {
     std::uint32_t colours[4];
     for (int c = 0; c < 4; ++c) colours[c] = displayColor(screen, c);

@@ -11,6 +11,9 @@
 
 namespace mq {
 
+// The screen a back end shows, or a blank one before the game attached any.
+const ScreenState& screenOrBlank(const ScreenState* screen);
+
 // The RGB picture of the screen (0xRRGGBB per pixel, row-major, 320 x 200).
 std::vector<std::uint32_t> screenRgb(const ScreenState& screen);
 
