@@ -44,7 +44,7 @@ mq_sources(MQ_BROWSER_SOURCES src/platform/browser web_audio.cpp web_platform.cp
 
 # ---- programs ----
 mq_sources(MQ_PROGRAM_RUN_SOURCES src/programs common_runs.cpp)
-mq_sources(MQ_PROGRAM_NATIVE_SOURCES src/programs common_options.cpp)
+mq_sources(MQ_PROGRAM_NATIVE_SOURCES src/programs common_options.cpp make_platform.cpp)
 mq_sources(MQ_PROGRAM_WEB_SOURCES src/programs web_main.cpp)
 
 # ---- the content tool (native only) ----

@@ -58,19 +58,6 @@ ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view 
 // The usage text of --help.
 std::string usageText(std::string_view programName);
 
-// The platform the options ask for: the headless runner or the SDL desktop.
-// nullptr when it cannot be made (bad key file, unwritable log, no display):
-// the reason has been written to `err`, and *status is the program's exit
-// status: 1 without a display (or window), 2 otherwise.
-std::unique_ptr<Platform> makePlatform(const ProgramOptions& options, std::ostream& err, int* status = nullptr);
-std::unique_ptr<Platform> makePlatform(const ProgramOptions& options);  // err = std::cerr
-
-// At the end of the run, whatever ended it: completes the sound log and WAV,
-// writes the screen dump and screenshot of a headless run, closes the window.
-// Returns the program's exit status: `status`, or 1 when an exit file could
-// not be written.
-int finishPlatform(Platform& platform, int status);
-
 // The whole of either program's main: reads the options, makes the platform,
 // runs `run` on a game state (on the heap: it is large) and finishes the
 // platform while the state still holds the screen the exit dump reads.

@@ -1,10 +1,15 @@
 #include "platform/headless/headless.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <iostream>
 #include <ostream>
 
 #include "game/control.h"
+#include "platform/host/keyfile.h"
 #include "platform/host/png_writer.h"
 #include "platform/host/speaker.h"
 
@@ -18,6 +23,54 @@ HeadlessPlatform::HeadlessPlatform(std::string directory, std::int64_t paceNanos
 }
 
 HeadlessPlatform::~HeadlessPlatform() { speaker_.reset(); }
+
+std::unique_ptr<HeadlessPlatform> HeadlessPlatform::create(const HeadlessSettings& o, std::ostream& err,
+                                                           std::ostream& chainOut) {
+    const std::string& name = o.programName;
+    auto p = std::make_unique<HeadlessPlatform>(o.directory, o.paceNanos, o.startTime, chainOut);
+    if (!o.keysFile.empty()) {
+        // Only a regular file: a directory would read as an empty key file,
+        // and a FIFO or device would never end.
+        struct stat st {};
+        std::ifstream in;
+        if (::stat(o.keysFile.c_str(), &st) == 0 && S_ISREG(st.st_mode)) in.open(o.keysFile, std::ios::binary);
+        if (!in.is_open()) {
+            err << name << ": cannot read the key file " << o.keysFile << "\n";
+            return nullptr;
+        }
+        std::vector<KeyEvent> events;
+        KeyFileError e;
+        bool parsed = false;
+        try {
+            parsed = readKeyFile(in, events, e);
+        } catch (const std::bad_alloc&) {
+            err << name << ": " << o.keysFile << ": too many events to hold in memory\n";
+            return nullptr;
+        }
+        if (!parsed) {
+            err << name << ": " << o.keysFile << ":" << e.line << ": " << e.message << "\n";
+            return nullptr;
+        }
+        p->setEvents(std::move(events));
+    }
+    if (o.clockReadNanos) p->setClockReadCost(*o.clockReadNanos);
+    if (o.untilSeconds) p->stopAt(std::llround(*o.untilSeconds * 1e9));
+    std::string error;
+    if (!o.logFile.empty() && !p->openPlayLog(o.logFile, error)) {
+        err << name << ": cannot write the play log " << o.logFile << ": " << error << "\n";
+        return nullptr;
+    }
+    if (!o.soundLog.empty() && !p->openSoundLog(o.soundLog, error)) {
+        err << name << ": cannot write the sound log " << o.soundLog << ": " << error << "\n";
+        return nullptr;
+    }
+    if (!o.soundWav.empty() && !p->openSoundWav(o.soundWav, error)) {
+        err << name << ": cannot write the WAV file " << o.soundWav << ": " << error << "\n";
+        return nullptr;
+    }
+    p->setExitFiles(o.screenDump, o.screenshot);
+    return p;
+}
 
 void HeadlessPlatform::setEvents(std::vector<KeyEvent> events) {
     events_ = std::move(events);

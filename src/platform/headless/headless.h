@@ -23,6 +23,19 @@ namespace mq {
 
 class HeadlessSpeaker;
 
+// What a headless run is given (the options of `--headless`).
+struct HeadlessSettings {
+    std::string directory = ".";
+    std::int64_t paceNanos = 5'000'000;
+    ClockReading startTime{12, 0, 0, 0};
+    std::string keysFile;                         // the key file ("" for none)
+    std::optional<std::int64_t> clockReadNanos;   // the cost of one clock reading
+    std::optional<double> untilSeconds;           // the stop time
+    std::string logFile, soundLog, soundWav;      // output files ("" for none)
+    std::string screenDump, screenshot;           // written at the end of the run
+    std::string programName = "mazequiz";         // for the messages
+};
+
 class HeadlessPlatform : public DirectoryPlatform {
 public:
     static constexpr std::int64_t DefaultClockReadCost = 2'500'000;  // each time-of-day reading
@@ -32,6 +45,10 @@ public:
     // between single quotes when it holds anything but letters, digits and -_./=).
     HeadlessPlatform(std::string directory, std::int64_t paceNanos, ClockReading startTime, std::ostream& chainOut);
     ~HeadlessPlatform() override;
+    // A runner with its key file read and its output files open; nullptr when
+    // one cannot be read or written (the reason is written to `err`).
+    static std::unique_ptr<HeadlessPlatform> create(const HeadlessSettings& settings, std::ostream& err,
+                                                    std::ostream& chainOut);
 
     // The scripted events; the run stops 60 s after the last one unless stopAt() says otherwise.
     void setEvents(std::vector<KeyEvent> events);
