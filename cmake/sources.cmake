@@ -22,8 +22,9 @@ mq_sources(MQ_SCORES_SOURCES src/scores highscores.cpp)
 mq_sources(MQ_MENU_SOURCES src/menu
   convert_screen.cpp howto_screen.cpp import_screen.cpp list_checks.cpp menu_files.cpp menu_kit.cpp
   menu_model.cpp menu_options.cpp menu_results.cpp menu_screens.cpp pairs_import.cpp)
-mq_sources(MQ_REPORT_SOURCES src/report playlog.cpp report_files.cpp results.cpp utf8.cpp)
-set(MQ_CORE_SOURCES ${MQ_GAME_SOURCES} ${MQ_DEVICES_SOURCES} ${MQ_DATA_SOURCES} ${MQ_PLAYFIELD_SOURCES}
+mq_sources(MQ_REPORT_SOURCES src/report playlog.cpp report_files.cpp results.cpp)
+mq_sources(MQ_TEXT_SOURCES src/text utf8.cpp)
+set(MQ_CORE_SOURCES ${MQ_TEXT_SOURCES} ${MQ_GAME_SOURCES} ${MQ_DEVICES_SOURCES} ${MQ_DATA_SOURCES} ${MQ_PLAYFIELD_SOURCES}
   ${MQ_ACTORS_SOURCES} ${MQ_QUIZ_SOURCES} ${MQ_SCORES_SOURCES} ${MQ_MENU_SOURCES} ${MQ_REPORT_SOURCES})
 
 # ---- host services shared by the back ends ----

@@ -22,7 +22,7 @@
 #include "menu/menu_model.h"
 #include "menu/menu_options.h"
 #include "menu/menu_results.h"
-#include "report/utf8.h"
+#include "text/utf8.h"
 #include "platform/platform.h"
 
 namespace mq::menu {

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "game/game.h"
-#include "report/utf8.h"
+#include "text/utf8.h"
 #include "programs/make_platform.h"
 
 namespace mq {

@@ -15,7 +15,7 @@
 #include "menu/menu_options.h"
 #include "platform/host/directory.h"
 #include "platform/host/folder.h"
-#include "report/utf8.h"
+#include "text/utf8.h"
 #include "platform/browser/web_platform.h"
 #include "programs/common_runs.h"
 

@@ -1,6 +1,7 @@
 #include "platform/browser/web_keys.h"
 
 #include "platform/host/key_strings.h"
+#include "text/utf8.h"
 
 namespace mq {
 
@@ -27,12 +28,7 @@ constexpr NamedKey NamedKeys[] = {
 };
 
 // One character (one code point) as UTF-8: what a key that types text gives.
-bool isOneCharacter(std::string_view s) {
-    if (s.empty()) return false;
-    unsigned char b = static_cast<unsigned char>(s[0]);
-    std::size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    return length == s.size();
-}
+bool isOneCharacter(std::string_view s) { return !s.empty() && decodeUtf8(s, 0).length == s.size(); }
 
 }  // namespace
 

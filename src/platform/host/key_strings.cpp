@@ -1,6 +1,7 @@
 #include "platform/host/key_strings.h"
 
 #include "devices/codepage.h"
+#include "text/utf8.h"
 
 namespace mq {
 
@@ -47,22 +48,10 @@ std::vector<std::string> keysForText(std::string_view utf8) {
     std::vector<std::string> keys;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        unsigned char b = static_cast<unsigned char>(utf8[i]);
-        int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > utf8.size()) {
-            ++i;
-            continue;
-        }
-        char32_t c = length == 1 ? b : (b & (0x7F >> length));
-        bool ok = true;
-        for (int k = 1; k < length; ++k) {
-            unsigned char t = static_cast<unsigned char>(utf8[i + k]);
-            if ((t & 0xC0) != 0x80) ok = false;
-            c = (c << 6) | (t & 0x3F);
-        }
-        i += ok ? length : 1;
-        if (!ok) continue;
-        if (int code = unicodeToCp437(c)) keys.emplace_back(1, static_cast<char>(static_cast<unsigned char>(code)));
+        const Utf8Char d = decodeUtf8(utf8, i);
+        i += d.length ? d.length : 1;  // a broken sequence: its first byte is dropped
+        if (d.length == 0) continue;
+        if (int code = unicodeToCp437(d.code)) keys.emplace_back(1, static_cast<char>(static_cast<unsigned char>(code)));
     }
     return keys;
 }

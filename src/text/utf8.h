@@ -7,6 +7,15 @@
 
 namespace mq {
 
+// One UTF-8 sequence at byte `i` of `s`: its character and length in bytes,
+// or length 0 when the bytes there are no well-formed UTF-8 (overlong forms,
+// surrogates and values past Unicode included).
+struct Utf8Char {
+    char32_t code = 0;
+    std::size_t length = 0;
+};
+Utf8Char decodeUtf8(std::string_view s, std::size_t i);
+
 std::string utf8FromCp437(std::string_view text);
 // Characters the game's character set lacks, and bytes that are not UTF-8,
 // become "?".
