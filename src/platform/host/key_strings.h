@@ -1,5 +1,5 @@
 // The game's key strings, shared by every back end that reads a real keyboard
-// (the SDL desktop and the browser): the PC keys the game knows by name, the
+// (the SDL desktop and the browser): the keypad, the
 // text a key types (in the game's code page), and the stick's value range.
 // Each back end only maps its own key codes onto these.
 #pragma once
@@ -9,18 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/key_codes.h"
+
 namespace mq {
-
-// The keys that do not type text: control keys, and the extended keys that
-// come as code 0 followed by the PC scan code.
-enum class PcKey {
-    Enter, Escape, Backspace, Tab,
-    Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
-};
-
-// The key string the game reads for the key.
-std::string keyString(PcKey key);
 
 // The keypad without Num Lock: '0'..'9' and '.' steer and edit like the keys
 // printed on them; the keypad's 5 does nothing.

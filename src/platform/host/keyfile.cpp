@@ -6,6 +6,8 @@
 #include <istream>
 #include <limits>
 
+#include "devices/key_codes.h"
+
 namespace mq {
 
 namespace {
@@ -15,8 +17,6 @@ std::string lower(std::string_view s) {
     for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return r;
 }
-
-std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
 // Non-negative decimal seconds (digits, optionally a fraction) to nanoseconds,
 // without going through floating point.
@@ -153,19 +153,19 @@ std::optional<std::string> keyWordString(std::string_view word) {
     std::string w = lower(word);
     struct Named {
         const char* name;
-        int code;
-        bool isExtended;
+        PcKey key;
     };
     static constexpr Named names[] = {
-        {"up", 72, true},    {"down", 80, true},  {"left", 75, true},    {"right", 77, true},
-        {"home", 71, true},  {"end", 79, true},   {"pgup", 73, true},    {"pgdn", 81, true},
-        {"ins", 82, true},   {"del", 83, true},   {"space", ' ', false}, {"enter", 13, false},
-        {"esc", 27, false},  {"backspace", 8, false}, {"tab", 9, false},
+        {"up", PcKey::Up},     {"down", PcKey::Down},     {"left", PcKey::Left},  {"right", PcKey::Right},
+        {"home", PcKey::Home}, {"end", PcKey::End},       {"pgup", PcKey::PageUp}, {"pgdn", PcKey::PageDown},
+        {"ins", PcKey::Insert}, {"del", PcKey::Delete},   {"enter", PcKey::Enter}, {"esc", PcKey::Escape},
+        {"backspace", PcKey::Backspace}, {"tab", PcKey::Tab},
     };
+    if (w == "space") return " ";
     for (const auto& n : names)
-        if (w == n.name) return n.isExtended ? extended(n.code) : std::string(1, static_cast<char>(n.code));
+        if (w == n.name) return keyString(n.key);
     if (w.size() >= 2 && w[0] == 'f') {
-        if (auto n = parseInt(std::string_view(w).substr(1), 1, 10)) return extended(58 + *n);  // F1 = 59
+        if (auto n = parseInt(std::string_view(w).substr(1), 1, 10)) return keyString(functionKey(*n));
     }
     if (w.starts_with("code:")) {
         if (auto n = parseInt(std::string_view(w).substr(5), 0, 255))
