@@ -142,7 +142,7 @@ std::int64_t StepSchedule::firstWaitingStart(std::int64_t nowUnits) const {
 std::int64_t StepSchedule::queueTarget(bool background, std::int64_t aheadSamples) const {
     if (!background) return unitsToSamples(end_);
     const std::int64_t nowUnits = samplesToUnits(aheadSamples);
-    return waitingAt(nowUnits) >= 256 ? unitsToSamples(firstWaitingStart(nowUnits)) : aheadSamples;
+    return waitingAt(nowUnits) >= SoundQueueSteps ? unitsToSamples(firstWaitingStart(nowUnits)) : aheadSamples;
 }
 
 void StepSchedule::stopAt(std::int64_t nowUnits) {
@@ -224,7 +224,7 @@ void HeadlessSpeaker::step(int frequency, int units, bool background) {
         if (t < endNs) advance_(endNs - t);
     } else {
         // Background: wait only while 256 steps are waiting to begin.
-        while (schedule_.waitingAt(nanosToUnits(now_())) >= 256) {
+        while (schedule_.waitingAt(nanosToUnits(now_())) >= SoundQueueSteps) {
             const std::int64_t startNs = unitsToNanos(schedule_.firstWaitingStart(nanosToUnits(now_())));
             advance_(std::max<std::int64_t>(1, startNs - now_()));
         }

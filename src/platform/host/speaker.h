@@ -18,6 +18,7 @@ namespace mq {
 constexpr int SpeakerSampleRate = 48000;
 constexpr std::int64_t TimerHz = 1193180;          // the PC timer's input clock
 constexpr std::int64_t TimerTicksPerUnit = 2048;   // one sound unit: 65536 / 32 timer periods
+constexpr int SoundQueueSteps = 256;               // background steps that may wait to begin
 
 // Sample position of the boundary `units` sound units after the start, in integers:
 // floor(units * 48000 * 2048 / 1193180), so nothing drifts over a long game.
