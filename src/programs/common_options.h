@@ -1,10 +1,10 @@
-// Command-line options and platform creation shared by the two programs
+// Command-line options shared by the two programs
 // (the game `mazequiz` and the menu program `utility`); programMain puts
 // them together:
 //
 //   ProgramOptions opt = parseOptions(argc, argv, "mazequiz", std::cout, std::cerr);
 //   if (opt.exitStatus) return *opt.exitStatus;      // --help, --version, bad option
-//   auto platform = makePlatform(opt);               // nullptr: message written, exit 2
+//   auto platform = makePlatform(opt);               // make_platform.h; nullptr: message written
 //   if (!platform) return 2;
 //   int status = ...run with *platform...;
 //   return finishPlatform(*platform, status);         // dumps, sound log, WAV
