@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "programs/common_options.h"
+#include "programs/program_options.h"
 
 namespace mq {
 
