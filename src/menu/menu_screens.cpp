@@ -327,7 +327,12 @@ void Menu::play() {
         if (cancelled) return;
         logEvent(g_, "menuPlay", ",\"program\":" + jsonString(name));
         closeAllFiles(g_);
-        g_.platform->chainWith(name, arguments);
+        try {
+            g_.platform->chainWith(name, arguments);
+        } catch (const UnstartableProgram& e) {
+            status_ = "Cannot play: " + e.reason;
+            return;
+        }
         throw ProgramExit{0};  // chain() never comes back normally
     }
     status_ = "Cannot play: the game program mazequiz is not in this directory";

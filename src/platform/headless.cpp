@@ -9,6 +9,7 @@
 
 #include "game/control.h"
 #include "platform/png_writer.h"
+#include "platform/program_start.h"
 #include "platform/speaker.h"
 
 namespace mq {
@@ -130,6 +131,10 @@ bool HeadlessPlatform::programExists(const std::string& name) { return findProgr
 void HeadlessPlatform::chain(const std::string& name) { chainWith(name, {}); }
 
 void HeadlessPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
+    // The hand-over is reported instead of made, but only for a program the
+    // system would start.
+    if (auto path = findProgram(dir_, name))
+        if (std::string why = programStartProblem(*path); !why.empty()) throw UnstartableProgram{why};
     chainOut_ << "chain: " << name;
     for (const std::string& a : arguments) {
         const bool plain = !a.empty() && a.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"

@@ -18,6 +18,7 @@
 #include "game/control.h"
 #include "platform/headless.h"
 #include "platform/png_writer.h"
+#include "platform/program_start.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_events.h"
 #include "platform/sdl_keys.h"
@@ -460,6 +461,8 @@ void SdlPlatform::chainWith(const std::string& name, const std::vector<std::stri
         std::cerr << settings_.programName << ": " << name << " not found\n";
         throw ProgramExit{1};
     }
+    // Refused while the window is still open, so that the game can show it.
+    if (std::string why = programStartProblem(*path); !why.empty()) throw UnstartableProgram{why};
     // The next program starts in the game directory, in the same kind of window.
     std::vector<std::string> args{*path};
     if (fullscreen_) args.push_back("--fullscreen");
