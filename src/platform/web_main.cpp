@@ -16,6 +16,7 @@
 #include "platform/directory.h"
 #include "platform/folder.h"
 #include "report/utf8.h"
+#include "platform/web_keys.h"
 #include "platform/web_platform.h"
 #include "programs/common_runs.h"
 
@@ -66,6 +67,14 @@ mq::WebSettings gameWithLog(mq::WebSettings s) {
 }
 
 }  // namespace
+
+// The values the page shares with the program (the game folder, the key
+// actions, the modifier bits); the page asks for them before main starts,
+// so the string is built at the first call, not by a static constructor.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mq_web_page_values() {
+    static const std::string values = mq::webPageValues(mq::WebGameFolder);
+    return values.c_str();
+}
 
 int main() {
     ::umask(022);  // Emscripten starts with 0777, which would make every new file unreadable

@@ -141,6 +141,11 @@ try {
   const playScreen = headlessScreen(firstKey.toFixed(1));
 
   await page.evaluateOnNewDocument(recordCanvas);
+  // Every keydown as the page left it: whether the page kept the browser from acting on it.
+  await page.evaluateOnNewDocument(() => {
+    window.mqKeysSeen = [];
+    window.addEventListener('keydown', e => window.mqKeysSeen.push({ key: e.key, prevented: e.defaultPrevented }));
+  });
   // A gamepad the test holds: navigator.getGamepads() gives it once plugged in.
   await page.evaluateOnNewDocument(() => {
     window.mqPad = null;
@@ -204,6 +209,22 @@ try {
     .then(() => true, () => false);
   check('"n" at "Play again (Y/N)?" hands over to the menu in the same page', handedOver,
     'program ' + (await page.evaluate(() => mqPage.program)));
+
+  // The page and the program agree on the values they share: the page's game
+  // folder is the storage it mounted, and the key actions and modifier bits
+  // mean to the page what they mean to the program.
+  const agreed = await page.evaluate(() => {
+    const s = mqPage.shared(), m = s.modifiers, a = s.actions;
+    const seen = window.mqKeysSeen;
+    return {
+      folder: FS.lookupPath(s.folder).node.mount.type === FS.filesystems.IDBFS,
+      fullscreen: mqPage.key('Enter', m.alt) === a.fullscreen && mqPage.key('F11', 0) === a.fullscreen,
+      browser: ['ctrl', 'meta', 'alt'].every(b => mqPage.key('q', m[b]) === a.browser),
+      game: seen.filter(k => /^Arrow|^Enter$|^[a-zA-Z]$/.test(k.key)).every(k => k.prevented) && seen.length >= 10,
+    };
+  });
+  check('the page and the program agree on the game folder, the key actions and the modifier bits',
+    Object.values(agreed).every(Boolean), JSON.stringify(agreed));
 
   // ---- 3. Download files: the play log shows the level's end and the answer ----
   await page.waitForFunction(() => !mqPage.saving(), { timeout: 10000 });
