@@ -229,42 +229,59 @@ var mqPage = (function () {
     return !!(p && p.buttons[button] && p.buttons[button].pressed);
   };
 
-  // ---- the game folder in IndexedDB ----
-  // Changes are written back a moment after the last of a burst (a save
-  // writes its file, a game its log lines), one write-back at a time.
-  const SyncDelayMs = 200;
-  let syncing = false, syncAgain = false, syncTimer = 0;
-  page.saving = function () { return syncing || syncAgain || syncTimer !== 0; };
-  function syncNow() {
-    syncTimer = 0;
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, err => {
-      syncing = false;
-      if (err) page.status('The browser did not keep the files: ' + err);
-      if (syncAgain) {
-        syncAgain = false;
-        syncNow();
-      }
-    });
-  }
-  page.filesChanged = function () {
-    if (!syncTimer) syncTimer = setTimeout(syncNow, SyncDelayMs);
+  // ---- problems: said on the page, kept until the player has read them ----
+  const problemBox = document.getElementById('problems');
+  const problemList = document.getElementById('problem-list');
+  page.problems = [];
+  page.problem = function (text) {
+    if (page.problems[page.problems.length - 1] === text) return;
+    page.problems.push(text);
+    const line = document.createElement('li');
+    line.textContent = text;
+    problemList.appendChild(line);
+    problemBox.hidden = false;
   };
+  document.getElementById('problems-read').addEventListener('click', e => {
+    e.currentTarget.blur();
+    problemList.textContent = '';
+    page.problems = [];
+    problemBox.hidden = true;
+    canvas.focus();
+  });
+
+  // ---- the game folder in the browser's storage (store.js), file by file ----
+  let store = null;
+  page.saving = () => !!store && store.saving();
+  page.flushFiles = () => (store ? store.flush() : Promise.resolve());
+  // The program saved `name` (relative to the folder); `now`: written back at once.
+  page.fileChanged = function (name, now) { store.changed(name, now); };
   // A page closed right after a save still writes it back.
-  window.addEventListener('pagehide', () => { if (syncTimer) { clearTimeout(syncTimer); syncNow(); } });
+  window.addEventListener('pagehide', () => { page.flushFiles(); });
+
+  // The score table's lock, shared by every tab of the site: held while the
+  // game reads the table again, puts the new entry in and saves it; released
+  // once the saved table is kept.
+  let releaseScores = null;
+  page.lockScores = async function () {
+    if (!navigator.locks) return store.pull();
+    await new Promise(held => {
+      navigator.locks.request('mazequiz-scores' + Folder, () => new Promise(release => {
+        releaseScores = release;
+        held();
+      }));
+    });
+    await store.pull().catch(() => {});
+  };
+  page.unlockScores = function () {
+    const release = releaseScores;
+    releaseScores = null;
+    if (release) page.flushFiles().finally(release);
+  };
 
   function mountFolder() {
-    FS.mkdir(Folder);
-    FS.mount(FS.filesystems.IDBFS, {}, Folder);
+    store = mqStore.create(Folder, page.problem);
     addRunDependency('game-folder');
-    FS.syncfs(true, err => {
-      if (err) page.status('No browser storage here: files are lost when the page closes');
-      removeRunDependency('game-folder');
-    });
+    store.open().finally(() => removeRunDependency('game-folder'));
   }
 
   // Every file of the folder (and of its logs/): [{name, data}], names relative.
@@ -337,10 +354,10 @@ var mqPage = (function () {
       }
       if (path.startsWith('logs/') && !FS.analyzePath(Folder + '/logs').exists) FS.mkdir(Folder + '/logs');
       FS.writeFile(Folder + '/' + path, f.data);
+      store.changed(path);
       loaded.push(path);
     }
     if (loaded.length) {
-      page.filesChanged();
       _mq_web_request_menu();
     }
     page.loaded = loaded;

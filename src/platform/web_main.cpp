@@ -25,7 +25,7 @@
 EM_JS(int, mq_start_with_game, (), { return mqPage.startWithGame() ? 1 : 0; });
 EM_JS(double, mq_pace_ms, (), { return mqPage.paceMs(); });
 EM_JS(void, mq_program_ended, (int status), { mqPage.programEnded(status); });
-EM_JS(void, mq_files_changed_main, (), { mqPage.filesChanged(); });
+EM_JS(void, mq_default_file_added, (const char* name), { mqPage.fileChanged(UTF8ToString(name), false); });
 
 namespace {
 
@@ -38,7 +38,6 @@ void fillGameFolder() {
     DIR* d = ::opendir(DefaultContent);
     if (!d) return;
     mq::GameDirectory folder(mq::WebGameFolder), content(DefaultContent);
-    bool copied = false;
     while (dirent* e = ::readdir(d)) {
         std::string name = e->d_name;
         if (name.empty() || name[0] == '.') continue;  // ".", "..", the content tool's own records
@@ -49,10 +48,9 @@ void fillGameFolder() {
                          content.problem().c_str(), folder.problem().c_str());
             continue;
         }
-        copied = true;
+        mq_default_file_added(name.c_str());
     }
     ::closedir(d);
-    if (copied) mq_files_changed_main();
 }
 
 // The game started by the page itself (?start=game): with a play log in

@@ -17,7 +17,13 @@
 EM_JS(void, mq_screen_changed, (const std::uint8_t* pixels, std::uint32_t c0, std::uint32_t c1, std::uint32_t c2,
                                 std::uint32_t c3),
       { mqPage.screenChanged(pixels, [ c0, c1, c2, c3 ]); });
-EM_JS(void, mq_files_changed, (), { mqPage.filesChanged(); });
+// `name` (relative to the game folder) changed: the page writes it back to
+// the browser's storage, `now` at once, else a moment after a burst.
+EM_JS(void, mq_file_changed, (const char* name, int now), { mqPage.fileChanged(UTF8ToString(name), now !== 0); });
+// The score table's lock across the tabs of the site: taking it waits for
+// other tabs and reads the folder again; releasing it comes after the write-back.
+EM_ASYNC_JS(void, mq_lock_scores, (), { await mqPage.lockScores(); });
+EM_JS(void, mq_unlock_scores, (), { mqPage.unlockScores(); });
 EM_JS(double, mq_pad_axis, (int axis), { return mqPage.padAxis(axis); });
 EM_JS(int, mq_pad_button, (int button), { return mqPage.padButton(button) ? 1 : 0; });
 EM_JS(void, mq_program_started, (const char* name), { mqPage.programStarted(UTF8ToString(name)); });
@@ -198,7 +204,7 @@ void WebPlatform::soundStop() { speaker_.stop(); }
 
 FileStatus WebPlatform::writeFile(const std::string& name, const std::vector<std::uint8_t>& data) {
     FileStatus s = DirectoryPlatform::writeFile(name, data);
-    mq_files_changed();  // the page writes the folder back to IndexedDB
+    mq_file_changed(name.c_str(), 0);
     return s;
 }
 
@@ -238,23 +244,38 @@ WebSettings WebPlatform::nextSettings() const {
     return s;
 }
 
+void WebPlatform::lockScores() {
+    if (scoresLocked_) return;
+    scoresLocked_ = true;
+    mq_lock_scores();
+}
+
+void WebPlatform::unlockScores() {
+    if (!scoresLocked_) return;
+    scoresLocked_ = false;
+    mq_unlock_scores();
+}
+
+WebPlatform::~WebPlatform() { unlockScores(); }
+
 DateTime WebPlatform::dateTime() { return systemDateTime(); }
 
 bool WebPlatform::makeFolder(const std::string& folder) {
     const bool ok = DirectoryPlatform::makeFolder(folder);
-    mq_files_changed();
+    if (ok) mq_file_changed(folder.c_str(), 0);
     return ok;
 }
 
 void WebPlatform::playLog(const std::string& line) {
     // The play log the game was given (the menu's Play with the log on), in
-    // the game folder; written back to the browser's storage line by line.
+    // the game folder; written back to the browser's storage at once, line by
+    // line, so the last line is kept when the page closes right after it.
     if (settings_.logFile.empty() || settings_.logFile.find("..") != std::string::npos) return;
     if (std::FILE* f = std::fopen((std::string(WebGameFolder) + "/" + settings_.logFile).c_str(), "a")) {
         std::fputs(line.c_str(), f);
         std::fputc('\n', f);
         std::fclose(f);
-        mq_files_changed();
+        mq_file_changed(settings_.logFile.c_str(), 1);
     }
 }
 

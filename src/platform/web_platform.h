@@ -40,6 +40,9 @@ public:
     static constexpr std::size_t TypeAheadSize = 15;
 
     explicit WebPlatform(WebSettings settings);
+    ~WebPlatform() override;
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
 
     // The program that chain() handed over to ("" when none did), and its
     // settings from the arguments it was given (--log FILE, --player NAME).
@@ -60,9 +63,9 @@ public:
     void soundStep(int frequency, int units, bool background) override;
     void soundStop() override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
-    // One page runs one game at a time: there is no other game to keep out.
-    void lockScores() override {}
-    void unlockScores() override {}
+    // Other tabs of the site are the other games of the same folder.
+    void lockScores() override;
+    void unlockScores() override;
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
@@ -92,6 +95,7 @@ private:
     double dueMs_ = 0;  // the running deadline of the waits
     int pollsSinceWait_ = 0;
     int stickX_ = 128, stickY_ = 128;
+    bool scoresLocked_ = false;
     std::string next_;
     std::vector<std::string> nextArguments_;
 };

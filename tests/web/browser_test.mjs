@@ -154,6 +154,14 @@ try {
   const pad = (x, y, button) => page.evaluate((x, y, b) => {
     window.mqPad = { connected: true, axes: [x, y], buttons: [{ pressed: b }, { pressed: false }] };
   }, x, y, button);
+  // A second tab of the same site shows the menu meanwhile: it takes the
+  // score lock while this tab's game ends, saves a score of its own under it,
+  // and must lose none of this tab's files, nor this tab any of its.
+  const other = await browser.newPage();
+  other.on('pageerror', e => check('no script error in the second tab', false, e.message));
+  await other.goto(url + 'index.html');
+  await other.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 });
+  await page.bringToFront();
   await page.goto(url + 'index.html?start=game');
   await page.waitForFunction(d => (window.mqShown || []).some(s => s.digits === d), { timeout: 20000, polling: 20 },
     playScreen);
@@ -177,7 +185,8 @@ try {
     // On in level 2: Esc ends the game, the initials, the table, "n".
     { t: 24, keys: ['Escape'] },
     ...initials.filter(e => e.t >= 17).map(e => ({ t: e.t + 10, keys: e.keys })),
-  ];
+    { t: 29, keys: [] },  // the second tab puts "AA 99" first in the table and lets go of the lock
+  ].sort((a, b) => a.t - b.t);
   // The analyser is read in the page every 20 ms until the question is answered
   // (the level's tune and the prize tune play by then), and not later, so the
   // busy time below is the game's alone.
@@ -192,6 +201,16 @@ try {
     if (e.t === 10.2) await page.evaluate(() => clearInterval(window.mqSampler));
     if (e.t === 12.6) before = { metrics: await busy(), wall: Date.now() };  // walking on after the question
     if (e.t === 24) after = { metrics: await busy(), wall: Date.now() };     // through the level's end into level 2
+    if (e.t === 24) await other.evaluate(() => mqPage.lockScores());
+    if (e.t === 29) {
+      await other.evaluate(() => {
+        const lines = new TextDecoder().decode(FS.readFile('/game/his.txt')).split('\r\n');
+        lines.splice(0, 2, 'AA', ' 99 ');
+        FS.writeFile('/game/his.txt', lines.join('\r\n'));
+        mqPage.fileChanged('his.txt', false);
+        mqPage.unlockScores();
+      });
+    }
   }
   const loudest = await page.evaluate(() => window.mqLoudest);
   const audioState = await page.evaluate(() => mqPage.audio.context && mqPage.audio.context.state);
@@ -217,7 +236,7 @@ try {
     const s = mqPage.shared(), m = s.modifiers, a = s.actions;
     const seen = window.mqKeysSeen;
     return {
-      folder: FS.lookupPath(s.folder).node.mount.type === FS.filesystems.IDBFS,
+      folder: FS.readdir(s.folder).includes('mz.dat'),
       fullscreen: mqPage.key('Enter', m.alt) === a.fullscreen && mqPage.key('F11', 0) === a.fullscreen,
       browser: ['ctrl', 'meta', 'alt'].every(b => mqPage.key('q', m[b]) === a.browser),
       game: seen.filter(k => /^Arrow|^Enter$|^[a-zA-Z]$/.test(k.key)).every(k => k.prevented) && seen.length >= 10,
@@ -225,6 +244,11 @@ try {
   });
   check('the page and the program agree on the game folder, the key actions and the modifier bits',
     Object.values(agreed).every(Boolean), JSON.stringify(agreed));
+
+  // The second tab sees the game's play log without a reload.
+  const seenByOther = await other.waitForFunction(() => FS.analyzePath('/game/logs').exists &&
+    FS.readdir('/game/logs').some(n => n.endsWith('.jsonl')), { timeout: 5000 }).then(() => true, () => false);
+  check('a second tab sees the play log the first one wrote', seenByOther);
 
   // ---- 3. Download files: the play log shows the level's end and the answer ----
   await page.waitForFunction(() => !mqPage.saving(), { timeout: 10000 });
@@ -253,7 +277,11 @@ try {
   await page.goto(url + 'index.html');
   await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 });
   const table = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/game/his.txt')));
-  check('after a reload the high-score table holds the initials', /JO/.test(table), JSON.stringify(table));
+  check('after a reload the high-score table holds the initials, under the score the second tab saved under the lock',
+    /^AA\r\n 99 \r\nJO\r\n 20 /.test(table), JSON.stringify(table));
+  const logsKept = await page.evaluate(() => FS.readdir('/game/logs').filter(n => n.endsWith('.jsonl')).length);
+  check('the play log is kept though the second tab wrote the folder after it', logsKept === 1, `${logsKept} logs`);
+  await other.close();
 
   // Full screen: the button, and F11 back; the picture fills the screen at 4:3.
   const fullscreen = () => page.evaluate(() => [document.fullscreenElement && document.fullscreenElement.id,
