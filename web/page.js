@@ -233,14 +233,17 @@ var mqPage = (function () {
   const problemBox = document.getElementById('problems');
   const problemList = document.getElementById('problem-list');
   page.problems = [];
-  page.problem = function (text) {
+  function say(text, kind) {
     if (page.problems[page.problems.length - 1] === text) return;
     page.problems.push(text);
     const line = document.createElement('li');
+    line.className = kind;
     line.textContent = text;
     problemList.appendChild(line);
     problemBox.hidden = false;
-  };
+  }
+  page.problem = text => say(text, 'problem');
+  page.notice = text => say(text, 'notice');  // an outcome the player should see, no problem
   document.getElementById('problems-read').addEventListener('click', e => {
     e.currentTarget.blur();
     problemList.textContent = '';
@@ -284,88 +287,6 @@ var mqPage = (function () {
     store.open().finally(() => removeRunDependency('game-folder'));
   }
 
-  // Every file of the folder (and of its logs/): [{name, data}], names relative.
-  function folderFiles(dir, prefix) {
-    const files = [];
-    for (const name of FS.readdir(dir).sort()) {
-      if (name === '.' || name === '..') continue;
-      const path = dir + '/' + name;
-      const st = FS.stat(path);
-      if (FS.isDir(st.mode)) files.push(...folderFiles(path, prefix + name + '/'));
-      else files.push({ name: prefix + name, data: FS.readFile(path) });
-    }
-    return files;
-  }
-  page.folderFiles = function () { return folderFiles(Folder, ''); };
-
-  // ---- Download files: the folder as one zip file (zip.js) ----
-  document.getElementById('download').addEventListener('click', e => {
-    e.currentTarget.blur();
-    const a = document.createElement('a');
-    a.href = URL.createObjectURL(mqZip.zip(page.folderFiles()));
-    a.download = 'mazequiz-files.zip';
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
-  });
-
-  // ---- Load files: chosen files (or the files of a zip, such as one that ----
-  // ---- "Download files" gave) go into the folder; the menu starts with them ----
-  const MaxFileBytes = 1 << 20;
-  // Plain file names only (the picker gives no folders): nothing can land outside the game folder.
-  function safeName(name) { return /^[A-Za-z0-9][A-Za-z0-9_.-]{0,63}$/.test(name) && !name.includes('..'); }
-
-  const picker = document.getElementById('files');
-  document.getElementById('load').addEventListener('click', e => {
-    e.currentTarget.blur();
-    picker.value = '';
-    picker.click();
-  });
-  // A chosen file's place in the game folder: its plain name, or logs/ and the
-  // name for a play log of a downloaded zip; null for anything else.
-  function folderPath(name) {
-    const parts = name.split(/[\\/]/);
-    const base = parts[parts.length - 1];
-    if (!safeName(base)) return null;
-    return parts.length > 1 && parts[parts.length - 2] === 'logs' ? 'logs/' + base : base;
-  }
-
-  picker.addEventListener('change', async () => {
-    const loaded = [], refused = [];
-    const chosen = [];
-    for (const file of picker.files) {
-      const data = new Uint8Array(await file.arrayBuffer());
-      if (/\.zip$/i.test(file.name)) {
-        try {
-          chosen.push(...await mqZip.unzip(data));
-        } catch (e) {
-          refused.push(file.name);
-        }
-      } else {
-        chosen.push({ name: file.name, data });
-      }
-    }
-    for (const f of chosen) {
-      const path = folderPath(f.name);
-      if (!path || f.data.length > MaxFileBytes) {
-        refused.push(f.name);
-        continue;
-      }
-      if (path.startsWith('logs/') && !FS.analyzePath(Folder + '/logs').exists) FS.mkdir(Folder + '/logs');
-      FS.writeFile(Folder + '/' + path, f.data);
-      store.changed(path);
-      loaded.push(path);
-    }
-    if (loaded.length) {
-      _mq_web_request_menu();
-    }
-    page.loaded = loaded;
-    page.status((loaded.length ? 'Loaded ' + loaded.join(', ') + '. ' : '') +
-      (refused.length ? 'Not loaded (plain file names of at most 64 letters, digits, . _ -, up to 1 MB): ' +
-        refused.join(', ') : ''));
-  });
-
   document.getElementById('fullscreen').addEventListener('click', e => {
     e.currentTarget.blur();
     toggleFullscreen();
@@ -373,22 +294,35 @@ var mqPage = (function () {
 
   // ---- the programs ----
   page.starts = 0;  // programs started in this page
+  let errors = [];  // what the program wrote to standard error since it started
   page.programStarted = function (name) {
+    errors = [];
     page.program = name;
     ++page.starts;
     page.ready = true;
     page.status(name === 'mazequiz' ? 'The game' : 'The menu');
     canvas.focus();
   };
-  page.programEnded = function (status) {
-    page.status(status === 0 ? 'The program has ended: press a key to start the menu again.'
-      : 'The program stopped with an error (see above): press a key to start the menu again.');
+  // The program shows an error on its screen: its message goes on the page too.
+  page.fatalShown = function () {
+    if (errors.length) page.problem('The program stopped: ' + errors.join(' '));
+    errors = [];
   };
+  page.programEnded = function (status) {
+    if (status !== 0) page.fatalShown();
+    page.status(status === 0 ? 'The program has ended: press a key to start the menu again.'
+      : 'The program stopped with an error: press a key to start the menu again.');
+  };
+  function programError(text) {
+    console.warn(text);
+    if (errors.length < 20) errors.push(text);
+  }
 
   window.Module = {
     preRun: [() => { readSharedValues(); mountFolder(); }],
     print: text => console.log(text),
-    printErr: text => console.warn(text),
+    printErr: programError,
   };
+  mqFileButtons(page);
   return page;
 })();

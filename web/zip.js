@@ -60,13 +60,60 @@ var mqZip = (function () {
     return new Blob([...parts, ...central, end], { type: 'application/zip' });
   }
 
-  // The entries of a zip file (stored or deflated): [{name, data}]; folders are skipped.
-  async function unzip(bytes) {
+  // Unpacks at most `limit` bytes of a deflated entry: null when it holds more.
+  // The packed bytes go in by the kilobyte, each after the output before it
+  // was read, so no more than about a megabyte past the limit is ever unpacked
+  // (a small zip cannot fill the memory).
+  async function inflate(raw, limit) {
+    const SliceBytes = 1024;
+    const stream = new DecompressionStream('deflate-raw');
+    const writer = stream.writable.getWriter(), reader = stream.readable.getReader();
+    let stopped = false;
+    const feeding = (async () => {
+      for (let at = 0; at < raw.length && !stopped; at += SliceBytes) await writer.write(raw.subarray(at, at + SliceBytes));
+      if (!stopped) await writer.close();
+    })();
+    feeding.catch(() => {});
+    const parts = [];
+    let total = 0;
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        total += value.length;
+        if (total > limit) {
+          stopped = true;
+          reader.cancel().catch(() => {});
+          writer.abort().catch(() => {});
+          return null;
+        }
+        parts.push(value);
+      }
+      await feeding;
+    } finally {
+      stopped = true;
+    }
+    const data = new Uint8Array(total);
+    let at = 0;
+    for (const p of parts) {
+      data.set(p, at);
+      at += p.length;
+    }
+    return data;
+  }
+
+  // The entries of a zip file (stored or deflated), folders skipped:
+  // [{name, data, problem}], data null and a problem ("too large") for an
+  // entry of more than `maxBytes`, damaged or packed in a form this reader
+  // does not know. A zip of more than `maxEntries` entries
+  // is refused whole.
+  async function unzip(bytes, maxBytes = Infinity, maxEntries = Infinity) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     let end = bytes.length - 22;
     while (end >= 0 && view.getUint32(end, true) !== 0x06054b50) --end;
     if (end < 0) throw new Error('not a zip file');
     const count = view.getUint16(end + 10, true);
+    if (count > maxEntries) throw new Error(`more than ${maxEntries} files`);
     let p = view.getUint32(end + 16, true);
     const entries = [];
     for (let i = 0; i < count && p + 46 <= bytes.length && view.getUint32(p, true) === 0x02014b50; ++i) {
@@ -76,15 +123,20 @@ var mqZip = (function () {
       const name = new TextDecoder().decode(bytes.subarray(p + 46, p + 46 + nameLength));
       p += 46 + nameLength + extra + comment;
       if (name.endsWith('/')) continue;
+      if (local + 30 > bytes.length) throw new Error('a damaged zip file');
       const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
       const raw = bytes.subarray(start, start + packed);
-      let data;
-      if (method === 0) data = raw.slice();
-      else if (method === 8 && window.DecompressionStream) {
-        const stream = new Blob([raw]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-        data = new Uint8Array(await new Response(stream).arrayBuffer());
-      } else continue;
-      entries.push({ name, data });
+      let data = null, problem = '';
+      try {
+        if (method === 0) data = raw.length <= maxBytes ? raw.slice() : null;
+        else if (method === 8 && window.DecompressionStream) data = await inflate(raw, maxBytes);
+        else problem = 'packed in a way the page cannot unpack';
+        if (!data && !problem) problem = 'too large';
+      } catch (e) {
+        data = null;
+        problem = 'damaged';
+      }
+      entries.push({ name, data, problem });
     }
     return entries;
   }

@@ -6,11 +6,16 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/tool_platform.h"
+#include "data/image.h"
+#include "game/control.h"
 #include "game/game.h"
 #include "menu/menu_options.h"
 #include "platform/directory.h"
@@ -72,6 +77,29 @@ mq::WebSettings gameWithLog(mq::WebSettings s) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mq_web_page_values() {
     static const std::string values = mq::webPageValues(mq::WebGameFolder);
     return values.c_str();
+}
+
+// A data file the page is about to load, read as the game reads it: "" when
+// the game takes it (or it is no data file), else the game's message
+// ("Bad file mode"), so the page refuses it before it can stop the game.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mq_web_check_file(const char* name, const std::uint8_t* data, int size) {
+    static std::string problem;
+    problem.clear();
+    std::string file = name;
+    for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::map<std::string, std::string> files{{file, std::string(data, data + size)}};
+    mq::content::ToolPlatform platform(files);
+    auto game = std::make_unique<mq::Game>(platform);
+    const bool pictureSet = file.size() == 8 && file.starts_with("set") && std::isdigit(static_cast<unsigned char>(file[3])) &&
+                            file.ends_with(".dat");
+    try {
+        if (file == "mz.dat") mq::loadImage(*game, file, game->bank);
+        else if (file == "parms.dat") mq::loadImage(*game, file, game->settingsArea);
+        else if (pictureSet) mq::loadImage(*game, file, game->pictureSet);
+    } catch (const mq::FatalError& e) {
+        problem = e.message.empty() ? "cannot be read" : e.message;
+    }
+    return problem.c_str();
 }
 
 int main() {

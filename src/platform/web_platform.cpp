@@ -26,6 +26,7 @@ EM_ASYNC_JS(void, mq_lock_scores, (), { await mqPage.lockScores(); });
 EM_JS(void, mq_unlock_scores, (), { mqPage.unlockScores(); });
 EM_JS(double, mq_pad_axis, (int axis), { return mqPage.padAxis(axis); });
 EM_JS(int, mq_pad_button, (int button), { return mqPage.padButton(button) ? 1 : 0; });
+EM_JS(void, mq_fatal_shown, (), { mqPage.fatalShown(); });
 EM_JS(void, mq_program_started, (const char* name), { mqPage.programStarted(UTF8ToString(name)); });
 
 namespace {
@@ -280,8 +281,9 @@ void WebPlatform::playLog(const std::string& line) {
 }
 
 void WebPlatform::fatalShown() {
-    // The message stays on the screen until a key is pressed.
+    // The message stays on the screen until a key is pressed; the page says it too.
     speaker_.stop();
+    mq_fatal_shown();
     try {
         awaitKey();
     } catch (const ProgramExit&) {

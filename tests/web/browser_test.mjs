@@ -6,12 +6,12 @@
 // SITE_DIR is the built site (tools/build-web.sh), GAME_DIR a native build's
 // game folder: its headless `mazequiz` gives the screens the canvas must show.
 // Prints one line per check and exits with 1 when any failed.
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, cpSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { check, failed, sleep, serve, launch } from './harness.mjs';
 
 const [siteDir, gameDir] = process.argv.slice(2).map(p => p && resolve(p));
 if (!siteDir || !gameDir) {
@@ -20,14 +20,6 @@ if (!siteDir || !gameDir) {
 }
 const goldenDir = resolve(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '../golden');
 const work = mkdtempSync(join(tmpdir(), 'mazequiz-web-'));
-let failures = 0;
-
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
-  if (!ok) failures++;
-  return ok;
-}
-const sleep = ms => new Promise(r => setTimeout(r, ms));
 
 // ---- the headless runner's screens (the same content as the site's) ----
 const contentDir = join(work, 'content');
@@ -64,29 +56,9 @@ const weight = readdirSync(siteDir).reduce((n, f) => n + gzipSync(readFileSync(j
 check('the page weighs less than 1 MB compressed', weight < 1 << 20, `${(weight / 1024).toFixed(0)} KB with gzip`);
 
 // ---- the server and the browser ----
-function serve(dir) {
-  return new Promise((ok, fail) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'], { cwd: dir });
-    server.stdout.on('data', d => {
-      const m = /port (\d+)/.exec(String(d));
-      if (m) ok({ server, url: `http://127.0.0.1:${m[1]}/` });
-    });
-    server.on('exit', code => fail(new Error('the web server ended: ' + code)));
-  });
-}
-
-const chromium = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 const downloads = join(work, 'downloads');
 const { server, url } = await serve(siteDir);
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  ignoreDefaultArgs: true,
-  pipe: true,
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--window-size=1024,768',
-    `--user-data-dir=${mkdtempSync(join(work, 'profile-'))}`,
-    ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
-});
+const browser = await launch(work);
 
 try {
   const page = await browser.newPage();
@@ -386,5 +358,5 @@ function readStoredZip(buf) {
   return files;
 }
 
-console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
-process.exit(failures ? 1 : 0);
+console.log(failed() ? `${failed()} browser check(s) failed` : 'all browser checks passed');
+process.exit(failed() ? 1 : 0);
