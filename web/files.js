@@ -121,7 +121,7 @@ function mqFileButtons(page) {
       page.problem('Not loaded (plain file names of at most 64 letters, digits, . _ -, up to 1 MB each; ' +
         `a zip of at most ${MaxZipEntries} files): ` + refused.join('; ') + '.');
     }
-    if (loaded.length) _mq_web_request_menu();
+    if (loaded.length) page.requestMenu();
   });
 
   // Back to the files the page came with, keeping the high scores and the
@@ -143,6 +143,6 @@ function mqFileButtons(page) {
       page.fileChanged(name, false);
     }
     page.notice('The default content is back; high scores and play logs are kept.');
-    _mq_web_request_menu();
+    page.requestMenu();
   });
 }

@@ -116,9 +116,25 @@ var mqPage = (function () {
     return _mq_web_key(keyBuffer, modifiers);
   };
 
+  // The program sleeps here while it waits for input and nothing changes.
+  let wake = null;
+  page.idleSleeps = 0;
+  page.inputOrTimeout = ms => new Promise(resolve => {
+    ++page.idleSleeps;
+    const timer = setTimeout(() => { wake = null; resolve(); }, ms);
+    wake = () => { clearTimeout(timer); wake = null; resolve(); };
+  });
+  page.wake = () => { if (wake) wake(); };
+  // Files were loaded: the running program ends and the menu starts with them.
+  page.requestMenu = () => {
+    _mq_web_request_menu();
+    page.wake();
+  };
+
   window.addEventListener('keydown', e => {
     audio.start();
     if (!page.ready || e.isComposing) return;
+    queueMicrotask(page.wake);
     const m = shared.modifiers;
     const modifiers = (e.shiftKey ? m.shift : 0) | (e.ctrlKey ? m.ctrl : 0) | (e.altKey ? m.alt : 0) |
       (e.metaKey ? m.meta : 0) | (e.getModifierState && e.getModifierState('AltGraph') ? m.altGraph : 0);
@@ -157,14 +173,34 @@ var mqPage = (function () {
       audio.output.connect(audio.analyser);
       audio.analyser.connect(audio.context.destination);
     }
-    if (audio.context.state !== 'running') audio.context.resume().catch(() => {});
+    if (audio.context.state !== 'running' && !audio.asleep) {
+      audio.context.resume().catch(() => {});
+      sleepWhenSilent();
+    }
   };
-  audio.isRunning = function () { return !!audio.context && audio.context.state === 'running'; };
+  // Sound can be played: the context runs, or sleeps through a silence.
+  audio.isRunning = function () { return !!audio.context && (audio.context.state === 'running' || audio.asleep); };
+
+  // The context is suspended after a second of silence (no processor time
+  // for the sound while nothing plays) and resumed by the next sound.
+  const SilenceBeforeSleep = 1;
+  audio.asleep = false;
+  let sleepTimer = 0, soundEnd = 0;
+  function sleepWhenSilent() {
+    clearTimeout(sleepTimer);
+    const ctx = audio.context;
+    sleepTimer = setTimeout(() => {
+      if (ctx.state === 'running' && ctx.currentTime >= soundEnd + SilenceBeforeSleep * 0.9) {
+        audio.asleep = true;
+        ctx.suspend().catch(() => {});
+      }
+    }, Math.max(0, soundEnd - ctx.currentTime + SilenceBeforeSleep) * 1000);
+  }
 
   // The speaker's clock in samples: the audio context's while it runs, the wall
-  // clock before; continuous across the change and never going back.
+  // clock before and while it sleeps; continuous across the changes and never going back.
   audio.clock = function () {
-    const running = audio.isRunning();
+    const running = !!audio.context && audio.context.state === 'running';
     const source = running ? audio.context.currentTime * SampleRate : performance.now() * (SampleRate / 1000);
     if (running !== audio.onAudioClock) {
       audio.onAudioClock = running;
@@ -180,6 +216,13 @@ var mqPage = (function () {
   audio.play = function (samples, start) {
     if (!audio.isRunning()) return;
     const ctx = audio.context, now = ctx.currentTime;
+    // Its place from the time left until `start` (the same as on the audio
+    // clock while the context runs; right, too, while it wakes up).
+    const when = Math.max(now, now + (start - audio.clock()) / SampleRate);
+    if (audio.asleep) {
+      audio.asleep = false;
+      ctx.resume().catch(() => {});
+    }
     let buffer = null;
     const kept = [];
     for (const p of playing) {
@@ -192,9 +235,10 @@ var mqPage = (function () {
     const source = ctx.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.output);
-    const when = Math.max(now, (start - audio.offset) / SampleRate);
     source.start(when);
     playing.push({ source, buffer, end: when + samples.length / SampleRate });
+    soundEnd = Math.max(soundEnd, when + samples.length / SampleRate);
+    sleepWhenSilent();
   };
 
   audio.silence = function () {

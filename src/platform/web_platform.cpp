@@ -26,6 +26,8 @@ EM_ASYNC_JS(void, mq_lock_scores, (), { await mqPage.lockScores(); });
 EM_JS(void, mq_unlock_scores, (), { mqPage.unlockScores(); });
 EM_JS(double, mq_pad_axis, (int axis), { return mqPage.padAxis(axis); });
 EM_JS(int, mq_pad_button, (int button), { return mqPage.padButton(button) ? 1 : 0; });
+// Sleeps until the page has input for the program (a key, loaded files) or `ms` passed.
+EM_ASYNC_JS(void, mq_wait_for_input, (int ms), { await mqPage.inputOrTimeout(ms); });
 EM_JS(void, mq_fatal_shown, (), { mqPage.fatalShown(); });
 EM_JS(void, mq_program_started, (const char* name), { mqPage.programStarted(UTF8ToString(name)); });
 
@@ -44,6 +46,8 @@ constexpr double MaxLagMs = 40;         // a wait this late is not made up for
 constexpr unsigned IdlePollMs = 8;     // a loop waiting for a key looks this often
 constexpr double MaxJoinedMs = 100;    // waits join into one sleep up to this length
 constexpr double SliceMs = 45;          // longest single sleep: sound is rendered 85 ms ahead
+constexpr int QuietReadsBeforeSleep = 3;
+constexpr int QuietSleepMs = 500;       // a waiting loop still runs this often without input
 
 }  // namespace
 
@@ -149,15 +153,37 @@ void WebPlatform::idlePoll() {
     service();
 }
 
-double WebPlatform::elapsedSeconds() { return (emscripten_get_now() - startMs_) / 1000.0; }
+double WebPlatform::elapsedSeconds() {
+    touch();
+    return (emscripten_get_now() - startMs_) / 1000.0;
+}
+
+bool WebPlatform::quietRead() {
+    const std::uint32_t generation = screen_ ? screen_->generation : 0;
+    const bool quiet = activity_ == activityAtRead_ && generation == generationAtRead_ && speaker_.silent();
+    activityAtRead_ = activity_;
+    generationAtRead_ = generation;
+    quietReads_ = quiet ? quietReads_ + 1 : 0;
+    return quietReads_ >= QuietReadsBeforeSleep;
+}
 
 std::string WebPlatform::readKey() {
     service();
     auto& keys = typeAhead();
     if (keys.empty()) {
-        idlePoll();
+        if (quietRead()) {
+            // A loop waiting for a key with nothing changing: no polling.
+            sleepPending();
+            if (typeAhead().empty() && !menuRequested) mq_wait_for_input(QuietSleepMs);
+            lastYieldMs_ = dueMs_ = emscripten_get_now();
+            service();
+        } else {
+            idlePoll();
+        }
         return "";
     }
+    quietReads_ = 0;
+    touch();
     pollsSinceWait_ = 0;
     std::string k = std::move(keys.front());
     keys.pop_front();
@@ -166,11 +192,15 @@ std::string WebPlatform::readKey() {
 
 void WebPlatform::awaitKey() {
     const std::uint64_t seen = keyPresses;
-    while (keyPresses == seen && !menuRequested) sleepNanos(50'000'000);
+    while (keyPresses == seen && !menuRequested) {
+        service();
+        mq_wait_for_input(QuietSleepMs);
+    }
     menuRequested = false;
 }
 
 void WebPlatform::sampleStick(int& x, int& y) {
+    touch();
     service();
     idlePoll();
     const double ax = mq_pad_axis(0), ay = mq_pad_axis(1);
@@ -186,17 +216,20 @@ void WebPlatform::sampleStick(int& x, int& y) {
 }
 
 bool WebPlatform::buttonDown(int button) {
+    touch();
     service();
     idlePoll();
     return button >= 1 && button <= 2 && mq_pad_button(button - 1) != 0;
 }
 
 ClockReading WebPlatform::timeOfDay() {
+    touch();
     service();
     return systemTimeOfDay();
 }
 
 void WebPlatform::soundStep(int frequency, int units, bool background) {
+    touch();
     service();
     speaker_.step(frequency, units, background);
 }
@@ -259,7 +292,10 @@ void WebPlatform::unlockScores() {
 
 WebPlatform::~WebPlatform() { unlockScores(); }
 
-DateTime WebPlatform::dateTime() { return systemDateTime(); }
+DateTime WebPlatform::dateTime() {
+    touch();
+    return systemDateTime();
+}
 
 bool WebPlatform::makeFolder(const std::string& folder) {
     const bool ok = DirectoryPlatform::makeFolder(folder);

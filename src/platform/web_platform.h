@@ -83,6 +83,11 @@ private:
     void sleepPending();                        // sleeps until the waits asked so far have passed
     void sleepNanos(std::int64_t nanoseconds);  // a real sleep in slices
     void idlePoll();
+    // A key read with nothing else asked since the last one (only waits),
+    // the screen as it was and no sound: the third such read in a row
+    // sleeps until the page has input or a moment passed, not one poll interval.
+    bool quietRead();
+    void touch() { ++activity_; }
 
     WebSettings settings_;
     WebSpeaker speaker_;
@@ -94,6 +99,9 @@ private:
     double lastYieldMs_ = 0;
     double dueMs_ = 0;  // the running deadline of the waits
     int pollsSinceWait_ = 0;
+    std::uint64_t activity_ = 0, activityAtRead_ = 0;
+    std::uint32_t generationAtRead_ = 0;
+    int quietReads_ = 0;
     int stickX_ = 128, stickY_ = 128;
     bool scoresLocked_ = false;
     std::string next_;

@@ -217,6 +217,20 @@ try {
   check('the page and the program agree on the game folder, the key actions and the modifier bits',
     Object.values(agreed).every(Boolean), JSON.stringify(agreed));
 
+  // The idle menu: the program sleeps until a key instead of polling, and the
+  // audio context is suspended once the sound has been silent for a second.
+  await sleep(2500);
+  const idle0 = await page.evaluate(() => ({ sleeps: mqPage.idleSleeps, state: mqPage.audio.context.state }));
+  const idleBusy0 = await busy(), idleWall0 = Date.now();
+  await sleep(4000);
+  const idleBusy1 = await busy(), idleWall1 = Date.now();
+  const idleSleeps = await page.evaluate(() => mqPage.idleSleeps) - idle0.sleeps;
+  console.log(`figure: main thread busy ${(100 * (idleBusy1.TaskDuration - idleBusy0.TaskDuration) /
+    ((idleWall1 - idleWall0) / 1000)).toFixed(2)} % of the wall time in the idle menu (goal under 1 %)`);
+  check('the idle menu sleeps until a key comes (a wake-up every half second, no polling)', idleSleeps >= 4 && idleSleeps <= 10,
+    `${idleSleeps} sleeps in 4 s`);
+  check('the audio context is suspended while the sound is silent', idle0.state === 'suspended', idle0.state);
+
   // The second tab sees the game's play log without a reload.
   const seenByOther = await other.waitForFunction(() => FS.analyzePath('/game/logs').exists &&
     FS.readdir('/game/logs').some(n => n.endsWith('.jsonl')), { timeout: 5000 }).then(() => true, () => false);
@@ -275,7 +289,10 @@ try {
     .then(() => true, () => false);
   check('"Play" in the menu starts the game in the same page', started);
   if (started) {
-    await sleep(6000);
+    await sleep(1500);
+    const woke = await page.evaluate(() => mqPage.audio.context.state);
+    check('the audio context wakes for the next sound', woke === 'running', woke);
+    await sleep(4500);
     await page.keyboard.press('Escape');
     await sleep(3000);
     await page.keyboard.press('n');
