@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds the browser version into one folder that any static web server can
-# serve: build-web/site/ (index.html, page.css, zip.js, page.js, mazequiz.js,
+# serve: build-web/site/ (index.html, page.css, the page's scripts, mazequiz.js,
 # mazequiz.wasm). Usage: tools/build-web.sh [OUT_DIR]   (default build-web)
 # The default content is built from content/ by the native content tool first:
 # MQ_NATIVE_BUILD=DIR reuses a native build folder (default OUT_DIR/native).

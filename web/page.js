@@ -301,7 +301,16 @@ var mqPage = (function () {
   page.saving = () => !!store && store.saving();
   page.flushFiles = () => (store ? store.flush() : Promise.resolve());
   // The program saved `name` (relative to the folder); `now`: written back at once.
-  page.fileChanged = function (name, now) { store.changed(name, now); };
+  // A report the menu saved goes to the player's downloads at once, as there
+  // is no folder to open it from.
+  page.fileChanged = function (name, now) {
+    store.changed(name, now);
+    if (name.toLowerCase() === 'report.html') {
+      const path = Folder + '/' + name;
+      page.download('report.html', new Blob([FS.readFile(path)], { type: 'text/html' }));
+      page.notice('report.html is in your downloads: open it to print it.');
+    }
+  };
   // A page closed right after a save still writes it back.
   window.addEventListener('pagehide', () => { page.flushFiles(); });
 

@@ -301,6 +301,25 @@ try {
     check('"n" after that game comes back to the menu', back);
   }
 
+  // ---- 5b. Results, "Save report": the report comes as a download ----
+  for (const k of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) {
+    await page.keyboard.press(k);
+    await sleep(150);
+  }
+  await sleep(500);
+  await page.keyboard.press('ArrowDown');
+  await sleep(150);
+  await page.keyboard.press('Enter');
+  let report = null;
+  for (let i = 0; i < 50 && !report; ++i) {
+    await sleep(100);
+    report = readdirSync(downloads).find(f => f === 'report.html');
+  }
+  check('"Save report" in the Results gives report.html as a download', !!report &&
+    /<html/i.test(readFileSync(join(downloads, report), 'utf8')), readdirSync(downloads).join(' '));
+  await page.keyboard.press('Escape');
+  await sleep(300);
+
   // ---- 6. Load files and the gamepad: settings with the joystick on, loaded ----
   // ----    through the page's button; the calibration done with the pad    ----
   const joystickContent = join(work, 'joystick');
