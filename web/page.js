@@ -377,5 +377,6 @@ var mqPage = (function () {
     printErr: programError,
   };
   mqFileButtons(page);
+  mqTouchControls(page);
   return page;
 })();
