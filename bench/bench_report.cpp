@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory.h"
-#include "platform/folder.h"
+#include "platform/host/directory.h"
+#include "platform/host/folder.h"
 #include "report/playlog.h"
 #include "report/report_files.h"
 #include "report/results.h"

@@ -1,7 +1,7 @@
 #include "data/ansi_text.h"
 
 #include "data/editor_text.h"
-#include "report/utf8.h"
+#include "text/utf8.h"
 
 namespace mq {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "data/editor_text.h"
+#include "text/utf8.h"
 #include "devices/codepage.h"
 #include "platform/platform.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "report/utf8.h"
+#include "text/utf8.h"
 
 namespace mq::report {
 

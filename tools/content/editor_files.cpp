@@ -14,7 +14,7 @@
 #include "data/editor_text.h"
 #include "data/list_checks.h"
 #include "data/pairs_import.h"
-#include "platform/directory.h"
+#include "platform/host/directory.h"
 
 namespace mq::content {
 

@@ -13,8 +13,8 @@
 
 #include "content/content.h"
 #include "devices/files.h"
-#include "platform/directory.h"
-#include "platform/output_file.h"
+#include "platform/host/directory.h"
+#include "platform/host/output_file.h"
 
 namespace fs = std::filesystem;
 using namespace mq::content;

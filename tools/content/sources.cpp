@@ -16,8 +16,8 @@
 #include "data/editor_text.h"
 #include "data/image.h"
 #include "devices/screen.h"
-#include "platform/directory.h"
-#include "platform/folder.h"
+#include "platform/host/directory.h"
+#include "platform/host/folder.h"
 
 namespace mq::content {
 

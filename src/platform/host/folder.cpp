@@ -1,0 +1,61 @@
+#include "platform/host/folder.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace mq {
+
+bool isFolderName(const std::string& folder) {
+    return !folder.empty() && folder[0] != '.' && folder.find('/') == std::string::npos;
+}
+
+FileStatus listRegularFiles(const std::string& path, std::vector<std::string>& names, std::string& why) {
+    names.clear();
+    DIR* d = ::opendir(path.c_str());
+    if (!d) {
+        if (errno == ENOENT) return FileStatus::NotFound;
+        why = std::strerror(errno);
+        return FileStatus::Unreadable;
+    }
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        dirent* e = ::readdir(d);
+        if (!e) {
+            error = errno;
+            break;
+        }
+        std::string name = e->d_name;
+        if (name.empty() || name[0] == '.') continue;
+        struct stat st {};
+        if (::stat((path + "/" + name).c_str(), &st) == 0) {
+            if (S_ISREG(st.st_mode)) names.push_back(std::move(name));
+        } else if (errno != ENOENT) {
+            // A folder that may be listed but not entered: its files cannot be read.
+            error = errno;
+            break;
+        }
+    }
+    ::closedir(d);
+    if (error != 0) {
+        why = std::strerror(error);
+        names.clear();
+        return FileStatus::Unreadable;
+    }
+    std::sort(names.begin(), names.end());
+    return FileStatus::Ok;
+}
+
+bool makeFolderIn(const std::string& dir, const std::string& folder) {
+    if (!isFolderName(folder)) return false;
+    const std::string path = dir + "/" + folder;
+    if (::mkdir(path.c_str(), 0755) == 0) return true;
+    struct stat st {};
+    return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace mq
