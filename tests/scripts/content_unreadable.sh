@@ -12,15 +12,7 @@ make_work_dir content-unreadable
 TOOL=$GAME_DIR/mazequiz-content
 SRC=$(cd "$2" && pwd)/content
 
-USER_NAME=mqcontent$$
-if [ "$(id -u)" -eq 0 ]; then
-    useradd --no-create-home --shell /bin/false "$USER_NAME" || { echo "FAIL: useradd"; exit 1; }
-    trap 'userdel "$USER_NAME" 2>/dev/null; rm -rf "$WORK"' EXIT
-    as_pupil() { runuser -u "$USER_NAME" -- "$@"; }
-else
-    as_pupil() { "$@"; }
-fi
-chmod 755 "$WORK"
+pupil_account content
 
 # A played game folder (its own scores and settings, a backup of topic 3)
 # and a copy of the sources, all the pupil's.
@@ -32,7 +24,7 @@ fresh() {
     printf 'ZZ 990\r\n' > "$WORK/game/his.txt"
     printf 'the old backup' > "$WORK/game/title3.bak"
     printf 'cat;kitten\r\ndog;puppy\r\n' > "$WORK/pairs.csv"
-    [ "$(id -u)" -eq 0 ] && chown -R "$USER_NAME" "$WORK/game" "$WORK/src" "$WORK/pairs.csv"
+    give_to_pupil "$WORK/game" "$WORK/src" "$WORK/pairs.csv"
     (cd "$WORK" && find game src pairs.csv -type f -exec md5sum {} + | sort -k2) > "$WORK/before"
 }
 

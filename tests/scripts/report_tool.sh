@@ -10,16 +10,7 @@ make_work_dir report-tool
 REPORT=$GAME_DIR/mazequiz-report
 [ -x "$REPORT" ] || { echo "FAIL: no built report tool in $GAME_DIR"; exit 1; }
 
-# Permission checks need an account that is not root.
-USER_NAME=mqreport$$
-if [ "$(id -u)" -eq 0 ]; then
-    useradd --no-create-home --shell /bin/false "$USER_NAME" || { echo "FAIL: useradd"; exit 1; }
-    trap 'userdel "$USER_NAME" 2>/dev/null; rm -rf "$WORK"' EXIT
-    as_pupil() { runuser -u "$USER_NAME" -- "$@"; }
-else
-    as_pupil() { "$@"; }
-fi
-chmod 755 "$WORK"
+pupil_account report
 
 GAME='{"t":1,"event":"game_start","log_version":2,"player":"Anna","date":"2026-03-04","time":"09:00:00","topic":0,"title":"Animals"}
 {"t":5,"event":"question","left_entry":1,"left_word":"cat","right_entry":1,"right_word":"kitten","together":true,"correct":true,"points":10}
@@ -32,7 +23,7 @@ fresh() {
     echo "$GAME" > "$WORK/class/logs/b.jsonl"
     echo "last week's page" > "$WORK/class/report.html"
     echo "last week's table" > "$WORK/class/report.csv"
-    [ "$(id -u)" -eq 0 ] && chown -R "$USER_NAME" "$WORK/class"
+    give_to_pupil "$WORK/class"
 }
 
 # One case: a name, the set-up (run in the class folder), the tool's
