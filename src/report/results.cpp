@@ -66,6 +66,7 @@ void LogTally::game(const GameRecord& g) {
         t.lastTime = g.time;
         t.lastOrder = order;
     }
+    current_ = nullptr;  // no pointer outlives its game: a copied tally stays sound
 }
 
 void LogTally::note(const std::string& text) {
