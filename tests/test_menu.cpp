@@ -903,16 +903,28 @@ TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
     EXPECT_NE(p.fileText("report.csv").find("\"Anna\",0,\"Animals\",1,\"cat\",1,\"kitten\",yes,1,1"), std::string::npos);
 }
 
-TEST_F(Menu, ResultsOfAnUnreadableLogFolderSayWhyAndSaveNothing) {
-    p.setFile("report.html", "the report of last week");
-    p.setFile("logs/1.jsonl", "{\"t\":1,\"event\":\"game_start\",\"player\":\"Anna\"}\n");
-    p.unreadableFolders = {"logs"};
-    keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyDown, Enter});
-    const std::string shown = screenWhenKeysRunOut();
-    EXPECT_NE(shown.find("Not saved. Cannot read the play logs:"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("logs: Permission denied"), std::string::npos) << shown;
-    EXPECT_EQ(p.fileText("report.html"), "the report of last week");
-    EXPECT_EQ(p.findFile("report.csv"), nullptr);
+TEST_F(Menu, ResultsOfLogsThatCannotBeReadSayWhyAndSaveNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders, files;
+        std::string first, second;  // the two status rows
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the folder", {"logs"}, {}, "Not saved. Cannot read the play logs:", "logs: Permission denied"},
+             {"one log", {}, {"logs/2.jsonl"}, "Not saved. Cannot read a play log:", "logs/2.jsonl: Permission denied"}}) {
+        p.setFile("report.html", "the report of last week");
+        p.setFile("logs/1.jsonl", "{\"t\":1,\"event\":\"game_start\",\"player\":\"Anna\"}\n");
+        p.setFile("logs/2.jsonl", "{\"t\":1,\"event\":\"game_start\",\"player\":\"Ben\"}\n");
+        p.unreadableFolders = c.folders;
+        p.unreadableFiles = c.files;
+        Game game(p);
+        keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyDown, Enter});
+        const std::string shown = screenWhenKeysRunOut(game);
+        EXPECT_NE(shown.find(c.first), std::string::npos) << c.what << "\n" << shown;
+        EXPECT_NE(shown.find(c.second), std::string::npos) << c.what << "\n" << shown;
+        EXPECT_EQ(p.fileText("report.html"), "the report of last week") << c.what;
+        EXPECT_EQ(p.findFile("report.csv"), nullptr) << c.what;
+    }
 }
 
 TEST_F(Menu, PlayNamesItsLogFromTheFolderListingWithoutReadingTheLogs) {

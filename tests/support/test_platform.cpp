@@ -143,6 +143,10 @@ FileStatus TestPlatform::readFolderFile(const std::string& folder, const std::st
                                         const std::function<void(std::string_view)>& piece) {
     const auto it = files.find(folder + "/" + name);
     if (it == files.end()) return FileStatus::NotFound;
+    if (std::find(unreadableFiles.begin(), unreadableFiles.end(), it->first) != unreadableFiles.end()) {
+        problem = it->first + ": Permission denied";
+        return FileStatus::Unreadable;
+    }
     ++folderFileReads;
     // In small pieces, so a reader that loses a line split between two shows it.
     const std::string_view all(reinterpret_cast<const char*>(it->second.data()), it->second.size());

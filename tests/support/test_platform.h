@@ -52,7 +52,7 @@ public:
     // Folders of the game directory: a file "logs/a.jsonl" of `files` is in folder "logs".
     std::vector<std::string> folders;
     std::vector<std::string> unreadableFolders;  // listing them fails with "Permission denied"
-    std::vector<std::string> unreadableFiles;    // reading them fails with "Permission denied"
+    std::vector<std::string> unreadableFiles;    // reading them fails with "Permission denied" ("logs/a.jsonl" too)
     int folderFileReads = 0;                     // files of folders read
     std::string problem;                         // the reason of the last failed read
     std::vector<std::string> programs{"UTILITY.EXE"};
