@@ -128,6 +128,8 @@ void huntPlayer(Game& g) {
     g.chaserDirection[i] = first;
     firstOpenWay(g);
     if (g.chaserDirection[i] == first) return;
+    // The second choice stands whatever firstOpenWay makes of it, even a way
+    // leading away from the player (kept as the rules have it).
     g.chaserDirection[i] = second;
     firstOpenWay(g);
 }

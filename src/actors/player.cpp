@@ -56,6 +56,9 @@ bool wallAhead(const Game& g, int direction) {
 }
 
 // Turns toward the requested direction when its probe block is not wall.
+// Carrying the request out does not clear it (kept as the rules have it):
+// it stays until a new game, a new life or a wrong answer clears it, so a
+// figure keeps turning that way at every open turning.
 void turnTest(Game& g) {
     const int d = g.requestedDirection;
     if (d < DirUp || d > DirLeft) return;

@@ -90,6 +90,8 @@ void startPlay(Game& g) {
 bool playFrame(Game& g) {
     PlaceScope scope(g, "playLoop");
     releaseChasers(g);
+    // Kept as the rules have it: on the third level only (level counts from
+    // 0) the player takes one more step each frame, so it walks faster there.
     if (g.level == 2) stepPlayer(g);
     runChasers(g);
     if (g.frameHook) g.frameHook(g, g.frameHookContext);

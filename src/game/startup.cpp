@@ -57,6 +57,8 @@ void startUp(Game& g) {
     if (g.settings.joystickOn != 0) calibrateJoystick(g);
     loadImage(g, "mz.dat", g.bank);
     calibrateSpeed(g);
+    // Set once here and never again: a picture set stays loaded from one
+    // level, and one game, to the next (kept as the rules have it).
     g.loadedPictureSet = -1;
     g.stepDelay = wrap16(wrap16(wrap16(2 - g.settings.skillLevel) * g.speedCount) * 3);
     g.topic = g.settings.topicNumber;

@@ -66,6 +66,7 @@ public:
     virtual int askYesNo(const std::string& question) = 0;  // 1 yes, 0 no, -1 Esc
     // The message the next frame shows on the status rows.
     virtual void setStatus(const std::string& text) = 0;
+    virtual const std::string& status() const = 0;
 };
 
 }  // namespace mq::menu

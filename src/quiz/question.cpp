@@ -136,6 +136,8 @@ void showWord(Game& g, std::string_view word) {
     if (g.words.magnifyWords != 0) magnifyWord(g, word);
 }
 
+// A long enlarged word reaches over the maze border; what it paints outside
+// the playfield stays after the playfield is restored (kept as the rules have it).
 void magnifyWord(Game& g, std::string_view word) {
     const int length = textLength(word);
     const int half = length / 2;
@@ -186,6 +188,8 @@ void answerRight(Game& g) {
     g.resumeOnKey = true;
 }
 
+// The prize stays taken and prizesTaken is not counted up, so after one wrong
+// answer no prize of the level can earn 30 points (kept as the rules have it).
 void answerWrong(Game& g) {
     g.playerX = 279;
     g.playerY = 171;
