@@ -85,7 +85,7 @@ HOME_DIR=$(getent passwd "$PUPIL" | cut -d: -f6)
 OWN=$HOME_DIR/.local/share/mazequiz
 [ "$(as_pupil 'command -v mazequiz')" = /usr/games/mazequiz ] || fail "a new account does not find the launcher on its PATH"
 if command -v man > /dev/null; then
-    as_pupil 'LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat mazequiz 2>&1' | grep -q 'maze game with a matching quiz' ||
+    as_pupil 'LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat mazequiz 2>&1' | grep 'maze game with a matching quiz' > /dev/null ||
         fail "man mazequiz: $(as_pupil 'man -w mazequiz 2>&1')"
 fi
 out=$(as_pupil 'mazequiz --headless --until 1' 2>&1) || fail "the launcher's first start: $out"
@@ -118,14 +118,14 @@ CLASS=$WORK/class
 install -d -g "$CLASS_GROUP" -m 2775 "$CLASS"
 grep -q '^#CLASS_FOLDER=' /etc/mazequiz.conf || fail "/etc/mazequiz.conf does not show the setting"
 echo "CLASS_FOLDER=$CLASS" >> /etc/mazequiz.conf
-as_pupil 'mazequiz --help' | grep -qF "class folder $CLASS" || fail "the launcher's help does not name the class folder of /etc/mazequiz.conf"
+as_pupil 'mazequiz --help' | grep -F "class folder $CLASS" > /dev/null || fail "the launcher's help does not name the class folder of /etc/mazequiz.conf"
 out=$(as_pupil 'umask 022; mazequiz --headless --until 1' 2>&1) || fail "the launcher in the class folder: $out"
 [ -f "$CLASS/mz.dat" ] && [ -L "$CLASS/utility" ] || fail "the launcher did not set up the class folder"
 [ "$(stat -c '%a %G' "$CLASS/title0.txt" 2> /dev/null)" = "664 $CLASS_GROUP" ] ||
     fail "a file copied into the class folder is not the group's to write: $(stat -c '%a %G' "$CLASS/title0.txt" 2>&1)"
 as_pupil 'mkdir -p ~/.config/mazequiz && echo "CLASS_FOLDER=" > ~/.config/mazequiz/mazequiz.conf'
-as_pupil 'mazequiz --help' | grep -qF "own game directory, $OWN" || fail "an empty CLASS_FOLDER in the pupil's own settings does not choose the own folder"
-as_pupil "mazequiz --class $CLASS --help" | grep -qF "class folder $CLASS" || fail "--class does not choose the class folder"
+as_pupil 'mazequiz --help' | grep -F "own game directory, $OWN" > /dev/null || fail "an empty CLASS_FOLDER in the pupil's own settings does not choose the own folder"
+as_pupil "mazequiz --class $CLASS --help" | grep -F "class folder $CLASS" > /dev/null || fail "--class does not choose the class folder"
 [ "$(snapshot)" = "$before" ] || fail "the class folder's start changed the pupil's own folder"
 
 # ---- the upgrade: the same package as a newer version with a new picture set
