@@ -99,6 +99,11 @@ for page in man6/mazequiz.6 man6/utility.6 man1/mazequiz-content.1 man1/mazequiz
     [ -f "$PREFIX/share/man/$page" ] || fail "the manual page $page is not installed"
 done
 METAINFO=$PREFIX/share/metainfo/org.mazequiz.mazequiz.metainfo.xml
+# The newest release of the entry and of debian/changelog is this version.
+release=$(grep -o '<release version="[^"]*"' "$METAINFO" | head -n 1 | cut -d'"' -f2)
+[ "mazequiz $release" = "$v" ] || fail "the software centre's newest release is '$release', the launcher says '$v'"
+changelog=$(head -n 1 "$SRC/debian/changelog" | sed -n 's/^mazequiz (\([^)-]*\).*/\1/p')
+[ "mazequiz $changelog" = "$v" ] || fail "debian/changelog's version is '$changelog', the launcher says '$v'"
 if command -v appstreamcli > /dev/null; then
     out=$(appstreamcli validate --no-net --pedantic "$METAINFO" 2>&1) || fail "appstreamcli validate: $out"
 else

@@ -43,11 +43,14 @@ grep -oE '^\.B mazequiz\\-content [a-z]([a-z]|\\-)*' "$MAN/mazequiz-content.1" |
 [ -s "$WORK/help" ] || fail "mazequiz-content --help names no commands"
 cmp -s "$WORK/help" "$WORK/page" || fail "mazequiz-content commands: usage $(tr '\n' ' ' < "$WORK/help")/ page $(tr '\n' ' ' < "$WORK/page")"
 
-# Each page's section is the one its file name says, and it renders cleanly.
+# Each page's section is the one its file name says, its version the
+# programs' own, and it renders cleanly.
+version=$("$GAME_DIR/utility" --version | sed 's/^utility //')
 for page in "$MAN"/*.[0-9]; do
     name=$(basename "$page")
     section=${name##*.}
     head -n 1 "$page" | grep -qE "^\.TH [^ ]+ $section " || fail "$name: the .TH line does not name section $section"
+    head -n 1 "$page" | grep -qF "\"mazequiz $version\"" || fail "$name: the .TH line does not name version $version"
     if command -v man > /dev/null; then
         out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 > /dev/null)
         [ -z "$out" ] || fail "$name: $out"
@@ -55,4 +58,4 @@ for page in "$MAN"/*.[0-9]; do
 done
 command -v man > /dev/null || echo "SKIP: man missing (man-db): the pages were not rendered"
 
-finish "manual pages: the options of every --help, and clean pages"
+finish "manual pages: the options of every --help, the version, and clean pages"
