@@ -11,11 +11,12 @@ set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 OUT=$SRC/build-deb
 LINTIAN=yes
+usage() { echo "usage: bash tools/build-deb.sh [--out DIR] [--no-lintian]" >&2; exit 2; }
 while [ $# -gt 0 ]; do
     case "$1" in
-    --out) OUT=$2; shift 2 ;;
+    --out) [ $# -ge 2 ] || usage; OUT=$2; shift 2 ;;
     --no-lintian) LINTIAN=no; shift ;;
-    *) echo "usage: bash tools/build-deb.sh [--out DIR] [--no-lintian]" >&2; exit 2 ;;
+    *) usage ;;
     esac
 done
 mkdir -p "$OUT"

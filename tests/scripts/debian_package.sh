@@ -36,6 +36,7 @@ cleanup() {
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+trap "exit 1" INT TERM HUP  # and so through cleanup
 
 # As the pupil, in a login shell (the PATH of a new account).
 as_pupil() { runuser -l "$PUPIL" -c "$1" < /dev/null; }
