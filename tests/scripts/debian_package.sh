@@ -43,7 +43,7 @@ as_pupil() { runuser -l "$PUPIL" -c "$1" < /dev/null; }
 # The pupil's files with their contents, modes and times (not the folders,
 # which gain what a newer version brings).
 snapshot() {
-    (cd "$OWN" && find . ! -type d -printf '%p %m %T@ %l ' -exec sh -c '[ -L "$1" ] || sha256sum < "$1"' _ {} \; | sort)
+    (cd "$OWN" && find . ! -type d -printf '%p %m %T@ %l ' -exec sh -c 'if [ -L "$1" ]; then echo; else sha256sum < "$1"; fi' _ {} \; | sort)
 }
 
 # ---- the package
@@ -108,6 +108,7 @@ for f in parms.dat titles.txt; do
     install -o "$PUPIL" -g "$PUPIL" -m 644 "$WORK/ours-built/$f" "$OWN/$f"
 done
 before=$(snapshot)
+[ "$(wc -l <<< "$before")" -eq "$(find "$OWN" ! -type d | wc -l)" ] || fail "the snapshot has not one line per file"
 for f in his.txt parms.dat titles.txt logs/ann.jsonl; do
     grep -q "^\./$f " <<< "$before" || fail "the pupil's $f is not in the snapshot of the folder"
 done
