@@ -6,7 +6,8 @@
 # root, or with sudo).
 #
 # Usage: bash tools/build-deb.sh [--out DIR] [--no-lintian]
-# The package, mazequiz_VERSION_ARCH.deb, goes to DIR (default: build-deb/).
+# The package, mazequiz_VERSION_ARCH.deb, goes to DIR (default: build-deb/),
+# with the build's log, build.log.
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 OUT=$SRC/build-deb
@@ -46,9 +47,10 @@ tar -C "$SRC" --exclude='./build*' --exclude=./.git --exclude='./obj-*' --exclud
     --exclude=./debian/.debhelper --exclude=./debian/mazequiz --exclude=./debian/tmp -cf - . | tar -C "$tree" -xf -
 
 start=$(date +%s)
-(cd "$tree" && DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" dpkg-buildpackage -us -uc -b) > "$WORK/build.log" 2>&1 || {
-    tail -n 40 "$WORK/build.log" >&2
-    echo "build-deb: dpkg-buildpackage failed (the last lines above)" >&2
+log=$OUT/build.log
+(cd "$tree" && DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" dpkg-buildpackage -us -uc -b) > "$log" 2>&1 || {
+    tail -n 40 "$log" >&2
+    echo "build-deb: dpkg-buildpackage failed (the last lines above; all of it in $log)" >&2
     exit 1
 }
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)
