@@ -1,8 +1,9 @@
 // The import of pairs from a spreadsheet's file.
 #include "menu/import_screen.h"
 
+#include "data/pairs_import.h"
 #include "menu/convert_screen.h"
-#include "menu/pairs_import.h"
+#include "menu/menu_model.h"
 
 namespace mq::menu {
 
@@ -24,11 +25,8 @@ std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pa
     }
     lines.push_back(std::to_string(pairs.entries.size()) + " pairs" +
                     (pairs.headerSkipped ? ", first line skipped as a header" : ", first line is a pair"));
-    for (std::size_t i = 0; i < pairs.entries.size(); ++i) {
-        const Entry& e = pairs.entries[i];
-        auto half = [&](std::size_t k) { return padded(e.word[k] + (e.picture[k] >= 0 ? "*" : ""), 17); };
-        lines.push_back(padded(std::to_string(i + 1), 3) + half(0) + half(1));
-    }
+    for (std::size_t i = 0; i < pairs.entries.size(); ++i)
+        lines.push_back(entryLine(pairs.entries[i], static_cast<int>(i + 1)));
     return lines;
 }
 

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <array>
 
+#include "data/list_checks.h"
 #include "menu/convert_screen.h"
-#include "menu/list_checks.h"
+#include "menu/menu_kit.h"
 
 namespace mq::menu {
 
@@ -136,6 +137,11 @@ std::string pictureText(i16 picture) {
     if (picture < 0) return "none";
     return std::to_string(picture) + " (set" + std::to_string(picture / 6) + ".dat, place " +
            std::to_string(picture % 6) + ")";
+}
+
+std::string entryLine(const Entry& e, int number) {
+    auto half = [&](std::size_t k) { return padded(e.word[k] + (e.picture[k] >= 0 ? "*" : ""), 17); };
+    return padded(std::to_string(number), 3) + half(0) + half(1);
 }
 
 bool addEntry(WordListData& list) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "data/content_files.h"
 #include "game/game.h"
-#include "menu/menu_files.h"
 
 namespace mq::menu {
 
@@ -44,6 +44,9 @@ int shownPalette(const GameSettings& g);
 constexpr int QuizModeCount = 4;
 std::string quizModeText(i16 mode);
 std::string pictureText(i16 picture);  // "none", "7 (set1.dat, place 1)"
+// Entry `number` as one list line: the number, the left and the right word,
+// "*" after a word with a picture.
+std::string entryLine(const Entry& e, int number);
 
 // Adds an empty entry (no pictures) at the end; false when the list is full.
 bool addEntry(WordListData& list);

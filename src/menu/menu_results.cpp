@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "menu/menu_files.h"
+#include "data/content_files.h"
 #include "menu/menu_options.h"
-#include "report/utf8.h"
+#include "text/utf8.h"
 
 namespace mq::menu {
 

@@ -1,6 +1,6 @@
-// The menu program's screens, drawn with the game's own screen services on
-// the 320 x 200 screen: the main menu, the settings form, the topics and
-// their word lists, picture previews and the high-score table.
+// The menu program: its main menu on the 320 x 200 screen, drawn with the
+// game's own screen services, which opens the other screens (each in a file
+// of its own) and starts the game.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,335 @@
+// Readers and writers of the game directory's content files, over the game's own item reader.
+#include "data/content_files.h"
+
+#include <algorithm>
+
+#include "data/editor_text.h"
+#include "data/image.h"
+#include "devices/files.h"
+#include "devices/text.h"
+
+namespace mq {
+
+namespace {
+
+constexpr std::uint8_t EndOfText = 26;
+constexpr std::size_t MaxItem = 255;  // the reader cuts longer items
+constexpr std::size_t ImageHeader = 7;
+
+std::string_view view(const Bytes& b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
+
+ReadResult unreadable(const std::string& name, const std::string& why) {
+    return {ReadState::Unreadable, name + " " + why + "; it is left unchanged"};
+}
+
+// " (Permission denied)": the platform's reason, without the file's name.
+std::string reason(Platform& p, const std::string& name) {
+    std::string why = p.fileProblem();
+    if (why.starts_with(name + ": ")) why.erase(0, name.size() + 2);
+    return why.empty() ? "" : " (" + why + ")";
+}
+
+ReadResult missing(const std::string& name) { return {ReadState::Missing, name + " is missing"}; }
+
+// Reads one file through the platform; a missing file is told apart from one
+// the platform cannot read at all.
+ReadResult fetch(Platform& p, const std::string& name, Bytes& out) {
+    switch (p.readFile(name, out)) {
+        case FileStatus::Ok:
+            return {};
+        case FileStatus::NotFound:
+            return missing(name);
+        default:
+            return unreadable(name, "cannot be read" + reason(p, name));
+    }
+}
+
+// Fetches `name` and parses it; a file that cannot be fetched gives the
+// default result with the reason.
+template <class Read, class Parse>
+Read fetchAndParse(Platform& p, const std::string& name, Parse parse) {
+    Bytes file;
+    ReadResult got = fetch(p, name, file);
+    if (got.ok()) return parse(file);
+    Read r;
+    r.result = got;
+    return r;
+}
+
+std::string itemCount(int n) { return std::to_string(n) + (n == 1 ? " item" : " items"); }
+
+// Items in the game's line format: numbers as the game writes them (sign or
+// blank, digits, one blank), texts as itemText gives them, CR LF after each.
+class LineWriter {
+public:
+    void number(i16 n) { line(numberToText(n) + " "); }
+    void line(std::string_view text) {
+        out_.insert(out_.end(), text.begin(), text.end());
+        out_.push_back('\r');
+        out_.push_back('\n');
+    }
+    Bytes finish() {
+        out_.push_back(EndOfText);
+        return std::move(out_);
+    }
+
+private:
+    Bytes out_;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------ item texts --
+
+std::optional<std::string> itemText(std::string_view text) {
+    if (text.size() > MaxItem) return std::nullopt;
+    // Control characters would end the item (CR, byte 26), vanish (NUL, a
+    // lone LF) or be trimmed (a leading tab) on reading.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
+        return std::nullopt;
+    bool needsQuotes = !text.empty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '"' ||
+                                         text.find(',') != std::string_view::npos);
+    if (!needsQuotes) return std::string(text);
+    // Inside quotes the next double quote ends the item.
+    if (text.find('"') != std::string_view::npos) return std::nullopt;
+    return "\"" + std::string(text) + "\"";
+}
+
+std::size_t firstUnshown(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!gameShowsByte(static_cast<unsigned char>(text[i]))) return i;
+    return std::string_view::npos;
+}
+
+namespace {
+std::string checkText(std::string_view text, std::size_t maxLength) {
+    if (text.size() > maxLength) return "is longer than " + std::to_string(maxLength) + " characters";
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
+        return "has a control character";
+    if (std::size_t i = firstUnshown(text); i != std::string_view::npos)
+        return "has a character the game cannot show (code " + std::to_string(static_cast<unsigned char>(text[i])) + ")";
+    if (itemText(text)) return "";
+    return "has a double quote that would not read back";
+}
+}  // namespace
+
+std::string checkWord(std::string_view word) { return checkText(word, MaxWordLength); }
+std::string checkTitle(std::string_view title) { return checkText(title, MaxTitleLength); }
+
+// ------------------------------------------------------------- settings --
+
+SettingsRead parseSettings(const Bytes& file) {
+    SettingsRead r;
+    if (file.empty() || file[0] != ImageMarker) {
+        r.result = unreadable(SettingsFile, "is not a settings file");
+        return r;
+    }
+    if (file.size() < ImageHeader) {
+        r.result = unreadable(SettingsFile, "is cut short");
+        return r;
+    }
+    std::size_t length = file[5] | (static_cast<std::size_t>(file[6]) << 8);
+    if (file.size() - ImageHeader < length) {
+        r.result = unreadable(SettingsFile, "is cut short");
+        return r;
+    }
+    // The game copies the first `length` bytes over an area of zeros.
+    std::array<std::uint8_t, SettingsAreaSize> area{};
+    std::copy_n(file.begin() + ImageHeader, std::min<std::size_t>(length, area.size()), area.begin());
+    r.settings = decodeSettings(area);
+    return r;
+}
+
+SettingsRead readSettings(Platform& p) {
+    SettingsRead r = fetchAndParse<SettingsRead>(p, SettingsFile, parseSettings);
+    if (r.result.state == ReadState::Missing) {
+        // A fresh directory: settings a class can start with.
+        r.settings.soundOn = 1;
+        r.settings.skillLevel = 1;
+        r.settings.startLives = 3;
+        r.settings.chaserStyle = 1;
+        r.settings.paletteNumber = 1;
+        r.settings.prizeCount = -1;
+    }
+    return r;
+}
+
+Bytes settingsBytes(const GameSettings& s) {
+    std::array<std::uint8_t, SettingsAreaSize> area{};
+    encodeSettings(s, area);
+    std::string image = makeImage(area);
+    return Bytes(image.begin(), image.end());
+}
+
+// --------------------------------------------------------------- titles --
+
+TitlesRead parseTitles(const Bytes& file) {
+    TitlesRead r;
+    ItemReader in(view(file));
+    for (int t = 0; t < TopicCount; ++t) {
+        if (!in.readString(r.titles[static_cast<std::size_t>(t)])) {
+            r.result = unreadable(TitlesFile, "holds only " + std::to_string(t) + " of the " + std::to_string(TopicCount) + " titles");
+            return r;
+        }
+    }
+    return r;
+}
+
+TitlesRead readTitles(Platform& p) { return fetchAndParse<TitlesRead>(p, TitlesFile, parseTitles); }
+
+std::optional<Bytes> titlesBytes(const Titles& titles, std::string* problem) {
+    LineWriter out;
+    for (int t = 0; t < TopicCount; ++t) {
+        const std::string& title = titles[static_cast<std::size_t>(t)];
+        std::string why = checkTitle(title);
+        if (!why.empty()) {
+            if (problem) *problem = "Title " + std::to_string(t) + " " + why;
+            return std::nullopt;
+        }
+        out.line(*itemText(title));
+    }
+    return out.finish();
+}
+
+// ------------------------------------------------------------ word lists --
+
+std::string topicFileName(int topic) { return "title" + std::to_string(topic) + ".txt"; }
+
+WordListRead parseWordList(const Bytes& file, const std::string& name) {
+    WordListRead r;
+    ItemReader in(view(file));
+    int items = 0;
+    auto endsEarly = [&](int needed) {
+        r.result = unreadable(name, "ends after " + itemCount(items) + "; the game needs " + std::to_string(needed));
+    };
+    auto number = [&](i16& out, int needed) {
+        bool overflow = false;
+        if (!in.readInteger(out, overflow)) {
+            endsEarly(needed);
+            return false;
+        }
+        ++items;
+        if (overflow) {
+            r.result = unreadable(name, "has a number out of range at item " + std::to_string(items));
+            return false;
+        }
+        return true;
+    };
+    i16 lastEntry = 0;
+    if (!number(lastEntry, 3) || !number(r.list.quizMode, 3) || !number(r.list.magnifyWords, 3)) return r;
+    if (lastEntry >= MaxEntries) {
+        r.result = unreadable(name, "has more than " + std::to_string(MaxEntries) + " entries");
+        return r;
+    }
+    if (lastEntry < -1) {
+        r.result = unreadable(name, "has a negative number of entries");
+        return r;
+    }
+    // -1: the game reads no entries at all.
+    const int count = lastEntry + 1;
+    const int needed = 3 + 4 * count;
+    r.list.entries.resize(static_cast<std::size_t>(count));
+    for (Entry& e : r.list.entries) {
+        for (int k = 0; k < 2; ++k) {
+            if (!in.readString(e.word[static_cast<std::size_t>(k)])) {
+                endsEarly(needed);
+                return r;
+            }
+            ++items;
+            if (!number(e.picture[static_cast<std::size_t>(k)], needed)) return r;
+        }
+    }
+    return r;
+}
+
+WordListRead readWordListFile(Platform& p, int topic) {
+    const std::string name = topicFileName(topic);
+    return fetchAndParse<WordListRead>(p, name, [&](const Bytes& file) { return parseWordList(file, name); });
+}
+
+std::string checkWordList(const WordListData& list) {
+    if (list.entries.empty()) return "The list needs at least one entry";
+    if (list.entries.size() > MaxEntries) return "The list has more than " + std::to_string(MaxEntries) + " entries";
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        for (int k = 0; k < 2; ++k) {
+            std::string why = checkWord(list.entries[i].word[static_cast<std::size_t>(k)]);
+            if (!why.empty())
+                return "Entry " + std::to_string(i + 1) + (k == 0 ? ": left word " : ": right word ") + why;
+        }
+    }
+    return "";
+}
+
+std::optional<Bytes> wordListBytes(const WordListData& list, std::string* problem) {
+    std::string why = checkWordList(list);
+    if (!why.empty()) {
+        if (problem) *problem = why;
+        return std::nullopt;
+    }
+    LineWriter out;
+    out.number(static_cast<i16>(list.entries.size() - 1));
+    out.number(list.quizMode);
+    out.number(list.magnifyWords);
+    for (const Entry& e : list.entries) {
+        for (int k = 0; k < 2; ++k) {
+            out.line(*itemText(e.word[static_cast<std::size_t>(k)]));
+            out.number(e.picture[static_cast<std::size_t>(k)]);
+        }
+    }
+    return out.finish();
+}
+
+// ----------------------------------------------------------- high scores --
+
+HighScoresRead parseHighScores(const Bytes& file) {
+    HighScoresRead r;
+    ItemReader in(view(file));
+    for (int i = 0; i < HighScoreCount; ++i) {
+        bool overflow = false;
+        auto k = static_cast<std::size_t>(i);
+        if (!in.readString(r.initials[k]) || !in.readInteger(r.score[k], overflow)) {
+            r.result = unreadable(HighScoresFile, "holds fewer than the " + std::to_string(2 * HighScoreCount) + " items of the table");
+            return r;
+        }
+        if (overflow) {
+            r.result = unreadable(HighScoresFile, "has a score out of range");
+            return r;
+        }
+    }
+    return r;
+}
+
+HighScoresRead readHighScores(Platform& p) {
+    return fetchAndParse<HighScoresRead>(p, HighScoresFile, parseHighScores);
+}
+
+Bytes emptyHighScoresBytes() {
+    LineWriter out;
+    for (int i = 0; i < HighScoreCount; ++i) {
+        out.line("");
+        out.number(0);
+    }
+    return out.finish();
+}
+
+// ---------------------------------------------------------------- saving --
+
+std::string backupName(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".bak";
+}
+
+std::string saveFile(Platform& p, const std::string& name, const Bytes& data) {
+    switch (p.writeFile(name, data)) {
+        case FileStatus::Ok:
+            return "";
+        case FileStatus::DiskFull:
+            return "Not saved: the disk is full; " + name + " is unchanged";
+        case FileStatus::ReadOnly:
+            return "Not saved: " + name + " is read-only; it is unchanged";
+        default:
+            return "Not saved: " + name + " cannot be written" + reason(p, name) + "; it is unchanged";
+    }
+}
+
+}  // namespace mq

@@ -1,0 +1,203 @@
+// Pairs from CSV or tab-separated text.
+#include "data/pairs_import.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace mq {
+
+namespace {
+
+// One character of a line and the column it stands in.
+struct Char {
+    char32_t code;
+    int column;
+};
+
+struct Cell {
+    std::vector<Char> chars;
+    int column = 1;  // where the cell starts
+};
+
+// Decodes one line; bytes that are no UTF-8 are reported and dropped.
+std::vector<Char> decodeLine(std::string_view line, int lineNumber, std::vector<TextProblem>& problems) {
+    std::vector<Char> out;
+    int column = 1;
+    for (std::size_t i = 0; i < line.size(); ++column) {
+        const Utf8Char d = decodeUtf8(line, i);
+        if (d.length == 0) {
+            problems.push_back({lineNumber, column, notUtf8Message(static_cast<unsigned char>(line[i]))});
+            ++i;
+            continue;
+        }
+        out.push_back({d.code, column});
+        i += d.length;
+    }
+    return out;
+}
+
+// Splits a line into cells: quoted cells keep their blanks and separators,
+// "" inside them is one double quote; unquoted cells lose outer blanks.
+std::vector<Cell> splitCells(const std::vector<Char>& line, char separator, int lineNumber,
+                             std::vector<TextProblem>& problems) {
+    std::vector<Cell> cells;
+    std::size_t i = 0;
+    for (;;) {
+        Cell cell;
+        while (i < line.size() && line[i].code == ' ') ++i;
+        cell.column = i < line.size() ? line[i].column : (line.empty() ? 1 : line.back().column + 1);
+        if (i < line.size() && line[i].code == '"') {
+            const int opened = line[i].column;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i].code == '"') {
+                    if (i + 1 < line.size() && line[i + 1].code == '"') {
+                        cell.chars.push_back(line[i]);
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                cell.chars.push_back(line[i++]);
+            }
+            if (!closed) problems.push_back({lineNumber, opened, "the double quote opened here is not closed on this line"});
+            while (i < line.size() && line[i].code == ' ') ++i;
+            if (i < line.size() && line[i].code != static_cast<char32_t>(separator))
+                problems.push_back({lineNumber, line[i].column, "text after a quoted cell"});
+            while (i < line.size() && line[i].code != static_cast<char32_t>(separator)) ++i;
+        } else {
+            while (i < line.size() && line[i].code != static_cast<char32_t>(separator)) cell.chars.push_back(line[i++]);
+            while (!cell.chars.empty() && (cell.chars.back().code == ' ' || cell.chars.back().code == '\t'))
+                cell.chars.pop_back();
+        }
+        cells.push_back(std::move(cell));
+        if (i >= line.size()) break;
+        ++i;  // the separator
+    }
+    // Spreadsheets often end rows with empty cells.
+    while (cells.size() > 1 && cells.back().chars.empty()) cells.pop_back();
+    return cells;
+}
+
+std::string plain(const Cell& cell) {
+    std::string s;
+    for (const Char& c : cell.chars) s += utf8Of(c.code);
+    return s;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool isNumber(const std::string& s) {
+    std::size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    return i < s.size() && s.find_first_not_of("0123456789", i) == std::string::npos;
+}
+
+bool looksLikeHeader(const std::vector<Cell>& cells) {
+    static const std::array<const char*, 12> names = {"left",       "right",        "word",         "words",
+                                                      "picture",    "pictures",     "left word",    "right word",
+                                                      "left picture", "right picture", "question",  "answer"};
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const std::string text = lower(plain(cells[k]));
+        if (std::find(names.begin(), names.end(), text) != names.end()) return true;
+        if (k >= 2 && !text.empty() && !isNumber(text)) return true;
+    }
+    return false;
+}
+
+// The game's bytes of a cell; characters the game cannot show are reported.
+std::string gameWord(const Cell& cell, int lineNumber, std::vector<TextProblem>& problems) {
+    std::string out;
+    for (const Char& c : cell.chars) {
+        const int b = gameByteFor(c.code);
+        if (b == 0)
+            problems.push_back({lineNumber, c.column, unshowableMessage(c.code)});
+        else
+            out += static_cast<char>(b);
+    }
+    return out;
+}
+
+i16 pictureNumber(const Cell& cell, int lineNumber, std::vector<TextProblem>& problems) {
+    const std::string text = plain(cell);
+    if (text.empty()) return -1;
+    if (isNumber(text) && text.size() <= 6) {
+        const long n = std::stol(text);
+        if (n >= -1 && n <= 32767) return static_cast<i16>(n);
+    }
+    problems.push_back({lineNumber, cell.column, "\"" + text + "\" is no picture number (-1 for none, 0 to 32767)"});
+    return -1;
+}
+
+}  // namespace
+
+PairsRead readPairs(std::string_view utf8, HeaderLine header) {
+    PairsRead r;
+    if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start <= utf8.size();) {
+        std::size_t end = utf8.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = utf8.size();
+        lines.push_back(utf8.substr(start, end - start));
+        if (end == utf8.size()) break;
+        start = end + ((utf8[end] == '\r' && end + 1 < utf8.size() && utf8[end + 1] == '\n') ? 2 : 1);
+    }
+    bool first = true;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const int lineNumber = static_cast<int>(n) + 1;
+        const std::string_view raw = lines[n];
+        if (raw.find_first_not_of(" \t") == std::string_view::npos) continue;
+        if (first) {
+            r.separator = raw.find('\t') != std::string_view::npos ? '\t'
+                          : raw.find(';') != std::string_view::npos ? ';'
+                                                                     : ',';
+        }
+        const std::vector<Char> chars = decodeLine(raw, lineNumber, r.problems);
+        const std::vector<Cell> cells = splitCells(chars, r.separator, lineNumber, r.problems);
+        if (first) {
+            first = false;
+            const bool skip = header == HeaderLine::Yes || (header == HeaderLine::Guess && looksLikeHeader(cells));
+            if (skip) {
+                r.headerSkipped = true;
+                continue;
+            }
+        }
+        if (cells.size() < 2 || cells.size() > 4) {
+            r.problems.push_back({lineNumber, 1,
+                                  std::to_string(cells.size()) + (cells.size() == 1 ? " cell" : " cells") +
+                                      "; a line is left" + std::string(1, r.separator) + "right, perhaps with two picture numbers"});
+            continue;
+        }
+        if (r.entries.size() == MaxEntries) {
+            r.problems.push_back({lineNumber, 1, "a topic holds at most " + std::to_string(MaxEntries) + " pairs"});
+            break;
+        }
+        Entry e;
+        for (std::size_t k = 0; k < 2; ++k) {
+            e.word[k] = gameWord(cells[k], lineNumber, r.problems);
+            const std::string why = checkWord(e.word[k]);
+            if (cells[k].chars.empty())
+                r.problems.push_back({lineNumber, cells[k].column, std::string(k == 0 ? "the left" : "the right") + " word is empty"});
+            else if (!why.empty())
+                r.problems.push_back({lineNumber, cells[k].column, "\"" + plain(cells[k]) + "\" " + why});
+            if (cells.size() > 2 + k) e.picture[k] = pictureNumber(cells[2 + k], lineNumber, r.problems);
+        }
+        r.entries.push_back(e);
+    }
+    if (r.entries.empty() && r.problems.empty()) r.problems.push_back({1, 1, "the file holds no pairs"});
+    return r;
+}
+
+WordListData withPairs(const WordListData& list, const PairsRead& pairs) {
+    WordListData out = list;
+    out.entries = pairs.entries;
+    return out;
+}
+
+}  // namespace mq

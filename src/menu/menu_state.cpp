@@ -1,0 +1,21 @@
+// Reading the files the menu holds.
+#include "menu/menu_state.h"
+
+#include "menu/convert_screen.h"
+
+namespace mq::menu {
+
+void MenuState::load(Platform& p) {
+    SettingsRead s = readSettings(p);
+    settings = s.settings;
+    settingsRead = s.result;
+    TitlesRead t = readTitles(p);
+    titles = t.titles;
+    titlesRead = t.result;
+    MenuOptionsRead o = readMenuOptions(p);
+    options = o.options;
+    optionsRead = o.result;
+    if (std::string note = editorFileNote(p, TitlesFile); !note.empty()) titlesRead = {ReadState::Unreadable, note};
+}
+
+}  // namespace mq::menu

@@ -1,0 +1,39 @@
+// The Results screen; its tables and files are menu_results'.
+#include "menu/results_screen.h"
+
+#include "menu/list_screen.h"
+#include "menu/menu_results.h"
+
+namespace mq::menu {
+
+void resultsScreen(MenuKit& ui) {
+    Platform& p = *ui.game().platform;
+    const LogFolderRead logs = readLogFolder(p);
+    const std::vector<std::string> dates = report::summarize(logs.read.games).dates;
+    const int count = static_cast<int>(dates.size());
+    int date = -1;  // -1: every date
+    ListView view;
+    for (;;) {
+        const std::string dateText = date < 0 ? std::string() : dates[static_cast<std::size_t>(date)];
+        const report::Results results = report::summarize(logs.read.games, dateText);
+        std::vector<ListItem> items = {
+            {line("Date", date < 0 ? "every date (" + std::to_string(dates.size()) + ")" : dateText)},
+            {"Save report.html and report.csv", onEnter([&] {
+                 report::ReportInfo info{logs.logs, dateText, logs.read.notes};
+                 std::string failed = saveReport(p, results, info);
+                 ui.setStatus(failed.empty() ? "Saved report.html and report.csv: open report.html to print it"
+                                             : failed);
+             })},
+            {""},
+        };
+        for (const std::string& l : resultsLines(results, LastColumn - 2)) items.push_back({l});
+        const std::string k = listKey(ui, "RESULTS", "Left/Right: date Enter: save Esc: back", items, view);
+        if (k == KeyEsc) return;
+        // The date changes from every line.
+        if (k == KeyLeft) date = date < 0 ? count - 1 : date - 1;
+        if (k == KeyRight) date = date + 1 < count ? date + 1 : -1;
+        actOn(items, view, k);
+    }
+}
+
+}  // namespace mq::menu

@@ -1,0 +1,43 @@
+// The High scores screen.
+#include "menu/scores_screen.h"
+
+#include "devices/screen.h"
+
+namespace mq::menu {
+
+void highScoresScreen(MenuKit& ui, const GameSettings& settings) {
+    Game& g = ui.game();
+    for (;;) {
+        HighScoresRead table = readHighScores(*g.platform);
+        if (!table.result.ok()) ui.setStatus(table.result.message);
+        else if (settings.clearHighScores != 0 && ui.status().empty())
+            ui.setStatus("Clear scores is on: the game empties this table every time it starts");
+        ui.frame("HIGH SCORES", "C: clear now  Any other key: back");
+        if (table.result.ok()) {
+            bool any = false;
+            // The game's own layout: initials from column 12, score in 20..23.
+            for (int i = 0; i < HighScoreCount; ++i) {
+                if (table.score[static_cast<std::size_t>(i)] <= 0) continue;
+                any = true;
+                locate(g, 8 + 2 * i, 12);
+                printText(g, table.initials[static_cast<std::size_t>(i)].substr(0, 8));
+                locate(g, 8 + 2 * i, 20);
+                printNumberField(g, table.score[static_cast<std::size_t>(i)]);
+            }
+            if (!any) ui.put(12, 13, "No scores yet");
+        }
+        ui.put(20, 2, "C: Clear the high scores now");
+        const std::string k = ui.key();
+        ui.setStatus("");
+        if (k != "c" && k != "C") return;
+        if (table.result.state == ReadState::Unreadable) {
+            ui.setStatus(table.result.message);
+            continue;
+        }
+        if (ui.askYesNo("Clear the high scores now? (Y/N)") != 1) continue;
+        const std::string failed = saveFile(*g.platform, HighScoresFile, emptyHighScoresBytes());
+        ui.setStatus(failed.empty() ? "The high scores are cleared" : failed);
+    }
+}
+
+}  // namespace mq::menu

@@ -1,0 +1,96 @@
+// The settings form. Colours show at once while they are changed, and go
+// back to the saved ones when the changes are not kept.
+#include "menu/settings_screen.h"
+
+#include "devices/screen.h"
+#include "menu/list_screen.h"
+#include "menu/menu_model.h"
+
+namespace mq::menu {
+
+namespace {
+
+// Saves the game's settings and, when they changed, the menu's options; the
+// status says what was saved or why not. True when saved.
+bool saveSettings(MenuKit& ui, MenuState& files, const GameSettings& edit, const MenuOptions& editOptions) {
+    Platform& p = *ui.game().platform;
+    if (files.settingsRead.state == ReadState::Unreadable) {
+        ui.setStatus(files.settingsRead.message);
+        return false;
+    }
+    const bool optionsChanged = editOptions != files.options;
+    if (optionsChanged && files.optionsRead.state == ReadState::Unreadable) {
+        ui.setStatus(files.optionsRead.message);
+        return false;
+    }
+    std::string failed = saveFile(p, SettingsFile, settingsBytes(edit));
+    if (failed.empty() && optionsChanged) failed = saveFile(p, MenuOptionsFile, menuOptionsBytes(editOptions));
+    if (!failed.empty()) {
+        ui.setStatus(failed);
+        return false;
+    }
+    files.settings = edit;
+    files.settingsRead = {};
+    std::string saved = "Saved parms.dat";
+    if (optionsChanged) {
+        files.options = editOptions;
+        files.optionsRead = {};
+        saved += " and menu.cfg";
+    }
+    ui.setStatus(saved);
+    return true;
+}
+
+ItemAction switchAction(bool& option) {
+    return [&option](const std::string& k) {
+        if (changeStep(k) != 0) option = !option;
+    };
+}
+
+}  // namespace
+
+void showColours(Game& g, const GameSettings& s) { setColors(g, shownBackground(s), shownPalette(s)); }
+
+void settingsScreen(MenuKit& ui, MenuState& files) {
+    Game& g = ui.game();
+    files.load(*g.platform);
+    GameSettings edit = files.settings;
+    const Bytes original = settingsBytes(files.settings);
+    MenuOptions editOptions = files.options;  // the menu's own, after the game's ten
+    if (!files.settingsRead.ok()) ui.setStatus(files.settingsRead.message);
+    ListView view;
+    for (;;) {
+        bool save = false;
+        std::vector<ListItem> items;
+        for (int i = 0; i < SettingCount; ++i) {
+            const Setting s = settingAt(i);
+            items.push_back({line(settingLabel(s), settingText(edit, s, files.knownTitles())),
+                             [&, s](const std::string& k) {
+                                 if (const int step = changeStep(k); step != 0) {
+                                     changeSetting(edit, s, step);
+                                     showColours(g, edit);  // colours show at once, here in the menu
+                                 }
+                             }});
+        }
+        items.push_back({line("Play log", editOptions.playLog ? "on" : "off"), switchAction(editOptions.playLog)});
+        items.push_back({"Ask the player's name  " + std::string(editOptions.askName ? "on" : "off"),
+                         switchAction(editOptions.askName)});
+        items.push_back({"Save and go back", onEnter([&] { save = true; })});
+        const std::string k = listKey(ui, "SETTINGS", "Up/Down  Left/Right: change  Esc: back", items, view);
+        if (k.empty()) continue;
+        actOn(items, view, k);
+        if (k == KeyEsc) {
+            if (settingsBytes(edit) == original && editOptions == files.options) return;
+            const int answer = ui.askYesNo("Save the changed settings? (Y/N)");
+            if (answer < 0) continue;
+            if (answer == 0) {
+                showColours(g, files.settings);
+                return;
+            }
+            save = true;
+        }
+        if (save && saveSettings(ui, files, edit, editOptions)) return;
+    }
+}
+
+}  // namespace mq::menu

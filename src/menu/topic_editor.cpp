@@ -1,0 +1,158 @@
+// The topics list and the topic editor.
+#include "menu/topic_editor.h"
+
+#include <algorithm>
+
+#include "data/list_checks.h"
+#include "menu/convert_screen.h"
+#include "menu/entry_form.h"
+#include "menu/import_screen.h"
+#include "menu/list_screen.h"
+#include "menu/menu_model.h"
+
+namespace mq::menu {
+
+namespace {
+
+// Saves the word list and, when its title changed, titles.txt; the status
+// says what was saved or why not. True when all was saved.
+bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& list, const std::string& title) {
+    Game& g = ui.game();
+    std::string problem = checkListForGame(g, list);
+    if (!problem.empty()) {
+        ui.setStatus("Not saved: " + problem);
+        return false;
+    }
+    std::optional<Bytes> words = wordListBytes(list, &problem);
+    if (!words) {
+        ui.setStatus("Not saved: " + problem);
+        return false;
+    }
+    const auto at = static_cast<std::size_t>(topic);
+    const bool titleChanged = !files.titlesRead.ok() || files.titles[at] != title;
+    Titles newTitles = files.titles;
+    newTitles[at] = title;
+    std::optional<Bytes> titleBytes;
+    if (titleChanged) {
+        if (files.titlesRead.state == ReadState::Unreadable) {
+            ui.setStatus("Not saved: " + files.titlesRead.message);
+            return false;
+        }
+        titleBytes = titlesBytes(newTitles, &problem);
+        if (!titleBytes) {
+            ui.setStatus("Not saved: " + problem);
+            return false;
+        }
+    }
+    const std::string name = topicFileName(topic);
+    std::string failed = saveFile(*g.platform, name, *words);
+    if (!failed.empty()) {
+        ui.setStatus(failed);
+        return false;
+    }
+    if (!titleBytes) {
+        ui.setStatus("Saved " + name);
+        return true;
+    }
+    failed = saveFile(*g.platform, TitlesFile, *titleBytes);
+    if (!failed.empty()) {
+        ui.setStatus("Saved " + name + ". " + failed);
+        return false;
+    }
+    files.titles = newTitles;
+    files.titlesRead = {};
+    ui.setStatus("Saved " + name + " and titles.txt");
+    return true;
+}
+
+void topicEditor(MenuKit& ui, MenuState& files, int topic) {
+    Platform& p = *ui.game().platform;
+    const std::string name = topicFileName(topic);
+    if (!editorFileNote(p, name).empty() && !offerConversion(ui, name)) return;
+    WordListRead read = readWordListFile(p, topic);
+    if (read.result.state == ReadState::Unreadable) {
+        ui.setStatus(read.result.message);
+        return;
+    }
+    if (read.result.state == ReadState::Missing) ui.setStatus(name + " is new: add entries, then save");
+    WordListData list = read.list;
+    WordListData saved = list;
+    std::string title = files.titlesRead.ok() ? files.titles[static_cast<std::size_t>(topic)] : std::string();
+    std::string savedTitle = title;
+    auto save = [&] {
+        if (!saveTopic(ui, files, topic, list, title)) return false;
+        saved = list;
+        savedTitle = title;
+        return true;
+    };
+    ListView view;
+    for (;;) {
+        const int count = static_cast<int>(list.entries.size());
+        std::vector<ListItem> items = {
+            {line("Title", files.titlesRead.state == ReadState::Unreadable ? "? (titles.txt unreadable)" : title),
+             onEnter([&] {
+                 std::string edited = title;
+                 if (!ui.editText("Title (at most 38 characters):", edited, MaxTitleLength)) return;
+                 std::string why = checkTitle(edited);
+                 if (why.empty()) title = edited;
+                 else ui.setStatus("The title " + why);
+             })},
+            {line("Quiz mode", quizModeText(list.quizMode)),
+             [&](const std::string& k) {
+                 if (const int step = changeStep(k); step != 0)
+                     list.quizMode = static_cast<i16>(std::clamp(list.quizMode + step, 0, QuizModeCount - 1));
+             }},
+            {line("Large words", list.magnifyWords != 0 ? "yes" : "no"),
+             [&](const std::string& k) {
+                 if (changeStep(k) != 0) list.magnifyWords = list.magnifyWords != 0 ? 0 : 1;
+             }},
+        };
+        const int firstEntry = static_cast<int>(items.size());
+        for (int i = 0; i < count; ++i)
+            items.push_back({entryLine(list.entries[static_cast<std::size_t>(i)], i + 1),
+                             onEnter([&, i] { entryForm(ui, list, topic, i); })});
+        if (count < MaxEntries)
+            items.push_back({"Add an entry", onEnter([&] {
+                                 addEntry(list);
+                                 view.selected = firstEntry + count;
+                                 if (!entryForm(ui, list, topic, count)) view.selected = firstEntry + count - 1;
+                             })});
+        items.push_back({"Import pairs from a file", onEnter([&] {
+                             if (importPairs(ui, list)) view.selected = firstEntry;
+                         })});
+        items.push_back({"Save " + name, onEnter([&] { save(); })});
+        const std::string k = listKey(ui, "TOPIC " + std::to_string(topic) + ": " + name,
+                                      "Arrows: choose  Enter: edit  Esc: back", items, view);
+        if (k.empty()) continue;
+        if (k == KeyEsc) {
+            if (list == saved && title == savedTitle) return;
+            const int answer = ui.askYesNo("Save the changes to " + name + "? (Y/N)");
+            if (answer == 0 || (answer > 0 && save())) return;
+            continue;
+        }
+        actOn(items, view, k);
+    }
+}
+
+}  // namespace
+
+void topicsScreen(MenuKit& ui, MenuState& files) {
+    Platform& p = *ui.game().platform;
+    offerConversion(ui, TitlesFile);
+    files.load(p);
+    if (!files.titlesRead.ok()) ui.setStatus(files.titlesRead.message);
+    ListView view;
+    view.selected = std::clamp<int>(files.settings.topicNumber, 0, TopicCount - 1);
+    for (;;) {
+        std::vector<ListItem> items;
+        for (int t = 0; t < TopicCount; ++t)
+            items.push_back({std::to_string(t) + "  " +
+                                 (files.titlesRead.ok() ? files.titles[static_cast<std::size_t>(t)] : std::string("?")),
+                             onEnter([&, t] { topicEditor(ui, files, t); })});
+        const std::string k = listKey(ui, "TOPICS", "Arrows: choose  Enter: edit  Esc: back", items, view);
+        if (k == KeyEsc) return;
+        actOn(items, view, k);
+    }
+}
+
+}  // namespace mq::menu

@@ -1,0 +1,253 @@
+// The table of options and what reads and shows it. The version comes from
+// the build (project() in CMakeLists.txt).
+#include "programs/program_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+
+#ifndef MQ_VERSION
+#error "MQ_VERSION is set by the build from the project's version"
+#endif
+
+namespace mq {
+
+namespace {
+
+std::optional<double> parseNumber(const std::string& s) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// HH:MM:SS or HH:MM:SS.hh
+std::optional<ClockReading> parseTime(const std::string& s) {
+    int h = 0, m = 0, sec = 0, hh = 0;
+    char tail = 0;
+    int n = std::sscanf(s.c_str(), "%2d:%2d:%2d.%2d%c", &h, &m, &sec, &hh, &tail);
+    bool shape = s.size() == 8 ? n == 3 : (s.size() == 11 && n == 4);
+    if (!shape || h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59 || hh < 0 || hh > 99) return std::nullopt;
+    for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 9u, 10u})
+        if (i < s.size() && (s[i] < '0' || s[i] > '9')) return std::nullopt;
+    return ClockReading{h, m, sec, hh};
+}
+
+using Take = std::string (*)(ProgramOptions&, const std::string&, std::ostream&);
+
+// A file name option: the value goes into the member.
+template <std::string ProgramOptions::*Member>
+std::string takeFile(ProgramOptions& o, const std::string& value, std::ostream&) {
+    o.*Member = value;
+    return "";
+}
+
+constexpr std::string_view KeysMeaning =
+    "lines `SECONDS WORD...` (`#` starts a comment): at that virtual time the words go into the type-ahead "
+    "buffer: `up down left right space enter esc backspace tab f1`…`f10 home end pgup pgdn ins del`, "
+    "`\"text\"`, `code:N`; also `SECONDS stick X Y`, `SECONDS button N down\\|up` and `SECONDS snap FILE` "
+    "(a screen dump at that moment)";
+
+constexpr std::string_view LogMeaning =
+    "the play log: one JSON object per line (`game_start`, `level_start`, `question`, `capture`, `level_end`, "
+    "`game_over`, `chain`), with the time in seconds, added after what FILE already holds (never truncated). "
+    "`game_start` names the player, the date and time, the topic's number and title, the skill, the chasers' "
+    "rule, the lives and the quiz mode; `question` the two words shown with their entry numbers (counted from "
+    "1, as the menu counts them) and the answer.";
+
+const OptionRow Options[] = {
+    {"--help", "", "show this text", "what it says", false, "", false,
+     [](ProgramOptions& o, const std::string&, std::ostream& out) {
+         out << usageText(o.programName);
+         o.exitStatus = 0;
+         return std::string();
+     }},
+    {"--version", "", "show the version", "", false, "", false,
+     [](ProgramOptions& o, const std::string&, std::ostream& out) {
+         out << o.programName << " " << MQ_VERSION << "\n";
+         o.exitStatus = 0;
+         return std::string();
+     }},
+    {"--dir", "DIR", "run in the game directory DIR (default: the current one)",
+     "run in the game directory DIR (default: the current directory)", false, "a directory", false,
+     takeFile<&ProgramOptions::dir>},
+    {"--fullscreen", "", "start in fullscreen (Alt+Enter or F11 toggles)", "start in full screen", false, "", false,
+     [](ProgramOptions& o, const std::string&, std::ostream&) {
+         o.fullscreen = true;
+         return std::string();
+     }},
+    {"--scale", "N", "window size: N times 320 x 240",
+     "window size as N times 320 × 240 (1–16; default: about three times, as the display allows); a scale too "
+     "large for the display is shrunk to the largest that fits, with a message",
+     false, "a number", true,
+     [](ProgramOptions& o, const std::string& value, std::ostream&) {
+         auto v = parseNumber(value);
+         if (!v || *v != std::floor(*v) || *v < 1 || *v > 16) return std::string("--scale takes a whole number 1 to 16");
+         o.scale = static_cast<int>(*v);
+         return std::string();
+     }},
+    {"--pace", "MS", "length of one pace unit in milliseconds (default 5)",
+     "the length of one pace unit in milliseconds (default 5): larger is slower", false, "milliseconds", true,
+     [](ProgramOptions& o, const std::string& value, std::ostream&) {
+         auto v = parseNumber(value);
+         if (!v || *v <= 0 || *v > 1000) return std::string("--pace takes milliseconds above 0, up to 1000");
+         o.paceNanos = std::max<std::int64_t>(1, std::llround(*v * 1e6));
+         return std::string();
+     }},
+    {"--log", "FILE", "write the play log (JSON lines) to FILE", LogMeaning, false, "a file name", false,
+     takeFile<&ProgramOptions::logFile>},
+    {"--player", "NAME", "the player's name in the play log", "the player's name in the play log", false, "a name",
+     true, takeFile<&ProgramOptions::playerName>},
+    {"--headless", "", "run without window or sound device on a virtual clock",
+     "no window, no sound device, a virtual clock, as fast as the machine allows (see below)", false, "", false,
+     [](ProgramOptions& o, const std::string&, std::ostream&) {
+         o.headless = true;
+         return std::string();
+     }},
+    {"--keys", "FILE", "scripted keys, stick and buttons: lines SECONDS WORD...", KeysMeaning, true, "a file name",
+     false, takeFile<&ProgramOptions::keysFile>},
+    {"--until", "SECONDS", "stop at this virtual time (default: 60 s after the last key line)",
+     "stop then (default: 60 s after the key file's last line)", true, "seconds", true,
+     [](ProgramOptions& o, const std::string& value, std::ostream&) {
+         auto v = parseNumber(value);
+         if (!v || *v < 0 || *v > 1e9) return std::string("--until takes seconds, 0 or more");
+         o.untilSeconds = *v;
+         return std::string();
+     }},
+    {"--time", "HH:MM:SS.hh", "time of day at the start (default 12:00:00.00)",
+     "the virtual clock's start (default 12:00:00.00)", true, "HH:MM:SS.hh", true,
+     [](ProgramOptions& o, const std::string& value, std::ostream&) {
+         auto t = parseTime(value);
+         if (!t) return std::string("--time takes HH:MM:SS or HH:MM:SS.hh, for example 09:05:30.00");
+         o.startTime = *t;
+         return std::string();
+     }},
+    {"--time-read", "NS",
+     "virtual cost of one clock reading in nanoseconds (default\n2500000); smaller plays a faster machine",
+     "the virtual cost of one clock reading in nanoseconds (default 2,500,000): the speed calibration counts "
+     "readings, so a small cost plays a fast machine",
+     true, "nanoseconds", true,
+     [](ProgramOptions& o, const std::string& value, std::ostream&) {
+         auto v = parseNumber(value);
+         if (!v || *v != std::floor(*v) || *v < 1 || *v > 1e9)
+             return std::string("--time-read takes whole nanoseconds, 1 to 1000000000");
+         o.timeReadNanos = static_cast<std::int64_t>(*v);
+         return std::string();
+     }},
+    {"--screen-dump", "FILE", "at exit, write the screen as 200 lines of 320 digits 0-3",
+     "at the end: the screen as 200 lines of 320 digits 0–3, or as a PNG", true, "a file name", false,
+     takeFile<&ProgramOptions::screenDump>},
+    {"--screenshot", "FILE", "at exit, write the screen as a PNG", "", true, "a file name", false,
+     takeFile<&ProgramOptions::screenshot>},
+    {"--sound-log", "FILE", "write every sound step to FILE",
+     "every speaker step (start and length in sound units, frequency in Hz or `rest`), or the sound as a 48 kHz "
+     "WAV",
+     true, "a file name", false, takeFile<&ProgramOptions::soundLog>},
+    {"--sound-wav", "FILE", "record the speaker to a WAV file", "", true, "a file name", false,
+     takeFile<&ProgramOptions::soundWav>},
+};
+
+const OptionRow* findOption(std::string_view name) {
+    for (const OptionRow& row : Options)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+// "--dir DIR", "--fullscreen"
+std::string synopsis(const OptionRow& row) {
+    return row.argument.empty() ? std::string(row.name) : std::string(row.name) + " " + std::string(row.argument);
+}
+
+}  // namespace
+
+std::span<const OptionRow> optionTable() { return Options; }
+
+std::string usageText(std::string_view programName) {
+    constexpr std::size_t Indent = 2, Column = 23;
+    std::ostringstream s;
+    s << "Usage: " << programName << " [options]\n"
+      << "Started in a game directory without options, runs there in a window.\n\n";
+    bool headlessPart = false;
+    for (const OptionRow& row : Options) {
+        if (row.headlessOnly && !headlessPart) {
+            s << "Headless options:\n";
+            headlessPart = true;
+        }
+        std::string head = std::string(Indent, ' ') + synopsis(row);
+        head.append(head.size() < Column ? Column - head.size() : 1, ' ');
+        std::string help(row.help);
+        for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
+            help.insert(at + 1, Column, ' ');
+        s << head << help << "\n";
+    }
+    s << (programName == "utility"
+              ? "Keys: Up/Down choose a line, Enter opens or edits it, Left/Right change a setting,\n"
+                "Esc goes back (and quits on the first page); in a text line: Backspace, Enter keeps,\n"
+                "Esc cancels; y/n answer a question.\n"
+              : "Keys: arrows steer, Space pauses, Esc ends the game; in a question Space switches\n"
+                "the answer and Enter gives it.\n")
+      << "F11 or Alt+Enter: fullscreen, F12: screenshot (mazequiz-NNN.png in the current directory).\n";
+    return s.str();
+}
+
+std::string optionsMarkdown(bool headlessOnly) {
+    std::string table = "| Option | Meaning |\n|---|---|\n";
+    std::string names, meaning;
+    auto endRow = [&] {
+        if (!names.empty()) table += "| " + names + " | " + meaning + " |\n";
+        names.clear();
+    };
+    for (const OptionRow& row : Options) {
+        if (row.headlessOnly != headlessOnly) continue;
+        if (!row.readme.empty()) {
+            endRow();
+            meaning = row.readme;
+        } else {
+            names += ", ";
+        }
+        names += "`" + synopsis(row) + "`";
+    }
+    endRow();
+    return table;
+}
+
+ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view programName, std::ostream& out,
+                            std::ostream& err) {
+    ProgramOptions o;
+    o.programName = std::string(programName);
+    std::string_view headlessOption;  // the last headless-only option given
+    auto bad = [&](const std::string& message) {
+        err << programName << ": " << message << "\n"
+            << "Try '" << programName << " --help'.\n";
+        o.exitStatus = 2;
+        return o;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::optional<std::string> value;  // given as --name=value or as the next argument
+        if (arg.starts_with("--")) {
+            if (std::size_t eq = arg.find('='); eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg.resize(eq);
+            }
+        }
+        const OptionRow* row = findOption(arg);
+        // A switch given a value is no option of ours.
+        if (!row || (row->argument.empty() && value)) return bad("unknown option '" + std::string(argv[i]) + "'");
+        if (!row->argument.empty()) {
+            if (!value && i + 1 < argc) value = argv[++i];
+            if (!value || (value->empty() && !row->emptyAllowed))
+                return bad(arg + " needs " + std::string(row->needs));
+        }
+        if (std::string problem = row->take(o, value.value_or(""), out); !problem.empty()) return bad(problem);
+        if (o.exitStatus) return o;
+        if (row->headlessOnly) headlessOption = row->name;
+    }
+    if (!headlessOption.empty() && !o.headless) return bad(std::string(headlessOption) + " needs --headless");
+    return o;
+}
+
+}  // namespace mq

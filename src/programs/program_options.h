@@ -1,0 +1,72 @@
+// The command-line options of the two programs (the game `mazequiz` and the
+// menu program `utility`). One table describes every option: it drives the
+// parser, the text of --help and the README's tables of options.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace mq {
+
+struct ProgramOptions {
+    std::string programName = "mazequiz";
+
+    // Set when the program must end at once with this status: 0 after --help
+    // or --version (the text is written), 2 after a bad option (message written).
+    std::optional<int> exitStatus;
+
+    std::string dir = ".";
+    std::int64_t paceNanos = 5'000'000;  // one speedCount unit
+    std::string logFile;
+    std::string playerName;  // UTF-8
+
+    // Desktop.
+    bool fullscreen = false;
+    int scale = 0;  // window size factor, 0 = automatic
+
+    // Headless runner.
+    bool headless = false;
+    std::string keysFile;
+    std::optional<double> untilSeconds;
+    ClockReading startTime{12, 0, 0, 0};
+    std::optional<std::int64_t> timeReadNanos;  // cost of one clock reading
+    std::string screenDump;                     // written at exit
+    std::string screenshot;                     // PNG, written at exit
+    std::string soundLog;
+    std::string soundWav;
+};
+
+struct OptionRow {
+    std::string_view name;      // "--dir"
+    std::string_view argument;  // "DIR"; empty for a switch
+    std::string_view help;      // the --help text; "\n" continues on the next line
+    std::string_view readme;    // the README's meaning; empty: shares the row before
+    bool headlessOnly = false;  // refused without --headless
+    std::string_view needs;     // what a missing value is called: "--dir needs a directory"
+    bool emptyAllowed = false;  // an empty value counts as given
+    // Takes the value (empty for a switch) into the options: "" when it is
+    // good, else the whole message. May write to `out` and set exitStatus.
+    std::string (*take)(ProgramOptions& o, const std::string& value, std::ostream& out) = nullptr;
+};
+
+// Every option, in the order --help and the README list them.
+std::span<const OptionRow> optionTable();
+
+// Reads the options. Headless-only options without --headless are refused.
+ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view programName,
+                            std::ostream& out, std::ostream& err);
+
+// The usage text of --help.
+std::string usageText(std::string_view programName);
+
+// The README's table of options, the headless runner's or the others, as
+// Markdown lines ending in "\n".
+std::string optionsMarkdown(bool headlessOnly);
+
+}  // namespace mq
