@@ -156,5 +156,10 @@ while time.monotonic() < end:
     sleep 1  # past the interpreter's start
     s0=$(sample "$GPID"); sleep 10; s1=$(sample "$GPID")
     wait "$GPID"; GPID=""
-    report "machine: a bare loop of $rate sleeps a second" "$s0" "$s1" "the floor under the figures above"
+    BARE=$(report "machine: a bare loop of $rate sleeps a second" "$s0" "$s1" "the floor under the figures above")
+    echo "$BARE"
 done
+# The playing figure against the last loop, at the playing rate (goal: at most 1.5 times).
+awk 'NR == 1 { game = $2 + 0 } NR == 2 { for (i = 1; i <= NF; ++i) if ($i ~ /%$/) { bare = $i + 0; break } }
+    END { if (bare > 0) printf "playing against the bare loop at its rate: %.1f times (goal: at most 1.5)\n", game / bare }' <<< "$PLAYING
+$BARE"
