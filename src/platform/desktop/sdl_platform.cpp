@@ -33,7 +33,10 @@ std::int64_t monotonicNanos() {
 }
 
 constexpr std::int64_t PumpInterval = 250'000;       // events are looked for at most this often outside waits
-constexpr std::int64_t FullPumpInterval = 50'000'000;  // and fetched from SDL at least this often
+// Events are fetched from SDL when the connection has some, and at least this
+// often: SDL turns a signal that ends the program into an event only then (a
+// signal during a sleep ends the sleep and is fetched at once).
+constexpr std::int64_t FullPumpInterval = 250'000'000;
 constexpr std::int64_t JoystickInterval = 250'000'000;  // joysticks plugged in or out are found this often
 constexpr std::int64_t PresentAllowance = 600'000;  // a redraw may take this long
 constexpr std::int64_t WaitStartGap = 4'000'000;    // at a wait's start a redraw may follow the last one this soon
