@@ -55,6 +55,14 @@ public:
     // Clock: the local time of day, and waits.
     virtual ClockReading timeOfDay() = 0;
     virtual void wait(std::int64_t nanoseconds) = 0;
+    // The wait of a loop that does nothing but look for input: a key, and the
+    // stick too when `stick`. A back end that a typed key wakes may rest longer
+    // than `nanoseconds` while nothing comes (up to the stick's next look, at
+    // most 20 a second); the others wait `nanoseconds`.
+    virtual void waitForInput(std::int64_t nanoseconds, bool stick) {
+        (void)stick;
+        wait(nanoseconds);
+    }
     // Length of one speedCount unit of waiting (5 ms unless set otherwise).
     virtual std::int64_t paceNanos() const = 0;
     // Seconds since the program started (virtual in headless runs), for logs.
