@@ -144,12 +144,13 @@ TEST_F(QuestionFixture, WrongAnswerSendsTheFigureBackToTheStart) {
 }
 
 TEST_F(QuestionFixture, AnswersAndWhatTheyLeaveBehind) {
-    struct Case { int left, right; std::vector<std::string> keys; bool answerTogether, correct; int points; };
+    // The open time counts the indicator frames until Enter, one key read each.
+    struct Case { int left, right; std::vector<std::string> keys; bool answerTogether, correct; int points; const char* open; };
     const Case cases[] = {
-        {0, 1, {"\r"}, false, true, 30},                     // Enter at once: "not together"
-        {1, 1, {"\r"}, false, false, 0},
-        {0, 2, {" ", " ", "\r"}, false, true, 30},           // space twice: back to the start answer
-        {2, 2, {" ", "\x1b", KeyUp, "x", "\r"}, true, true, 30},  // other keys are ignored
+        {0, 1, {"\r"}, false, true, 30, "0.065"},                     // Enter at once: "not together"
+        {1, 1, {"\r"}, false, false, 0, "0.065"},
+        {0, 2, {" ", " ", "\r"}, false, true, 30, "0.195"},           // space twice: back to the start answer
+        {2, 2, {" ", "\x1b", KeyUp, "x", "\r"}, true, true, 30, "0.325"},  // other keys are ignored
     };
     for (const auto& c : cases) {
         SetUp();
@@ -174,7 +175,8 @@ TEST_F(QuestionFixture, AnswersAndWhatTheyLeaveBehind) {
                                      ",\"right_word\":" + jsonString(g->words.entryWord[c.right][1]) + ",\"together\":" +
                                      (c.left == c.right ? "true" : "false") + ",\"answer_together\":" +
                                      (c.answerTogether ? "true" : "false") + ",\"correct\":" + (c.correct ? "true" : "false") +
-                                     ",\"points\":" + std::to_string(c.points) + "}";
+                                     ",\"points\":" + std::to_string(c.points) +
+                                     ",\"open_seconds\":" + c.open + "}";
         EXPECT_NE(lastLog().find(expected), std::string::npos) << lastLog();
     }
 }

@@ -3,6 +3,7 @@
 // until Enter, and the answer is scored before the playfield comes back.
 #include "quiz/question.h"
 
+#include <cstdio>
 #include <string>
 
 #include "actors/chasers.h"
@@ -85,6 +86,12 @@ Shown showEntries(Game& g, int j) {
 
 const char* truth(bool b) { return b ? "true" : "false"; }
 
+std::string secondsText(double seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", seconds > 0 ? seconds : 0.0);
+    return buf;
+}
+
 }  // namespace
 
 void askQuestion(Game& g) {
@@ -102,6 +109,8 @@ void askQuestion(Game& g) {
     const int j = k - 1;
     const Shown shown = showEntries(g, j);
 
+    // How long the question stood open, from its words shown to Enter.
+    const double openedAt = g.platform->elapsedSeconds();
     g.answerSame = false;
     for (;;) {
         animateIndicator(g);
@@ -110,6 +119,7 @@ void askQuestion(Game& g) {
         if (g.lastKey == " ") g.answerSame = !g.answerSame;
         else if (g.lastKey == "\r") break;
     }
+    const double openSeconds = g.platform->elapsedSeconds() - openedAt;
 
     const bool together = g.leftEntry[j] == g.rightEntry[j];
     const bool correct = together == g.answerSame;
@@ -127,7 +137,8 @@ void askQuestion(Game& g) {
                  ",\"left_word\":" + jsonString(shown.leftWord) + ",\"right_entry\":" +
                  std::to_string(shown.rightEntry + 1) + ",\"right_word\":" + jsonString(shown.rightWord) +
                  ",\"together\":" + truth(together) + ",\"answer_together\":" + truth(g.answerSame) +
-                 ",\"correct\":" + truth(correct) + ",\"points\":" + std::to_string(wrap16(g.score - before)));
+                 ",\"correct\":" + truth(correct) + ",\"points\":" + std::to_string(wrap16(g.score - before)) +
+                 ",\"open_seconds\":" + secondsText(openSeconds));
 }
 
 void showWord(Game& g, std::string_view word) {
