@@ -24,13 +24,14 @@ std::string start(const std::string& player, const std::string& date = "2026-03-
            "\",\"topic\":0,\"title\":\"Opposites\",\"skill\":1,\"chaser_style\":1,\"lives\":3,\"quiz_mode\":0}\n";
 }
 std::string question(int left, const std::string& leftWord, int right, const std::string& rightWord, bool correct,
-                     double t = 10) {
+                     double t = 10, double open = -1) {
     const bool together = left == right;
     return "{\"t\":" + std::to_string(t) + ",\"event\":\"question\",\"prize\":1,\"left_entry\":" +
            std::to_string(left) + ",\"left_word\":\"" + leftWord + "\",\"right_entry\":" + std::to_string(right) +
            ",\"right_word\":\"" + rightWord + "\",\"together\":" + (together ? "true" : "false") +
            ",\"answer_together\":" + (together == correct ? "true" : "false") +
-           ",\"correct\":" + (correct ? "true" : "false") + ",\"points\":" + (correct ? "10" : "0") + "}\n";
+           ",\"correct\":" + (correct ? "true" : "false") + ",\"points\":" + (correct ? "10" : "0") +
+           (open < 0 ? std::string() : ",\"open_seconds\":" + std::to_string(open)) + "}\n";
 }
 std::string over(int score, double t = 40) {
     return "{\"t\":" + std::to_string(t) + ",\"event\":\"game_over\",\"score\":" + std::to_string(score) +
@@ -103,6 +104,22 @@ TEST(Report, SmallLogsGiveTheExpectedTables) {
          {"Cleo 1 10 10 1 100% 0:11"},
          {"hot (1) - cold (1) 1 0:"},
          1},
+        {"a name typed with other capitals or outer spaces is one pupil, shown as first typed (the earliest game)",
+         {{"b.jsonl", start("anna ", "2026-03-05", "08:00:00") + question(1, "hot", 1, "cold", false) + over(0)},
+          {"a.jsonl", start("Anna", "2026-03-04", "09:00:00") + question(1, "hot", 1, "cold", false) + over(10)},
+          {"c.jsonl", start(" \xc3\x84RNE", "2026-03-04", "09:00:00") + over(5)},
+          {"d.jsonl", start("\xc3\xa4rne", "2026-03-04", "10:00:00") + over(7)}},
+         {"Anna 2 10 0 2 0% 1:17", "\xc3\x84RNE 2 7 7 0 - 1:17"},
+         {"hot (1) - cold (1) 2 2: Annax2"},
+         0},
+        {"a question open past a minute counts a minute of play; one without its open time counts whole",
+         {{"a.jsonl", start("Anna", "2026-03-04", "09:00:00", 0) + question(1, "hot", 1, "cold", true, 310, 300) +
+                          question(1, "hot", 1, "cold", true, 330, 15) + over(20, 340)},
+          {"b.jsonl", start("Ben", "2026-03-04", "09:00:00", 0) + question(1, "hot", 1, "cold", true, 310) +
+                          over(10, 340)}},
+         {"Anna 1 20 20 2 100% 1:40", "Ben 1 10 10 1 100% 5:40"},
+         {"hot (1) - cold (1) 3 0:"},
+         0},
         {"an empty log and the menu's own line", {{"empty.jsonl", ""}, {"menu.jsonl", menuLine}}, {}, {}, 0},
         {"a log of the first version: entries from 0, no name",
          {{"old.log", "{\"t\":1.500,\"event\":\"game_start\"}\n" +
@@ -208,8 +225,8 @@ TEST(Report, NamesAndWordsCannotAddMarkupOrFormulas) {
     EXPECT_NE(html.find("&lt;b&gt;Eve&lt;/b&gt; &amp; &quot;co&quot;"), std::string::npos);
     EXPECT_NE(html.find("<svg id=\"chart\""), std::string::npos);
     const std::string csv = reportCsv(r);
-    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFplayer,topic,title,"));
-    EXPECT_NE(csv.find("\"<b>Eve</b> & \"\"co\"\"\",0,\"Opposites\",1,\"'=1+2\",1,\"'@SUM(A1)\",yes,1,1\r\n"),
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF" "date,player,topic,title,"));
+    EXPECT_NE(csv.find("\"2026-03-04\",\"<b>Eve</b> & \"\"co\"\"\",0,\"Opposites\",1,\"'=1+2\",1,\"'@SUM(A1)\",yes,1,1\r\n"),
               std::string::npos)
         << csv;
     EXPECT_NE(csv.find(",2,\"'-3\",2,\"'+x\"\"y\",yes,1,1\r\n"), std::string::npos) << csv;

@@ -202,6 +202,8 @@ bool truth(const LogLine& line, std::string_view name) {
 
 }  // namespace
 
+double GameRecord::playedSeconds() const { return std::max(0.0, lastSeconds - startSeconds - idleSeconds); }
+
 const LogValue* LogLine::find(std::string_view name) const {
     for (auto it = fields.rbegin(); it != fields.rend(); ++it)
         if (it->first == name) return &it->second;
@@ -338,6 +340,12 @@ void PlayLogReader::logLine(const LogLine& line, std::string_view event, double 
         q.rightWord = text(line, "right_word");
         q.together = truth(line, "together");
         q.correct = truth(line, "correct");
+        q.seconds = seconds;
+        const LogValue* open = field(line, "open_seconds");
+        if (open && open->kind == LogValue::Kind::Number && open->number >= 0 && open->number <= MaxSeconds) {
+            q.openSeconds = open->number;
+            game.idleSeconds += std::max(0.0, q.openSeconds - QuestionShareCap);
+        }
         game.score += bigInteger(line, "points", 0);
         sink_.question(game, q);
     } else if (event == "level_end") {

@@ -35,7 +35,13 @@ struct Question {
     std::string leftWord, rightWord;
     bool together = false;  // the two words belong together
     bool correct = false;
+    double seconds = 0;       // the game's clock when the answer was logged
+    double openSeconds = -1;  // how long the question stood open; -1 when the log does not say
 };
+
+// A question's share of the time played is at most this; the rest of a
+// question left open longer (a pupil gone from the screen) is not play.
+constexpr double QuestionShareCap = 60;
 
 // One game as its log lines tell it. Its questions are handed on one by one
 // as they are read, so a game of any length takes the same memory.
@@ -50,6 +56,9 @@ struct GameRecord {
     std::int64_t score = 0;
     bool ended = false;  // the game-over line was written
     double startSeconds = 0, lastSeconds = 0;
+    double idleSeconds = 0;  // open time of its questions beyond QuestionShareCap
+    // The time played: from its start to its last line, less the idle time.
+    double playedSeconds() const;
 };
 
 // The log format the game writes and this reader knows; newer ones are read

@@ -75,6 +75,38 @@ std::string chart(const std::vector<PairRow>& pairs) {
     return s + "</svg>\n";
 }
 
+std::string scoresText(const DayRow& d) {
+    std::string out;
+    for (const std::int64_t score : d.scores) out += (out.empty() ? "" : ", ") + std::to_string(score);
+    const std::int64_t more = d.games - static_cast<std::int64_t>(d.scores.size());
+    if (more > 0) out += ", \u2026 (" + std::to_string(more) + " more)";
+    return out;
+}
+
+// Each pupil's pairs answered wrong and not answered right since.
+std::string practiceHtml(const std::vector<PracticeRow>& practice) {
+    std::string s = "<h2>Pairs to practise</h2>\n";
+    if (practice.empty()) return s + "<p class=\"none\">Every pair answered wrong was answered right later.</p>\n";
+    s += "<table id=\"practice\">\n<tr><th>Player</th><th>Answered wrong, not yet right since</th></tr>\n";
+    for (const PracticeRow& p : practice) {
+        std::string pairs;
+        for (const PairKey& k : p.pairs) pairs += (pairs.empty() ? "" : "; ") + pairText(k);
+        s += "<tr>" + cell(playerLabel(p.player)) + cell(pairs) + "</tr>\n";
+    }
+    return s + "</table>\n";
+}
+
+// Each pupil's games, day by day.
+std::string daysHtml(const std::vector<DayRow>& days) {
+    std::string s = "<h2>Day by day</h2>\n<table id=\"days\">\n<tr><th>Date</th><th>Player</th><th>Games</th>"
+                    "<th>Right</th><th>Wrong</th><th>Scores</th><th>Time played</th></tr>\n";
+    for (const DayRow& d : days)
+        s += "<tr>" + cell(d.date.empty() ? "-" : d.date) + cell(playerLabel(d.player)) +
+             cell(std::to_string(d.games), true) + cell(std::to_string(d.right), true) +
+             cell(std::to_string(d.wrong), true) + cell(scoresText(d)) + cell(playTime(d.seconds), true) + "</tr>\n";
+    return s + "</table>\n";
+}
+
 }  // namespace
 
 std::string htmlEscape(std::string_view text) {
@@ -156,6 +188,8 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
              cell(missesText(p.missedBy)) + "</tr>\n";
     s += "</table>\n";
 
+    s += practiceHtml(r.practice) + daysHtml(r.days);
+
     if (!info.notes.empty()) {
         s += "<h2>Left out of the logs</h2>\n<ul>\n";
         for (const std::string& n : info.notes) s += "<li>" + htmlEscape(n) + "</li>\n";
@@ -168,9 +202,9 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
 
 std::string reportCsv(const Results& r) {
     // The byte-order mark tells spreadsheets that the file is UTF-8.
-    std::string s = "\xEF\xBB\xBFplayer,topic,title,left_entry,left_word,right_entry,right_word,together,asked,wrong\r\n";
+    std::string s = "\xEF\xBB\xBF" "date,player,topic,title,left_entry,left_word,right_entry,right_word,together,asked,wrong\r\n";
     for (const PlayerPairRow& p : r.playerPairs)
-        s += csvField(playerLabel(p.player)) + "," + std::to_string(p.pair.topic) + "," + csvField(p.pair.title) + "," +
+        s += csvField(p.date) + "," + csvField(playerLabel(p.player)) + "," + std::to_string(p.pair.topic) + "," + csvField(p.pair.title) + "," +
              std::to_string(p.pair.leftEntry) + "," + csvField(p.pair.leftWord) + "," +
              std::to_string(p.pair.rightEntry) + "," + csvField(p.pair.rightWord) + "," + yesNo(p.pair.together) +
              "," + std::to_string(p.asked) + "," + std::to_string(p.wrong) + "\r\n";

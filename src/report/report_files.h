@@ -26,7 +26,7 @@ inline const char* const ReportHtmlFile = "report.html";
 inline const char* const ReportCsvFile = "report.csv";
 
 std::string reportHtml(const Results& results, const ReportInfo& info);
-// UTF-8 with a byte-order mark, a header row, then one row per player and pair.
+// UTF-8 with a byte-order mark, a header row, then one row per date, player and pair.
 std::string reportCsv(const Results& results);
 
 std::string htmlEscape(std::string_view text);

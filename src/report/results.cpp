@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <tuple>
 
+#include "text/utf8.h"
+
 namespace mq::report {
 
 std::string playerLabel(const std::string& name) { return name.empty() ? "(no name)" : name; }
@@ -34,9 +36,29 @@ std::size_t PairKeyHash::operator()(const PairKey& k) const {
     return h;
 }
 
+std::string nameKey(std::string_view name) {
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos) return "";
+    name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+    std::string out;
+    for (std::size_t i = 0; i < name.size();) {
+        const Utf8Char d = decodeUtf8(name, i);
+        if (d.length == 0) {  // no UTF-8: kept as it is
+            out += name[i++];
+            continue;
+        }
+        char32_t c = d.code;
+        if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 0x20;
+        appendUtf8(out, c);
+        i += d.length;
+    }
+    return out;
+}
+
 PlayerTally& LogTally::player(const GameRecord& g) {
     if (!current_ || g.date != currentDate_ || g.player != currentPlayer_) {
-        current_ = &days[g.date].players[g.player];  // map nodes stay where they are
+        currentKey_ = nameKey(g.player);
+        current_ = &days[g.date].players[currentKey_];  // map nodes stay where they are
         currentDate_ = g.date;
         currentPlayer_ = g.player;
     }
@@ -50,6 +72,10 @@ void LogTally::question(const GameRecord& g, const Question& q) {
     Counts& c = t.pairs[PairKey{g.topic, g.title, q.leftEntry, q.rightEntry, q.leftWord, q.rightWord, q.together}];
     ++c.asked;
     if (!q.correct) ++c.wrong;
+    // order_ numbers the game being read: it counts the games handed on before it.
+    const Moment now{g.time, order_, q.seconds};
+    Moment& last = q.correct ? c.lastRight : c.lastWrong;
+    if (last < now) last = now;
 }
 
 void LogTally::game(const GameRecord& g) {
@@ -58,7 +84,7 @@ void LogTally::game(const GameRecord& g) {
     PlayerRow& p = t.row;
     p.best = p.games == 0 ? g.score : std::max(p.best, g.score);
     ++p.games;
-    p.seconds += std::max(0.0, g.lastSeconds - g.startSeconds);
+    p.seconds += g.playedSeconds();
     // The latest by time of day; of two at the same time, the one read last.
     const std::int64_t order = order_++;
     if (t.lastOrder < 0 || g.time >= t.lastTime) {
@@ -66,6 +92,20 @@ void LogTally::game(const GameRecord& g) {
         t.lastTime = g.time;
         t.lastOrder = order;
     }
+    // The day's first games in order of play; of two at the same time, the one read first.
+    auto at = std::upper_bound(t.scores.begin(), t.scores.end(), g.time,
+                               [](const std::string& time, const auto& s) { return time < s.first; });
+    if (t.scores.size() < ListedScores || at != t.scores.end()) {
+        t.scores.insert(at, {g.time, g.score});
+        if (t.scores.size() > ListedScores) t.scores.pop_back();
+    }
+    // The name as first typed, without its outer spaces.
+    const std::string when = g.date + " " + g.time;
+    const std::size_t first = g.player.find_first_not_of(' ');
+    const std::string shown =
+        first == std::string::npos ? "" : g.player.substr(first, g.player.find_last_not_of(' ') - first + 1);
+    auto [named, added] = shownNames.try_emplace(currentKey_, when, shown);
+    if (!added && when < named->second.first) named->second = {when, shown};
     current_ = nullptr;  // no pointer outlives its game: a copied tally stays sound
 }
 
@@ -78,23 +118,31 @@ Results summarize(const LogTally& tally, const std::string& date) {
     Results r;
     for (const auto& [d, day] : tally.days)
         if (!d.empty()) r.dates.push_back(d);
+    auto shownName = [&](const std::string& key) {
+        const auto at = tally.shownNames.find(key);
+        return at == tally.shownNames.end() ? key : at->second.second;
+    };
 
-    std::map<std::string, PlayerRow> players;
+    std::map<std::string, PlayerRow> players;  // by name key
     std::map<std::string, std::tuple<std::string, std::string, std::int64_t>> latest;  // date, time, order
     std::map<PairKey, PairRow> pairs;
-    std::map<std::pair<std::string, PairKey>, PlayerPairRow> playerPairs;
+    std::map<std::tuple<std::string, std::string, PairKey>, PlayerPairRow> playerPairs;  // date, key, pair
     std::map<PairKey, std::map<std::string, std::int64_t>> misses;
+    // Per pupil and pair: the last wrong and the last right answer, by date, then moment.
+    using When = std::pair<std::string, Moment>;
+    std::map<std::pair<std::string, PairKey>, std::pair<When, When>> lastAnswers;
     for (const auto& [d, day] : tally.days) {
         if (!date.empty() && d != date) continue;
         r.games += day.games;
-        for (const auto& [name, t] : day.players) {
-            PlayerRow& p = players[name];
+        for (const auto& [key, t] : day.players) {
+            const std::string name = shownName(key);
+            PlayerRow& p = players[key];
             const PlayerRow& q = t.row;
             p.name = name;
             if (q.games > 0) {
                 p.best = p.games == 0 ? q.best : std::max(p.best, q.best);
                 auto when = std::make_tuple(d, t.lastTime, t.lastOrder);
-                auto [at, first] = latest.try_emplace(name, when);
+                auto [at, first] = latest.try_emplace(key, when);
                 if (first || when > at->second) {
                     at->second = when;
                     p.last = q.last;
@@ -104,21 +152,28 @@ Results summarize(const LogTally& tally, const std::string& date) {
             p.answered += q.answered;
             p.right += q.right;
             p.seconds += q.seconds;
+            DayRow dayRow{d, name, q.games, q.right, q.answered - q.right, q.best, {}, q.seconds};
+            for (const auto& s : t.scores) dayRow.scores.push_back(s.second);
+            r.days.push_back(std::move(dayRow));
             for (const auto& [pair, c] : t.pairs) {
                 PairRow& row = pairs[pair];
                 row.pair = pair;
                 row.asked += c.asked;
                 row.wrong += c.wrong;
-                PlayerPairRow& pp = playerPairs[{name, pair}];
+                PlayerPairRow& pp = playerPairs[{d, key, pair}];
+                pp.date = d;
                 pp.player = name;
                 pp.pair = pair;
                 pp.asked += c.asked;
                 pp.wrong += c.wrong;
                 if (c.wrong > 0) misses[pair][name] += c.wrong;
+                auto& [wrong, right] = lastAnswers[{key, pair}];
+                if (c.lastWrong.order >= 0 && wrong < When{d, c.lastWrong}) wrong = {d, c.lastWrong};
+                if (c.lastRight.order >= 0 && right < When{d, c.lastRight}) right = {d, c.lastRight};
             }
         }
     }
-    for (auto& [name, row] : players) r.players.push_back(row);
+    for (auto& [key, row] : players) r.players.push_back(row);
     for (auto& [key, row] : pairs) {
         for (const auto& [player, times] : misses[key]) row.missedBy.push_back({player, times});
         std::stable_sort(row.missedBy.begin(), row.missedBy.end(),
@@ -134,11 +189,24 @@ Results summarize(const LogTally& tally, const std::string& date) {
     std::stable_sort(r.pairs.begin(), r.pairs.end(), harder);
     std::map<PairKey, std::size_t> rank;
     for (std::size_t i = 0; i < r.pairs.size(); ++i) rank[r.pairs[i].pair] = i;
+    // The map's order is date, then name key: only the pairs within need sorting.
     for (auto& [key, row] : playerPairs) r.playerPairs.push_back(row);
     std::stable_sort(r.playerPairs.begin(), r.playerPairs.end(), [&](const PlayerPairRow& a, const PlayerPairRow& b) {
-        if (a.player != b.player) return a.player < b.player;
+        if (a.date != b.date) return a.date < b.date;
+        if (a.player != b.player) return nameKey(a.player) < nameKey(b.player);
         return rank[a.pair] < rank[b.pair];
     });
+    // A pair to practise: its last answer was wrong (a wrong one never followed by a right one).
+    for (const auto& [at, answers] : lastAnswers) {
+        const auto& [wrong, right] = answers;
+        if (wrong.second.order < 0 || (right.second.order >= 0 && wrong < right)) continue;
+        if (r.practice.empty() || nameKey(r.practice.back().player) != at.first)
+            r.practice.push_back({shownName(at.first), {}});
+        r.practice.back().pairs.push_back(at.second);
+    }
+    for (PracticeRow& p : r.practice)
+        std::stable_sort(p.pairs.begin(), p.pairs.end(),
+                         [&](const PairKey& a, const PairKey& b) { return rank[a] < rank[b]; });
     return r;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -48,15 +49,32 @@ struct PairRow {
 };
 
 struct PlayerPairRow {
+    std::string date;  // "" for games without one
     std::string player;
     PairKey pair;
     std::int64_t asked = 0, wrong = 0;
 };
 
+// A pupil's pairs to practise: answered wrong, and not answered right since.
+struct PracticeRow {
+    std::string player;
+    std::vector<PairKey> pairs;  // hardest first, as `pairs`
+};
+
+// One pupil's games of one day.
+struct DayRow {
+    std::string date, player;
+    std::int64_t games = 0, right = 0, wrong = 0, best = 0;
+    std::vector<std::int64_t> scores;  // the first ListedScores games, in order of play
+    double seconds = 0;
+};
+
 struct Results {
     std::vector<PlayerRow> players;          // by name
     std::vector<PairRow> pairs;              // hardest first
-    std::vector<PlayerPairRow> playerPairs;  // by player, then as `pairs`
+    std::vector<PlayerPairRow> playerPairs;  // by date, then player, then as `pairs`
+    std::vector<PracticeRow> practice;       // by player; pupils with pairs to practise only
+    std::vector<DayRow> days;                // by date, then player
     std::vector<std::string> dates;          // every date of the games read, oldest first
     std::int64_t games = 0;
 };
@@ -64,8 +82,19 @@ struct Results {
 // The counts of the games read so far, by date, then by player and by pair:
 // all the report keeps of the logs, so its memory grows with the players and
 // pairs, never with the length of the logs.
+// A moment of a day: a game's time of day, its place in reading order and
+// its clock, compared in that order.
+struct Moment {
+    std::string time;
+    std::int64_t order = -1;
+    double seconds = 0;
+    auto fields() const { return std::tie(time, order, seconds); }
+    bool operator<(const Moment& o) const { return fields() < o.fields(); }
+};
+
 struct Counts {
     std::int64_t asked = 0, wrong = 0;
+    Moment lastWrong, lastRight;  // order -1: none
 };
 
 struct PairKeyHash {
@@ -78,7 +107,16 @@ struct PlayerTally {
     std::string lastTime;
     std::int64_t lastOrder = -1;
     std::unordered_map<PairKey, Counts, PairKeyHash> pairs;
+    // The scores of the day's first games by time of day.
+    std::vector<std::pair<std::string, std::int64_t>> scores;
 };
+
+// Of a day's games, the scores listed one by one.
+constexpr std::size_t ListedScores = 12;
+
+// A name as compared: outer spaces dropped, letters in small letters (ASCII
+// and the Latin-1 letters, Ä as ä).
+std::string nameKey(std::string_view name);
 
 struct DayTally {
     std::int64_t games = 0;
@@ -94,7 +132,9 @@ public:
     void game(const GameRecord& game) override;
     void note(const std::string& text) override;
 
-    std::map<std::string, DayTally> days;  // by date, "" for games without one
+    std::map<std::string, DayTally> days;  // by date, "" for games without one; players by nameKey
+    // Each name key's name as first typed: the earliest game's, by date and time.
+    std::map<std::string, std::pair<std::string, std::string>> shownNames;  // key: (date time, name)
     std::vector<std::string> notes;        // the first ListedNotes lines left out, and why
     std::int64_t notesTotal = 0;           // every line left out
     int logs = 0;                          // logs read
@@ -106,6 +146,7 @@ private:
     // The tally of the game being read, found once for all its questions.
     PlayerTally* current_ = nullptr;
     std::string currentDate_, currentPlayer_;
+    std::string currentKey_;
 };
 
 // The tables for the games of one date ("" = every date).

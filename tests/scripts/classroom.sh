@@ -71,13 +71,13 @@ done
 printf '0.5 down down down down enter\n1.0 down enter\n1.5 esc end enter\n' >"$WORK/results.keys"
 ./utility --headless --keys "$WORK/results.keys" >"$WORK/results.out" 2>&1 || fail "results: $(cat "$WORK/results.out")"
 [ -f report.html ] && [ -f report.csv ] || fail "the Results screen saved no report"
-expected_csv=$(printf '\xef\xbb\xbfplayer,topic,title,left_entry,left_word,right_entry,right_word,together,asked,wrong\r\n'
+expected_csv=$(printf '\xef\xbb\xbfdate,player,topic,title,left_entry,left_word,right_entry,right_word,together,asked,wrong\r\n'
     printf '%s\r\n' \
-    '"Anna",0,"Opposites",14,"early",14,"late",yes,1,0' '"Anna",0,"Opposites",8,"full",5,"sad",no,2,1' \
-    '"Anna",0,"Opposites",3,"up",9,"new",no,2,0' '"Ben",0,"Opposites",14,"early",14,"late",yes,1,0' \
-    '"Ben",0,"Opposites",8,"full",5,"sad",no,1,0' '"Ben",0,"Opposites",3,"up",9,"new",no,1,0' \
-    '"Cleo M",0,"Opposites",14,"early",14,"late",yes,1,1' '"Cleo M",0,"Opposites",8,"full",5,"sad",no,1,0' \
-    '"Cleo M",0,"Opposites",3,"up",9,"new",no,1,0')
+    '"2000-01-01","Anna",0,"Opposites",14,"early",14,"late",yes,1,0' '"2000-01-01","Anna",0,"Opposites",8,"full",5,"sad",no,2,1' \
+    '"2000-01-01","Anna",0,"Opposites",3,"up",9,"new",no,2,0' '"2000-01-01","Ben",0,"Opposites",14,"early",14,"late",yes,1,0' \
+    '"2000-01-01","Ben",0,"Opposites",8,"full",5,"sad",no,1,0' '"2000-01-01","Ben",0,"Opposites",3,"up",9,"new",no,1,0' \
+    '"2000-01-01","Cleo M",0,"Opposites",14,"early",14,"late",yes,1,1' '"2000-01-01","Cleo M",0,"Opposites",8,"full",5,"sad",no,1,0' \
+    '"2000-01-01","Cleo M",0,"Opposites",3,"up",9,"new",no,1,0')
 [ "$(cat report.csv)" = "$expected_csv" ] || fail "report.csv differs: $(cat -A report.csv)"
 
 if [ -n "$pictures" ]; then
