@@ -1,6 +1,7 @@
 // The play-log reader, the results tables and the report files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,76 @@ TEST(Report, LastScoreIsTheLatestGameAndDatesFilter) {
     EXPECT_EQ(one.games, 1);
     EXPECT_EQ(playerRows(one), std::vector<std::string>{"Anna 1 50 50 1 0% 0:39"});
     EXPECT_EQ(summarize(read, "2026-01-01").games, 0);
+}
+
+// "name: pair; pair" per pupil with pairs to practise.
+std::vector<std::string> practiceRows(const Results& r) {
+    std::vector<std::string> out;
+    for (const PracticeRow& p : r.practice) {
+        std::string row = playerLabel(p.player) + ":";
+        for (const PairKey& k : p.pairs) row += " " + pairText(k) + ";";
+        out.push_back(row);
+    }
+    return out;
+}
+
+TEST(Report, PairsToPractiseFollowTheOrderOfPlayAcrossDays) {
+    LogTally read;
+    // Read out of order: the later day and the later game of a day come first.
+    readPlayLog(start("Anna", "2026-03-05", "08:00:00") + question(1, "hot", 1, "cold", true, 10) +
+                    question(2, "wet", 2, "dry", false, 11) + over(10),
+                "2.jsonl", read);
+    readPlayLog(start("anna", "2026-03-04", "10:00:00") + question(3, "up", 3, "down", true) + over(10), "1b.jsonl",
+                read);
+    readPlayLog(start("Anna", "2026-03-04", "09:00:00") + question(1, "hot", 1, "cold", false, 10) +
+                    question(2, "wet", 2, "dry", true, 11) + question(3, "up", 3, "down", false, 12) +
+                    question(4, "big", 4, "small", false, 13) + question(4, "big", 4, "small", true, 14) +
+                    question(5, "old", 5, "new", true, 15) + question(5, "old", 5, "new", false, 16) +
+                    over(30),
+                "1.jsonl", read);
+    readPlayLog(start("Ben", "2026-03-04", "09:30:00") + question(2, "wet", 2, "dry", false, 10) +
+                    question(1, "hot", 1, "cold", false, 11) + question(1, "hot", 1, "cold", false, 12) + over(0) +
+                    start("Cleo", "2026-03-04", "09:40:00") + question(1, "hot", 1, "cold", true) + over(10),
+                "3.jsonl", read);
+    // Wrong, then right later (another day, a later game, the same game): no longer to practise.
+    EXPECT_EQ(practiceRows(summarize(read)),
+              (std::vector<std::string>{"Anna: wet (2) - dry (2); old (5) - new (5);",
+                                        "Ben: hot (1) - cold (1); wet (2) - dry (2);"}));
+    // On the first day alone, the pairs made good on the second are still to practise.
+    EXPECT_EQ(practiceRows(summarize(read, "2026-03-04")),
+              (std::vector<std::string>{"Anna: hot (1) - cold (1); old (5) - new (5);",
+                                        "Ben: hot (1) - cold (1); wet (2) - dry (2);"}));
+
+    const Results r = summarize(read);
+    std::vector<std::string> days;
+    for (const DayRow& d : r.days) {
+        std::string row = d.date + " " + d.player + " " + std::to_string(d.games) + " " + std::to_string(d.right) +
+                          " " + std::to_string(d.wrong) + ":";
+        for (const std::int64_t score : d.scores) row += " " + std::to_string(score);
+        days.push_back(row);
+    }
+    EXPECT_EQ(days, (std::vector<std::string>{"2026-03-04 Anna 2 4 4: 30 10", "2026-03-04 Ben 1 0 3: 0",
+                                              "2026-03-04 Cleo 1 1 0: 10", "2026-03-05 Anna 1 1 1: 10"}));
+    const std::string html = reportHtml(r, ReportInfo{4, "", {}});
+    EXPECT_NE(html.find("<td>Anna</td><td>wet (2) - dry (2); old (5) - new (5)</td>"), std::string::npos) << html;
+    const std::string csv = reportCsv(r);
+    EXPECT_NE(csv.find("\"2026-03-05\",\"Anna\",0,\"Opposites\",2,\"wet\",2,\"dry\",yes,1,1\r\n"), std::string::npos) << csv;
+}
+
+TEST(Report, ADayListsTheScoresOfItsFirstGamesInOrderOfPlay) {
+    LogTally read;
+    for (int i = ListedScores + 1; i >= 0; --i) {
+        char time[16];
+        std::snprintf(time, sizeof time, "09:%02d:00", i);
+        readPlayLog(start("Anna", "2026-03-04", time) + over(i), "a.jsonl", read);
+    }
+    const Results r = summarize(read);
+    ASSERT_EQ(r.days.size(), 1u);
+    EXPECT_EQ(r.days[0].games, static_cast<std::int64_t>(ListedScores) + 2);
+    ASSERT_EQ(r.days[0].scores.size(), ListedScores);
+    EXPECT_EQ(r.days[0].scores.front(), 0);
+    EXPECT_EQ(r.days[0].scores.back(), static_cast<std::int64_t>(ListedScores) - 1);
+    EXPECT_NE(reportHtml(r, ReportInfo{1, "", {}}).find(", 11, \u2026 (2 more)</td>"), std::string::npos);
 }
 
 TEST(Report, LogLinesParseAsJson) {
