@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "game/control.h"
 #include "game/game.h"
 #include "menu/menu_model.h"
+#include "menu/menu_kit.h"
 #include "menu/menu_options.h"
+#include "menu/menu_results.h"
+#include "report/results.h"
 #include "menu/menu_screens.h"
 #include "platform/host/directory.h"
 #include "support/test_platform.h"
@@ -901,6 +905,35 @@ TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
     EXPECT_NE(html.find("<td>Anna</td>"), std::string::npos);
     EXPECT_EQ(html.find("Cleo"), std::string::npos);
     EXPECT_NE(p.fileText("report.csv").find("\"Anna\",0,\"Animals\",1,\"cat\",1,\"kitten\",yes,1,1"), std::string::npos);
+}
+
+TEST_F(Menu, ResultsListThePairsToPractiseAndEachPupilsDays) {
+    auto game = [](const std::string& player, const std::string& date, bool correct) {
+        return "{\"t\":1,\"event\":\"game_start\",\"log_version\":2,\"player\":\"" + player + "\",\"date\":\"" + date +
+               "\",\"time\":\"09:00:00\",\"topic\":0,\"title\":\"Animals\"}\n"
+               "{\"t\":5,\"event\":\"question\",\"left_entry\":1,\"left_word\":\"cat\",\"right_entry\":1,"
+               "\"right_word\":\"kitten\",\"together\":true,\"correct\":" +
+               (correct ? "true" : "false") + ",\"points\":" + (correct ? "10" : "0") + "}\n";
+    };
+    p.setFile("logs/1.jsonl", game("J\xc3\xb6rg", "2026-03-04", false));
+    p.setFile("logs/2.jsonl", game(" J\xc3\x96RG", "2026-03-05", false) + game("j\xc3\xb6rg ", "2026-03-05", true));
+    p.setFile("logs/3.jsonl", game("Ben", "2026-03-05", false));
+    const menu::LogFolderRead logs = menu::readLogFolder(p);
+    const std::vector<std::string> lines = menu::resultsLines(report::summarize(logs.read), menu::LastColumn - 2);
+    auto from = [&](const std::string& head) {
+        const auto at = std::find(lines.begin(), lines.end(), head);
+        return std::vector<std::string>(at, lines.end());
+    };
+    // One pupil however the name was typed, shown as on the first day (the game's character set: 0x94 is \u00f6).
+    EXPECT_EQ(from("To practise (wrong, not yet right since)"),
+              (std::vector<std::string>{"To practise (wrong, not yet right since)",
+                                        "Ben                                  ",
+                                        "  cat (1) - kitten (1)               ",
+                                        "",
+                                        "Day        Player     Gms Right Wrong",
+                                        "2026-03-04 J\x94rg         1     0     1",
+                                        "2026-03-05 Ben          1     0     1",
+                                        "2026-03-05 J\x94rg         2     1     1"}));
 }
 
 TEST_F(Menu, ResultsOfLogsThatCannotBeReadSayWhyAndSaveNothing) {

@@ -75,6 +75,22 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
         }
         if (!p.missedBy.empty()) lines.push_back(row.substr(0, w));
     }
+    if (!r.practice.empty()) {
+        lines.push_back("");
+        lines.push_back("To practise (wrong, not yet right since)");
+        for (const report::PracticeRow& p : r.practice) {
+            lines.push_back(fit(report::playerLabel(p.player), w));
+            for (const report::PairKey& k : p.pairs) lines.push_back(fit("  " + report::pairText(k), w));
+        }
+    }
+    // Each pupil's games day by day: date, name, games, right and wrong answers.
+    lines.push_back("");
+    const std::size_t dayNameWidth = w > 26 ? w - 26 : 1;
+    lines.push_back("Day        " + fit("Player", dayNameWidth) + "Gms Right Wrong");
+    for (const report::DayRow& d : r.days)
+        lines.push_back(fit(d.date.empty() ? "-" : d.date, 11) + fit(report::playerLabel(d.player), dayNameWidth) +
+                        right(std::to_string(d.games), 3) + right(std::to_string(d.right), 6) +
+                        right(std::to_string(d.wrong), 6));
     return lines;
 }
 

@@ -24,7 +24,8 @@ struct LogFolderRead {
 LogFolderRead readLogFolder(Platform& p);
 
 // The tables as lines of at most `width` characters in the game's character
-// set: players, then the hardest pairs with who answered them wrong.
+// set: players, the hardest pairs with who answered them wrong, each pupil's
+// pairs to practise, then each pupil's games day by day.
 std::vector<std::string> resultsLines(const report::Results& results, int width);
 
 // Writes report.html and report.csv of one date ("" = every date) into the
