@@ -925,8 +925,8 @@ TEST_F(Menu, ResultsListThePairsToPractiseAndEachPupilsDays) {
         return std::vector<std::string>(at, lines.end());
     };
     // One pupil however the name was typed, shown as on the first day (the game's character set: 0x94 is \u00f6).
-    EXPECT_EQ(from("To practise (wrong, not yet right since)"),
-              (std::vector<std::string>{"To practise (wrong, not yet right since)",
+    EXPECT_EQ(from("To practise (wrong, not right since)"),
+              (std::vector<std::string>{"To practise (wrong, not right since)",
                                         "Ben                                  ",
                                         "  cat (1) - kitten (1)               ",
                                         "",

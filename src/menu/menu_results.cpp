@@ -77,7 +77,7 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
     }
     if (!r.practice.empty()) {
         lines.push_back("");
-        lines.push_back("To practise (wrong, not yet right since)");
+        lines.push_back("To practise (wrong, not right since)");
         for (const report::PracticeRow& p : r.practice) {
             lines.push_back(fit(report::playerLabel(p.player), w));
             for (const report::PairKey& k : p.pairs) lines.push_back(fit("  " + report::pairText(k), w));
