@@ -36,6 +36,21 @@ std::size_t PairKeyHash::operator()(const PairKey& k) const {
     return h;
 }
 
+namespace {
+
+// "09:15:00" as seconds since midnight; -1 for any other text.
+std::int32_t secondsOfDay(const std::string& time) {
+    auto digits = [&](std::size_t at) {
+        const char a = time[at], b = time[at + 1];
+        return a >= '0' && a <= '9' && b >= '0' && b <= '9' ? (a - '0') * 10 + (b - '0') : -1;
+    };
+    if (time.size() != 8 || time[2] != ':' || time[5] != ':') return -1;
+    const int h = digits(0), m = digits(3), s = digits(6);
+    return h < 0 || m < 0 || s < 0 ? -1 : h * 3600 + m * 60 + s;
+}
+
+}  // namespace
+
 std::string nameKey(std::string_view name) {
     const std::size_t first = name.find_first_not_of(' ');
     if (first == std::string_view::npos) return "";
@@ -73,7 +88,7 @@ void LogTally::question(const GameRecord& g, const Question& q) {
     ++c.asked;
     if (!q.correct) ++c.wrong;
     // order_ numbers the game being read: it counts the games handed on before it.
-    const Moment now{g.time, order_, q.seconds};
+    const Moment now{secondsOfDay(g.time), order_, q.seconds};
     Moment& last = q.correct ? c.lastRight : c.lastWrong;
     if (last < now) last = now;
 }
@@ -126,7 +141,6 @@ Results summarize(const LogTally& tally, const std::string& date) {
     std::map<std::string, PlayerRow> players;  // by name key
     std::map<std::string, std::tuple<std::string, std::string, std::int64_t>> latest;  // date, time, order
     std::map<PairKey, PairRow> pairs;
-    std::map<std::tuple<std::string, std::string, PairKey>, PlayerPairRow> playerPairs;  // date, key, pair
     std::map<PairKey, std::map<std::string, std::int64_t>> misses;
     // Per pupil and pair: the last wrong and the last right answer, by date, then moment.
     using When = std::pair<std::string, Moment>;
@@ -160,12 +174,6 @@ Results summarize(const LogTally& tally, const std::string& date) {
                 row.pair = pair;
                 row.asked += c.asked;
                 row.wrong += c.wrong;
-                PlayerPairRow& pp = playerPairs[{d, key, pair}];
-                pp.date = d;
-                pp.player = name;
-                pp.pair = pair;
-                pp.asked += c.asked;
-                pp.wrong += c.wrong;
                 if (c.wrong > 0) misses[pair][name] += c.wrong;
                 auto& [wrong, right] = lastAnswers[{key, pair}];
                 if (c.lastWrong.order >= 0 && wrong < When{d, c.lastWrong}) wrong = {d, c.lastWrong};
@@ -189,13 +197,23 @@ Results summarize(const LogTally& tally, const std::string& date) {
     std::stable_sort(r.pairs.begin(), r.pairs.end(), harder);
     std::map<PairKey, std::size_t> rank;
     for (std::size_t i = 0; i < r.pairs.size(); ++i) rank[r.pairs[i].pair] = i;
-    // The map's order is date, then name key: only the pairs within need sorting.
-    for (auto& [key, row] : playerPairs) r.playerPairs.push_back(row);
-    std::stable_sort(r.playerPairs.begin(), r.playerPairs.end(), [&](const PlayerPairRow& a, const PlayerPairRow& b) {
-        if (a.date != b.date) return a.date < b.date;
-        if (a.player != b.player) return nameKey(a.player) < nameKey(b.player);
-        return rank[a.pair] < rank[b.pair];
-    });
+    // By date, then name key (the tally's order), then as `pairs`; room for
+    // all at once, as the rows of a term are many.
+    std::size_t rows = 0;
+    for (const auto& [d, day] : tally.days)
+        if (date.empty() || d == date)
+            for (const auto& [key, t] : day.players) rows += t.pairs.size();
+    r.playerPairs.reserve(rows);
+    for (const auto& [d, day] : tally.days) {
+        if (!date.empty() && d != date) continue;
+        for (const auto& [key, t] : day.players) {
+            const std::size_t first = r.playerPairs.size();
+            const std::string name = shownName(key);
+            for (const auto& [pair, c] : t.pairs) r.playerPairs.push_back({d, name, pair, c.asked, c.wrong});
+            std::sort(r.playerPairs.begin() + static_cast<std::ptrdiff_t>(first), r.playerPairs.end(),
+                      [&](const PlayerPairRow& a, const PlayerPairRow& b) { return rank[a.pair] < rank[b.pair]; });
+        }
+    }
     // A pair to practise: its last answer was wrong (a wrong one never followed by a right one).
     for (const auto& [at, answers] : lastAnswers) {
         const auto& [wrong, right] = answers;

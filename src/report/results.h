@@ -82,10 +82,11 @@ struct Results {
 // The counts of the games read so far, by date, then by player and by pair:
 // all the report keeps of the logs, so its memory grows with the players and
 // pairs, never with the length of the logs.
-// A moment of a day: a game's time of day, its place in reading order and
-// its clock, compared in that order.
+// A moment of a day: a game's time of day (seconds since midnight, -1 when
+// the log has none), its place in reading order and its clock, compared in
+// that order.
 struct Moment {
-    std::string time;
+    std::int32_t time = -1;
     std::int64_t order = -1;
     double seconds = 0;
     auto fields() const { return std::tie(time, order, seconds); }
