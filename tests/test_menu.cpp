@@ -872,17 +872,23 @@ TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {
     EXPECT_EQ(p.chainArguments.back()[1].find('_', 17), std::string::npos) << p.chainArguments.back()[1];
 }
 
+namespace {
+
+// A logged game of one question: "cat" and "kitten", answered right or wrong.
+std::string resultsGame(const std::string& player, const std::string& date, bool correct) {
+    return "{\"t\":1,\"event\":\"game_start\",\"log_version\":2,\"player\":\"" + player + "\",\"date\":\"" + date +
+           "\",\"time\":\"09:00:00\",\"topic\":0,\"title\":\"Animals\"}\n"
+           "{\"t\":5,\"event\":\"question\",\"left_entry\":1,\"left_word\":\"cat\",\"right_entry\":1,"
+           "\"right_word\":\"kitten\",\"together\":true,\"correct\":" +
+           (correct ? "true" : "false") + ",\"points\":" + (correct ? "10" : "0") + "}\n";
+}
+
+}  // namespace
+
 TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
-    auto game = [](const std::string& player, const std::string& date, bool correct) {
-        return "{\"t\":1,\"event\":\"game_start\",\"log_version\":2,\"player\":\"" + player + "\",\"date\":\"" + date +
-               "\",\"time\":\"09:00:00\",\"topic\":0,\"title\":\"Animals\"}\n"
-               "{\"t\":5,\"event\":\"question\",\"left_entry\":1,\"left_word\":\"cat\",\"right_entry\":1,"
-               "\"right_word\":\"kitten\",\"together\":true,\"correct\":" +
-               (correct ? "true" : "false") + ",\"points\":" + (correct ? "10" : "0") + "}\n";
-    };
-    p.setFile("logs/1.jsonl", game("Anna", "2026-03-04", false));
-    p.setFile("logs/2.jsonl", game("Ben", "2026-03-04", true));
-    p.setFile("logs/3.jsonl", game("Cleo", "2026-03-05", false));
+    p.setFile("logs/1.jsonl", resultsGame("Anna", "2026-03-04", false));
+    p.setFile("logs/2.jsonl", resultsGame("Ben", "2026-03-04", true));
+    p.setFile("logs/3.jsonl", resultsGame("Cleo", "2026-03-05", false));
     p.setFile("logs/notes.txt", "not a log");
     keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter});
     const std::string all = screenWhenKeysRunOut();
@@ -908,16 +914,9 @@ TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
 }
 
 TEST_F(Menu, ResultsListThePairsToPractiseAndEachPupilsDays) {
-    auto game = [](const std::string& player, const std::string& date, bool correct) {
-        return "{\"t\":1,\"event\":\"game_start\",\"log_version\":2,\"player\":\"" + player + "\",\"date\":\"" + date +
-               "\",\"time\":\"09:00:00\",\"topic\":0,\"title\":\"Animals\"}\n"
-               "{\"t\":5,\"event\":\"question\",\"left_entry\":1,\"left_word\":\"cat\",\"right_entry\":1,"
-               "\"right_word\":\"kitten\",\"together\":true,\"correct\":" +
-               (correct ? "true" : "false") + ",\"points\":" + (correct ? "10" : "0") + "}\n";
-    };
-    p.setFile("logs/1.jsonl", game("J\xc3\xb6rg", "2026-03-04", false));
-    p.setFile("logs/2.jsonl", game(" J\xc3\x96RG", "2026-03-05", false) + game("j\xc3\xb6rg ", "2026-03-05", true));
-    p.setFile("logs/3.jsonl", game("Ben", "2026-03-05", false));
+    p.setFile("logs/1.jsonl", resultsGame("J\xc3\xb6rg", "2026-03-04", false));
+    p.setFile("logs/2.jsonl", resultsGame(" J\xc3\x96RG", "2026-03-05", false) + resultsGame("j\xc3\xb6rg ", "2026-03-05", true));
+    p.setFile("logs/3.jsonl", resultsGame("Ben", "2026-03-05", false));
     const menu::LogFolderRead logs = menu::readLogFolder(p);
     const std::vector<std::string> lines = menu::resultsLines(report::summarize(logs.read), menu::LastColumn - 2);
     auto from = [&](const std::string& head) {
