@@ -53,6 +53,10 @@ public:
     std::vector<std::string> folders;
     std::vector<std::string> programs{"UTILITY.EXE"};
     std::string chainRefusal;  // not empty: chain() finds the program unstartable, for this reason
+    // checkNewFile: these names of a folder are in the way (as a dangling
+    // link would be); any other new file gives newFileStatus.
+    std::vector<std::string> namesInTheWay;
+    FileStatus newFileStatus = FileStatus::Ok;
     bool failWrites = false;   // writeFile reports DiskFull
     int fatalCount = 0;
     std::int64_t soundBusyUntil = 0;
@@ -77,6 +81,7 @@ public:
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     std::vector<FolderFile> readFolder(const std::string& folder) override;
     bool makeFolder(const std::string& folder) override;
+    FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }
 

@@ -3,6 +3,7 @@
 // call goes to one GameDirectory.
 #pragma once
 
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,12 +26,19 @@ public:
     }
     FileStatus prepareWrite(const std::string& name) override { return dir_.prepare(name); }
     std::string fileProblem() override { return dir_.problem(); }
-    void lockScores() override { dir_.lockScores(); }
+    bool lockScores() override {
+        if (dir_.lockScores()) return true;
+        std::cerr << "mazequiz: the high-score table is not saved: " << dir_.problem() << "\n";
+        return false;
+    }
     void unlockScores() override { dir_.unlockScores(); }
     std::vector<FolderFile> readFolder(const std::string& folder) override {
         return readFolderFiles(dir_.path(), folder);
     }
     bool makeFolder(const std::string& folder) override { return makeFolderIn(dir_.path(), folder); }
+    FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) override {
+        return dir_.checkNewFile(folder, name, taken);
+    }
     bool programExists(const std::string& name) override { return findProgram(dir_, name).has_value(); }
 
 protected:

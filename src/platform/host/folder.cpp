@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/host/directory.h"
+#include "platform/host/sharing.h"
 
 namespace mq {
 
@@ -41,9 +42,12 @@ std::vector<FolderFile> readFolderFiles(const std::string& dir, const std::strin
 bool makeFolderIn(const std::string& dir, const std::string& folder) {
     if (!isFolderName(folder)) return false;
     const std::string path = dir + "/" + folder;
-    if (::mkdir(path.c_str(), 0755) == 0) return true;
+    const int error = makeSharedFolder(path);
+    if (error == 0) return true;
     struct stat st {};
-    return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (error == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    errno = error == EEXIST ? ENOTDIR : error;
+    return false;
 }
 
 }  // namespace mq

@@ -17,7 +17,8 @@ bool isFolderName(const std::string& folder);
 // missing, unreadable or its name is not a folder name.
 std::vector<FolderFile> readFolderFiles(const std::string& dir, const std::string& folder);
 
-// Makes DIR/FOLDER unless it exists; false when it cannot be made.
+// Makes DIR/FOLDER unless it exists, with the game folder's sharing; false
+// with errno set when it cannot be made (ENOTDIR: something else has the name).
 bool makeFolderIn(const std::string& dir, const std::string& folder);
 
 }  // namespace mq
