@@ -152,7 +152,7 @@ TEST(SharedFolder, ANewFileIsTriedBeforeAProgramIsStartedToWriteIt) {
     { OutputFile f; ASSERT_TRUE(f.open(dir.path + "/logs")); f.write("x"); ASSERT_TRUE(f.close()); }
     EXPECT_EQ(d.checkNewFile("logs", "a.jsonl", taken), FileStatus::CannotCreate);
     EXPECT_FALSE(taken);
-    EXPECT_EQ(d.problem(), "logs is a file, not a folder");
+    EXPECT_EQ(d.problem(), "logs is not a folder");
 }
 
 TEST(SharedFolder, ALogThatNothingReachedIsNotLeftBehind) {

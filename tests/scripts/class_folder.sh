@@ -4,8 +4,9 @@
 # the menu with the play log on and both logs are in logs/; what either makes
 # there is the group's; two games finishing at once keep both scores; a lock
 # file of the old kind (another pupil's, 644) still locks, one that cannot be
-# used keeps the table and says so; a log folder the pupil may not write is
-# named by the menu, which offers to play without a log.
+# used keeps the table and says so; a dangling link at the log's name is
+# passed by; a log folder the pupil may not write is named by the menu,
+# which offers to play without a log.
 # Arguments: the built game directory, the source directory. Needs root (to
 # make the accounts), which the programs themselves never run as here.
 set -u
@@ -97,6 +98,14 @@ for name in Anna Ben; do
     [ "$(mode_group "$log")" = "660 $group" ] || fail "the log of $name is $(mode_group "$log")"
 done
 
+# A dangling link at the name the log would take: the next name.
+as "$anna" "$dir" ln -s /nonexistent/log logs/2000-01-01_09-20-01_Ben.jsonl
+out=$(play_from_menu "$ben" Ben 09:20:00)
+[ "$out" = "chain: MAZEQUIZ.EXE --log logs/2000-01-01_09-20-01_Ben-2.jsonl --player Ben" ] ||
+    fail "Play beside a dangling link: $out"
+[ -L "$dir/logs/2000-01-01_09-20-01_Ben.jsonl" ] && [ -s "$dir/logs/2000-01-01_09-20-01_Ben-2.jsonl" ] ||
+    fail "the log beside a dangling link: $(ls -l "$dir/logs")"
+
 # 2. Two games finishing at once, each round in a new class folder (the
 # first save there makes the lock file): both entries are kept.
 for who in aaa bbb; do score_keys "$who" > "$WORK/$who.keys"; done
@@ -142,6 +151,6 @@ out=$(play_from_menu "$ben" Ben 10:10:00 '1.5 "y"
 ')
 [ "$out" = "chain: MAZEQUIZ.EXE" ] || fail "Y at the question did not play without a log: $out"
 chmod 2770 "$dir/logs"
-[ "$(ls "$dir/logs" | wc -l)" = 2 ] || fail "logs/ holds $(ls "$dir/logs")"
+[ "$(ls "$dir/logs" | wc -l)" = 4 ] || fail "logs/ holds $(ls "$dir/logs")"
 
 finish "class folder: two accounts play from the menu with logs, keep both scores, and share what they make"

@@ -395,7 +395,7 @@ FileStatus GameDirectory::checkNewFile(const std::string& folder, const std::str
                 problem_ = what + ": " + std::strerror(error);
                 return FileStatus::DiskFull;
             case ENOTDIR:
-                problem_ = folder + " is a file, not a folder";
+                problem_ = folder + " is not a folder";
                 return FileStatus::CannotCreate;
             default:
                 problem_ = what + ": " + std::strerror(error);
