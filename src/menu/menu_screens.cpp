@@ -37,8 +37,9 @@ std::string logProblemText(Platform& p, FileStatus s) {
 // A new log file in the log folder that the game can write: "" and `why`
 // set when there is none.
 std::string newLogFile(Platform& p, const std::string& name, std::string& why) {
+    // The names of the logs there are enough: none of them is read.
     std::vector<std::string> taken;
-    for (const FolderFile& f : p.readFolder(LogFolder)) taken.push_back(f.name);
+    p.listFolder(LogFolder, taken);
     const std::string prefix = std::string(LogFolder) + "/";
     // A name in the way that the listing does not show (a dangling link, or
     // a log made meanwhile) passes on to the next one.
