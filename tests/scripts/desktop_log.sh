@@ -22,6 +22,13 @@ out=$("$BIN" --headless --keys leave.keys --log full.jsonl 2> err.txt)
 [ "$out" = "chain: UTILITY.EXE --log-problem 'No space left on device'" ] || fail "headless hand-over: '$out'"
 grep -qx 'mazequiz: cannot write the play log full.jsonl: No space left on device' err.txt ||
     fail "headless: standard error does not name the log's failure: '$(cat err.txt)'"
+# The menu started with that note shows it (its status rows differ from a plain start).
+cp "$GAME_DIR/utility" menu
+./menu --headless --until 1 --screen-dump plain.txt > /dev/null 2>&1
+./menu --headless --until 1 --screen-dump told.txt --log-problem 'No space left on device' > /dev/null 2>&1
+[ -s plain.txt ] && [ -s told.txt ] && ! cmp -s plain.txt told.txt || fail "the menu does not show the note it was handed"
+[ "$(head -c $((168 * 321)) plain.txt | md5sum)" = "$(head -c $((168 * 321)) told.txt | md5sum)" ] ||
+    fail "the note changed more than the status rows"
 if ! command -v Xvfb > /dev/null || ! command -v xdotool > /dev/null; then
     echo "SKIP: Xvfb or xdotool missing: the desktop was not tried"
     finish "headless play log on a full disk: reported and handed to the menu"
