@@ -378,5 +378,9 @@ var mqPage = (function () {
   };
   mqFileButtons(page);
   mqTouchControls(page);
+  // Offline after the first visit (served sites only; the page in one file needs no server).
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.register('sw.js').catch(e => console.warn('no offline copy: ' + e));
+  }
   return page;
 })();
