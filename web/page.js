@@ -305,6 +305,7 @@ var mqPage = (function () {
   // is no folder to open it from.
   page.fileChanged = function (name, now) {
     store.changed(name, now);
+    if (name.startsWith('logs/')) page.logWritten(name);
     if (name.toLowerCase() === 'report.html') {
       const path = Folder + '/' + name;
       page.download('report.html', new Blob([FS.readFile(path)], { type: 'text/html' }));
@@ -337,7 +338,10 @@ var mqPage = (function () {
   function mountFolder() {
     store = mqStore.create(Folder, page.problem);
     addRunDependency('game-folder');
-    store.open().finally(() => removeRunDependency('game-folder'));
+    store.open().finally(() => {
+      removeRunDependency('game-folder');
+      page.startUploads();
+    });
   }
 
   document.getElementById('fullscreen').addEventListener('click', e => {
@@ -378,6 +382,7 @@ var mqPage = (function () {
   };
   mqFileButtons(page);
   mqTouchControls(page);
+  mqUploads(page);
   // Offline after the first visit (served sites only; the page in one file needs no server).
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
     navigator.serviceWorker.register('sw.js').catch(e => console.warn('no offline copy: ' + e));
