@@ -110,7 +110,8 @@ try {
     { timeout: 20000 }).then(() => true, () => false);
   const all = uploaded();
   check('the waiting log is sent once the server is back, also after a reload', queued === 1 && back && all.length === 2 &&
-    readFileSync(join(drop, first[0]), 'utf8').length === log.map(JSON.stringify).join('\n').length + 1, all.join(' '));
+    readFileSync(join(drop, first[0]), 'utf8').trim().split('\n').length === log.length,
+    `queued ${queued}, sent ${back}: ${all.join(' ')}`);
 
   // A file of that name already in the folder stays as it is: the log takes the next name.
   const name = all[1].replace(/\.jsonl$/, '');
