@@ -15,7 +15,7 @@ mq_sources(MQ_GAME_SOURCES src/game control.cpp flow.cpp log.cpp startup.cpp)
 mq_sources(MQ_DEVICES_SOURCES src/devices
   codepage.cpp files.cpp font.cpp keyboard.cpp screen.cpp sound.cpp text.cpp)
 mq_sources(MQ_DATA_SOURCES src/data
-  bank.cpp content_files.cpp editor_text.cpp image.cpp list_checks.cpp pairs_import.cpp pictures.cpp wordlist.cpp)
+  ansi_text.cpp bank.cpp content_files.cpp editor_text.cpp image.cpp list_checks.cpp pairs_import.cpp pictures.cpp wordlist.cpp)
 mq_sources(MQ_PLAYFIELD_SOURCES src/playfield levelscreen.cpp prizes.cpp)
 mq_sources(MQ_ACTORS_SOURCES src/actors capture.cpp chasers.cpp player.cpp)
 mq_sources(MQ_QUIZ_SOURCES src/quiz prepare.cpp question.cpp)

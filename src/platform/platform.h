@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mq {
@@ -32,12 +34,6 @@ struct DateTime {
 // The machine's own clock, for the back ends that run in real time.
 ClockReading systemTimeOfDay();
 DateTime systemDateTime();
-
-// A file of a folder of the game directory, read whole.
-struct FolderFile {
-    std::string name;
-    std::vector<std::uint8_t> data;
-};
 
 class Platform {
 public:
@@ -111,12 +107,21 @@ public:
     // starts the program without them.
     virtual void chainWith(const std::string& name, const std::vector<std::string>& arguments) = 0;
 
-    // Folders of the game directory (the play logs in "logs"): every regular
-    // file of the folder, sorted by name (empty when there is no folder), and
-    // making the folder when it is missing (false when it cannot be made).
-    virtual std::vector<FolderFile> readFolder(const std::string& folder) {
+    // Folders of the game directory (the play logs in "logs"): the names of
+    // the regular files of a folder, sorted, without reading them (NotFound
+    // when there is no folder, Unreadable when it cannot be listed, the reason
+    // in fileProblem()); one file of a folder read piece by piece, so that a
+    // file larger than memory can be read; and making the folder when it is
+    // missing (false when it cannot be made).
+    virtual FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) {
         (void)folder;
-        return {};
+        names.clear();
+        return FileStatus::NotFound;
+    }
+    virtual FileStatus readFolderFile(const std::string& folder, const std::string& name,
+                                      const std::function<void(std::string_view)>& piece) {
+        (void)folder, (void)name, (void)piece;
+        return FileStatus::NotFound;
     }
     virtual bool makeFolder(const std::string& folder) {
         (void)folder;
