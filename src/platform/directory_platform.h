@@ -10,6 +10,7 @@
 #include "platform/directory.h"
 #include "platform/folder.h"
 #include "platform/platform.h"
+#include "platform/user_files.h"
 
 namespace mq {
 
@@ -18,22 +19,38 @@ public:
     explicit DirectoryPlatform(std::string path) : dir_(std::move(path)) {}
 
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override {
+        userFileLast_ = false;
         return dir_.read(name, out);
     }
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override {
+        userFileLast_ = false;
         return dir_.write(name, data);
     }
-    FileStatus prepareWrite(const std::string& name) override { return dir_.prepare(name); }
-    std::string fileProblem() override { return dir_.problem(); }
+    FileStatus prepareWrite(const std::string& name) override {
+        userFileLast_ = false;
+        return dir_.prepare(name);
+    }
     void lockScores() override { dir_.lockScores(); }
     void unlockScores() override { dir_.unlockScores(); }
     std::vector<FolderFile> readFolder(const std::string& folder) override {
         return readFolderFiles(dir_.path(), folder);
     }
     bool makeFolder(const std::string& folder) override { return makeFolderIn(dir_.path(), folder); }
+    std::vector<UserFolder> userFolders() override { return userFoldersFromEnvironment(dir_.path()); }
+    bool listFolder(const std::string& path, std::vector<FolderEntry>& out) override {
+        return listUserFolder(path, out);
+    }
+    FileStatus readUserFile(const std::string& path, std::vector<std::uint8_t>& out) override {
+        userFileLast_ = true;
+        return readUserFileAt(path, out, userFileProblem_);
+    }
+    std::string gameFolderPath() override { return absolutePath(dir_.path()); }
+    std::string fileProblem() override { return userFileLast_ ? userFileProblem_ : dir_.problem(); }
 
 protected:
     GameDirectory dir_;
+    std::string userFileProblem_;
+    bool userFileLast_ = false;  // the last file operation read a user's file
 };
 
 }  // namespace mq

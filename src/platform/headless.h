@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/directory_platform.h"
+#include "platform/picture_decode.h"
 #include "platform/keyfile.h"
 #include "platform/output_file.h"
 #include "platform/platform.h"
@@ -80,6 +81,9 @@ public:
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     void playLog(const std::string& line) override;
     void fatalShown() override {}
+    bool decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) override {
+        return decodePictureFile(bytes, out, error);
+    }
 
 private:
     void deliver(const KeyEvent& e);

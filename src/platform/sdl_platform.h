@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/directory_platform.h"
+#include "platform/picture_decode.h"
 #include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/sdl_events.h"
@@ -72,6 +73,9 @@ public:
     DateTime dateTime() override;
     void playLog(const std::string& line) override;
     void fatalShown() override;
+    bool decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) override {
+        return decodePictureFile(bytes, out, error);
+    }
 
 private:
     explicit SdlPlatform(const SdlSettings& settings);

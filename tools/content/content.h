@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/limits.h"
+#include "data/picture_import.h"
 #include "game/game.h"
 
 namespace mq::content {
@@ -79,11 +80,11 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
 std::map<std::string, std::string> exportFile(const std::string& name, const std::string& bytes,
                                               std::vector<Problem>& problems);
 
-// PNG pictures.
+// PNG and JPEG pictures.
 struct ImportOptions {
     int palette = 1, background = 0;  // colours the picture is matched against
     int maxWidth = MaxPictureWidth, maxHeight = MaxPictureHeight;
-    bool transparentIsBackground = true;
+    PictureBackground choice = PictureBackground::Automatic;  // the picture's own background
 };
 bool importPng(const std::string& png, const ImportOptions& options, Art& out, std::string& error);
 bool writePng(const std::string& path, const Art& art, int background, int palette, int scale, std::string& error);
