@@ -68,6 +68,16 @@ struct Sources {
 // Reading the sources; problems go to `problems` (the result is then partial).
 Sources readSources(const std::string& dir, std::vector<Problem>& problems);
 
+// The pictures*.txt of a folder alone, and whether the folder holds no other
+// sources (a build of it changes only the set files).
+void readPictureSources(const std::string& dir, Sources& s, std::vector<Problem>& problems);
+bool onlyPictureSources(const std::string& dir);
+// The Sprite block of picture n, or nothing after a problem (too large).
+std::optional<std::vector<std::uint8_t>> pictureSourceBlock(const Sources& s, int n, const Art& art,
+                                                           std::vector<Problem>& problems);
+// The picture set files of the sources' pictures.
+std::map<std::string, std::string> buildPictureSets(const Sources& s, std::vector<Problem>& problems);
+
 // The data files built from the sources: file name -> bytes.
 std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Problem>& problems);
 
@@ -91,6 +101,15 @@ bool writePng(const std::string& path, const Art& art, int background, int palet
 // The level screen of maze m (0..8) with its figures, for a look at it.
 Art renderMaze(const std::string& mzBytes, int maze, const std::string& title = "");
 Art renderFigures(const std::string& mzBytes);
+
+// Pictures into a game folder's set files, the other places of each set kept:
+// every picture of a folder that holds only pictures*.txt, or one PNG or
+// JPEG picture into place `place` (0..5) of set `set`, matched to the colours
+// of the folder's settings. Exit status 0 when all were written.
+int buildPictures(const std::string& src, const std::string& gameDir);
+int addPicture(const std::string& picture, const std::string& gameDir, int set, int place, PictureBackground choice);
+// "auto", "screen", "1", "3", "drawn".
+std::optional<PictureBackground> pictureBackgroundNamed(const std::string& name);
 
 // Word lists and titles.txt saved by a text editor, converted in place (the
 // old file kept as NAME.bak); exit status 0 when all are in the game's form.

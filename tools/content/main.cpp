@@ -19,6 +19,7 @@ using mq::MaxPictureHeight;
 using mq::MaxPictureWidth;
 using mq::PicturePlaceSize;
 using mq::PictureSetSize;
+using mq::PictureBackground;
 
 namespace {
 
@@ -28,6 +29,9 @@ int usage() {
                  "       mazequiz-content export DATA_FILE DIR\n"
                  "       mazequiz-content import PICTURE.png OUT.txt [--number N] [--palette 0|1]\n"
                  "                               [--background 0-15] [--max WxH]\n"
+                 "                               [--picture-background auto|screen|1|3|drawn]\n"
+                 "       mazequiz-content add-picture PICTURE GAME_DIR SET NUMBER\n"
+                 "                               [--picture-background auto|screen|1|3|drawn]\n"
                  "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n"
                  "       mazequiz-content convert TEXT_FILE...\n"
                  "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n";
@@ -59,6 +63,9 @@ std::optional<int> wholeNumber(const std::string& text, int min, int max) {
 }
 
 int build(const std::string& src, const std::string& out, bool reset) {
+    // A folder of pictures alone (an imported picture, say) goes into the
+    // set files of the game folder.
+    if (onlyPictureSources(src)) return buildPictures(src, out);
     std::vector<Problem> problems;
     const Sources s = readSources(src, problems);
     if (!report(problems)) return 1;
@@ -132,7 +139,8 @@ int importPicture(int argc, char** argv) {
     int number = 0;
     for (int i = 4; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a != "--number" && a != "--palette" && a != "--background" && a != "--max") return usage();
+        if (a != "--number" && a != "--palette" && a != "--background" && a != "--max" && a != "--picture-background")
+            return usage();
         if (i + 1 >= argc) return badUsage(a + " needs a value");
         const std::string v = argv[++i];
         if (a == "--number") {
@@ -143,6 +151,10 @@ int importPicture(int argc, char** argv) {
             auto n = wholeNumber(v, 0, 1);
             if (!n) return badUsage("--palette takes 0 or 1");
             o.palette = *n;
+        } else if (a == "--picture-background") {
+            auto c = pictureBackgroundNamed(v);
+            if (!c) return badUsage("--picture-background takes auto, screen, 1, 3 or drawn");
+            o.choice = *c;
         } else if (a == "--background") {
             auto n = wholeNumber(v, 0, 15);
             if (!n) return badUsage("--background takes a colour from 0 to 15");
@@ -259,6 +271,19 @@ int main(int argc, char** argv) {
         if (cmd == "check" && argc == 3) return check(argv[2]);
         if (cmd == "export" && argc == 4) return exportData(argv[2], argv[3]);
         if (cmd == "import" && argc >= 4) return importPicture(argc, argv);
+        if (cmd == "add-picture" && (argc == 6 || argc == 8)) {
+            auto set = wholeNumber(argv[4], 0, 32767 / 6);
+            auto place = wholeNumber(argv[5], 0, 5);
+            if (!set) return badUsage("add-picture takes a set number from 0 to " + std::to_string(32767 / 6));
+            if (!place) return badUsage("add-picture takes a place number from 0 to 5");
+            std::optional<PictureBackground> choice = PictureBackground::Automatic;
+            if (argc == 8) {
+                if (std::string(argv[6]) != "--picture-background") return usage();
+                choice = pictureBackgroundNamed(argv[7]);
+                if (!choice) return badUsage("--picture-background takes auto, screen, 1, 3 or drawn");
+            }
+            return addPicture(argv[2], argv[3], *set, *place, *choice);
+        }
         if (cmd == "convert" && argc >= 3) return convertEditorFiles({argv + 2, argv + argc});
         if (cmd == "import-pairs" && (argc == 5 || argc == 6)) {
             const std::string option = argc == 6 ? argv[5] : "";
