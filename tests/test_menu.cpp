@@ -692,21 +692,52 @@ TEST_F(Menu, PairsFromAFileTakeThePlaceOfTheEntriesAndAreSaved) {
     p.setFile("words.csv", "left;right\r\nblue;bleu\r\n\"vert, clair\";green\r\n");
     p.setFile("bad.csv", "a;b\nsun;Stra\xC5\x91" "e\n");
     // Topic 1; a file with a letter the game cannot show imports nothing.
-    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter});
-    erase(9);
-    type("bad.csv");
-    keys({Enter});
+    // Import, the game folder, then the first file after "..".
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter});
     std::string shown = screenWhenKeysRunOut();
     EXPECT_NE(shown.find("Nothing imported"), std::string::npos) << shown;
     EXPECT_NE(shown.find("line 2, column 9: 'U+0151' is a"), std::string::npos) << shown;
 
     Game g2(p);
     p.onPoll = nullptr;
-    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, Enter, "y", KeyEnd, Enter, Esc, Esc,
-          KeyEnd, Enter});
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyEnd, Enter, Enter, "y", KeyEnd, Enter,
+          Esc, Esc, KeyEnd, Enter});
     ASSERT_TRUE(run(g2));
     EXPECT_EQ(p.fileText("title1.txt"),
               " 1 \r\n 2 \r\n 0 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\"vert, clair\"\r\n-1 \r\ngreen\r\n-1 \r\n\x1a");
+}
+
+TEST_F(Menu, TheFileChooserFindsPairsWhereTeachersKeepThem) {
+    // Documents / Klasse 3a / a long UTF-8 name; other kinds of file are not offered.
+    p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
+    const std::string dir = "/home/anna/Documents/Klasse 3a/";
+    const std::string name = "Hauptst\xC3\xA4" "dte Europas und ihre L\xC3\xA4" "nder.csv";
+    p.userFiles[dir + name] = bytes("Land;Hauptstadt;;\r\nFrankreich;Paris;-1;-1\r\n\xC3\x96sterreich;Wien;-1;-1\r\n");
+    p.userFiles[dir + "Brief.pdf"] = bytes("%PDF");
+    p.userFiles["/home/anna/Documents/zettel.txt"] = bytes("a;b\n");
+    // Topic 1, import: the places, then Documents.
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Documents      /home/anna/Documents"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Game folder    /game"), std::string::npos) << shown;
+
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, KeyDown});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("/home/anna/Documents/Klasse 3a"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" .. (the folder above)"), std::string::npos) << shown;
+    // Cut at the screen's edge with a marker, whole on the status rows.
+    EXPECT_NE(shown.find(" Hauptst?dte Europas und ihre L?nder.? "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" Hauptst?dte Europas und ihre           \n L?nder.csv "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Brief.pdf"), std::string::npos) << shown;
+
+    // ".." goes back up with the folder chosen again; Enter takes the file.
+    Game g3(p);
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, Enter, Enter, KeyDown,
+          Enter});
+    shown = screenWhenKeysRunOut(g3);
+    EXPECT_NE(shown.find("2 pairs, first line skipped as a"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Frankreich"), std::string::npos) << shown;
 }
 
 TEST_F(Menu, SaveIsRefusedForAPictureThatDoesNotExist) {

@@ -3,17 +3,15 @@
 
 #include "data/pairs_import.h"
 #include "menu/convert_screen.h"
+#include "menu/file_chooser.h"
 #include "menu/menu_model.h"
 
 namespace mq::menu {
 
 namespace {
 
-constexpr int MaxFileName = 30;
-constexpr std::string_view FileNameCharacters =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-";
-
-constexpr const char* OfferedFile = "words.csv";
+// The files a spreadsheet or a text editor saves pairs in.
+const std::vector<std::string> PairsFileEndings = {".csv", ".txt", ".tsv", ".tab"};
 
 std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pairs) {
     std::vector<std::string> lines;
@@ -33,12 +31,13 @@ std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pa
 }  // namespace
 
 bool importPairs(MenuKit& ui, WordListData& list) {
-    std::string file = OfferedFile;
-    if (!ui.editText("Pairs file in the game folder:", file, MaxFileName, FileNameCharacters) || file.empty())
-        return false;
+    Platform& p = *ui.game().platform;
+    const std::optional<std::string> path = chooseFile(ui, "IMPORT PAIRS FROM A FILE", PairsFileEndings);
+    if (!path) return false;
+    const std::string file = shownName(fileNameOf(*path), LastColumn - 7);
     Bytes bytes;
-    if (ui.game().platform->readFile(file, bytes) != FileStatus::Ok) {
-        ui.setStatus(file + " is not in the game folder");
+    if (p.readUserFile(*path, bytes) != FileStatus::Ok) {
+        ui.setStatus(file + " cannot be read: " + p.fileProblem());
         return false;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -49,6 +49,10 @@ public:
     // Folders of the game directory: a file "logs/a.jsonl" of `files` is in folder "logs".
     std::vector<std::string> folders;
     std::vector<std::string> programs{"UTILITY.EXE"};
+    // The user's own files for the file chooser, by path; the game folder is
+    // "/game" there and holds `files`.
+    std::vector<UserFolder> places{{FolderKind::Game, "/game"}};
+    std::map<std::string, std::vector<std::uint8_t>> userFiles;
     bool failWrites = false;   // writeFile reports DiskFull
     int fatalCount = 0;
     std::int64_t soundBusyUntil = 0;  // end of the step now playing (foreground sequencing)
@@ -73,6 +77,10 @@ public:
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     std::vector<FolderFile> readFolder(const std::string& folder) override;
     bool makeFolder(const std::string& folder) override;
+    std::vector<UserFolder> userFolders() override { return places; }
+    bool listFolder(const std::string& path, std::vector<FolderEntry>& out) override;
+    FileStatus readUserFile(const std::string& path, std::vector<std::uint8_t>& out) override;
+    std::string gameFolderPath() override { return "/game"; }
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }
 
