@@ -12,9 +12,9 @@
 
 #include "devices/screen.h"
 #include "game/control.h"
-#include "platform/headless.h"
-#include "platform/keyfile.h"
-#include "platform/png_writer.h"
+#include "platform/headless/headless.h"
+#include "platform/host/keyfile.h"
+#include "platform/host/png_writer.h"
 
 namespace mq {
 namespace {

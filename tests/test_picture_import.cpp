@@ -6,7 +6,7 @@
 
 #include "data/image.h"
 #include "data/picture_import.h"
-#include "platform/picture_decode.h"
+#include "platform/host/picture_decode.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "devices/sound.h"
 #include "game/control.h"
-#include "platform/speaker.h"
+#include "platform/host/speaker.h"
 #include "support/test_platform.h"
 
 namespace mq {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/user_files.h"
+#include "platform/host/user_files.h"
 
 namespace {
 

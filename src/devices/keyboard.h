@@ -4,15 +4,16 @@
 
 #include <string>
 
+#include "devices/key_codes.h"
 #include "game/game.h"
 
 namespace mq {
 
 // Key strings the game tests.
-inline const std::string KeyUp = std::string("\0H", 2);
-inline const std::string KeyDown = std::string("\0P", 2);
-inline const std::string KeyLeft = std::string("\0K", 2);
-inline const std::string KeyRight = std::string("\0M", 2);
+inline const std::string KeyUp = keyString(PcKey::Up);
+inline const std::string KeyDown = keyString(PcKey::Down);
+inline const std::string KeyLeft = keyString(PcKey::Left);
+inline const std::string KeyRight = keyString(PcKey::Right);
 
 std::string readKey(Game& g);
 int stick(Game& g, int n);   // n = 0 samples and gives x; n = 1 gives y of that sample

@@ -15,7 +15,7 @@
 #include "menu/scores_screen.h"
 #include "menu/settings_screen.h"
 #include "menu/topic_editor.h"
-#include "report/utf8.h"
+#include "text/utf8.h"
 #include "platform/platform.h"
 
 namespace mq::menu {

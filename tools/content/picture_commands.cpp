@@ -8,8 +8,8 @@
 #include "content/content.h"
 #include "data/image.h"
 #include "data/pictures.h"
-#include "platform/picture_decode.h"
-#include "platform/user_files.h"
+#include "platform/host/picture_decode.h"
+#include "platform/host/user_files.h"
 
 namespace mq::content {
 

@@ -10,9 +10,9 @@
 #include "data/picture_import.h"
 #include "devices/screen.h"
 #include "game/control.h"
-#include "platform/picture_decode.h"
-#include "platform/png_writer.h"
-#include "platform/user_files.h"
+#include "platform/host/picture_decode.h"
+#include "platform/host/png_writer.h"
+#include "platform/host/user_files.h"
 #include "playfield/levelscreen.h"
 
 namespace mq::content {

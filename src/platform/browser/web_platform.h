@@ -1,0 +1,100 @@
+// The browser: the screen in the page's canvas (redrawn by the page at most once
+// per animation frame, only when it changed), the keyboard through the page's
+// key events with the 15-key type-ahead buffer, the first gamepad, the speaker
+// through Web Audio, the game folder in the browser's storage (IndexedDB,
+// written back whenever a file is saved), and the hand-over between the game
+// and the menu in the same page.
+//
+// The game's waits are real sleeps that give the browser back its thread
+// (emscripten_sleep under Asyncify), kept to a running deadline: the browser's
+// timers wake late by a few milliseconds, and the next waits make up for it,
+// so the pace over a second is the desktop's. A wait is slept when the game
+// next changes the screen or reads, plays or asks anything, so waits that
+// follow each other with nothing in between become one sleep (half the
+// wake-ups of a player step); the screen shown during the sleep is the one
+// the game had when it asked for the waits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host/directory_platform.h"
+#include "platform/host/key_input.h"
+#include "platform/platform.h"
+#include "platform/browser/web_audio.h"
+
+namespace mq {
+
+constexpr const char* WebGameFolder = "/game";  // the game folder, kept in IndexedDB
+
+struct WebSettings {
+    std::int64_t paceNanos = 5'000'000;
+    std::string programName = "utility";  // "mazequiz" or "utility"
+    std::string logFile;                  // the play log, relative to the game folder ("" for none)
+    std::string playerName;               // the player's name for the log (UTF-8)
+};
+
+
+class WebPlatform : public DirectoryPlatform {
+public:
+    explicit WebPlatform(WebSettings settings);
+
+    // The program that chain() handed over to ("" when none did), and its
+    // settings from the arguments it was given (--log FILE, --player NAME).
+    const std::string& nextProgram() const { return next_; }
+    WebSettings nextSettings() const;
+    // Waits for a key press (after a program ended by itself).
+    void awaitKey();
+
+    void attachScreen(const ScreenState* screen) override;
+    std::string readKey() override;
+    void sampleStick(int& x, int& y) override;
+    bool buttonDown(int button) override;
+    ClockReading timeOfDay() override;
+    void wait(std::int64_t nanoseconds) override;
+    std::int64_t paceNanos() const override { return settings_.paceNanos; }
+    double elapsedSeconds() override;
+    DateTime dateTime() override;
+    void soundStep(int frequency, int units, bool background) override;
+    void soundStop() override;
+    FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
+    // One page runs one game at a time: there is no other game to keep out.
+    void lockScores() override {}
+    void unlockScores() override {}
+    bool programExists(const std::string& name) override;
+    void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
+    bool makeFolder(const std::string& folder) override;
+    // The page's own folder only: the browser lets the page see no other
+    // files (Load files puts them here).
+    std::vector<UserFolder> userFolders() override { return {{FolderKind::Game, WebGameFolder}}; }
+    void playLog(const std::string& line) override;
+    void fatalShown() override;
+
+private:
+    // Sleeps the waits asked so far, hands a changed screen to the page,
+    // renders due sound, gives the browser
+    // its thread when the program has kept it too long, and ends the program
+    // when the page asked for the menu (after files were loaded).
+    // `forWait`: called for a wait, which may join the waits before it.
+    void service(bool forWait = false);
+    void sleepPending();                        // sleeps until the waits asked so far have passed
+    void sleepNanos(std::int64_t nanoseconds);  // a real sleep in slices
+    void idlePoll();
+
+    WebSettings settings_;
+    WebSpeaker speaker_;
+    const ScreenState* screen_ = nullptr;
+    std::uint32_t shownGeneration_ = 0;
+    std::uint32_t shownColours_[4] = {};
+    bool shownAny_ = false;
+    double startMs_ = 0;
+    double lastYieldMs_ = 0;
+    double dueMs_ = 0;  // the running deadline of the waits
+    IdlePolls polls_;
+    int stickX_ = 128, stickY_ = 128;
+    std::string next_;
+    std::vector<std::string> nextArguments_;
+};
+
+}  // namespace mq

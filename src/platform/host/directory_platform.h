@@ -1,0 +1,57 @@
+// The file services of a back end whose game folder is a directory of files
+// (the desktop, the headless runner, the browser's IndexedDB folder): every
+// call goes to one GameDirectory.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/host/directory.h"
+#include "platform/host/folder.h"
+#include "platform/host/user_files.h"
+#include "platform/platform.h"
+
+namespace mq {
+
+class DirectoryPlatform : public Platform {
+public:
+    explicit DirectoryPlatform(std::string path) : dir_(std::move(path)) {}
+
+    FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override {
+        userFileLast_ = false;
+        return dir_.read(name, out);
+    }
+    FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override {
+        userFileLast_ = false;
+        return dir_.write(name, data);
+    }
+    FileStatus prepareWrite(const std::string& name) override {
+        userFileLast_ = false;
+        return dir_.prepare(name);
+    }
+    void lockScores() override { dir_.lockScores(); }
+    void unlockScores() override { dir_.unlockScores(); }
+    std::vector<FolderFile> readFolder(const std::string& folder) override {
+        return readFolderFiles(dir_.path(), folder);
+    }
+    bool makeFolder(const std::string& folder) override { return makeFolderIn(dir_.path(), folder); }
+    std::vector<UserFolder> userFolders() override { return userFoldersFromEnvironment(dir_.path()); }
+    bool listFolder(const std::string& path, std::vector<FolderEntry>& out) override {
+        return listUserFolder(path, out);
+    }
+    FileStatus readUserFile(const std::string& path, std::vector<std::uint8_t>& out) override {
+        userFileLast_ = true;
+        return readUserFileAt(path, out, userFileProblem_);
+    }
+    std::string gameFolderPath() override { return absolutePath(dir_.path()); }
+    std::string fileProblem() override { return userFileLast_ ? userFileProblem_ : dir_.problem(); }
+    bool programExists(const std::string& name) override { return findProgram(dir_, name).has_value(); }
+
+protected:
+    GameDirectory dir_;
+    std::string userFileProblem_;
+    bool userFileLast_ = false;  // the last file operation read a user's file
+};
+
+}  // namespace mq
