@@ -6,6 +6,7 @@
 
 #include "data/content_files.h"
 #include "data/image.h"
+#include "data/list_checks.h"
 #include "data/wordlist.h"
 #include "devices/files.h"
 #include "devices/font.h"
@@ -17,6 +18,7 @@
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
 #include "platform/host/directory.h"
+#include "platform/host/png_writer.h"
 #include "support/test_platform.h"
 
 namespace mq {
@@ -738,6 +740,49 @@ TEST_F(Menu, TheFileChooserFindsPairsWhereTeachersKeepThem) {
     shown = screenWhenKeysRunOut(g3);
     EXPECT_NE(shown.find("2 pairs, first line skipped as a"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Frankreich"), std::string::npos) << shown;
+}
+
+TEST_F(Menu, APictureIsImportedIntoAFreePlaceOfASet) {
+    // A 40 x 20 drawing on white: a black frame round a magenta middle.
+    std::vector<std::uint32_t> rgb(40 * 20, 0xFFFFFF);
+    for (int y = 5; y < 15; ++y)
+        for (int x = 10; x < 30; ++x) rgb[static_cast<std::size_t>(y * 40 + x)] = y == 5 || y == 14 || x == 10 || x == 29 ? 0 : 0xAA00AA;
+    p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
+    p.userFiles["/home/anna/Documents/Bild.png"] = encodePng(40, 20, rgb);
+    p.userFiles["/home/anna/Documents/kaputt.jpg"] = bytes("no picture at all");
+    const std::string set0 = p.fileText("set0.dat");
+    // Topic 0, Import a picture, Documents, Bild.png.
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, KeyUp, Enter, Enter, KeyDown, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("> Background"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("automatic"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("40 x 20 pixels"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("on a background"), std::string::npos) << shown;
+    // The first free place: set0.dat holds pictures 0 and 1 only.
+    EXPECT_NE(shown.find("2 (picture 2)"), std::string::npos) << shown;
+    // The white ground is the screen's colour; the frame stands out of it.
+    EXPECT_EQ(pointColor(g, 8, 24), 0);
+    EXPECT_NE(pointColor(g, 8 + 10, 24 + 10), 0);
+    EXPECT_EQ(pointColor(g, 8 + 20, 24 + 10), 2);
+
+    // Enter stores it: place 2 of set0.dat, the other places as they were.
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, KeyUp, Enter, Enter, KeyDown, Enter, Enter});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("Stored as picture 2 (set0.dat place    \n 2): give it to an entry"), std::string::npos) << shown;
+    const std::string now = p.fileText("set0.dat");
+    ASSERT_EQ(now.size(), 7u + PictureSetSize);
+    EXPECT_EQ(now.substr(0, 7 + 2 * PicturePlaceSize), set0.substr(0, 7 + 2 * PicturePlaceSize));
+    EXPECT_EQ(static_cast<unsigned char>(now[7 + 2 * PicturePlaceSize]), 80);  // 40 pixels wide: 80 bits
+    std::vector<std::uint8_t> place(PicturePlaceSize);
+    Game check(p);
+    EXPECT_EQ(checkPicture(check, 2, place), "");
+
+    // What is no picture is refused with the decoder's reason.
+    Game g3(p);
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, KeyUp, Enter, Enter, KeyDown, KeyDown, Enter});
+    shown = screenWhenKeysRunOut(g3);
+    EXPECT_NE(shown.find("kaputt.jpg: not a PNG or JPEG"), std::string::npos) << shown;
 }
 
 TEST_F(Menu, SaveIsRefusedForAPictureThatDoesNotExist) {

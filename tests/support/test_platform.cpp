@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "game/control.h"
+#include "platform/host/picture_decode.h"
 #include "platform/host/speaker.h"
 
 namespace mq::test {
@@ -156,6 +157,10 @@ FileStatus TestPlatform::readUserFile(const std::string& path, std::vector<std::
     }
     if (path.starts_with("/game/")) return readFile(path.substr(6), out);
     return FileStatus::NotFound;
+}
+
+bool TestPlatform::decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) {
+    return decodePictureFile(bytes, out, error);
 }
 
 bool TestPlatform::makeFolder(const std::string& folder) {

@@ -84,6 +84,7 @@ public:
     bool listFolder(const std::string& path, std::vector<FolderEntry>& out) override;
     FileStatus readUserFile(const std::string& path, std::vector<std::uint8_t>& out) override;
     std::string gameFolderPath() override { return "/game"; }
+    bool decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }
 
