@@ -785,6 +785,18 @@ TEST_F(Menu, APictureIsImportedIntoAFreePlaceOfASet) {
     EXPECT_NE(shown.find("kaputt.jpg: not a PNG or JPEG"), std::string::npos) << shown;
 }
 
+TEST_F(Menu, TheMenuSaysWhereTheGameFolderAndTheReportAre) {
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find(" Game folder (topics, logs, report):"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\n /game "), std::string::npos) << shown;
+    // Results, save the report: said with its folder.
+    Game g2(p);
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyDown, Enter});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("report.csv in /game"), std::string::npos) << shown;
+    EXPECT_NE(p.findFile("report.html"), nullptr);
+}
+
 TEST_F(Menu, SaveIsRefusedForAPictureThatDoesNotExist) {
     // Topic 0, entry 1, left picture 0 -> 2 (an empty place of set0.dat), save.
     keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, KeyDown, KeyRight, KeyRight, Esc,
