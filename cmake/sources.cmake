@@ -35,10 +35,10 @@ set(MQ_CORE_SOURCES ${MQ_TEXT_SOURCES} ${MQ_GAME_SOURCES} ${MQ_DEVICES_SOURCES} 
 # names, speaker synthesis.
 mq_sources(MQ_HOST_SOURCES src/platform/host
   clock_reading.cpp directory.cpp folder.cpp key_strings.cpp speaker.cpp user_files.cpp)
-# The native back ends only: key files, output files, PNG pictures (libpng)
-# and reading PNG and JPEG pictures (libpng, libjpeg).
+# The native back ends only: key files, output files, PNG pictures (libpng),
+# reading PNG and JPEG pictures (libpng, libjpeg), starting programs.
 mq_sources(MQ_HOST_NATIVE_SOURCES src/platform/host
-  keyfile.cpp output_file.cpp picture_decode.cpp png_writer.cpp)
+  keyfile.cpp output_file.cpp picture_decode.cpp png_writer.cpp program_start.cpp)
 
 # ---- back ends ----
 mq_sources(MQ_HEADLESS_SOURCES src/platform/headless headless.cpp)

@@ -56,6 +56,7 @@ public:
     // "/game" there and holds `files`.
     std::vector<UserFolder> places{{FolderKind::Game, "/game"}};
     std::map<std::string, std::vector<std::uint8_t>> userFiles;
+    std::string chainRefusal;  // not empty: chain() finds the program unstartable, for this reason
     bool failWrites = false;   // writeFile reports DiskFull
     int fatalCount = 0;
     std::int64_t soundBusyUntil = 0;
