@@ -15,6 +15,7 @@
 #include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/image.h"
+#include "data/picture_import.h"
 #include "devices/screen.h"
 #include "platform/host/directory.h"
 
@@ -31,18 +32,11 @@ int artColour(char c) {
 }
 
 std::vector<std::uint8_t> spriteBlock(const Art& art) {
-    const int bpr = spriteBytesPerRow(art.width);
-    std::vector<std::uint8_t> b(static_cast<std::size_t>(spriteBlockSize(art.width, art.height)), 0);
-    const unsigned bits = static_cast<unsigned>(2 * art.width);
-    b[0] = static_cast<std::uint8_t>(bits & 0xFF);
-    b[1] = static_cast<std::uint8_t>(bits >> 8);
-    b[2] = static_cast<std::uint8_t>(art.height & 0xFF);
-    b[3] = static_cast<std::uint8_t>(art.height >> 8);
-    for (int y = 0; y < art.height; ++y)
-        for (int x = 0; x < art.width; ++x)
-            b[static_cast<std::size_t>(4 + y * bpr + x / 4)] |=
-                static_cast<std::uint8_t>(art.at(x, y) << (6 - 2 * (x % 4)));
-    return b;
+    MappedPicture picture;
+    picture.width = art.width;
+    picture.height = art.height;
+    picture.pixels = art.pixels;
+    return pictureBlock(picture);
 }
 
 std::optional<Art> blockArt(std::span<const std::uint8_t> place) {
