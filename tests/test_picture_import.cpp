@@ -4,9 +4,13 @@
 // picture.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <jpeglib.h>
+
 #include "data/image.h"
 #include "data/picture_import.h"
 #include "platform/host/picture_decode.h"
+#include "platform/host/png_writer.h"
 
 namespace {
 
@@ -112,6 +116,53 @@ TEST(PictureImport, ASetFileTakesOnePlaceAndKeepsTheOthers) {
     for (const std::string& bad : {std::string("hello"), std::string(), old.substr(0, 100)})
         EXPECT_FALSE(setFileWithPicture(bad, 1, block, why));
     EXPECT_FALSE(setFileWithPicture(old, 1, std::vector<std::uint8_t>(PicturePlaceSize + 1), why));
+}
+
+// A JPEG of w x h pixels, the left half red and the right half blue.
+std::vector<std::uint8_t> halvesJpeg(int w, int h) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(w);
+    info.image_height = static_cast<JDIMENSION>(h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
+    for (int x = 0; x < w; ++x) {
+        row[static_cast<std::size_t>(x * 3)] = x < w / 2 ? 255 : 0;
+        row[static_cast<std::size_t>(x * 3 + 2)] = x < w / 2 ? 0 : 255;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    jpeg_destroy_compress(&info);
+    std::free(out);
+    return bytes;
+}
+
+TEST(PictureImport, PngAndJpegFilesDecodeToTheirPixels) {
+    RgbaPicture out;
+    std::string error;
+    ASSERT_TRUE(decodePictureFile(halvesJpeg(32, 16), out, error)) << error;
+    ASSERT_EQ(out.width, 32);
+    ASSERT_EQ(out.height, 16);
+    EXPECT_GT(out.pixels[0], 200);              // red on the left
+    EXPECT_GT(out.pixels[(8 * 32 + 30) * 4 + 2], 200);  // blue on the right
+    EXPECT_EQ(out.pixels[3], 255);
+    std::vector<std::uint32_t> rgb(6, 0x00AA55);
+    ASSERT_TRUE(decodePictureFile(encodePng(3, 2, rgb), out, error)) << error;
+    ASSERT_EQ(out.width, 3);
+    EXPECT_EQ(std::vector<std::uint8_t>(out.pixels.begin(), out.pixels.begin() + 4), (std::vector<std::uint8_t>{0, 0xAA, 0x55, 255}));
 }
 
 TEST(PictureImport, TheDecoderRefusesWhatIsNoPicture) {
