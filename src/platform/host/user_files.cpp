@@ -112,6 +112,13 @@ FileStatus readUserFileAt(const std::string& path, std::vector<std::uint8_t>& ou
                           std::size_t limit) {
     out.clear();
     problem.clear();
+    // A device is never opened at all (opening one can have effects of its
+    // own); what the path names is checked again once it is open.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        problem = "not a regular file";
+        return FileStatus::Unreadable;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         problem = std::strerror(errno);
