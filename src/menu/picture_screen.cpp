@@ -18,6 +18,20 @@ namespace {
 // The screen's own texts.
 constexpr const char* Heading = "IMPORT A PICTURE";
 constexpr const char* Help = "Arrows: choose, change  Enter: store";
+constexpr const char* BackgroundLabel = "Background";
+constexpr const char* SetLabel = "Set";
+constexpr const char* PlaceLabel = "Place";
+constexpr const char* StoreLabel = "Store it";
+constexpr const char* OnBackground = "on a background";
+constexpr const char* NoBackground = "no background";
+constexpr const char* ReplacesNote = "(replaces a picture)";
+std::string pixelsText(int w, int h) { return std::to_string(w) + " x " + std::to_string(h) + " pixels"; }
+std::string pictureText(int n) { return "(picture " + std::to_string(n) + ")"; }
+std::string replaceQuestion(const std::string& where) { return where + " holds a picture: replace it? (Y/N)"; }
+std::string storedText(int n, const std::string& where) {
+    return "Stored as picture " + std::to_string(n) + " (" + where + "): give it to an entry";
+}
+std::string notStored(const std::string& why) { return "Not stored: " + why; }
 const std::vector<std::string> PictureEndings = {".png", ".jpg", ".jpeg"};
 
 std::string backgroundText(PictureBackground b) {
@@ -63,15 +77,15 @@ bool store(MenuKit& ui, const MappedPicture& picture, int n) {
     switch (g.platform->readFile(name, old)) {
         case FileStatus::Ok: oldFile = std::string(old.begin(), old.end()); break;
         case FileStatus::NotFound: break;
-        default: ui.setStatus("Not stored: " + name + " cannot be read: " + g.platform->fileProblem()); return false;
+        default: ui.setStatus(notStored(name + " cannot be read: " + g.platform->fileProblem())); return false;
     }
     if (oldFile && placeTaken(g, n) &&
-        ui.askYesNo(where + " holds a picture: replace it? (Y/N)") != 1)
+        ui.askYesNo(replaceQuestion(where)) != 1)
         return false;
     std::string why;
     const auto updated = setFileWithPicture(oldFile, n, pictureBlock(picture), why);
     if (!updated) {
-        ui.setStatus("Not stored: " + name + " " + why);
+        ui.setStatus(notStored(name + " " + why));
         return false;
     }
     const std::string failed = saveFile(*g.platform, name, Bytes(updated->begin(), updated->end()));
@@ -79,7 +93,7 @@ bool store(MenuKit& ui, const MappedPicture& picture, int n) {
         ui.setStatus(failed);
         return false;
     }
-    ui.setStatus("Stored as picture " + std::to_string(n) + " (" + where + "): give it to an entry");
+    ui.setStatus(storedText(n, where));
     return true;
 }
 
@@ -110,21 +124,20 @@ int importPicture(MenuKit& ui, const GameSettings& settings) {
         const MappedPicture picture = mapPicture(rgba, mapping);
         ui.frame(Heading, Help);
         putSprite(g, PictureX, PictureY, pictureBlock(picture), PutAction::Copy);
-        const std::string found = picture.backgroundFound ? "on a background" : "no background";
         const std::vector<std::string> rows = {
-            "Background", "  " + backgroundText(mapping.choice),
-            "Set", "  " + pictureSetFileName(number / 6),
-            "Place", "  " + std::to_string(number % 6) + " (picture " + std::to_string(number) + ")",
-            "Store it", ""};
+            BackgroundLabel, "  " + backgroundText(mapping.choice),
+            SetLabel, "  " + pictureSetFileName(number / 6),
+            PlaceLabel, "  " + std::to_string(number % 6) + " " + pictureText(number),
+            StoreLabel, ""};
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const int option = static_cast<int>(r / 2);
             const bool label = r % 2 == 0;
             ui.put(4 + static_cast<int>(r), OptionColumn, (label && option == chosen ? "> " : "  ") + rows[r]);
         }
         ui.put(14, OptionColumn, shownName(fileNameOf(*path), LastColumn - OptionColumn + 1));
-        ui.put(15, OptionColumn, std::to_string(picture.width) + " x " + std::to_string(picture.height) + " pixels");
-        ui.put(16, OptionColumn, found);
-        if (placeTaken(g, number)) ui.put(18, OptionColumn, "(replaces a picture)");
+        ui.put(15, OptionColumn, pixelsText(picture.width, picture.height));
+        ui.put(16, OptionColumn, picture.backgroundFound ? OnBackground : NoBackground);
+        if (placeTaken(g, number)) ui.put(18, OptionColumn, ReplacesNote);
         const std::string k = ui.key();
         ui.setStatus("");
         const int step = k == KeyLeft ? -1 : k == KeyRight ? 1 : 0;
