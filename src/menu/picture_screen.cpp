@@ -120,8 +120,14 @@ int importPicture(MenuKit& ui, const GameSettings& settings) {
     mapping.palette = settings.paletteNumber & 1;
     int number = firstFreePicture(g);
     int chosen = 0;  // 0 background, 1 set, 2 place, 3 store
+    // Matched again only when the background choice changes (a photo takes a moment).
+    std::optional<PictureBackground> mappedWith;
+    MappedPicture picture;
     for (;;) {
-        const MappedPicture picture = mapPicture(rgba, mapping);
+        if (mappedWith != mapping.choice) {
+            picture = mapPicture(rgba, mapping);
+            mappedWith = mapping.choice;
+        }
         ui.frame(Heading, Help);
         putSprite(g, PictureX, PictureY, pictureBlock(picture), PutAction::Copy);
         const std::vector<std::string> rows = {
