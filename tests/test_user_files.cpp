@@ -61,8 +61,8 @@ TEST(UserFiles, AListingHoldsFoldersThenFilesAndNothingHidden) {
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].name, "z folder");
     EXPECT_TRUE(list[0].isFolder);
-    EXPECT_EQ(list[1].name, "Hauptstädte Europa mit einem sehr langen Namen.csv");
-    EXPECT_EQ(list[2].name, "b.csv");
+    EXPECT_EQ(list[1].name, "b.csv");
+    EXPECT_EQ(list[2].name, "Hauptstädte Europa mit einem sehr langen Namen.csv");
     EXPECT_FALSE(listUserFolder((t.path / "b.csv").string(), list));
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -102,8 +103,16 @@ bool listUserFolder(const std::string& path, std::vector<FolderEntry>& out) {
         if (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) out.push_back({name, S_ISDIR(st.st_mode)});
     }
     ::closedir(d);
-    std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) {
-        return a.isFolder != b.isFolder ? a.isFolder : a.name < b.name;
+    // Folders first, then files, each by name whatever the letter case.
+    auto key = [](const std::string& name) {
+        std::string k = name;
+        for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return k;
+    };
+    std::sort(out.begin(), out.end(), [&](const FolderEntry& a, const FolderEntry& b) {
+        if (a.isFolder != b.isFolder) return a.isFolder;
+        const std::string ka = key(a.name), kb = key(b.name);
+        return ka != kb ? ka < kb : a.name < b.name;
     });
     return true;
 }

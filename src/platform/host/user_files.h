@@ -24,7 +24,8 @@ std::vector<UserFolder> userFoldersFromEnvironment(const std::string& gameFolder
 
 // The folders and regular files of `path` (links followed to what they name;
 // hidden names, devices, FIFOs and sockets left out), folders first, each
-// group sorted by name. False when the folder cannot be read.
+// group sorted by name whatever the letter case. False when the folder
+// cannot be read.
 bool listUserFolder(const std::string& path, std::vector<FolderEntry>& out);
 
 // Reads a regular file whole: anything else is refused before it is opened,
