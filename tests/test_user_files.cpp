@@ -57,13 +57,13 @@ TEST(UserFiles, AListingHoldsFoldersThenFilesAndNothingHidden) {
     fs::create_directories(t.path / "z folder");
     ASSERT_EQ(::mkfifo((t.path / "pipe").c_str(), 0600), 0);
     std::vector<FolderEntry> list;
-    ASSERT_TRUE(listUserFolder(t.path.string(), list));
+    ASSERT_TRUE(listUserFolderAt(t.path.string(), list));
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].name, "z folder");
     EXPECT_TRUE(list[0].isFolder);
     EXPECT_EQ(list[1].name, "b.csv");
     EXPECT_EQ(list[2].name, "Hauptstädte Europa mit einem sehr langen Namen.csv");
-    EXPECT_FALSE(listUserFolder((t.path / "b.csv").string(), list));
+    EXPECT_FALSE(listUserFolderAt((t.path / "b.csv").string(), list));
 }
 
 TEST(UserFiles, OnlyRegularFilesWithinTheLimitAreRead) {

@@ -94,6 +94,19 @@ std::string lower(std::string s) {
     return s;
 }
 
+// A cell as a message quotes it: its first characters only, so a cell of a
+// megabyte still makes a short line.
+std::string quoted(const Cell& cell) {
+    constexpr std::size_t Shown = 24;
+    std::string s;
+    for (std::size_t i = 0; i < cell.chars.size() && i < Shown; ++i) s += utf8Of(cell.chars[i].code);
+    return "\"" + s + (cell.chars.size() > Shown ? "\xE2\x80\xA6\"" : "\"");
+}
+
+bool allEmpty(const std::vector<Cell>& cells) {
+    return std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return c.chars.empty(); });
+}
+
 bool isNumber(const std::string& s) {
     std::size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
     return i < s.size() && s.find_first_not_of("0123456789", i) == std::string::npos;
@@ -161,7 +174,7 @@ i16 pictureNumber(const Cell& cell, int lineNumber, std::vector<TextProblem>& pr
         const long n = std::stol(text);
         if (n >= -1 && n <= 32767) return static_cast<i16>(n);
     }
-    problems.push_back({lineNumber, cell.column, "\"" + text + "\" is no picture number (-1 for none, 0 to 32767)"});
+    problems.push_back({lineNumber, cell.column, quoted(cell) + " is no picture number (-1 for none, 0 to 32767)"});
     return -1;
 }
 
@@ -192,11 +205,16 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
     std::vector<std::vector<Cell>> cellsOf;
     std::vector<bool> refused;
     std::vector<std::vector<TextProblem>> problemsOf;
+    std::vector<std::size_t> pairLines;  // the lines left once rows of separators alone are dropped
     for (const std::size_t n : used) {
         const int lineNumber = static_cast<int>(n) + 1;
         std::vector<TextProblem> found;
         const std::vector<Char> chars = decodeLine(lines[n], lineNumber, found);
-        cellsOf.push_back(splitCells(chars, r.separator, lineNumber, found));
+        std::vector<Cell> cells = splitCells(chars, r.separator, lineNumber, found);
+        // Separators alone: a spreadsheet's blank row.
+        if (found.empty() && allEmpty(cells)) continue;
+        pairLines.push_back(n);
+        cellsOf.push_back(std::move(cells));
         bool bad = !found.empty() || cellsOf.back().size() < 2;
         for (std::size_t k = 0; k < 2 && k < cellsOf.back().size(); ++k) {
             std::vector<TextProblem> wordProblems;
@@ -208,8 +226,8 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
         problemsOf.push_back(std::move(found));
     }
     const bool skipFirst = header == HeaderLine::Yes || (header == HeaderLine::Guess && looksLikeHeader(cellsOf, refused));
-    for (std::size_t u = 0; u < used.size(); ++u) {
-        const int lineNumber = static_cast<int>(used[u]) + 1;
+    for (std::size_t u = 0; u < pairLines.size(); ++u) {
+        const int lineNumber = static_cast<int>(pairLines[u]) + 1;
         if (u == 0 && skipFirst) {
             r.headerSkipped = true;
             continue;
@@ -233,7 +251,7 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
             if (cells[k].chars.empty())
                 r.problems.push_back({lineNumber, cells[k].column, std::string(k == 0 ? "the left" : "the right") + " word is empty"});
             else if (!why.empty())
-                r.problems.push_back({lineNumber, cells[k].column, "\"" + plain(cells[k]) + "\" " + why});
+                r.problems.push_back({lineNumber, cells[k].column, quoted(cells[k]) + " " + why});
             if (cells.size() > 2 + k) e.picture[k] = pictureNumber(cells[2 + k], lineNumber, r.problems);
         }
         r.entries.push_back(e);

@@ -74,7 +74,7 @@ std::optional<std::string> browse(MenuKit& ui, std::string folder,
     ListView view;
     for (;;) {
         std::vector<FolderEntry> entries;
-        if (!p.listFolder(folder, entries)) ui.setStatus(Unlistable);
+        if (!p.listUserFolder(folder, entries)) ui.setStatus(Unlistable);
         std::vector<ListItem> items;
         std::vector<std::string> whole;
         std::optional<std::string> chosen;
@@ -108,7 +108,7 @@ std::optional<std::string> browse(MenuKit& ui, std::string folder,
             view = {};
             if (parentOf(from) == folder) {
                 std::vector<FolderEntry> above;
-                p.listFolder(folder, above);
+                p.listUserFolder(folder, above);
                 const std::string name = fileNameOf(from);
                 for (std::size_t i = 0; i < above.size(); ++i)
                     if (above[i].isFolder && above[i].name == name) view.selected = static_cast<int>(i) + (folder != "/");

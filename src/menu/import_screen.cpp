@@ -36,8 +36,10 @@ bool importPairs(MenuKit& ui, WordListData& list) {
     if (!path) return false;
     const std::string file = shownName(fileNameOf(*path), LastColumn - 7);
     Bytes bytes;
-    if (p.readUserFile(*path, bytes) != FileStatus::Ok) {
-        ui.setStatus(file + " cannot be read: " + p.fileProblem());
+    if (const FileStatus s = p.readUserFile(*path, bytes); s != FileStatus::Ok) {
+        const std::string why = p.fileProblem();
+        ui.setStatus(s == FileStatus::NotFound ? file + " is not there any more"
+                                               : "Cannot read " + file + (why.empty() ? "" : ": " + why));
         return false;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -32,13 +32,17 @@ public:
     }
     void lockScores() override { dir_.lockScores(); }
     void unlockScores() override { dir_.unlockScores(); }
-    std::vector<FolderFile> readFolder(const std::string& folder) override {
-        return readFolderFiles(dir_.path(), folder);
+    FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) override {
+        return dir_.listFolder(folder, names);
+    }
+    FileStatus readFolderFile(const std::string& folder, const std::string& name,
+                              const std::function<void(std::string_view)>& piece) override {
+        return dir_.readFolderFile(folder, name, piece);
     }
     bool makeFolder(const std::string& folder) override { return makeFolderIn(dir_.path(), folder); }
     std::vector<UserFolder> userFolders() override { return userFoldersFromEnvironment(dir_.path()); }
-    bool listFolder(const std::string& path, std::vector<FolderEntry>& out) override {
-        return listUserFolder(path, out);
+    bool listUserFolder(const std::string& path, std::vector<FolderEntry>& out) override {
+        return listUserFolderAt(path, out);
     }
     FileStatus readUserFile(const std::string& path, std::vector<std::uint8_t>& out) override {
         userFileLast_ = true;

@@ -91,7 +91,7 @@ std::vector<UserFolder> userFoldersFromEnvironment(const std::string& gameFolder
     return standardUserFolders(environment("HOME"), environment("XDG_CONFIG_HOME"), gameFolder);
 }
 
-bool listUserFolder(const std::string& path, std::vector<FolderEntry>& out) {
+bool listUserFolderAt(const std::string& path, std::vector<FolderEntry>& out) {
     out.clear();
     DIR* d = ::opendir(path.c_str());
     if (!d) return false;

@@ -26,7 +26,7 @@ std::vector<UserFolder> userFoldersFromEnvironment(const std::string& gameFolder
 // hidden names, devices, FIFOs and sockets left out), folders first, each
 // group sorted by name whatever the letter case. False when the folder
 // cannot be read.
-bool listUserFolder(const std::string& path, std::vector<FolderEntry>& out);
+bool listUserFolderAt(const std::string& path, std::vector<FolderEntry>& out);
 
 // Reads a regular file whole: anything else is refused before it is opened,
 // the open never blocks (a FIFO put in its place never holds the program),
