@@ -766,6 +766,33 @@ TEST_F(Menu, TheFileChooserFindsPairsWhereTeachersKeepThem) {
     EXPECT_NE(shown.find("Frankreich"), std::string::npos) << shown;
 }
 
+TEST_F(Menu, ExcelsWindows1252CsvIsOfferedAConversion) {
+    // Excel's "CSV" on a German Windows: one byte a letter, ; between the cells.
+    p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
+    p.userFiles["/home/anna/Documents/Excel.csv"] = bytes("Wort;Bedeutung\r\nM\xFC" "ller;miller\r\nStra\xDF" "e;street\r\n");
+    // Topic 1, Import pairs, Documents, Excel.csv: the question, then N.
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Excel.csv is in the Windows character"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Y: yes  N: no"), std::string::npos) << shown;
+    // Y: the pairs with their letters, the header skipped by its names.
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, "y"});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("2 pairs, first line skipped as a"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Read as Windows-1252 text"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("M?ller"), std::string::npos) << shown;  // the u with umlaut, which the test reads as ?
+    EXPECT_EQ(shown.find("Nothing imported"), std::string::npos) << shown;
+    // Taken and saved: the game's own letters.
+    Game g3(p);
+    p.onPoll = nullptr;
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, "y", Enter, "y", KeyEnd,
+          Enter, Esc, Esc, KeyEnd, Enter});
+    ASSERT_TRUE(run(g3));
+    EXPECT_NE(p.fileText("title1.txt").find("M\x81ller"), std::string::npos) << p.fileText("title1.txt");
+    EXPECT_NE(p.fileText("title1.txt").find("Stra\xE1" "e"), std::string::npos) << p.fileText("title1.txt");
+}
+
 TEST_F(Menu, APictureIsImportedIntoAFreePlaceOfASet) {
     // A 40 x 20 drawing on white: a black frame round a magenta middle.
     std::vector<std::uint32_t> rgb(40 * 20, 0xFFFFFF);

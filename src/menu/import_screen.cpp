@@ -1,6 +1,7 @@
 // The import of pairs from a spreadsheet's file.
 #include "menu/import_screen.h"
 
+#include "data/ansi_text.h"
 #include "data/pairs_import.h"
 #include "menu/convert_screen.h"
 #include "menu/file_chooser.h"
@@ -42,7 +43,16 @@ bool importPairs(MenuKit& ui, WordListData& list) {
                                                : "Cannot read " + file + (why.empty() ? "" : ": " + why));
         return false;
     }
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string text(bytes.begin(), bytes.end());
+    // A spreadsheet's CSV in the Windows character set (Excel's default) is
+    // read as that when the teacher agrees, instead of refused letter by letter.
+    if (looksLikeWindows1252(text)) {
+        if (ui.askYesNo(shownName(fileNameOf(*path), 24) +
+                        " is in the Windows character set (Excel's CSV), not UTF-8. Read it as that? (Y/N)") != 1)
+            return false;
+        text = windows1252ToUtf8(text);
+        ui.setStatus("Read as Windows-1252 text");
+    }
     PairsRead pairs = readPairs(text);
     ListView view;
     for (;;) {

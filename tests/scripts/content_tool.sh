@@ -118,4 +118,14 @@ cmp -s <(head -c $((7 + 1106)) pics/set2.dat) <(head -c $((7 + 1106)) set2.befor
     fail "the pictures' build changed picture 12"
 "$TOOL" check pics > out.txt 2>&1 || fail "check after the pictures' build: $(cat out.txt)"
 
+# 8. Excel's CSV in Windows-1252: refused with the advice, imported with --from.
+rm -rf excel && mkdir excel && cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt excel/
+printf 'Wort;Bedeutung\r\nM\xfcller;miller\r\n' > excel.csv
+"$TOOL" import-pairs excel.csv excel 3 > out.txt 2>&1
+[ $? -eq 1 ] && grep -q 'import it with --from windows-1252' out.txt || fail "a Windows-1252 CSV: '$(cat out.txt)'"
+"$TOOL" import-pairs excel.csv excel 3 --from windows-1252 > out.txt 2>&1 || fail "--from windows-1252: $(cat out.txt)"
+grep -q $'M\x81ller' excel/title3.txt || fail "the letters of a Windows-1252 CSV: $(od -c excel/title3.txt | head -3)"
+"$TOOL" import-pairs excel.csv excel 3 --from latin1 > /dev/null 2>&1
+[ $? -eq 2 ] || fail "import-pairs --from latin1 is no usage error"
+
 finish "content tool: all checks passed"

@@ -118,7 +118,10 @@ std::optional<PictureBackground> pictureBackgroundNamed(const std::string& name)
 int convertEditorFiles(const std::vector<std::string>& paths, bool fromWindows1252 = false);
 // Pairs from a CSV or tab-separated file in place of topic `topic`'s entries
 // in GAME_DIR (header: -1 guess, 0 none, 1 the first line is one).
-int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int header);
+// A file that looks saved in Windows-1252 (Excel's CSV) is read as that with
+// `fromWindows1252`, else refused with that advice.
+int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int header,
+                         bool fromWindows1252 = false);
 
 // A file or folder that exists but cannot be read: the tool stops with its
 // path and the system's reason ("content/mazes.txt: Permission denied"),

@@ -37,7 +37,8 @@ int usage() {
                  "                               [--picture-background auto|screen|1|3|drawn]\n"
                  "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n"
                  "       mazequiz-content convert [--from windows-1252] TEXT_FILE...\n"
-                 "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n";
+                 "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n"
+                 "                               [--from windows-1252]\n";
     return 2;
 }
 
@@ -303,12 +304,20 @@ int main(int argc, char** argv) {
             if (files.empty()) return usage();
             return convertEditorFiles(files, fromWindows1252);
         }
-        if (cmd == "import-pairs" && (argc == 5 || argc == 6)) {
-            const std::string option = argc == 6 ? argv[5] : "";
-            if (!option.empty() && option != "--header" && option != "--no-header") return usage();
+        if (cmd == "import-pairs" && argc >= 5) {
+            int header = -1;
+            bool fromWindows1252 = false;
+            for (int i = 5; i < argc; ++i) {
+                const std::string a = argv[i];
+                if (a == "--header" || a == "--no-header") header = a == "--header" ? 1 : 0;
+                else if (a == "--from" && i + 1 < argc && std::string(argv[i + 1]) == "windows-1252") fromWindows1252 = true, ++i;
+                else if (a == "--from=windows-1252") fromWindows1252 = true;
+                else if (a == "--from" || a.starts_with("--from=")) return badUsage("import-pairs --from takes windows-1252");
+                else return usage();
+            }
             auto topic = wholeNumber(argv[4], 0, 7);
             if (!topic) return badUsage("import-pairs takes a topic number from 0 to 7");
-            return importPairsIntoTopic(argv[2], argv[3], *topic, option.empty() ? -1 : option == "--header" ? 1 : 0);
+            return importPairsIntoTopic(argv[2], argv[3], *topic, header, fromWindows1252);
         }
         if (cmd == "render" && (argc == 4 || (argc == 6 && std::string(argv[4]) == "--scale"))) {
             auto scale = argc == 6 ? wholeNumber(argv[5], 1, 8) : std::optional<int>(2);

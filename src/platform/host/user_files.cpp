@@ -1,7 +1,6 @@
 #include "platform/host/user_files.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+
+#include "platform/host/directory.h"
 
 namespace mq {
 
@@ -121,50 +122,28 @@ FileStatus readUserFileAt(const std::string& path, std::vector<std::uint8_t>& ou
                           std::size_t limit) {
     out.clear();
     problem.clear();
-    // A device is never opened at all (opening one can have effects of its
-    // own); what the path names is checked again once it is open.
-    struct stat before {};
-    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
-        problem = "not a regular file";
+    // Too large by its size: refused before a byte is read.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > limit) {
+        problem = tooLarge(limit);
         return FileStatus::Unreadable;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        problem = std::strerror(errno);
-        return errno == ENOENT ? FileStatus::NotFound : FileStatus::Unreadable;
-    }
-    struct stat st {};
-    FileStatus status = FileStatus::Ok;
-    if (::fstat(fd, &st) != 0) {
-        problem = std::strerror(errno);
-        status = FileStatus::Unreadable;
-    } else if (!S_ISREG(st.st_mode)) {
-        problem = "not a regular file";
-        status = FileStatus::Unreadable;
-    } else if (static_cast<std::uint64_t>(st.st_size) > limit) {
+    bool grew = false;  // past the limit while it was read
+    FileStatus status = readRegularFile(
+        path,
+        [&](std::string_view piece) {
+            if (grew || out.size() + piece.size() > limit) {
+                grew = true;
+                return;
+            }
+            out.insert(out.end(), piece.begin(), piece.end());
+        },
+        problem);
+    if (status == FileStatus::Ok && grew) {
         problem = tooLarge(limit);
         status = FileStatus::Unreadable;
-    } else {
-        // Read to the end, never past the limit (the file may grow meanwhile).
-        std::uint8_t chunk[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                problem = std::strerror(errno);
-                status = FileStatus::Unreadable;
-                break;
-            }
-            if (n == 0) break;
-            if (out.size() + static_cast<std::size_t>(n) > limit) {
-                problem = tooLarge(limit);
-                status = FileStatus::Unreadable;
-                break;
-            }
-            out.insert(out.end(), chunk, chunk + n);
-        }
     }
-    ::close(fd);
+    if (status == FileStatus::NotFound) problem = std::strerror(ENOENT);
     if (status != FileStatus::Ok) out.clear();
     return status;
 }

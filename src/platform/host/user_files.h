@@ -28,9 +28,9 @@ std::vector<UserFolder> userFoldersFromEnvironment(const std::string& gameFolder
 // cannot be read.
 bool listUserFolderAt(const std::string& path, std::vector<FolderEntry>& out);
 
-// Reads a regular file whole: anything else is refused before it is opened,
-// the open never blocks (a FIFO put in its place never holds the program),
-// the file is checked again once open, and it is refused above
+// Reads a regular file whole as readRegularFile does (anything else refused
+// before it is opened, a FIFO put in its place never holds the program),
+// refused above
 // `limit` bytes. `problem` says why it failed ("not a regular file", "larger
 // than 16 MB", the system's reason).
 FileStatus readUserFileAt(const std::string& path, std::vector<std::uint8_t>& out, std::string& problem,
