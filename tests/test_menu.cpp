@@ -773,7 +773,8 @@ TEST_F(Menu, ExcelsWindows1252CsvIsOfferedAConversion) {
     // Topic 1, Import pairs, Documents, Excel.csv: the question, then N.
     keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter});
     std::string shown = screenWhenKeysRunOut();
-    EXPECT_NE(shown.find("Excel.csv is in the Windows character"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("This is Excel's CSV (Windows-1252),"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("not UTF-8: read it as that? (Y/N)"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Y: yes  N: no"), std::string::npos) << shown;
     // Y: the pairs with their letters, the header skipped by its names.
     Game g2(p);

@@ -47,8 +47,7 @@ bool importPairs(MenuKit& ui, WordListData& list) {
     // A spreadsheet's CSV in the Windows character set (Excel's default) is
     // read as that when the teacher agrees, instead of refused letter by letter.
     if (looksLikeWindows1252(text)) {
-        if (ui.askYesNo(shownName(fileNameOf(*path), 24) +
-                        " is in the Windows character set (Excel's CSV), not UTF-8. Read it as that? (Y/N)") != 1)
+        if (ui.askYesNo("This is Excel's CSV (Windows-1252), not UTF-8: read it as that? (Y/N)") != 1)
             return false;
         text = windows1252ToUtf8(text);
         ui.setStatus("Read as Windows-1252 text");
