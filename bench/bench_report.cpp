@@ -120,7 +120,11 @@ void BM_TermOfClassLogs(benchmark::State& state) {
         benchmark::DoNotOptimize(html.size() + csv.size());
     }
     state.SetBytesProcessed(bytes);
+    // Both benchmarks report the same counters, so the CSV report has one header.
     state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
+    state.counters["log_MB"] = static_cast<double>(bytes) / (1 << 20) / static_cast<double>(state.iterations());
+    state.counters["games"] = static_cast<double>(Pupils * GamesEach);
+    state.counters["peak_MB_before"] = 0;
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_TermOfClassLogs)->Unit(benchmark::kMillisecond);
@@ -143,19 +147,31 @@ void BM_OneGigabyteLog(benchmark::State& state) {
             }
     }
     const double before = peakMegabytes();
+    std::int64_t games = 0;
     for (auto _ : state) {
         LogTally tally;
         readFolder(dir.path.string(), tally);
         const Results r = summarize(tally);
         if (r.games != gamesWritten) state.SkipWithError("games lost");
+        games += r.games;
         benchmark::DoNotOptimize(reportHtml(r, ReportInfo{tally.logs, "", tally.notes, tally.notesTotal}).size());
     }
     state.SetBytesProcessed(written * static_cast<std::int64_t>(state.iterations()));
+    state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
     state.counters["log_MB"] = static_cast<double>(written) / (1 << 20);
     state.counters["games"] = static_cast<double>(gamesWritten);
     state.counters["peak_MB_before"] = before;
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_OneGigabyteLog)->Arg(256)->Arg(1024)->Iterations(1)->Unit(benchmark::kSecond);
+// The log sizes in MB; MQ_BENCH_LOG_MB=1 makes the tests' short run of every
+// output format quick.
+const bool registered = [] {
+    const char* sizes = std::getenv("MQ_BENCH_LOG_MB");
+    auto* b = benchmark::RegisterBenchmark("BM_OneGigabyteLog", BM_OneGigabyteLog);
+    if (sizes && std::atoi(sizes) > 0) b->Arg(std::atoi(sizes));
+    else b->Arg(256)->Arg(1024);
+    b->Iterations(1)->Unit(benchmark::kSecond);
+    return true;
+}();
 
 }  // namespace

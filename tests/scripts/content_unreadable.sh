@@ -41,6 +41,7 @@ cases=(
 "import-pairs into a list it cannot read|chmod 200 game/title3.txt|import-pairs pairs.csv game 3|game/title3.txt: Permission denied"
 "import-pairs of a CSV it cannot read|chmod 200 pairs.csv|import-pairs pairs.csv game 3|pairs.csv: cannot be read: Permission denied"
 "convert of a list it cannot read|chmod 200 game/title1.txt|convert game/title1.txt|game/title1.txt: cannot be read: Permission denied"
+"check of a game folder it cannot list|chmod 300 game|check game|cannot read game: Permission denied"
 "check of settings it cannot read|chmod 200 game/parms.dat|check game|cannot read game/parms.dat: Permission denied"
 "export of a data file it cannot read|chmod 200 game/parms.dat|export game/parms.dat out|game/parms.dat: cannot be read: Permission denied"
 )

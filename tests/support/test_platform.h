@@ -61,6 +61,10 @@ public:
     std::vector<UserFolder> places{{FolderKind::Game, "/game"}};
     std::map<std::string, std::vector<std::uint8_t>> userFiles;
     std::string chainRefusal;  // not empty: chain() finds the program unstartable, for this reason
+    // checkNewFile: these names of a folder are in the way (as a dangling
+    // link would be); any other new file gives newFileStatus.
+    std::vector<std::string> namesInTheWay;
+    FileStatus newFileStatus = FileStatus::Ok;
     bool failWrites = false;   // writeFile reports DiskFull
     int fatalCount = 0;
     std::int64_t soundBusyUntil = 0;
@@ -93,6 +97,7 @@ public:
     FileStatus readUserFile(const std::string& path, std::vector<std::uint8_t>& out) override;
     std::string gameFolderPath() override { return "/game"; }
     bool decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) override;
+    FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }
 

@@ -3,6 +3,7 @@
 // call goes to one GameDirectory.
 #pragma once
 
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,16 +31,26 @@ public:
         userFileLast_ = false;
         return dir_.prepare(name);
     }
-    void lockScores() override { dir_.lockScores(); }
+    bool lockScores() override {
+        if (dir_.lockScores()) return true;
+        std::cerr << "mazequiz: the high-score table is not saved: " << dir_.problem() << "\n";
+        return false;
+    }
     void unlockScores() override { dir_.unlockScores(); }
     FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) override {
+        userFileLast_ = false;
         return dir_.listFolder(folder, names);
     }
     FileStatus readFolderFile(const std::string& folder, const std::string& name,
                               const std::function<void(std::string_view)>& piece) override {
+        userFileLast_ = false;
         return dir_.readFolderFile(folder, name, piece);
     }
     bool makeFolder(const std::string& folder) override { return makeFolderIn(dir_.path(), folder); }
+    FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) override {
+        userFileLast_ = false;
+        return dir_.checkNewFile(folder, name, taken);
+    }
     std::vector<UserFolder> userFolders() override { return userFoldersFromEnvironment(dir_.path()); }
     bool listUserFolder(const std::string& path, std::vector<FolderEntry>& out) override {
         return listUserFolderAt(path, out);
