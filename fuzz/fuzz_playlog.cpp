@@ -1,7 +1,7 @@
 // Fuzzes the play-log reader and the report files. Whatever a log holds, it
 // reads into games and notes, never a crash; the page has exactly the table
 // cells of its rows (no text from the log adds markup), and every CSV row
-// has its ten fields with no text cell a spreadsheet would take as a formula.
+// has its eleven fields with no text cell a spreadsheet would take as a formula.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -61,13 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.finish();
     const Results r = summarize(read);
     const std::string html = reportHtml(r, ReportInfo{1, "", read.notes, read.notesTotal});
-    if (count(html, "<td") != 7 * (r.players.size() + r.pairs.size())) std::abort();
+    if (count(html, "<td") != 7 * (r.players.size() + r.pairs.size() + r.days.size()) + 2 * r.practice.size())
+        std::abort();
     if (count(html, "<li>") != read.notes.size()) std::abort();
     const auto rows = csvRows(reportCsv(r));
     if (rows.size() != r.playerPairs.size() + 1) std::abort();
     for (const auto& row : rows) {
-        if (row.size() != 10) std::abort();
-        for (int text : {0, 2, 4, 6})
+        if (row.size() != 11) std::abort();
+        for (int text : {0, 1, 3, 5, 7})
             if (!row[text].empty() && (static_cast<unsigned char>(row[text][0]) < 32 ||
                                        std::string_view("=+-@\x7f").find(row[text][0]) != std::string_view::npos))
                 std::abort();
