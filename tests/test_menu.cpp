@@ -756,13 +756,18 @@ TEST_F(Menu, HowToPlayAndHonestLabels) {
 
 // ------------------------------------------------------ play log, results --
 TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
-    const menu::MenuOptions on{true, false};
+    const menu::MenuOptions on{true, false, false};
     EXPECT_EQ(menu::parseMenuOptions(menu::menuOptionsBytes(on)).options, on);
     const auto unknown = menu::parseMenuOptions(bytes("colour = on\r\nplay_log = on\r\n"));
     EXPECT_TRUE(unknown.result.ok());
     EXPECT_TRUE(unknown.options.playLog);
     EXPECT_TRUE(unknown.options.askName);  // the default
+    EXPECT_TRUE(unknown.options.newOrder);  // the default
     EXPECT_EQ(menu::parseMenuOptions(bytes("play_log = yes\n")).result.state, menu::ReadState::Unreadable);
+    EXPECT_EQ(menu::parseMenuOptions(bytes("new_order = 1\n")).result.state, menu::ReadState::Unreadable);
+    // A newer menu's line of another kind of value is skipped.
+    EXPECT_TRUE(menu::parseMenuOptions(bytes("teacher = x$1\nnew_order = off\n")).result.ok());
+    EXPECT_FALSE(menu::parseMenuOptions(bytes("new_order = off\n")).options.newOrder);
 
     struct NameCase {
         std::string name, part;
@@ -793,13 +798,14 @@ TEST_F(Menu, SettingsSwitchTheLogInTheMenusOwnFile) {
 }
 
 TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {
-    // Log off: the game starts as before.
+    // Log off: the game gets only its random start (a new order each game).
     keys({Enter});
     EXPECT_FALSE(run());
-    EXPECT_EQ(p.chainArguments.back(), std::vector<std::string>{});
+    ASSERT_EQ(p.chainArguments.back().size(), 2u);
+    EXPECT_EQ(p.chainArguments.back()[0], "--seed");
 
     // Log on: the name typed goes into the log, a safe form of it into the file name.
-    p.setFile("menu.cfg", "play_log = on\n");
+    p.setFile("menu.cfg", "play_log = on\nnew_order = off\n");
     p.setFile("logs/old.jsonl", "");
     Game g2(p);
     keys({Enter});
@@ -821,7 +827,7 @@ TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {
     screenWhenKeysRunOut(g3);
     EXPECT_EQ(p.chained.size(), chains);
     p.onPoll = nullptr;
-    p.setFile("menu.cfg", "play_log = on\nask_name = off\n");
+    p.setFile("menu.cfg", "play_log = on\nask_name = off\nnew_order = off\n");
     Game g4(p);
     keys({Enter});
     EXPECT_FALSE(run(g4));

@@ -22,12 +22,19 @@ namespace mq::menu {
 
 namespace {
 
-// With the play log on: the player's name (when asked; empty is allowed) and
-// a new log file in the log folder, as the game's options.
+// The game's options: with a new order each game, a random start from the
+// clock; with the play log on, the player's name (when asked; empty is
+// allowed) and a new log file in the log folder.
 std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& cancelled) {
     Platform& p = *ui.game().platform;
     files.load(p);
-    if (!files.options.playLog) return {};
+    std::vector<std::string> arguments;
+    const auto addSeed = [&] {
+        if (files.options.newOrder)
+            arguments.insert(arguments.end(), {"--seed", std::to_string(seedFromClock(p.dateTime(), p.elapsedSeconds()))});
+        return arguments;
+    };
+    if (!files.options.playLog) return addSeed();
     std::string name;
     if (files.options.askName && !ui.editText("Player's name (Enter alone: none):", name, MaxPlayerName)) {
         cancelled = true;
@@ -40,9 +47,9 @@ std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& canc
     }
     std::vector<std::string> taken;
     for (const FolderFile& f : p.readFolder(LogFolder)) taken.push_back(f.name);
-    std::vector<std::string> arguments = {"--log", logFileName(p.dateTime(), name, taken)};
+    arguments.insert(arguments.end(), {"--log", logFileName(p.dateTime(), name, taken)});
     if (!name.empty()) arguments.insert(arguments.end(), {"--player", utf8FromCp437(name)});
-    return arguments;
+    return addSeed();
 }
 
 void play(MenuKit& ui, MenuState& files) {

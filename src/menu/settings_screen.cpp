@@ -10,6 +10,8 @@ namespace mq::menu {
 
 namespace {
 
+constexpr std::size_t MenuLabelWidth = 22;
+
 // Saves the game's settings and, when they changed, the menu's options; the
 // status says what was saved or why not. True when saved.
 bool saveSettings(MenuKit& ui, MenuState& files, const GameSettings& edit, const MenuOptions& editOptions) {
@@ -72,9 +74,16 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
                                  }
                              }});
         }
-        items.push_back({line("Play log", editOptions.playLog ? "on" : "off"), switchAction(editOptions.playLog)});
-        items.push_back({"Ask the player's name  " + std::string(editOptions.askName ? "on" : "off"),
-                         switchAction(editOptions.askName)});
+        // The menu's own settings: their values in a column of their own,
+        // right of the longest label; the question order reads as a sentence.
+        const auto menuLine = [](const std::string& label, bool on) {
+            return padded(label, MenuLabelWidth) + (on ? "on" : "off");
+        };
+        items.push_back({menuLine("Play log", editOptions.playLog), switchAction(editOptions.playLog)});
+        items.push_back({menuLine("Ask the player's name", editOptions.askName), switchAction(editOptions.askName)});
+        items.push_back({std::string("Questions: ") +
+                             (editOptions.newOrder ? "a new order each game" : "the same order every game"),
+                         switchAction(editOptions.newOrder)});
         items.push_back({"Save and go back", onEnter([&] { save = true; })});
         const std::string k = listKey(ui, "SETTINGS", "Up/Down  Left/Right: change  Esc: back", items, view);
         if (k.empty()) continue;

@@ -130,6 +130,7 @@ int programMain(int argc, const char* const* argv, std::string_view programName,
     if (!platform) return failure;
     auto game = std::make_unique<Game>(*platform);
     game->playerName = cp437FromUtf8(options.playerName);
+    if (options.seed) game->randomState = *options.seed;
     int status = finishPlatform(*platform, run(*game));
     game.reset();
     return status;

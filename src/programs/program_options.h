@@ -25,6 +25,8 @@ struct ProgramOptions {
     std::int64_t paceNanos = 5'000'000;  // one speedCount unit
     std::string logFile;
     std::string playerName;  // UTF-8
+    // The random generator's starting state (24 bits); none: the game's own 5.
+    std::optional<std::uint32_t> seed;
 
     // Desktop.
     bool fullscreen = false;
