@@ -17,6 +17,7 @@
 #include "menu/menu_model.h"
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
+#include "menu/teacher_lock.h"
 #include "support/test_platform.h"
 
 namespace mq {
@@ -733,6 +734,99 @@ TEST_F(Menu, HighScoresAreClearedNowOnlyAfterYes) {
     EXPECT_EQ(p.fileText("his.txt"), "\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
 }
 
+// ------------------------------------------------------ teacher's screens --
+TEST_F(Menu, TeachersPinIsAskedBeforeSettingsTopicsAndClearingScores) {
+    const std::vector<std::uint8_t> salt(16, 7);
+    p.setFile("menu.cfg", "teacher_pin = " + menu::pinRecord("4711", salt, 50) + "\n");
+    const std::string scores = p.fileText("his.txt");
+    struct Case {
+        std::vector<std::string> keys;  // from the main menu to the PIN
+        std::string pin, shows, hides;
+    };
+    const Case cases[] = {
+        {{KeyDown, Enter}, "4711", "SETTINGS", "MAZEQUIZ MENU"},
+        {{KeyDown, Enter}, "1234", "Wrong PIN", "SETTINGS"},
+        {{KeyDown, KeyDown, Enter}, "4711", "TOPICS", "MAZEQUIZ MENU"},
+        {{KeyDown, KeyDown, Enter}, "", "MAZEQUIZ MENU", "TOPICS"},  // Enter alone is a wrong PIN
+        {{KeyDown, KeyDown, KeyDown, Enter, "c"}, "0000", "Wrong PIN", "Clear the high scores now? (Y/N)"},
+        {{KeyDown, KeyDown, KeyDown, Enter, "c"}, "4711", "Clear the high scores now? (Y/N)", "Wrong PIN"},
+    };
+    for (const Case& c : cases) {
+        Game game(p);
+        for (const std::string& k : c.keys) p.keys.push_back(k);
+        type(c.pin);
+        keys({Enter});
+        const std::string shown = screenWhenKeysRunOut(game);
+        EXPECT_NE(shown.find(c.shows), std::string::npos) << c.pin << "\n" << shown;
+        EXPECT_EQ(shown.find(c.hides), std::string::npos) << c.pin << "\n" << shown;
+    }
+    EXPECT_EQ(p.fileText("his.txt"), scores);
+
+    // The PIN shows as stars while it is typed.
+    Game typing(p);
+    keys({KeyDown, Enter});
+    type("47");
+    const std::string shown = screenWhenKeysRunOut(typing);
+    EXPECT_NE(shown.find("Teacher's PIN:"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" **_"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("47"), std::string::npos) << shown;
+}
+
+TEST_F(Menu, TeachersPinIsSetTwiceTypedAndKeptOnlyAsItsHash) {
+    // No PIN yet: Settings opens at once. Up from "Save and go back" is the PIN.
+    keys({KeyDown, Enter, KeyEnd, KeyUp, Enter});
+    type("4711");
+    keys({Enter});
+    type("4712");
+    keys({Enter, Enter});  // the two differ: not set; again
+    type("4711");
+    keys({Enter});
+    type("4711");
+    keys({Enter, KeyEnd, Enter, KeyEnd, Enter});
+    ASSERT_TRUE(run());
+    const std::string cfg = p.fileText("menu.cfg");
+    const auto read = menu::parseMenuOptions(bytes(cfg));
+    ASSERT_TRUE(read.result.ok()) << cfg;
+    EXPECT_TRUE(menu::pinMatches(read.options.teacherPin, "4711")) << cfg;
+    EXPECT_EQ(cfg.find("= 4711"), std::string::npos) << cfg;
+
+    // Now Settings asks for it; Enter alone at a new PIN removes it.
+    Game again(p);
+    p.onPoll = nullptr;
+    keys({KeyDown, Enter});
+    type("4711");
+    keys({Enter, KeyEnd, KeyUp, Enter, Enter, KeyEnd, Enter, KeyEnd, Enter});
+    ASSERT_TRUE(run(again));
+    EXPECT_TRUE(menu::parseMenuOptions(p.files["menu.cfg"]).options.teacherPin.empty()) << p.fileText("menu.cfg");
+}
+
+TEST_F(Menu, ReadOnlyTeachersFilesShowReadOnlyAndSayWhoMayChangeThem) {
+    p.readOnly = {{"parms.dat", "mrs_berg"}, {"titles.txt", "mrs_berg"}, {"title0.txt", "mrs_berg"}};
+    const Bytes parms = p.files["parms.dat"], words = p.files["title0.txt"], scores = p.files["his.txt"];
+    // Settings: a change key does nothing, Esc leaves without a question.
+    keys({KeyDown, Enter, KeyRight, KeyRight});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Read-only: only mrs_berg may change"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Topic          0 Animals"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Save and go back"), std::string::npos) << shown;
+    // A topic's entries show; Enter on one opens nothing.
+    Game topics(p);
+    keys({KeyDown, Enter, Esc, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter});
+    shown = screenWhenKeysRunOut(topics);
+    EXPECT_NE(shown.find("TOPIC 0: title0.txt"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Read-only: only mrs_berg may change"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("cat"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Save title0.txt"), std::string::npos) << shown;
+    // Clearing the scores is refused.
+    Game highScores(p);
+    keys({KeyDown, KeyDown, KeyDown, Enter, "c"});
+    shown = screenWhenKeysRunOut(highScores);
+    EXPECT_NE(shown.find("Only mrs_berg may clear the high"), std::string::npos) << shown;
+    EXPECT_EQ(p.files["parms.dat"], parms);
+    EXPECT_EQ(p.files["title0.txt"], words);
+    EXPECT_EQ(p.files["his.txt"], scores);
+}
+
 TEST_F(Menu, HowToPlayAndHonestLabels) {
     keys({KeyEnd, KeyUp, Enter});
     std::string shown = screenWhenKeysRunOut();
@@ -756,7 +850,7 @@ TEST_F(Menu, HowToPlayAndHonestLabels) {
 
 // ------------------------------------------------------ play log, results --
 TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
-    const menu::MenuOptions on{true, false, false};
+    const menu::MenuOptions on{.playLog = true, .askName = false, .newOrder = false, .teacherPin = "pbkdf2-sha256$1$0011223344556677$" + std::string(64, 'a')};
     EXPECT_EQ(menu::parseMenuOptions(menu::menuOptionsBytes(on)).options, on);
     const auto unknown = menu::parseMenuOptions(bytes("colour = on\r\nplay_log = on\r\n"));
     EXPECT_TRUE(unknown.result.ok());
@@ -794,7 +888,10 @@ TEST_F(Menu, SettingsSwitchTheLogInTheMenusOwnFile) {
     EXPECT_EQ(p.files["parms.dat"], parms);  // the game's ten words stay as they were
     const auto read = menu::parseMenuOptions(p.files["menu.cfg"]);
     EXPECT_TRUE(read.result.ok());
-    EXPECT_EQ(read.options, (menu::MenuOptions{true, false}));
+    menu::MenuOptions expected;
+    expected.playLog = true;
+    expected.askName = false;
+    EXPECT_EQ(read.options, expected);
 }
 
 TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "menu/teacher_lock.h"
+
 namespace mq::menu {
 
 namespace {
@@ -31,6 +33,15 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
         const auto eq = line.find('=');
         const std::string name = trim(std::string_view(line).substr(0, eq == std::string::npos ? 0 : eq));
         const std::string value = eq == std::string::npos ? "" : trim(std::string_view(line).substr(eq + 1));
+        if (eq != std::string::npos && name == "teacher_pin") {
+            if (!validPinRecord(value)) {
+                r.result = {ReadState::Unreadable, std::string(MenuOptionsFile) + " line " + std::to_string(number) +
+                                                       " is not a PIN the menu wrote; it is left unchanged"};
+                return r;
+            }
+            r.options.teacherPin = value;
+            continue;
+        }
         const bool known = name == "play_log" || name == "ask_name" || name == "new_order";
         if (eq == std::string::npos || (known && value != "on" && value != "off")) {
             r.result = {ReadState::Unreadable, std::string(MenuOptionsFile) + " line " + std::to_string(number) +
@@ -58,7 +69,8 @@ Bytes menuOptionsBytes(const MenuOptions& o) {
     const std::string text = std::string("; The menu's own settings (the game's are in parms.dat).\n") +
                              "play_log = " + (o.playLog ? "on" : "off") + "\n" +
                              "ask_name = " + (o.askName ? "on" : "off") + "\n" +
-                             "new_order = " + (o.newOrder ? "on" : "off") + "\n";
+                             "new_order = " + (o.newOrder ? "on" : "off") + "\n" +
+                             (o.teacherPin.empty() ? "" : "teacher_pin = " + o.teacherPin + "\n");
     return Bytes(text.begin(), text.end());
 }
 

@@ -21,6 +21,7 @@ struct MenuOptions {
     bool playLog = false;
     bool askName = true;
     bool newOrder = true;  // Play gives the game a random start from the clock
+    std::string teacherPin;  // the PIN's salted hash (teacher_lock.h); "" for none
     bool operator==(const MenuOptions&) const = default;
 };
 
@@ -29,9 +30,9 @@ struct MenuOptionsRead {
     MenuOptions options;  // the defaults where the file says nothing
 };
 
-// Lines "name = on" or "name = off" (play_log, ask_name, new_order); lines of
-// unknown names are skipped whatever their value, so a newer menu's file
-// still reads.
+// Lines "name = on" or "name = off" (play_log, ask_name, new_order) and
+// "teacher_pin = RECORD"; lines of unknown names are skipped whatever their
+// value, so a newer menu's file still reads.
 MenuOptionsRead parseMenuOptions(const Bytes& file);
 MenuOptionsRead readMenuOptions(Platform& p);
 Bytes menuOptionsBytes(const MenuOptions& options);

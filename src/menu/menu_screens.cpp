@@ -14,6 +14,7 @@
 #include "menu/results_screen.h"
 #include "menu/scores_screen.h"
 #include "menu/settings_screen.h"
+#include "menu/teacher_lock.h"
 #include "menu/topic_editor.h"
 #include "report/utf8.h"
 #include "platform/platform.h"
@@ -95,9 +96,13 @@ void mainMenu(MenuKit& ui, MenuState& files) {
             {line("Play", "topic " + settingText(s, Setting::Topic, files.knownTitles())),
              onEnter([&] { play(ui, files); })},
             {line("Settings", "skill " + std::to_string(s.skillLevel) + ", " + std::to_string(s.startLives) + " lives"),
-             onEnter([&] { settingsScreen(ui, files); })},
-            {line("Topics", "titles and word lists"), onEnter([&] { topicsScreen(ui, files); })},
-            {line("High scores", bestScoreText(*g.platform)), onEnter([&] { highScoresScreen(ui, files.settings); })},
+             onEnter([&] {
+                 if (teacherMayEnter(ui, files)) settingsScreen(ui, files);
+             })},
+            {line("Topics", "titles and word lists"), onEnter([&] {
+                 if (teacherMayEnter(ui, files)) topicsScreen(ui, files);
+             })},
+            {line("High scores", bestScoreText(*g.platform)), onEnter([&] { highScoresScreen(ui, files); })},
             {line("Results", "who answered what"), onEnter([&] { resultsScreen(ui); })},
             {line("How to play", "keys and points"), onEnter([&] { howToPlayScreen(ui); })},
             {line("Quit", ""), onEnter([&] { quit = true; })},

@@ -140,7 +140,8 @@ bool MenuUi::move(ListView& view, const std::string& k, int count) {
 
 // -------------------------------------------------------------- dialogues --
 
-bool MenuUi::editText(const std::string& prompt, std::string& text, int maxLength, std::string_view allowed) {
+bool MenuUi::editText(const std::string& prompt, std::string& text, int maxLength, std::string_view allowed,
+                      bool hidden) {
     std::string edit = text;
     const int fieldColumn = 2;
     put(HelpRow, 1, padded("Enter: keep  Esc: cancel", LastColumn));
@@ -149,7 +150,7 @@ bool MenuUi::editText(const std::string& prompt, std::string& text, int maxLengt
         for (int r = 0; r < 2; ++r) put(StatusRow + r, 1, std::string(LastColumn, ' '));
         put(StatusRow, 2, note.empty() ? prompt : note);
         note.clear();
-        put(StatusRow + 1, fieldColumn, edit);
+        put(StatusRow + 1, fieldColumn, hidden ? std::string(edit.size(), '*') : edit);
         // The cursor: a line under the cell where the next character goes.
         const int x = 8 * (fieldColumn - 1 + static_cast<int>(edit.size()));
         fillBox(g_, x, 8 * StatusRow + 7, x + 7, 8 * StatusRow + 7, 3);

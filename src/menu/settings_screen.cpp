@@ -5,6 +5,7 @@
 #include "devices/screen.h"
 #include "menu/list_screen.h"
 #include "menu/menu_model.h"
+#include "menu/teacher_lock.h"
 
 namespace mq::menu {
 
@@ -60,8 +61,11 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
     const Bytes original = settingsBytes(files.settings);
     MenuOptions editOptions = files.options;  // the menu's own, after the game's ten
     if (!files.settingsRead.ok()) ui.setStatus(files.settingsRead.message);
+    // In a class folder whose teacher keeps these files, the screen only shows them.
+    const std::optional<TeacherFiles> locked = readOnlyTeacherFiles(*g.platform);
     ListView view;
     for (;;) {
+        if (locked && ui.status().empty()) ui.setStatus(readOnlyNote(*locked));
         bool save = false;
         std::vector<ListItem> items;
         for (int i = 0; i < SettingCount; ++i) {
@@ -84,6 +88,14 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
         items.push_back({std::string("Questions: ") +
                              (editOptions.newOrder ? "a new order each game" : "the same order every game"),
                          switchAction(editOptions.newOrder)});
+        items.push_back({padded("Teacher's PIN", MenuLabelWidth) + (editOptions.teacherPin.empty() ? "none" : "set"),
+                         onEnter([&] { setPin(ui, editOptions.teacherPin); })});
+        if (locked) {
+            for (ListItem& item : items) item.act = nullptr;
+            const std::string k = listKey(ui, "SETTINGS", "Up/Down: look  Esc: back", items, view);
+            if (k == KeyEsc) return;
+            continue;
+        }
         items.push_back({"Save and go back", onEnter([&] { save = true; })});
         const std::string k = listKey(ui, "SETTINGS", "Up/Down  Left/Right: change  Esc: back", items, view);
         if (k.empty()) continue;

@@ -69,6 +69,9 @@ public:
     // while a game reads the table again, inserts its entry and saves it.
     void lockScores();
     void unlockScores();
+    // When `name` exists and this user may not write it: the user name of
+    // its owner (the number when the system knows no name); else nothing.
+    std::optional<std::string> readOnlyBy(const std::string& name) const;
     // The system's reason for the last failure, "his.txt: Permission denied".
     const std::string& problem() const { return problem_; }
     const std::string& path() const { return path_; }

@@ -25,6 +25,7 @@ public:
     }
     FileStatus prepareWrite(const std::string& name) override { return dir_.prepare(name); }
     std::string fileProblem() override { return dir_.problem(); }
+    std::optional<std::string> readOnlyBy(const std::string& name) override { return dir_.readOnlyBy(name); }
     void lockScores() override { dir_.lockScores(); }
     void unlockScores() override { dir_.unlockScores(); }
     std::vector<FolderFile> readFolder(const std::string& folder) override {

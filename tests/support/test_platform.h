@@ -50,6 +50,8 @@ public:
     std::vector<std::string> folders;
     std::vector<std::string> programs{"UTILITY.EXE"};
     bool failWrites = false;   // writeFile reports DiskFull
+    // Files this user may not change (writeFile reports ReadOnly), with their owner.
+    std::map<std::string, std::string> readOnly;
     int fatalCount = 0;
     std::int64_t soundBusyUntil = 0;  // end of the step now playing (foreground sequencing)
 
@@ -68,6 +70,7 @@ public:
     void soundStop() override;
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
+    std::optional<std::string> readOnlyBy(const std::string& name) override;
     bool programExists(const std::string& name) override;
     void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
