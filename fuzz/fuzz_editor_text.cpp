@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "data/content_files.h"
 #include "data/editor_text.h"
-#include "menu/menu_files.h"
-#include "menu/pairs_import.h"
+#include "data/pairs_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -24,15 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!again.problems.empty() || again.bytes != converted.bytes) std::abort();
     }
 
-    for (auto header : {mq::menu::HeaderLine::Guess, mq::menu::HeaderLine::No}) {
-        const mq::menu::PairsRead pairs = mq::menu::readPairs(text, header);
+    for (auto header : {mq::HeaderLine::Guess, mq::HeaderLine::No}) {
+        const mq::PairsRead pairs = mq::readPairs(text, header);
         if (pairs.entries.size() > mq::MaxEntries) std::abort();
         if (!pairs.problems.empty() || pairs.entries.empty()) continue;
-        mq::menu::WordListData list;
-        list = mq::menu::withPairs(list, pairs);
-        const auto bytes = mq::menu::wordListBytes(list);
+        mq::WordListData list;
+        list = mq::withPairs(list, pairs);
+        const auto bytes = mq::wordListBytes(list);
         if (!bytes) std::abort();
-        const mq::menu::WordListRead back = mq::menu::parseWordList(*bytes);
+        const mq::WordListRead back = mq::parseWordList(*bytes);
         if (!back.result.ok() || back.list != list) std::abort();
     }
     return 0;

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/image.h"
+#include "data/list_checks.h"
+#include "data/pairs_import.h"
 #include "data/wordlist.h"
 #include "devices/screen.h"
 #include "game/control.h"
 #include "game/flow.h"
-#include "menu/list_checks.h"
-#include "menu/menu_files.h"
 #include "menu/menu_model.h"
 #include "menu/menu_screens.h"
-#include "menu/pairs_import.h"
 #include "support/fixtures.h"
 #include "support/test_platform.h"
 
@@ -130,17 +130,17 @@ TEST(Pairs, SpreadsheetFilesReadAsPairs) {
         {"accents", "\xC3\xA9t\xC3\xA9;summer\n", {"\x82t\x82/-1 summer/-1"}, false},
     };
     for (const Case& c : cases) {
-        const menu::PairsRead r = menu::readPairs(c.text);
+        const PairsRead r = readPairs(c.text);
         EXPECT_TRUE(r.problems.empty()) << c.what << ": " << (r.problems.empty() ? "" : describe(r.problems[0]));
         std::vector<std::string> got;
-        for (const menu::Entry& e : r.entries)
+        for (const Entry& e : r.entries)
             got.push_back(e.word[0] + "/" + std::to_string(e.picture[0]) + " " + e.word[1] + "/" + std::to_string(e.picture[1]));
         EXPECT_EQ(got, c.pairs) << c.what;
         EXPECT_EQ(r.headerSkipped, c.header) << c.what;
     }
     // The first line decided by hand.
-    EXPECT_EQ(menu::readPairs("English;French\nred;rouge\n", menu::HeaderLine::Yes).entries.size(), 1u);
-    EXPECT_EQ(menu::readPairs("left;right\n", menu::HeaderLine::No).entries.size(), 1u);
+    EXPECT_EQ(readPairs("English;French\nred;rouge\n", HeaderLine::Yes).entries.size(), 1u);
+    EXPECT_EQ(readPairs("left;right\n", HeaderLine::No).entries.size(), 1u);
 }
 
 TEST(Pairs, ProblemsAreReportedByLineAndColumnAndNothingIsGuessed) {
@@ -158,7 +158,7 @@ TEST(Pairs, ProblemsAreReportedByLineAndColumnAndNothingIsGuessed) {
         {"", "line 1, column 1: the file holds no pairs"},
     };
     for (const auto& [text, first] : cases) {
-        const menu::PairsRead r = menu::readPairs(text);
+        const PairsRead r = readPairs(text);
         if (first.empty()) {
             EXPECT_TRUE(r.headerSkipped) << text;
             continue;
@@ -180,14 +180,14 @@ TEST(ListChecks, PicturesAndLargeWordsTheGameCannotShowStopPlay) {
     p.setFile("set0.dat", makeImage(set));
     Game g(p);
     auto list = [](i16 mode, i16 magnify, std::string left, std::string right, i16 lp, i16 rp) {
-        menu::WordListData l;
+        WordListData l;
         l.quizMode = mode;
         l.magnifyWords = magnify;
         l.entries.push_back({{"sun", "moon"}, {-1, -1}});
         l.entries.push_back({{left, right}, {lp, rp}});
         return l;
     };
-    const std::vector<std::pair<menu::WordListData, std::string>> cases = {
+    const std::vector<std::pair<WordListData, std::string>> cases = {
         {list(0, 0, "cat", "kitten", 0, -1), ""},
         {list(0, 0, "cat", "kitten", 0, 1), "Entry 2: picture 1 does not exist: place 1 of set0.dat is empty"},
         {list(1, 0, "cat", "kitten", 6, -1), "Entry 2: set1.dat does not exist"},
@@ -198,7 +198,7 @@ TEST(ListChecks, PicturesAndLargeWordsTheGameCannotShowStopPlay) {
         {list(3, 1, "abcdefghi", "x", -1, -1), "Entry 2: \"abcdefghi\" is too long for Large words (at most 8 letters on the right)"},
         {list(0, 0, "abcdefghij", "abcdefghijklmno", -1, -1), ""},
     };
-    for (const auto& [l, why] : cases) EXPECT_EQ(menu::checkListForGame(g, l), why) << l.entries[1].word[0];
+    for (const auto& [l, why] : cases) EXPECT_EQ(checkListForGame(g, l), why) << l.entries[1].word[0];
 }
 
 }  // namespace mq

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/content_files.h"
 #include "data/image.h"
 #include "data/wordlist.h"
 #include "devices/files.h"
@@ -12,12 +13,11 @@
 #include "devices/screen.h"
 #include "game/control.h"
 #include "game/game.h"
-#include "menu/menu_files.h"
-#include "platform/directory.h"
 #include "menu/menu_model.h"
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
 #include "menu/teacher_lock.h"
+#include "platform/directory.h"
 #include "support/test_platform.h"
 
 namespace mq {
@@ -25,7 +25,6 @@ namespace mq {
 namespace {
 
 using namespace std::string_literals;
-using menu::Bytes;
 
 Bytes bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
@@ -42,17 +41,17 @@ std::vector<std::string> readStrings(const Bytes& file, int count) {
 }
 
 // A word list as the game's own readWordList reads it.
-menu::WordListData readBackWordList(const Bytes& file) {
+WordListData readBackWordList(const Bytes& file) {
     test::TestPlatform p;
     p.files["title0.txt"] = file;
     Game g(p);
     g.topic = 0;
     readWordList(g);
-    menu::WordListData list;
+    WordListData list;
     list.quizMode = g.words.quizMode;
     list.magnifyWords = g.words.magnifyWords;
     for (int i = 0; i <= g.words.lastEntry; ++i) {
-        menu::Entry e;
+        Entry e;
         for (std::size_t k = 0; k < 2; ++k) {
             e.word[k] = g.words.entryWord[static_cast<std::size_t>(i)][k];
             e.picture[k] = g.words.entryPicture[static_cast<std::size_t>(i)][k];
@@ -125,7 +124,7 @@ struct Menu : ::testing::Test {
     }
 
     void SetUp() override {
-        p.files["parms.dat"] = menu::settingsBytes(settings());
+        p.files["parms.dat"] = settingsBytes(settings());
         p.setFile("mz.dat", makeImage(std::vector<std::uint8_t>(BankSize, 0)));
         p.setFile("titles.txt", "Animals\r\nColours\r\nT2\r\nT3\r\nT4\r\nT5\r\nT6\r\nT7\r\n\x1a");
         p.setFile("title0.txt", " 1 \r\n 0 \r\n 0 \r\ncat\r\n 0 \r\nkitten\r\n 1 \r\ndog\r\n-1 \r\npuppy\r\n-1 \r\n\x1a");
@@ -201,7 +200,7 @@ TEST_F(Menu, ItemTextsReadBackUnchangedOrAreRefused) {
     Bytes file;
     std::vector<std::string> expected;
     for (const auto& c : cases) {
-        EXPECT_EQ(menu::itemText(c.text), c.written) << c.text;
+        EXPECT_EQ(itemText(c.text), c.written) << c.text;
         if (!c.written) continue;
         file.insert(file.end(), c.written->begin(), c.written->end());
         file.push_back('\r');
@@ -210,18 +209,18 @@ TEST_F(Menu, ItemTextsReadBackUnchangedOrAreRefused) {
     }
     EXPECT_EQ(readStrings(file, static_cast<int>(expected.size())), expected);
 
-    EXPECT_EQ(menu::checkWord(std::string(15, 'w')), "");
-    EXPECT_NE(menu::checkWord(std::string(16, 'w')), "");
-    EXPECT_EQ(menu::checkTitle(std::string(38, 't')), "");
-    EXPECT_NE(menu::checkTitle(std::string(39, 't')), "");
-    EXPECT_NE(menu::checkWord("a, \"b\""), "");
+    EXPECT_EQ(checkWord(std::string(15, 'w')), "");
+    EXPECT_NE(checkWord(std::string(16, 'w')), "");
+    EXPECT_EQ(checkTitle(std::string(38, 't')), "");
+    EXPECT_NE(checkTitle(std::string(39, 't')), "");
+    EXPECT_NE(checkWord("a, \"b\""), "");
     // Characters the font draws blank are refused as the content check
     // refuses them (typed as code:N), whatever the font draws.
-    EXPECT_EQ(menu::checkWord("a\x7f"), "has a character the game cannot show (code 127)");
+    EXPECT_EQ(checkWord("a\x7f"), "has a character the game cannot show (code 127)");
     for (int c = 32; c < 256; ++c) {
         const auto& rows = glyph(static_cast<unsigned char>(c));
         const bool blank = c != ' ' && std::all_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r == 0; });
-        EXPECT_EQ(menu::checkWord(std::string(1, static_cast<char>(c))).empty(), !blank && c != '"') << c;  // a lone quote cannot be written
+        EXPECT_EQ(checkWord(std::string(1, static_cast<char>(c))).empty(), !blank && c != '"') << c;  // a lone quote cannot be written
     }
 }
 
@@ -237,24 +236,24 @@ TEST_F(Menu, FilesTheSystemRefusesAreNamedWithTheReason) {
         }
         std::string fileProblem() override { return "title0.txt: Permission denied"; }
     } r;
-    menu::WordListRead list = menu::readWordListFile(r, 0);
-    EXPECT_EQ(list.result.state, menu::ReadState::Unreadable);
+    WordListRead list = readWordListFile(r, 0);
+    EXPECT_EQ(list.result.state, ReadState::Unreadable);
     EXPECT_EQ(list.result.message, "title0.txt cannot be read (Permission denied); it is left unchanged");
-    EXPECT_EQ(menu::saveFile(r, "his.txt", {}), "Not saved: his.txt is read-only; it is unchanged");
-    EXPECT_EQ(menu::saveFile(r, "title0.txt", {}), "Not saved: title0.txt cannot be written (Permission denied); it is unchanged");
+    EXPECT_EQ(saveFile(r, "his.txt", {}), "Not saved: his.txt is read-only; it is unchanged");
+    EXPECT_EQ(saveFile(r, "title0.txt", {}), "Not saved: title0.txt cannot be written (Permission denied); it is unchanged");
 }
 
 // ------------------------------------------------------------ word lists --
 
 TEST_F(Menu, WordListIsWrittenInTheGameFormatAndReadsBack) {
-    menu::WordListData list;
+    WordListData list;
     list.quizMode = 1;
     list.magnifyWords = 1;
     list.entries = {
         {{"big, small", " wide "}, {7, -1}},
         {{"say \"hi\"", ""}, {-1, 12}},
     };
-    std::optional<Bytes> file = menu::wordListBytes(list);
+    std::optional<Bytes> file = wordListBytes(list);
     ASSERT_TRUE(file);
     EXPECT_EQ(text(*file),
               " 1 \r\n 1 \r\n 1 \r\n\"big, small\"\r\n 7 \r\n\" wide \"\r\n-1 \r\n"
@@ -263,31 +262,31 @@ TEST_F(Menu, WordListIsWrittenInTheGameFormatAndReadsBack) {
 
     // The menu's own reader agrees, and the full twenty entries fit.
     list.entries.resize(MaxEntries);
-    file = menu::wordListBytes(list);
+    file = wordListBytes(list);
     ASSERT_TRUE(file);
-    menu::WordListRead back = menu::parseWordList(*file);
+    WordListRead back = parseWordList(*file);
     EXPECT_TRUE(back.result.ok());
     EXPECT_EQ(back.list, list);
     EXPECT_EQ(readBackWordList(*file), list);
 }
 
 TEST_F(Menu, WordListsTheGameCannotUseAreRefused) {
-    menu::WordListData empty;
-    menu::WordListData longWord;
+    WordListData empty;
+    WordListData longWord;
     longWord.entries = {{{std::string(16, 'x'), "y"}, {-1, -1}}};
-    menu::WordListData badQuote;
+    WordListData badQuote;
     badQuote.entries = {{{"ok", "\"no"}, {-1, -1}}};
-    menu::WordListData tooMany;
+    WordListData tooMany;
     tooMany.entries.resize(MaxEntries + 1);
     for (const auto* list : {&empty, &longWord, &badQuote, &tooMany}) {
         std::string problem;
-        EXPECT_FALSE(menu::wordListBytes(*list, &problem));
+        EXPECT_FALSE(wordListBytes(*list, &problem));
         EXPECT_NE(problem, "");
     }
-    EXPECT_NE(menu::checkWordList(longWord).find("Entry 1: left word"), std::string::npos);
-    EXPECT_NE(menu::checkWordList(badQuote).find("right word"), std::string::npos);
+    EXPECT_NE(checkWordList(longWord).find("Entry 1: left word"), std::string::npos);
+    EXPECT_NE(checkWordList(badQuote).find("right word"), std::string::npos);
 
-    menu::WordListData full;
+    WordListData full;
     full.entries.resize(MaxEntries);
     EXPECT_FALSE(menu::addEntry(full));
     EXPECT_FALSE(menu::deleteEntry(full, MaxEntries));
@@ -299,49 +298,49 @@ TEST_F(Menu, UnreadableWordListsAreToldApart) {
     struct Case {
         const char* what;
         std::string file;
-        menu::ReadState state;
+        ReadState state;
     };
     const std::vector<Case> cases = {
-        {"one entry", "0\r\n0\r\n0\r\na\r\n1\r\nb\r\n2\r\n", menu::ReadState::Ok},
-        {"items on one line", "0,3,1,a,1,b,2", menu::ReadState::Ok},
-        {"no entries at all", "-1\r\n0\r\n0\r\n", menu::ReadState::Ok},
-        {"an item short", "0\r\n0\r\n0\r\na\r\n1\r\nb\r\n", menu::ReadState::Unreadable},
-        {"header short", "0\r\n0\r\n", menu::ReadState::Unreadable},
-        {"number out of range", "0\r\n0\r\n0\r\na\r\n40000\r\nb\r\n2\r\n", menu::ReadState::Unreadable},
-        {"more than twenty entries", "20\r\n0\r\n0\r\n", menu::ReadState::Unreadable},
-        {"negative count below -1", "-2\r\n0\r\n0\r\n", menu::ReadState::Unreadable},
+        {"one entry", "0\r\n0\r\n0\r\na\r\n1\r\nb\r\n2\r\n", ReadState::Ok},
+        {"items on one line", "0,3,1,a,1,b,2", ReadState::Ok},
+        {"no entries at all", "-1\r\n0\r\n0\r\n", ReadState::Ok},
+        {"an item short", "0\r\n0\r\n0\r\na\r\n1\r\nb\r\n", ReadState::Unreadable},
+        {"header short", "0\r\n0\r\n", ReadState::Unreadable},
+        {"number out of range", "0\r\n0\r\n0\r\na\r\n40000\r\nb\r\n2\r\n", ReadState::Unreadable},
+        {"more than twenty entries", "20\r\n0\r\n0\r\n", ReadState::Unreadable},
+        {"negative count below -1", "-2\r\n0\r\n0\r\n", ReadState::Unreadable},
     };
-    for (const auto& c : cases) EXPECT_EQ(menu::parseWordList(bytes(c.file)).result.state, c.state) << c.what;
-    menu::WordListRead oneLine = menu::parseWordList(bytes("0,3,1,a,1,b,2"));
+    for (const auto& c : cases) EXPECT_EQ(parseWordList(bytes(c.file)).result.state, c.state) << c.what;
+    WordListRead oneLine = parseWordList(bytes("0,3,1,a,1,b,2"));
     EXPECT_EQ(oneLine.list.quizMode, 3);
     EXPECT_EQ(oneLine.list.entries.at(0).picture[1], 2);
-    EXPECT_NE(menu::parseWordList(bytes("0\r\n0\r\n")).result.message.find("ends after 2 items"), std::string::npos);
+    EXPECT_NE(parseWordList(bytes("0\r\n0\r\n")).result.message.find("ends after 2 items"), std::string::npos);
 }
 
 // --------------------------------------------------------- titles, scores --
 
 TEST_F(Menu, TitlesRoundTripThroughTheGameReader) {
-    menu::Titles titles = {"Animals", "Big, small", " Spaced ", "", "Fran\x87" "ais", "6", "7", std::string(38, 'x')};
-    std::optional<Bytes> file = menu::titlesBytes(titles);
+    Titles titles = {"Animals", "Big, small", " Spaced ", "", "Fran\x87" "ais", "6", "7", std::string(38, 'x')};
+    std::optional<Bytes> file = titlesBytes(titles);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->back(), 26);
     EXPECT_EQ(readBackTitles(*file), std::vector<std::string>(titles.begin(), titles.end()));
-    EXPECT_EQ(menu::parseTitles(*file).titles, titles);
+    EXPECT_EQ(parseTitles(*file).titles, titles);
 
     titles[5] = std::string(39, 'y');
     std::string problem;
-    EXPECT_FALSE(menu::titlesBytes(titles, &problem));
+    EXPECT_FALSE(titlesBytes(titles, &problem));
     EXPECT_NE(problem.find("Title 5"), std::string::npos);
-    EXPECT_EQ(menu::parseTitles(bytes("a\r\nb\r\n")).result.state, menu::ReadState::Unreadable);
+    EXPECT_EQ(parseTitles(bytes("a\r\nb\r\n")).result.state, ReadState::Unreadable);
 }
 
 TEST_F(Menu, HighScoreTableAsTheGameWritesIt) {
-    menu::HighScoresRead r = menu::parseHighScores(bytes("ABC\r\n 120 \r\nDE\r\n 80 \r\n   \r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a"));
+    HighScoresRead r = parseHighScores(bytes("ABC\r\n 120 \r\nDE\r\n 80 \r\n   \r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a"));
     ASSERT_TRUE(r.result.ok());
     EXPECT_EQ(r.initials[1], "DE");
     EXPECT_EQ(r.score[0], 120);
     EXPECT_EQ(r.initials[2], "");
-    EXPECT_FALSE(menu::parseHighScores(bytes("ABC\r\n 120 \r\n")).result.ok());
+    EXPECT_FALSE(parseHighScores(bytes("ABC\r\n 120 \r\n")).result.ok());
 }
 
 TEST_F(Menu, DefaultContentReadsAndWritesBackUnchanged) {
@@ -349,16 +348,16 @@ TEST_F(Menu, DefaultContentReadsAndWritesBackUnchanged) {
     GameDirectory dir(MQ_GAME_DIR);
     Bytes file;
     if (dir.read("titles.txt", file) != FileStatus::Ok) GTEST_SKIP() << "no built content in " << MQ_GAME_DIR;
-    menu::TitlesRead titles = menu::parseTitles(file);
+    TitlesRead titles = parseTitles(file);
     ASSERT_TRUE(titles.result.ok()) << titles.result.message;
-    EXPECT_EQ(readBackTitles(*menu::titlesBytes(titles.titles)), std::vector<std::string>(titles.titles.begin(), titles.titles.end()));
-    for (int t = 0; t < menu::TopicCount; ++t) {
-        ASSERT_EQ(dir.read(menu::topicFileName(t), file), FileStatus::Ok) << t;
-        menu::WordListRead list = menu::parseWordList(file);
+    EXPECT_EQ(readBackTitles(*titlesBytes(titles.titles)), std::vector<std::string>(titles.titles.begin(), titles.titles.end()));
+    for (int t = 0; t < TopicCount; ++t) {
+        ASSERT_EQ(dir.read(topicFileName(t), file), FileStatus::Ok) << t;
+        WordListRead list = parseWordList(file);
         ASSERT_TRUE(list.result.ok()) << t << ": " << list.result.message;
-        EXPECT_EQ(menu::checkWordList(list.list), "") << t;
+        EXPECT_EQ(checkWordList(list.list), "") << t;
         EXPECT_EQ(readBackWordList(file), list.list) << t;  // the menu reads what the game reads
-        std::optional<Bytes> again = menu::wordListBytes(list.list);
+        std::optional<Bytes> again = wordListBytes(list.list);
         ASSERT_TRUE(again) << t;
         EXPECT_EQ(readBackWordList(*again), list.list) << t;
     }
@@ -373,24 +372,24 @@ TEST_F(Menu, SettingsImageRoundTripsAndShortFilesKeepZeros) {
     s.topicNumber = 7;
     s.backgroundColor = 14;
     s.prizeCount = -1;
-    Bytes file = menu::settingsBytes(s);
+    Bytes file = settingsBytes(s);
     ASSERT_EQ(file.size(), 27u);
     // The game's own loader gives the same words back.
     test::TestPlatform p;
     p.files["parms.dat"] = file;
     Game g(p);
     loadImage(g, "parms.dat", g.settingsArea);
-    EXPECT_EQ(menu::settingsBytes(decodeSettings(g.settingsArea)), file);
+    EXPECT_EQ(settingsBytes(decodeSettings(g.settingsArea)), file);
 
     // Length 4: two words from the file, the rest 0 as in the game.
-    menu::SettingsRead shortRead = menu::parseSettings(bytes("\xFD\0\0\0\0\x04\0\x01\0\x01\0"s));
+    SettingsRead shortRead = parseSettings(bytes("\xFD\0\0\0\0\x04\0\x01\0\x01\0"s));
     ASSERT_TRUE(shortRead.result.ok());
     EXPECT_EQ(shortRead.settings.soundOn, 1);
     EXPECT_EQ(shortRead.settings.joystickOn, 1);
     EXPECT_EQ(shortRead.settings.prizeCount, 0);
 
-    EXPECT_EQ(menu::parseSettings(bytes("\xFE\0\0\0\0\x14\0"s)).result.state, menu::ReadState::Unreadable);
-    EXPECT_EQ(menu::parseSettings(bytes("\xFD\0\0\0\0\x14\0\x01\0"s)).result.state, menu::ReadState::Unreadable);
+    EXPECT_EQ(parseSettings(bytes("\xFE\0\0\0\0\x14\0"s)).result.state, ReadState::Unreadable);
+    EXPECT_EQ(parseSettings(bytes("\xFD\0\0\0\0\x14\0\x01\0"s)).result.state, ReadState::Unreadable);
 }
 
 TEST_F(Menu, SettingsFormStepsWithinRangesAndShowsWords) {
@@ -424,7 +423,7 @@ TEST_F(Menu, SettingsFormStepsWithinRangesAndShowsWords) {
         EXPECT_EQ(s.*c.field, c.after) << menu::settingLabel(c.setting) << " from " << c.before;
     }
     GameSettings s;
-    menu::Titles titles = {"Animals"};
+    Titles titles = {"Animals"};
     EXPECT_EQ(menu::settingText(s, Setting::Topic, &titles), "0 Animals");
     s.chaserStyle = 1;
     EXPECT_EQ(menu::settingText(s, Setting::Chasers, nullptr), "part-time hunter");
@@ -470,7 +469,7 @@ TEST_F(Menu, SessionChangesSettingsAndAWordListByteForByte) {
     s.skillLevel = 0;
     s.startLives = 5;
     s.backgroundColor = 2;
-    EXPECT_EQ(p.files["parms.dat"], menu::settingsBytes(s));
+    EXPECT_EQ(p.files["parms.dat"], settingsBytes(s));
     EXPECT_EQ(text(p.files["parms.dat"]), "\xFD\0\0\0\0\x14\0" "\x01\0\0\0\0\0\x05\0\x01\0\0\0\x01\0\x02\0\x01\0\xFF\xFF"s);
     EXPECT_EQ(p.fileText("title1.txt"), " 1 \r\n 2 \r\n 0 \r\nred\r\n-1 \r\n\" rouge \"\r\n 1 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\x1a");
     EXPECT_EQ(p.fileText("titles.txt"), "Animals\r\n\"Colours, French\"\r\nT2\r\nT3\r\nT4\r\nT5\r\nT6\r\nT7\r\n\x1a");
@@ -494,11 +493,11 @@ TEST_F(Menu, SavingKeepsValuesTheFormDidNotChange) {
     s.chaserStyle = 200;      // wanders, as 0 does
     s.backgroundColor = 17;   // shown as 1, bright
     s.clearHighScores = -1;
-    p.files["parms.dat"] = menu::settingsBytes(s);
+    p.files["parms.dat"] = settingsBytes(s);
     keys({KeyDown, Enter, KeyDown, KeyDown, KeyRight, KeyEnd, Enter, KeyEnd, Enter});
     ASSERT_TRUE(run());
     s.startLives = 4;
-    EXPECT_EQ(p.files["parms.dat"], menu::settingsBytes(s));
+    EXPECT_EQ(p.files["parms.dat"], settingsBytes(s));
 }
 
 TEST_F(Menu, InterruptedSaveKeepsTheOldFileAndSaysSo) {
@@ -634,7 +633,7 @@ TEST_F(Menu, MenuIdlesBetweenKeysAndShowsTheHighScores) {
 TEST_F(Menu, StickMovesAndButtonSelectsOnceSeenAtRest) {
     GameSettings s = settings();
     s.joystickOn = 1;
-    p.files["parms.dat"] = menu::settingsBytes(s);
+    p.files["parms.dat"] = settingsBytes(s);
     // No stick yet (both axes 0, which would read as up-left), then at rest,
     // pushed down for 100 ms, at rest, and button 1 pressed.
     bool sawSettings = false, pushed = false;
@@ -684,7 +683,7 @@ TEST_F(Menu, AnEditorsWordListIsShownConvertedAndConvertedOnRequest) {
     keys({KeyDown, KeyDown, Enter, Enter, "c", "y", Esc, Esc, KeyEnd, Enter});
     ASSERT_TRUE(run(g4));
     EXPECT_EQ(p.fileText("title0.bak"), editor);
-    const menu::WordListData list = readBackWordList(p.files["title0.txt"]);
+    const WordListData list = readBackWordList(p.files["title0.txt"]);
     ASSERT_EQ(list.entries.size(), 2u);
     EXPECT_EQ(list.entries[0].word[0], "Espa\xA4" "a");
     EXPECT_EQ(list.entries[1].picture[1], 1);
@@ -857,8 +856,8 @@ TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
     EXPECT_TRUE(unknown.options.playLog);
     EXPECT_TRUE(unknown.options.askName);  // the default
     EXPECT_TRUE(unknown.options.newOrder);  // the default
-    EXPECT_EQ(menu::parseMenuOptions(bytes("play_log = yes\n")).result.state, menu::ReadState::Unreadable);
-    EXPECT_EQ(menu::parseMenuOptions(bytes("new_order = 1\n")).result.state, menu::ReadState::Unreadable);
+    EXPECT_EQ(menu::parseMenuOptions(bytes("play_log = yes\n")).result.state, ReadState::Unreadable);
+    EXPECT_EQ(menu::parseMenuOptions(bytes("new_order = 1\n")).result.state, ReadState::Unreadable);
     // A newer menu's line of another kind of value is skipped.
     EXPECT_TRUE(menu::parseMenuOptions(bytes("teacher = x$1\nnew_order = off\n")).result.ok());
     EXPECT_FALSE(menu::parseMenuOptions(bytes("new_order = off\n")).options.newOrder);

@@ -4,11 +4,36 @@
 #include <algorithm>
 
 #include "data/image.h"
+#include "data/limits.h"
 #include "devices/screen.h"
+#include "game/control.h"
 
 namespace mq {
 
 std::string pictureSetFileName(int set) { return "set" + std::to_string(set) + ".dat"; }
+
+std::string readPictureSet(Game& g, int set, std::span<std::uint8_t> area) {
+    try {
+        loadImage(g, pictureSetFileName(set), area);
+    } catch (const FatalError& e) {
+        return e.message;
+    }
+    return "";
+}
+
+std::span<const std::uint8_t> picturePlace(std::span<const std::uint8_t> set, int n) {
+    return set.subspan(static_cast<std::size_t>(n % 6) * PicturePlaceSize, PicturePlaceSize);
+}
+
+PictureShape pictureShape(std::span<const std::uint8_t> place) {
+    const int w = spriteWidth(place), h = spriteHeight(place);
+    PictureShape s{PictureFit::Fits, w, h};
+    // An empty block (no width or no height) always fits its place.
+    if (static_cast<std::size_t>(spriteBlockSize(w, h)) > place.size()) s.fit = PictureFit::Overflows;
+    else if (w == 0 || h == 0) s.fit = PictureFit::Empty;
+    else if (w > MaxPictureWidth || h > MaxPictureHeight) s.fit = PictureFit::TooLarge;
+    return s;
+}
 
 void fetchPicture(Game& g, int n) {
     if (n < 0) return;  // no picture

@@ -17,7 +17,7 @@ void readTopicTitles(Game& g) {
     for (auto& title : g.topicTitles) title = readStringItem(g);
     closeAllFiles(g);
     // A topic outside 0..7 has no title; start-up refuses it before this.
-    if (g.topic < 0 || g.topic > 7) fail(g, "Bad settings", "readTopicTitles");
+    if (g.topic < 0 || g.topic >= TopicCount) fail(g, "Bad settings", "readTopicTitles");
     g.topicTitle = g.topicTitles[static_cast<std::size_t>(g.topic)];
 }
 

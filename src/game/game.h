@@ -82,6 +82,8 @@ constexpr int PicturePlaceSize = 1106;
 constexpr int PictureSetSize = 6 * PicturePlaceSize;  // 6636
 constexpr int PlayfieldSaveSize = 16402;
 constexpr int MaxEntries = 20;
+constexpr int TopicCount = 8;
+constexpr int HighScoreCount = 5;
 
 struct WordList {
     i16 lastEntry = 0;
@@ -92,8 +94,8 @@ struct WordList {
 };
 
 struct HighScoreTable {
-    std::array<std::string, 5> initials;
-    std::array<i16, 5> highScore{};
+    std::array<std::string, HighScoreCount> initials;
+    std::array<i16, HighScoreCount> highScore{};
 };
 
 // Directions: 1 up, 2 right, 3 down, 4 left; 0 = none.
@@ -133,7 +135,7 @@ struct Game {
     i16 speedCount = 0;
     i16 stepDelay = 0;
     i16 topic = 0;
-    std::array<std::string, 8> topicTitles;
+    std::array<std::string, TopicCount> topicTitles;
     std::string topicTitle;
     WordList words;
     i16 loadedPictureSet = 0;

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "data/content_files.h"
 #include "data/editor_text.h"
-#include "menu/menu_files.h"
 
 namespace mq::menu {
 
@@ -62,11 +62,6 @@ std::string editorFileNote(Platform& p, const std::string& name) {
     Bytes file;
     if (p.readFile(name, file) != FileStatus::Ok || editorTextSigns(view(file)).empty()) return "";
     return name + " is from a text editor: convert it in Topics";
-}
-
-std::string backupName(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".bak";
 }
 
 bool offerConversion(MenuKit& ui, const std::string& name) {

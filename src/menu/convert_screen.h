@@ -14,9 +14,6 @@ namespace mq::menu {
 // for the status rows: "title3.txt was saved by a text editor: ...".
 std::string editorFileNote(Platform& p, const std::string& name);
 
-// The backup name of a converted or replaced file: "title3.bak".
-std::string backupName(const std::string& name);
-
 // When `name` (a word list or titles.txt) was saved by a text editor, shows
 // what the file is and its converted content, and converts it on Y. True when
 // the file was converted.

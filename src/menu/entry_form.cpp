@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
+#include "data/list_checks.h"
 #include "devices/screen.h"
-#include "menu/list_checks.h"
 #include "menu/list_screen.h"
 #include "menu/menu_model.h"
 
@@ -24,7 +24,7 @@ void previewPictures(MenuKit& ui, const Entry& entry, i16 quizMode) {
         const int column = k == 0 ? 6 : 22;
         if (n >= 0) {
             std::vector<std::uint8_t> place(PicturePlaceSize);
-            const std::string why = loadPicture(g, n, place);
+            const std::string why = checkPicture(g, n, place);
             if (why.empty()) putSprite(g, x, 40, place, PutAction::Xor);
             else problems.push_back(why);
         }

@@ -2,7 +2,7 @@
 // pictures as a question shows them, and its deletion.
 #pragma once
 
-#include "menu/menu_files.h"
+#include "data/content_files.h"
 #include "menu/menu_kit.h"
 
 namespace mq::menu {

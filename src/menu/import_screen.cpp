@@ -1,9 +1,9 @@
 // The import of pairs from a spreadsheet's file.
 #include "menu/import_screen.h"
 
+#include "data/pairs_import.h"
 #include "menu/convert_screen.h"
 #include "menu/menu_model.h"
-#include "menu/pairs_import.h"
 
 namespace mq::menu {
 

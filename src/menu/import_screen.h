@@ -2,7 +2,7 @@
 // folder into the topic being edited.
 #pragma once
 
-#include "menu/menu_files.h"
+#include "data/content_files.h"
 #include "menu/menu_kit.h"
 
 namespace mq::menu {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "data/list_checks.h"
 #include "menu/convert_screen.h"
-#include "menu/list_checks.h"
 #include "menu/menu_kit.h"
 
 namespace mq::menu {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "data/content_files.h"
 #include "game/game.h"
-#include "menu/menu_files.h"
 
 namespace mq::menu {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "menu/menu_files.h"
+#include "data/content_files.h"
 #include "platform/platform.h"
 
 namespace mq::menu {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "menu/menu_files.h"
+#include "data/content_files.h"
 #include "menu/menu_options.h"
 #include "report/utf8.h"
 

@@ -2,7 +2,7 @@
 // titles and the menu's own options, each with how it was read.
 #pragma once
 
-#include "menu/menu_files.h"
+#include "data/content_files.h"
 #include "menu/menu_options.h"
 #include "platform/platform.h"
 

@@ -2,6 +2,7 @@
 // clear it at once (after a Y), through the same safe save.
 #pragma once
 
+#include "data/content_files.h"
 #include "menu/menu_kit.h"
 #include "menu/menu_state.h"
 

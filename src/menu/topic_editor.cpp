@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "data/list_checks.h"
 #include "menu/convert_screen.h"
 #include "menu/entry_form.h"
 #include "menu/import_screen.h"
-#include "menu/list_checks.h"
 #include "menu/list_screen.h"
 #include "menu/menu_model.h"
 #include "menu/teacher_lock.h"

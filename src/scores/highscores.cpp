@@ -20,7 +20,7 @@ void clearPlayfield(Game& g) { fillBox(g, 32, 32, 295, 191, 0); }
 
 void readHighScores(Game& g) {
     openTextFile(g, "his.txt", "i");
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < HighScoreCount; ++i) {
         g.table.initials[i] = readStringItem(g);
         g.table.highScore[i] = readIntegerItem(g);
     }
@@ -29,7 +29,7 @@ void readHighScores(Game& g) {
 
 // The place the game's score earns in the table as it stands, -1 for none.
 int placeForScore(const Game& g) {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < HighScoreCount; ++i)
         if (g.table.highScore[i] < g.score) return i;
     return -1;
 }
@@ -44,7 +44,7 @@ void buildCursor(Game& g) {
 
 void writeHighScores(Game& g) {
     openTextFile(g, "his.txt", "o");
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < HighScoreCount; ++k) {
         writeStringLine(g, g.table.initials[k]);
         writeIntegerLine(g, g.table.highScore[k]);
     }
@@ -60,7 +60,7 @@ AfterGameOver showHighScores(Game& g) {
     logEvent(g, "game_over",
              ",\"score\":" + std::to_string(g.score) + ",\"place\":" + (place < 0 ? "null" : std::to_string(place)) +
                  ",\"initials\":" + jsonString(place < 0 ? "" : g.table.initials[place]));
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < HighScoreCount; ++i) {
         locate(g, 8 + 2 * i, 12);
         if (g.table.highScore[i] > 0) {
             printText(g, g.table.initials[i]);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/limits.h"
 #include "game/game.h"
 
 namespace mq::content {
@@ -81,7 +82,7 @@ std::map<std::string, std::string> exportFile(const std::string& name, const std
 // PNG pictures.
 struct ImportOptions {
     int palette = 1, background = 0;  // colours the picture is matched against
-    int maxWidth = 140, maxHeight = 160;
+    int maxWidth = MaxPictureWidth, maxHeight = MaxPictureHeight;
     bool transparentIsBackground = true;
 };
 bool importPng(const std::string& png, const ImportOptions& options, Art& out, std::string& error);

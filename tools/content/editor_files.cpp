@@ -7,10 +7,10 @@
 
 #include "content/content.h"
 #include "content/tool_platform.h"
+#include "data/content_files.h"
 #include "data/editor_text.h"
-#include "menu/convert_screen.h"
-#include "menu/list_checks.h"
-#include "menu/pairs_import.h"
+#include "data/list_checks.h"
+#include "data/pairs_import.h"
 
 namespace mq::content {
 
@@ -25,7 +25,7 @@ std::optional<std::string> readPath(const fs::path& path) {
 
 // Keeps the old file under its backup name, then writes the new one.
 bool replaceWithBackup(const fs::path& path, const std::string& old, const std::string& bytes) {
-    const fs::path backup = path.parent_path() / menu::backupName(path.filename().string());
+    const fs::path backup = path.parent_path() / backupName(path.filename().string());
     if (!writeFile(backup.string(), old)) {
         std::cerr << backup.string() << ": cannot be written; " << path.string() << " is unchanged\n";
         return false;
@@ -70,21 +70,21 @@ int convertEditorFiles(const std::vector<std::string>& paths) {
             continue;
         }
         std::cout << name << ": converted from " << signs << "; the old file is "
-                  << menu::backupName(path.filename().string()) << '\n';
+                  << backupName(path.filename().string()) << '\n';
     }
     return status;
 }
 
 int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int headerLine) {
-    const menu::HeaderLine header = headerLine < 0 ? menu::HeaderLine::Guess
-                                    : headerLine == 0 ? menu::HeaderLine::No
-                                                      : menu::HeaderLine::Yes;
+    const HeaderLine header = headerLine < 0 ? HeaderLine::Guess
+                                    : headerLine == 0 ? HeaderLine::No
+                                                      : HeaderLine::Yes;
     const auto text = readPath(pairsFile);
     if (!text) {
         std::cerr << pairsFile << ": cannot be read\n";
         return 1;
     }
-    const menu::PairsRead pairs = menu::readPairs(*text, header);
+    const PairsRead pairs = readPairs(*text, header);
     if (!pairs.problems.empty()) {
         reportProblems(pairsFile, pairs.problems);
         std::cout << pairsFile << ": nothing imported\n";
@@ -98,39 +98,39 @@ int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDi
         std::string n = e.path().filename().string();
         for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         // The picture sets and the topic's list are all the checks read.
-        const bool needed = (n.rfind("set", 0) == 0 && n.ends_with(".dat")) || n == menu::topicFileName(topic);
+        const bool needed = (n.rfind("set", 0) == 0 && n.ends_with(".dat")) || n == topicFileName(topic);
         if (e.is_regular_file() && needed) files[n] = readFileNoCase(gameDir, n).value_or("");
     }
     if (ec) {
         std::cerr << gameDir << ": cannot read the directory\n";
         return 1;
     }
-    const std::string name = menu::topicFileName(topic);
-    menu::WordListData list;
+    const std::string name = topicFileName(topic);
+    WordListData list;
     bool pictures = false;
-    for (const menu::Entry& e : pairs.entries) pictures = pictures || e.picture[0] >= 0 || e.picture[1] >= 0;
+    for (const mq::Entry& e : pairs.entries) pictures = pictures || e.picture[0] >= 0 || e.picture[1] >= 0;
     list.quizMode = pictures ? 0 : 2;
     const auto old = files.find(name);
     if (old != files.end()) {
-        const menu::WordListRead read = menu::parseWordList(menu::Bytes(old->second.begin(), old->second.end()), name);
+        const WordListRead read = parseWordList(Bytes(old->second.begin(), old->second.end()), name);
         if (read.result.ok() && editorTextSigns(old->second).empty()) list = read.list;
     }
-    list = menu::withPairs(list, pairs);
+    list = withPairs(list, pairs);
     ToolPlatform platform(files);
     auto g = std::make_unique<Game>(platform);
-    const std::string why = menu::checkListForGame(*g, list);
+    const std::string why = checkListForGame(*g, list);
     if (!why.empty()) {
         std::cout << name << ": " << gameTextToUtf8(why) << "; nothing imported\n";
         return 1;
     }
-    const auto bytes = menu::wordListBytes(list);
+    const auto bytes = wordListBytes(list);
     const fs::path target = fs::path(gameDir) / name;
     if (old != files.end() ? !replaceWithBackup(target, old->second, std::string(bytes->begin(), bytes->end()))
                            : !writeFile(target.string(), std::string(bytes->begin(), bytes->end())))
         return 1;
     std::cout << "imported " << pairs.entries.size() << " pairs into " << target.string()
               << (pairs.headerSkipped ? " (the first line was a header)" : "")
-              << (old != files.end() ? "; the old list is " + menu::backupName(name) : "") << '\n';
+              << (old != files.end() ? "; the old list is " + backupName(name) : "") << '\n';
     return 0;
 }
 

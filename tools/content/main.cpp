@@ -15,6 +15,8 @@
 
 namespace fs = std::filesystem;
 using namespace mq::content;
+using mq::MaxPictureHeight;
+using mq::MaxPictureWidth;
 using mq::PicturePlaceSize;
 using mq::PictureSetSize;
 
@@ -147,9 +149,10 @@ int importPicture(int argc, char** argv) {
             o.background = *n;
         } else {
             const auto x = v.find('x');
-            auto w = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(0, x), 1, 140);
-            auto h = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(x + 1), 1, 160);
-            if (!w || !h) return badUsage("--max takes WxH, at most 140x160");
+            auto w = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(0, x), 1, MaxPictureWidth);
+            auto h = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(x + 1), 1, MaxPictureHeight);
+            if (!w || !h) return badUsage("--max takes WxH, at most " + std::to_string(MaxPictureWidth) + "x" +
+                                            std::to_string(MaxPictureHeight));
             o.maxWidth = *w;
             o.maxHeight = *h;
         }
@@ -228,7 +231,7 @@ int render(const std::string& dir, const std::string& out, int scale) {
         std::copy_n(bytes->begin() + 7, std::min<std::size_t>(bytes->size() - 7, PictureSetSize), data.begin());
         for (int p = 0; p < 6; ++p) {
             auto a = blockArt(std::span<const std::uint8_t>(data).subspan(static_cast<std::size_t>(PicturePlaceSize * p), PicturePlaceSize));
-            if (a && a->width > 0 && a->width <= 140 && a->height <= 160) pictures.push_back(*a);
+            if (a && a->width > 0 && a->width <= MaxPictureWidth && a->height <= MaxPictureHeight) pictures.push_back(*a);
         }
     }
     if (!pictures.empty()) {

@@ -12,10 +12,10 @@
 
 #include "content/content.h"
 #include "data/bank.h"
+#include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/image.h"
 #include "devices/screen.h"
-#include "menu/menu_files.h"
 #include "platform/directory.h"
 
 namespace mq::content {
@@ -254,7 +254,7 @@ std::string quoteTitles(const std::string& gameText, std::vector<Problem>& probl
     int n = 0;
     for (const std::string& title : textLines(gameText)) {
         const bool quoted = title.size() >= 2 && title.front() == '"' && title.back() == '"';
-        auto item = quoted ? std::optional<std::string>(title) : menu::itemText(title);
+        auto item = quoted ? std::optional<std::string>(title) : itemText(title);
         if (!item) {
             problems.push_back({"titles.txt", "title " + std::to_string(n), "line " + std::to_string(n + 1),
                                 "a double quote in a title that needs quotes (a comma or outer blanks) cannot be read back"});
@@ -441,7 +441,7 @@ std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Prob
 
     for (const auto& [name, text] : s.textFiles) files[name] = text;
 
-    const menu::Bytes his = menu::emptyHighScoresBytes();
+    const Bytes his = emptyHighScoresBytes();
     files["his.txt"] = std::string(his.begin(), his.end());
     return files;
 }

@@ -5,16 +5,16 @@
 #include <span>
 #include <string>
 
+#include "data/content_files.h"
 #include "game/game.h"
-#include "menu/menu_files.h"
 
-namespace mq::menu {
+namespace mq {
 
 // The picture of number n loaded from its set file into `place` (1106 bytes)
 // through the game's own loader: "" when it can be shown, else the problem
 // ("set1.dat does not exist", "picture 7 does not exist: place 1 of set1.dat
 // is empty", ...).
-std::string loadPicture(Game& g, int n, std::span<std::uint8_t> place);
+std::string checkPicture(Game& g, int n, std::span<std::uint8_t> place);
 
 // The longest word whose enlarged copy stays inside the playfield on the
 // left (k = 0) or right (k = 1) side.
@@ -25,4 +25,4 @@ int longestLargeWord(int k);
 // quiz modes 0 and 1, then word lengths when "Large words" is on.
 std::string checkListForGame(Game& g, const WordListData& list);
 
-}  // namespace mq::menu
+}  // namespace mq

@@ -1,5 +1,5 @@
-// Readers and writers of the menu's files, over the game's own item reader.
-#include "menu/menu_files.h"
+// Readers and writers of the game directory's content files, over the game's own item reader.
+#include "data/content_files.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "devices/files.h"
 #include "devices/text.h"
 
-namespace mq::menu {
+namespace mq {
 
 namespace {
 
@@ -168,7 +168,7 @@ TitlesRead parseTitles(const Bytes& file) {
     ItemReader in(view(file));
     for (int t = 0; t < TopicCount; ++t) {
         if (!in.readString(r.titles[static_cast<std::size_t>(t)])) {
-            r.result = unreadable(TitlesFile, "holds only " + std::to_string(t) + " of the 8 titles");
+            r.result = unreadable(TitlesFile, "holds only " + std::to_string(t) + " of the " + std::to_string(TopicCount) + " titles");
             return r;
         }
     }
@@ -218,7 +218,7 @@ WordListRead parseWordList(const Bytes& file, const std::string& name) {
     i16 lastEntry = 0;
     if (!number(lastEntry, 3) || !number(r.list.quizMode, 3) || !number(r.list.magnifyWords, 3)) return r;
     if (lastEntry >= MaxEntries) {
-        r.result = unreadable(name, "has more than 20 entries");
+        r.result = unreadable(name, "has more than " + std::to_string(MaxEntries) + " entries");
         return r;
     }
     if (lastEntry < -1) {
@@ -249,7 +249,7 @@ WordListRead readWordListFile(Platform& p, int topic) {
 
 std::string checkWordList(const WordListData& list) {
     if (list.entries.empty()) return "The list needs at least one entry";
-    if (list.entries.size() > MaxEntries) return "The list has more than 20 entries";
+    if (list.entries.size() > MaxEntries) return "The list has more than " + std::to_string(MaxEntries) + " entries";
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         for (int k = 0; k < 2; ++k) {
             std::string why = checkWord(list.entries[i].word[static_cast<std::size_t>(k)]);
@@ -288,7 +288,7 @@ HighScoresRead parseHighScores(const Bytes& file) {
         bool overflow = false;
         auto k = static_cast<std::size_t>(i);
         if (!in.readString(r.initials[k]) || !in.readInteger(r.score[k], overflow)) {
-            r.result = unreadable(HighScoresFile, "holds fewer than the 10 items of the table");
+            r.result = unreadable(HighScoresFile, "holds fewer than the " + std::to_string(2 * HighScoreCount) + " items of the table");
             return r;
         }
         if (overflow) {
@@ -314,6 +314,11 @@ Bytes emptyHighScoresBytes() {
 
 // ---------------------------------------------------------------- saving --
 
+std::string backupName(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".bak";
+}
+
 std::string saveFile(Platform& p, const std::string& name, const Bytes& data) {
     switch (p.writeFile(name, data)) {
         case FileStatus::Ok:
@@ -327,4 +332,4 @@ std::string saveFile(Platform& p, const std::string& name, const Bytes& data) {
     }
 }
 
-}  // namespace mq::menu
+}  // namespace mq

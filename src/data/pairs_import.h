@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "data/content_files.h"
 #include "data/editor_text.h"
-#include "menu/menu_files.h"
 
-namespace mq::menu {
+namespace mq {
 
 enum class HeaderLine { Guess, Yes, No };
 
@@ -33,4 +33,4 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header = HeaderLine::Guess
 // and large words stay.
 WordListData withPairs(const WordListData& list, const PairsRead& pairs);
 
-}  // namespace mq::menu
+}  // namespace mq

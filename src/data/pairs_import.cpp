@@ -1,11 +1,11 @@
 // Pairs from CSV or tab-separated text.
-#include "menu/pairs_import.h"
+#include "data/pairs_import.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-namespace mq::menu {
+namespace mq {
 
 namespace {
 
@@ -200,4 +200,4 @@ WordListData withPairs(const WordListData& list, const PairsRead& pairs) {
     return out;
 }
 
-}  // namespace mq::menu
+}  // namespace mq

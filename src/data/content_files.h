@@ -1,7 +1,8 @@
-// The files the menu program reads and writes: "parms.dat", "titles.txt",
-// the word lists and "his.txt". Readers never end the program: a file that
-// cannot be read gives a message instead, and the menu then leaves it alone.
-// Writers produce files that the game's own readers read back unchanged.
+// The files of a game directory that the menu program and the content tool
+// read and write: "parms.dat", "titles.txt", the word lists and "his.txt".
+// Readers never end the program: a file that cannot be read gives a message
+// instead, and the menu then leaves it alone. Writers produce files that the
+// game's own readers read back unchanged.
 #pragma once
 
 #include <array>
@@ -11,17 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "data/limits.h"
 #include "game/game.h"
 #include "platform/platform.h"
 
-namespace mq::menu {
+namespace mq {
 
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr int MaxWordLength = 15;   // longer words cannot be centred in a question
-constexpr int MaxTitleLength = 38;  // fits the level header with its two blanks
-constexpr int TopicCount = 8;
-constexpr int HighScoreCount = 5;
 
 inline const char* const SettingsFile = "parms.dat";
 inline const char* const TitlesFile = "titles.txt";
@@ -121,8 +118,11 @@ Bytes emptyHighScoresBytes();  // five entries of no initials and 0, as the game
 
 // ---------------------------------------------------------------- saving --
 
+// The backup name of a converted or replaced file: "title3.bak".
+std::string backupName(const std::string& name);
+
 // Writes a whole file through the platform (which replaces it atomically);
 // "" on success, else a line saying what went wrong.
 std::string saveFile(Platform& p, const std::string& name, const Bytes& data);
 
-}  // namespace mq::menu
+}  // namespace mq

@@ -1,36 +1,35 @@
 // Checks of a word list against the game directory's picture sets and the
 // question's screen layout.
-#include "menu/list_checks.h"
+#include "data/list_checks.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "data/image.h"
-#include "devices/screen.h"
-#include "game/control.h"
+#include "data/pictures.h"
 #include "quiz/question.h"
 
-namespace mq::menu {
+namespace mq {
 
-std::string loadPicture(Game& g, int n, std::span<std::uint8_t> place) {
-    const std::string file = "set" + std::to_string(n / 6) + ".dat";
+std::string checkPicture(Game& g, int n, std::span<std::uint8_t> place) {
+    const std::string file = pictureSetFileName(n / 6);
     std::vector<std::uint8_t> set(PictureSetSize, 0);
-    try {
-        loadImage(g, file, set);
-    } catch (const FatalError& e) {
-        if (e.message == "File not found") return file + " does not exist";
-        if (e.message == "Bad file mode") return file + " is not a picture set";
-        if (e.message == "Input past end") return file + " is cut short";
-        return file + ": " + e.message;
+    if (const std::string error = readPictureSet(g, n / 6, set); !error.empty()) {
+        if (error == "File not found") return file + " does not exist";
+        if (error == "Bad file mode") return file + " is not a picture set";
+        if (error == "Input past end") return file + " is cut short";
+        return file + ": " + error;
     }
-    const auto from = set.begin() + (n % 6) * PicturePlaceSize;
-    std::copy(from, from + PicturePlaceSize, place.begin());
-    const int w = spriteWidth(place), h = spriteHeight(place);
+    const auto from = picturePlace(set, n);
+    std::copy(from.begin(), from.end(), place.begin());
     const std::string which = "picture " + std::to_string(n);
-    if (w == 0 || h == 0)
-        return which + " does not exist: place " + std::to_string(n % 6) + " of " + file + " is empty";
-    if (w > 140 || h > 160 || spriteBlockSize(w, h) > PicturePlaceSize) return which + " is too large for the question";
-    return "";
+    switch (pictureShape(place).fit) {
+        case PictureFit::Fits:
+            return "";
+        case PictureFit::Empty:
+            return which + " does not exist: place " + std::to_string(n % 6) + " of " + file + " is empty";
+        default:
+            return which + " is too large for the question";
+    }
 }
 
 int longestLargeWord(int k) {
@@ -48,7 +47,7 @@ std::string checkListForGame(Game& g, const WordListData& list) {
         const std::string entry = "Entry " + std::to_string(i + 1) + ": ";
         for (std::size_t k = 0; k < 2; ++k) {
             if ((list.quizMode == 0 || list.quizMode == 1) && e.picture[k] >= 0) {
-                why = loadPicture(g, e.picture[k], place);
+                why = checkPicture(g, e.picture[k], place);
                 if (!why.empty()) return entry + why;
             }
             // In quiz mode 3 a left word may also be shown on the right.
@@ -61,4 +60,4 @@ std::string checkListForGame(Game& g, const WordListData& list) {
     return "";
 }
 
-}  // namespace mq::menu
+}  // namespace mq

@@ -1,0 +1,195 @@
+// The mazes, checked with the game's own code: each is walked on a level
+// screen drawn the way the game draws it, with the game's turning grid and
+// probe points, and every prize cell the placement rule can choose is tried.
+#include <algorithm>
+#include <set>
+
+#include "actors/chasers.h"
+#include "actors/player.h"
+#include "content/check_kit.h"
+#include "data/bank.h"
+#include "devices/screen.h"
+#include "game/control.h"
+#include "playfield/levelscreen.h"
+
+namespace mq::content::checks {
+
+namespace {
+
+bool floorRect(const Game& g, int x1, int y1, int x2, int y2) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (pointColor(g, x, y) != 0) return false;
+    return true;
+}
+
+// The level screen drawn by the game itself. A header figure that does not
+// fit stops the drawing after the maze (its own check reports it).
+void drawLevel(Game& g, int maze) {
+    g.level = static_cast<i16>(maze);
+    g.topicTitle.clear();
+    try {
+        drawLevelScreen(g);
+    } catch (const FatalError&) {
+    }
+}
+
+struct PlayerWalk {
+    std::vector<Segment> segments;
+    std::set<std::pair<int, int>> nodes;
+    bool exit = false;
+};
+
+PlayerWalk walkPlayer(const Game& g, Point start, Checker& ck, const std::string& item) {
+    PlayerWalk w;
+    std::vector<Point> todo{start};
+    w.nodes.insert({start.x, start.y});
+    std::set<std::string> reported;
+    while (!todo.empty()) {
+        const Point p = todo.back();
+        todo.pop_back();
+        for (int d = 1; d <= 4; ++d) {
+            const Point probe = playerProbe(d, p.x, p.y);
+            if (pointColor(g, probe.x, probe.y) == Wall) continue;
+            Segment s{p, d, {}};
+            Point q = p;
+            for (int n = 0; n < 200; ++n) {
+                q = {q.x + 2 * Dx[d], q.y + 2 * Dy[d]};
+                s.moves.push_back(q);
+                if (q.x < 16) {
+                    w.exit = true;
+                    break;
+                }
+                if (!floorRect(g, q.x + 1, q.y - 1, q.x + 16, q.y + 12)) {
+                    const std::string key = at(p.x, p.y) + DirName[d];
+                    if (reported.insert(key).second)
+                        ck.error("mz.dat", item, "player from " + at(p.x, p.y) + " " + DirName[d],
+                                 "the figure meets a wall off the turning grid at " + at(q.x, q.y));
+                    s.moves.clear();
+                    break;
+                }
+                if (aligned(q.x, q.y)) {
+                    if (w.nodes.insert({q.x, q.y}).second) todo.push_back(q);
+                    break;
+                }
+            }
+            if (!s.moves.empty()) w.segments.push_back(std::move(s));
+        }
+    }
+    return w;
+}
+
+void walkChasers(Game& g, Checker& ck, const std::string& item) {
+    std::vector<Point> todo{{31, 171}, {279, 35}};
+    std::set<std::pair<int, int>> seen{{31, 171}, {279, 35}};
+    std::set<std::string> reported;
+    while (!todo.empty()) {
+        const Point p = todo.back();
+        todo.pop_back();
+        g.chaserX[0] = static_cast<i16>(p.x);
+        g.chaserY[0] = static_cast<i16>(p.y);
+        bool open = false;
+        for (int d = 1; d <= 4; ++d) {
+            g.chaserX[0] = static_cast<i16>(p.x);
+            g.chaserY[0] = static_cast<i16>(p.y);
+            if (!chaserWayOpen(g, 0, d)) continue;
+            open = true;
+            for (int step : {2, 4, 8}) {
+                Point q = p;
+                for (int n = 0; n < 200; ++n) {
+                    q = {q.x + step * Dx[d], q.y + step * Dy[d]};
+                    // The chaser's block without its blank first column.
+                    if (!floorRect(g, q.x + 1, q.y, q.x + 15, q.y + 12)) {
+                        const std::string key = at(p.x, p.y) + DirName[d];
+                        if (reported.insert(key).second)
+                            ck.error("mz.dat", item, "chaser from " + at(p.x, p.y) + " " + DirName[d],
+                                     "the chaser meets a wall off the turning grid at " + at(q.x, q.y) + " (step " + std::to_string(step) + ")");
+                        break;
+                    }
+                    if (aligned(q.x, q.y)) {
+                        if (seen.insert({q.x, q.y}).second) todo.push_back(q);
+                        break;
+                    }
+                }
+            }
+        }
+        if (!open) ck.error("mz.dat", item, "chaser at " + at(p.x, p.y), "a chaser there has no open way (trapped)");
+    }
+}
+
+bool figureOnPrize(const Game& g, Point q, int bx, int by) {
+    for (int y = std::max(q.y - 1, by + 2); y <= std::min(q.y + 12, by + 14); ++y)
+        for (int x = std::max(q.x + 1, bx); x <= std::min(q.x + 16, bx + 15); ++x)
+            if (pointColor(g, x, y) != 0) return true;
+    return false;
+}
+
+}  // namespace
+
+Contact meetPrize(const Game& g, const Segment& s, int px, int py) {
+    const int bx = 8 * px, by = 8 * py;
+    // A walk that starts on the prize comes from its own cell (the prize is
+    // gone by then) or from a place whose way in was already judged.
+    if (figureOnPrize(g, s.from, bx, by)) return Contact::None;
+    for (const Point& q : s.moves) {
+        // The figure is drawn before the probe is read.
+        if (figureOnPrize(g, q, bx, by)) return Contact::Smudged;
+        const Point probe = playerProbe(s.direction, q.x, q.y);
+        if (pointColor(g, probe.x, probe.y) == Prize) {
+            const bool inside = bx < probe.x && probe.x < bx + 15 && by < probe.y && probe.y < by + 13;
+            return inside ? Contact::Touched : Contact::Outside;
+        }
+    }
+    return Contact::None;
+}
+
+void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck) {
+    const std::string item = "maze " + std::to_string(m);
+    drawLevel(g, m);
+    if (!floorRect(g, 280, 170, 295, 183)) ck.error("mz.dat", item, "player start (279,171)", "the start cell is not floor");
+    if (!floorRect(g, 32, 171, 46, 183)) ck.error("mz.dat", item, "chaser entry (31,171)", "the entry cell is not floor");
+    if (!floorRect(g, 280, 35, 294, 47)) ck.error("mz.dat", item, "chaser entry (279,35)", "the entry cell is not floor");
+
+    const PlayerWalk walk = walkPlayer(g, {279, 171}, ck, item);
+    if (!walk.exit) ck.error("mz.dat", item, "block column 3", "no opening on the left that the player can reach from the start");
+    walkChasers(g, ck, item);
+
+    // Prize cells of the placement rule whose two test pixels read 0.
+    const int columns[] = {4, 7, 10, 13, 16, 19, 23, 26, 29, 32, 35};
+    const int rows[] = {4, 6, 8, 11, 13, 15, 18, 21, 23, 25};
+    int acceptable = 0;
+    Game withPrize(*g.platform);
+    withPrize.bank = g.bank;
+    for (int X : columns)
+        for (int Y : rows) {
+            if ((X == 35 && Y == 21) || pointColor(g, 8 * X + 4, 8 * Y + 4) != 0 || pointColor(g, 8 * X + 4, 8 * Y + 12) != 0) continue;
+            ++acceptable;
+            const std::string cell = "prize cell " + at(X, Y);
+            if (!floorRect(g, 8 * X, 8 * Y, 8 * X + 15, 8 * Y + 14)) {
+                ck.error("mz.dat", item, cell, "the prize's area (" + std::to_string(8 * X) + "," + std::to_string(8 * Y) + ")-(" +
+                                                   std::to_string(8 * X + 15) + "," + std::to_string(8 * Y + 14) + ") is not all floor");
+                continue;
+            }
+            if (!prizesUsable) continue;
+            bool touched = false, bad = false;
+            for (int look : {bank::PrizeSprite, bank::PrizeFlashSprite}) {
+                withPrize.screen = g.screen;
+                putSprite(withPrize, 8 * X, 8 * Y + 2, bank::sprite(g, look), PutAction::Copy);
+                for (const Segment& s : walk.segments) {
+                    const Contact c = meetPrize(withPrize, s, X, Y);
+                    if (c == Contact::Touched) touched = true;
+                    if ((c == Contact::Smudged || c == Contact::Outside) && !bad) {
+                        bad = true;
+                        ck.error("mz.dat", item, cell, std::string("the player walking ") + DirName[s.direction] + " from " + at(s.from.x, s.from.y) +
+                                                           (c == Contact::Smudged ? " runs over the prize before its probe touches it"
+                                                                                  : " reads colour 3 outside the prize's touch box"));
+                    }
+                }
+            }
+            if (!touched && !bad) ck.error("mz.dat", item, cell, "the player cannot reach the prize there");
+        }
+    if (acceptable < 12)
+        ck.error("mz.dat", item, "prize cells", std::to_string(acceptable) + " acceptable prize cells, at least 12 are needed");
+}
+
+}  // namespace mq::content::checks

@@ -1,0 +1,234 @@
+// The text files, read with the game's own item reader: the word lists (with
+// the pictures they name), "titles.txt" and "his.txt". A file saved by a text
+// editor is reported and checked further in its converted form.
+#include <array>
+#include <optional>
+
+#include "content/check_kit.h"
+#include "content/tool_platform.h"
+#include "data/content_files.h"
+#include "data/editor_text.h"
+#include "data/pictures.h"
+#include "devices/files.h"
+#include "quiz/question.h"
+
+namespace mq::content::checks {
+
+namespace {
+
+bool wellFormedInteger(const std::string& text) {
+    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    return i < text.size() && text.find_first_not_of("0123456789", i) == std::string::npos;
+}
+
+std::string shown(const std::string& bytes) { return "\"" + gameTextToUtf8(bytes) + "\""; }
+
+// The menu's rule: every character one the font draws (or the blank).
+bool printable(const std::string& word, std::string& bad) {
+    const std::size_t i = firstUnshown(word);
+    if (i == std::string::npos) return true;
+    bad = gameTextToUtf8(word.substr(i, 1));
+    return false;
+}
+
+class Items {
+public:
+    Items(const std::string& data, std::string file, Checker& ck) : data_(data), file_(std::move(file)), ck_(ck) {}
+    bool string(const std::string& what, std::string& out) {
+        ItemReader r(data_, pos_);
+        if (!r.readString(out)) {
+            ck_.error(file_, what, "item " + std::to_string(count_ + 1), "missing: the file ends (\"Input past end\")");
+            return false;
+        }
+        pos_ = r.position();
+        ++count_;
+        return true;
+    }
+    bool integer(const std::string& what, int& out) {
+        std::string text;
+        ItemReader peek(data_, pos_);
+        if (!peek.readString(text)) {
+            ck_.error(file_, what, "item " + std::to_string(count_ + 1), "missing: the file ends (\"Input past end\")");
+            return false;
+        }
+        ItemReader r(data_, pos_);
+        i16 v = 0;
+        bool overflow = false;
+        r.readInteger(v, overflow);
+        pos_ = r.position();
+        ++count_;
+        if (overflow) {
+            ck_.error(file_, what, "item " + std::to_string(count_), shown(text) + " is outside -32768 to 32767 (\"Overflow\")");
+            return false;
+        }
+        if (!wellFormedInteger(text)) {
+            ck_.error(file_, what, "item " + std::to_string(count_), shown(text) + " is not a number (the items are out of step?)");
+            return false;
+        }
+        out = v;
+        return true;
+    }
+    bool more() {
+        std::string s;
+        ItemReader r(data_, pos_);
+        while (r.readString(s))
+            if (!s.empty()) return true;
+        return false;
+    }
+
+private:
+    std::string data_;
+    std::size_t pos_ = 0;
+    int count_ = 0;
+    std::string file_;
+    Checker& ck_;
+};
+
+// The picture sets of the files, each loaded once through the game's loader.
+struct PictureFiles {
+    const std::map<std::string, std::string>& files;
+    std::map<int, std::optional<std::array<std::uint8_t, PictureSetSize>>> sets;
+
+    // Problem text for picture n, or "" when it is fine.
+    std::string problem(int n) {
+        const int set = n / 6;
+        if (!sets.count(set)) {
+            std::optional<std::array<std::uint8_t, PictureSetSize>> area;
+            if (files.count(pictureSetFileName(set))) {
+                ToolPlatform p(files);
+                Game lg(p);
+                if (readPictureSet(lg, set, lg.pictureSet).empty()) area = lg.pictureSet;
+            }
+            sets[set] = area;
+        }
+        const auto& area = sets[set];
+        if (!area) return "its set file " + pictureSetFileName(set) + " is missing or not a memory image";
+        const PictureShape shape = pictureShape(picturePlace(*area, n));
+        const std::string which = "picture " + std::to_string(n);
+        switch (shape.fit) {
+            case PictureFit::Overflows:
+                return which + " does not fit its " + std::to_string(PicturePlaceSize) + "-byte place";
+            case PictureFit::Empty:
+                return which + " does not exist (empty place)";
+            case PictureFit::TooLarge:
+                return which + " is " + std::to_string(shape.width) + " x " + std::to_string(shape.height) + ", at most " +
+                       std::to_string(MaxPictureWidth) + " x " + std::to_string(MaxPictureHeight) + " fits the screen";
+            case PictureFit::Fits:
+                break;
+        }
+        return "";
+    }
+};
+
+// The bytes of a text file as the game would read them once converted: a
+// file saved by a text editor is reported (the game reads it wrongly) and
+// checked further in its converted form, so the other problems are real ones.
+std::string convertedText(const std::string& name, const std::string& bytes, Checker& ck) {
+    const std::string signs = editorTextSigns(bytes);
+    if (signs.empty()) return bytes;
+    ck.error(name, "", "", "saved by a text editor (" + signs + "), which the game reads wrongly; convert it with "
+             "\"mazequiz-content convert " + name + "\" or in the menu (Topics); the rules are checked on the converted text");
+    const GameText converted = utf8ToGameText(bytes);
+    for (const TextProblem& p : converted.problems)
+        ck.error(name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column), p.message);
+    return converted.bytes;
+}
+
+void checkWordListFile(int t, const std::map<std::string, std::string>& files, PictureFiles& pictures, Checker& ck) {
+    const std::string name = topicFileName(t);
+    auto it = files.find(name);
+    if (it == files.end()) {
+        ck.error(name, "", "", "missing (\"File not found\")");
+        return;
+    }
+    Items items(convertedText(name, it->second, ck), name, ck);
+    int last = 0, mode = 0, magnify = 0;
+    if (!items.integer("lastEntry", last) || !items.integer("quizMode", mode) || !items.integer("magnifyWords", magnify)) return;
+    if (last < 0 || last > MaxLastEntry) {
+        ck.error(name, "lastEntry", "", std::to_string(last) + " is outside 0 to " + std::to_string(MaxLastEntry));
+        return;
+    }
+    if (mode < 0 || mode > 3) ck.warn(name, "quizMode", "", std::to_string(mode) + " is none of the modes 0 to 3");
+    for (int i = 0; i <= last; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const std::string entry = "entry " + std::to_string(i) + (k ? " right" : " left");
+            std::string word;
+            int picture = 0;
+            if (!items.string(entry + " word", word) || !items.integer(entry + " picture", picture)) return;
+            std::string bad;
+            if (word.size() > MaxWordLength)
+                ck.error(name, entry, shown(word), std::to_string(word.size()) + " characters, a word has at most " + std::to_string(MaxWordLength));
+            if (word.empty()) ck.warn(name, entry, "", "empty word");
+            if (!printable(word, bad)) ck.error(name, entry, shown(word), "'" + bad + "' is not in the game's character set");
+            // In mode 3 a left word can also be shown on the right.
+            const int length = static_cast<int>(word.size());
+            if (magnify && ((k == 0 && !magnifiedWordFits(length, LeftWordColumn)) ||
+                            ((k == 1 || mode == 3) && !magnifiedWordFits(length, RightWordColumn))))
+                ck.warn(name, entry, shown(word), "magnified, this word paints outside the playfield");
+            if (picture >= 0 && (mode == 0 || mode == 1)) {
+                const std::string p = pictures.problem(picture);
+                if (!p.empty()) ck.error(name, entry, "picture " + std::to_string(picture), p);
+            }
+            if (picture >= 0 && mode == 2)
+                ck.warn(name, entry, "picture " + std::to_string(picture), "quiz mode 2 loads no pictures but shows an old one for this number; use -1");
+        }
+    }
+    if (items.more()) ck.warn(name, "", "after entry " + std::to_string(last), "more items follow that the game does not read (lastEntry too small?)");
+}
+
+// The titles, read as the game reads items and compared with the lines the
+// author wrote.
+void checkTitles(const std::string& bytes, Checker& ck) {
+    const std::string titlesText = convertedText(TitlesFile, bytes, ck);
+    Items items(titlesText, TitlesFile, ck);
+    // The game stops reading at a byte 26.
+    const std::vector<std::string> titleLines = textLines(titlesText.substr(0, titlesText.find('\x1a')));
+    for (int t = 0; t < TopicCount; ++t) {
+        std::string title, bad;
+        const std::string item = "title " + std::to_string(t);
+        if (!items.string(item, title)) break;
+        // The game reads items, the author wrote lines: each must give the other.
+        if (static_cast<std::size_t>(t) < titleLines.size()) {
+            std::string meant = titleLines[static_cast<std::size_t>(t)];
+            if (meant.size() >= 2 && meant.front() == '"' && meant.back() == '"') meant = meant.substr(1, meant.size() - 2);
+            if (title != meant)
+                ck.error(TitlesFile, item, "line " + std::to_string(t + 1),
+                         shown(meant) + " reads back as " + shown(title) +
+                             " (a title with a comma or outer blanks goes between double quotes)");
+        }
+        if (title.size() > MaxTitleLength)
+            ck.error(TitlesFile, item, shown(title),
+                     std::to_string(title.size()) + " characters, a title has at most " + std::to_string(MaxTitleLength));
+        if (!printable(title, bad)) ck.error(TitlesFile, item, shown(title), "'" + bad + "' is not in the game's character set");
+    }
+}
+
+// The score table only has to read: initials and a score for each place.
+void checkHighScores(const std::string& bytes, Checker& ck) {
+    Items items(bytes, HighScoresFile, ck);
+    for (int i = 0; i < HighScoreCount; ++i) {
+        std::string initials;
+        int score = 0;
+        const std::string entry = "entry " + std::to_string(i);
+        if (!items.string(entry + " initials", initials) || !items.integer(entry + " score", score)) break;
+    }
+}
+
+}  // namespace
+
+void checkTextFiles(const std::map<std::string, std::string>& files, Checker& ck) {
+    if (auto it = files.find(TitlesFile); it == files.end())
+        ck.error(TitlesFile, "", "", "missing (\"File not found\")");
+    else
+        checkTitles(it->second, ck);
+
+    PictureFiles pictures{files, {}};
+    for (int t = 0; t < TopicCount; ++t) checkWordListFile(t, files, pictures, ck);
+
+    if (auto it = files.find(HighScoresFile); it == files.end())
+        ck.error(HighScoresFile, "", "", "missing: the first game over stops with \"File not found\"");
+    else
+        checkHighScores(it->second, ck);
+}
+
+}  // namespace mq::content::checks
