@@ -708,6 +708,14 @@ TEST_F(Menu, PairsFromAFileTakeThePlaceOfTheEntriesAndAreSaved) {
     ASSERT_TRUE(run(g2));
     EXPECT_EQ(p.fileText("title1.txt"),
               " 1 \r\n 2 \r\n 0 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\"vert, clair\"\r\n-1 \r\ngreen\r\n-1 \r\n\x1a");
+
+    // The line above the pairs says all it has to, over two rows.
+    Game g3(p);
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter});
+    shown = screenWhenKeysRunOut(g3);
+    const std::size_t summary = shown.find(" 2 pairs, first line skipped as a ");
+    EXPECT_NE(summary, std::string::npos) << shown;
+    EXPECT_EQ(shown.find("\n header ", summary), summary + 40) << shown;
 }
 
 TEST_F(Menu, SaveIsRefusedForAPictureThatDoesNotExist) {
@@ -824,6 +832,22 @@ TEST_F(Menu, ReadOnlyTeachersFilesShowReadOnlyAndSayWhoMayChangeThem) {
     EXPECT_EQ(p.files["parms.dat"], parms);
     EXPECT_EQ(p.files["title0.txt"], words);
     EXPECT_EQ(p.files["his.txt"], scores);
+}
+
+TEST_F(Menu, MoreLinesMarkersStandApartFromTheLines) {
+    std::string list = " 19 \r\n 2 \r\n 0 \r\n";
+    for (int i = 1; i <= 20; ++i) list += "word" + std::to_string(i) + "\r\n-1 \r\nother\r\n-1 \r\n";
+    p.setFile("title0.txt", list + "\x1a");
+    keys({KeyDown, KeyDown, Enter, Enter});
+    screenWhenKeysRunOut();
+    std::string bottom = screenRow(g, menu::ListBottom);
+    EXPECT_EQ(bottom.substr(37), "  v") << bottom;  // column 38 of the line, the bar's end, the marker
+    Game end(p);
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd});
+    screenWhenKeysRunOut(end);
+    const std::string top = screenRow(end, menu::ListTop);
+    EXPECT_EQ(top.substr(37), "  ^") << top;
+    EXPECT_EQ(screenRow(end, menu::ListBottom).substr(39), " ");
 }
 
 TEST_F(Menu, HowToPlayAndHonestLabels) {

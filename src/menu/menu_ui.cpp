@@ -121,8 +121,16 @@ void MenuUi::drawList(const std::vector<std::string>& lines, ListView& view) {
         put(ListTop + r, 2, padded(lines[static_cast<std::size_t>(i)], LastColumn - 2));
         if (i == view.selected) putSprite(g_, 0, 8 * (ListTop + r - 1), bar_, PutAction::Xor);
     }
-    if (view.top > 0) put(ListTop, LastColumn, "^");
-    if (view.top + ListRows < count) put(ListBottom, LastColumn, "v");
+    // The markers of more lines above and below go in column 40, right of the
+    // chosen line's bar, so that they never touch a line's last character.
+    // (The cursor then moves on a row; these rows are far from the bottom,
+    // so nothing scrolls.)
+    const auto marker = [&](int row, std::string_view text) {
+        locate(g_, row, LastColumn + 1);
+        printText(g_, text);
+    };
+    if (view.top > 0) marker(ListTop, "^");
+    if (view.top + ListRows < count) marker(ListBottom, "v");
 }
 
 bool MenuUi::move(ListView& view, const std::string& k, int count) {

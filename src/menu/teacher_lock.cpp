@@ -140,7 +140,7 @@ void setPin(MenuKit& ui, std::string& record) {
         return;
     }
     record = newPinRecord(pin);
-    ui.setStatus("PIN set: it is asked before Settings, Topics and clearing scores (after Save)");
+    ui.setStatus("PIN set: asked before Settings, Topics and clearing scores (after Save)");
 }
 
 }  // namespace mq::menu

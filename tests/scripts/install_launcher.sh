@@ -65,7 +65,10 @@ XDG_DATA_HOME=$WORK/xdg mazequiz --headless --until 1 > /dev/null 2>&1 || fail "
 [ -e "$WORK/relative" ] && fail "a relative XDG_DATA_HOME was used"
 
 if command -v desktop-file-validate > /dev/null; then
-    out=$(desktop-file-validate "$PREFIX/share/applications/mazequiz.desktop" 2>&1)
+    # The entry is in two main categories, Game and Education, on purpose: the
+    # validator's hint that it may show in both menus is all it may say.
+    out=$(desktop-file-validate "$PREFIX/share/applications/mazequiz.desktop" 2>&1 |
+        grep -v 'hint: value "Game;KidsGame;Education;" for key "Categories" .* contains more than one main category')
     [ -z "$out" ] || fail "desktop-file-validate: $out"
 else
     echo "SKIP: desktop-file-validate missing (desktop-file-utils)"
