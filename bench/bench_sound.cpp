@@ -11,7 +11,7 @@
 
 #include "devices/sound.h"
 #include "game/game.h"
-#include "platform/speaker.h"
+#include "platform/host/speaker.h"
 #include "support/test_platform.h"
 
 namespace {

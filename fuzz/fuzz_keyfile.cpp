@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game/control.h"
-#include "platform/headless.h"
-#include "platform/keyfile.h"
+#include "platform/headless/headless.h"
+#include "platform/host/keyfile.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ void play(std::vector<mq::KeyEvent> events) {
             else p.advance(0);
             for (; next < events.size() && events[next].atNanos <= p.now(); ++next)
                 for (const auto& k : events[next].keyList())
-                    if (expected.size() < mq::HeadlessPlatform::TypeAheadSize) expected.push_back(k);
+                    if (expected.size() < mq::TypeAhead::Size) expected.push_back(k);
             if (p.bufferedKeys() != expected.size()) __builtin_trap();
             while (!expected.empty()) {
                 if (p.readKey() != expected.front()) __builtin_trap();

@@ -17,7 +17,7 @@
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
 #include "menu/teacher_lock.h"
-#include "platform/directory.h"
+#include "platform/host/directory.h"
 #include "support/test_platform.h"
 
 namespace mq {

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/directory.h"
-#include "platform/headless.h"
+#include "platform/host/directory.h"
+#include "platform/headless/headless.h"
 #include "scores/highscores.h"
 
 namespace mq {

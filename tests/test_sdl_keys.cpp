@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sdl_keys.h"
+#include "platform/desktop/sdl_keys.h"
 
 namespace mq {
 namespace {

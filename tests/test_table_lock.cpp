@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory.h"
+#include "platform/host/directory.h"
 #include "scores/highscores.h"
 #include "support/fixtures.h"
 

@@ -2,8 +2,8 @@
 // leaves to the browser.
 #include <gtest/gtest.h>
 
-#include "platform/key_strings.h"
-#include "platform/web_keys.h"
+#include "platform/host/key_strings.h"
+#include "platform/browser/web_keys.h"
 
 namespace mq {
 namespace {

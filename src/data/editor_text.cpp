@@ -6,7 +6,7 @@
 #include "data/wordlist.h"
 #include "devices/codepage.h"
 #include "devices/font.h"
-#include "report/utf8.h"
+#include "text/utf8.h"
 
 namespace mq {
 
@@ -22,28 +22,6 @@ std::string_view untilEndOfText(std::string_view s) {
 }
 
 }  // namespace
-
-Utf8Char decodeUtf8(std::string_view s, std::size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) return {c, 1};
-    std::size_t n = 0;
-    char32_t code = 0;
-    if (c >= 0xC2 && c <= 0xDF) n = 2, code = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3, code = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4, code = c & 0x07;
-    else return {};
-    if (i + n > s.size()) return {};
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return {};
-        code = (code << 6) | (b & 0x3F);
-    }
-    // Overlong forms, surrogates and values past Unicode are no UTF-8.
-    if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
-        (code >= 0xD800 && code <= 0xDFFF))
-        return {};
-    return {code, n};
-}
 
 std::string notUtf8Message(unsigned char byte) {
     return "byte " + std::to_string(byte) + " is not UTF-8 (save the file as UTF-8)";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "text/utf8.h"
 
 namespace mq {
 
@@ -21,13 +22,6 @@ struct TextProblem {
 };
 std::string describe(const TextProblem& p);  // "line 3, column 7: ..."
 
-// One UTF-8 sequence at byte `i` of `s`: its character and length in bytes,
-// or length 0 when the bytes there are no well-formed UTF-8.
-struct Utf8Char {
-    char32_t code = 0;
-    std::size_t length = 0;
-};
-Utf8Char decodeUtf8(std::string_view s, std::size_t i);
 // The problem text for a byte that is no UTF-8, and for a character the game
 // cannot show or that is a control character.
 std::string notUtf8Message(unsigned char byte);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/key_codes.h"
 #include "devices/keyboard.h"
 #include "game/game.h"
 
@@ -16,10 +17,10 @@ namespace mq::menu {
 inline const std::string KeyEnter = "\r";
 inline const std::string KeyEsc = "\x1b";
 inline const std::string KeyBackspace = "\b";
-inline const std::string KeyHome = std::string("\0G", 2);
-inline const std::string KeyEnd = std::string("\0O", 2);
-inline const std::string KeyPageUp = std::string("\0I", 2);
-inline const std::string KeyPageDown = std::string("\0Q", 2);
+inline const std::string KeyHome = keyString(PcKey::Home);
+inline const std::string KeyEnd = keyString(PcKey::End);
+inline const std::string KeyPageUp = keyString(PcKey::PageUp);
+inline const std::string KeyPageDown = keyString(PcKey::PageDown);
 
 // Text stays in columns 1..39: a character in column 40 moves the cursor to
 // the next row, which scrolls the screen on the two bottom rows.

@@ -4,7 +4,7 @@
 
 #include "data/content_files.h"
 #include "menu/menu_options.h"
-#include "report/utf8.h"
+#include "text/utf8.h"
 
 namespace mq::menu {
 

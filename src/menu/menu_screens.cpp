@@ -16,7 +16,7 @@
 #include "menu/settings_screen.h"
 #include "menu/teacher_lock.h"
 #include "menu/topic_editor.h"
-#include "report/utf8.h"
+#include "text/utf8.h"
 #include "platform/platform.h"
 
 namespace mq::menu {
@@ -67,7 +67,12 @@ void play(MenuKit& ui, MenuState& files) {
         if (cancelled) return;
         logEvent(g, "menuPlay", ",\"program\":" + jsonString(name));
         closeAllFiles(g);
-        g.platform->chainWith(name, arguments);
+        try {
+            g.platform->chainWith(name, arguments);
+        } catch (const UnstartableProgram& e) {
+            ui.setStatus("Cannot play: " + e.reason);
+            return;
+        }
         throw ProgramExit{0};  // chain() never comes back normally
     }
     ui.setStatus("Cannot play: the game program mazequiz is not in this directory");

@@ -98,16 +98,15 @@ public:
 
     // Starting another program in the game's place: does the program file
     // exist (the name already carries its extension), and start it. chain()
-    // does not return normally: it replaces the process or throws ProgramExit.
+    // does not return normally: it replaces the process or throws ProgramExit,
+    // or, while the game can still show it, UnstartableProgram when the
+    // system cannot start the file.
     virtual bool programExists(const std::string& name) = 0;
-    virtual void chain(const std::string& name) = 0;
+    void chain(const std::string& name) { chainWith(name, {}); }
     // The same with command-line arguments for the program (the menu's Play
     // passes the game its play log). A back end that cannot pass arguments
     // starts the program without them.
-    virtual void chainWith(const std::string& name, const std::vector<std::string>& arguments) {
-        (void)arguments;
-        chain(name);
-    }
+    virtual void chainWith(const std::string& name, const std::vector<std::string>& arguments) = 0;
 
     // Folders of the game directory (the play logs in "logs"): every regular
     // file of the folder, sorted by name (empty when there is no folder), and
@@ -127,6 +126,11 @@ public:
     // A fatal error has been shown on the screen and on standard error; the
     // desktop keeps it visible until a key or the window closes.
     virtual void fatalShown() = 0;
+
+    // The end of the run, whatever ended it: the back end completes its output
+    // files and closes its window. Returns the program's exit status: `status`,
+    // or 1 when an output file could not be written.
+    virtual int finish(int status) { return status; }
 };
 
 }  // namespace mq

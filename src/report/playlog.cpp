@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "report/utf8.h"
+#include "text/utf8.h"
 
 namespace mq::report {
 

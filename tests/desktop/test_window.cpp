@@ -12,8 +12,8 @@
 #include "devices/screen.h"
 #include "devices/text.h"
 #include "game/game.h"
-#include "platform/sdl_platform.h"
-#include "platform/sdl_present.h"
+#include "platform/desktop/sdl_platform.h"
+#include "platform/desktop/sdl_present.h"
 #include "support/fixtures.h"
 #include "x11_capture.h"
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "game/control.h"
+#include "platform/host/speaker.h"
 
 namespace mq::test {
 
@@ -59,15 +60,25 @@ ClockReading TestPlatform::timeOfDay() {
 }
 
 void TestPlatform::soundStep(int frequency, int units, bool background) {
-    // Foreground: wait for the playing step to end, then start this one.
-    if (now < soundBusyUntil) advance(soundBusyUntil - now);
-    sounds.push_back({now, frequency, units, background});
-    soundBusyUntil = now + units * soundUnitNanos();
+    // As the headless speaker: a foreground step waits for the playing one to
+    // end; a background step is queued and waits only while the queue is full.
+    if (!background) {
+        if (now < soundBusyUntil) advance(soundBusyUntil - now);
+    } else {
+        while (waitingStarts.size() >= static_cast<std::size_t>(SoundQueueSteps) && waitingStarts.front() > now)
+            advance(waitingStarts.front() - now);
+    }
+    while (!waitingStarts.empty() && waitingStarts.front() <= now) waitingStarts.pop_front();
+    const std::int64_t start = std::max(now, soundBusyUntil);
+    sounds.push_back({start, frequency, units, background});
+    if (start > now) waitingStarts.push_back(start);
+    soundBusyUntil = start + units * soundUnitNanos();
 }
 
 void TestPlatform::soundStop() {
     ++soundStops;
     soundBusyUntil = now;
+    waitingStarts.clear();
 }
 
 const std::vector<std::uint8_t>* TestPlatform::findFile(const std::string& name) const {
@@ -105,9 +116,8 @@ bool TestPlatform::programExists(const std::string& name) {
     return std::any_of(programs.begin(), programs.end(), [&](const std::string& p) { return lower(p) == lower(name); });
 }
 
-void TestPlatform::chain(const std::string& name) { chainWith(name, {}); }
-
 void TestPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
+    if (!chainRefusal.empty()) throw UnstartableProgram{chainRefusal};
     chained.push_back(name);
     chainArguments.push_back(arguments);
     throw ProgramExit{0};

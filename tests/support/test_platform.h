@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 
 namespace mq::test {
@@ -28,8 +29,10 @@ public:
     std::int64_t now = 0;
     ClockReading startTime{12, 0, 0, 0};
     std::int64_t pace = 5'000'000;          // one speedCount unit: 5 ms
-    std::int64_t clockReadCost = 2'500'000;  // each time-of-day reading: 2.5 ms
-    std::int64_t pollCost = 1'000'000;       // each empty key read or stick/button read: 1 ms
+    // Each time-of-day reading, and each empty key read or stick/button read:
+    // the headless runner's costs (2.5 ms, 1 ms).
+    std::int64_t clockReadCost = HeadlessPlatform::DefaultClockReadCost;
+    std::int64_t pollCost = HeadlessPlatform::PollCost;
     // Stop the run (throw ProgramExit{0}) once virtual time passes this; 0 = never.
     std::int64_t stopAtNanos = 0;
 
@@ -49,11 +52,13 @@ public:
     // Folders of the game directory: a file "logs/a.jsonl" of `files` is in folder "logs".
     std::vector<std::string> folders;
     std::vector<std::string> programs{"UTILITY.EXE"};
+    std::string chainRefusal;  // not empty: chain() finds the program unstartable, for this reason
     bool failWrites = false;   // writeFile reports DiskFull
     // Files this user may not change (writeFile reports ReadOnly), with their owner.
     std::map<std::string, std::string> readOnly;
     int fatalCount = 0;
-    std::int64_t soundBusyUntil = 0;  // end of the step now playing (foreground sequencing)
+    std::int64_t soundBusyUntil = 0;
+    std::deque<std::int64_t> waitingStarts;  // starts of the queued steps not yet begun  // end of the step now playing (foreground sequencing)
 
     const ScreenState* screen = nullptr;
 
@@ -72,7 +77,6 @@ public:
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
     std::optional<std::string> readOnlyBy(const std::string& name) override;
     bool programExists(const std::string& name) override;
-    void chain(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     std::vector<FolderFile> readFolder(const std::string& folder) override;
     bool makeFolder(const std::string& folder) override;

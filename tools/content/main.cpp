@@ -11,7 +11,7 @@
 
 #include "content/content.h"
 #include "devices/files.h"
-#include "platform/output_file.h"
+#include "platform/host/output_file.h"
 
 namespace fs = std::filesystem;
 using namespace mq::content;

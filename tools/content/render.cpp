@@ -11,7 +11,7 @@
 #include "data/image.h"
 #include "devices/screen.h"
 #include "game/control.h"
-#include "platform/png_writer.h"
+#include "platform/host/png_writer.h"
 #include "playfield/levelscreen.h"
 
 namespace mq::content {

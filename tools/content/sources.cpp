@@ -16,7 +16,7 @@
 #include "data/editor_text.h"
 #include "data/image.h"
 #include "devices/screen.h"
-#include "platform/directory.h"
+#include "platform/host/directory.h"
 
 namespace mq::content {
 

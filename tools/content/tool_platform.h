@@ -31,7 +31,7 @@ public:
     }
     FileStatus writeFile(const std::string&, const std::vector<std::uint8_t>&) override { return FileStatus::CannotCreate; }
     bool programExists(const std::string&) override { return false; }
-    void chain(const std::string&) override { throw ProgramExitRequest{}; }
+    void chainWith(const std::string&, const std::vector<std::string>&) override { throw ProgramExitRequest{}; }
     void playLog(const std::string&) override {}
     void fatalShown() override {}
     struct ProgramExitRequest {};

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory.h"
+#include "platform/host/directory.h"
 #include "report/playlog.h"
 #include "report/report_files.h"
 #include "report/results.h"

@@ -20,6 +20,7 @@
 
 #include "data/bank.h"
 #include "data/image.h"
+#include "devices/key_codes.h"
 #include "devices/screen.h"
 #include "game/control.h"
 #include "game/flow.h"
@@ -194,8 +195,8 @@ int main(int argc, char** argv) {
             }
             if (!p.keys.empty() || u(rng) > 0.08) return;
             double k = u(rng);
-            static const char* arrows[] = {"\0H", "\0P", "\0K", "\0M"};
-            if (k < 0.62) p.keys.push_back(std::string(arrows[rng() % 4], 2));
+            static const mq::PcKey arrows[] = {mq::PcKey::Up, mq::PcKey::Down, mq::PcKey::Left, mq::PcKey::Right};
+            if (k < 0.62) p.keys.push_back(mq::keyString(arrows[rng() % 4]));
             else if (k < 0.77) p.keys.push_back("\r");
             else if (k < 0.83) p.keys.push_back(" ");
             else if (k < 0.90) p.keys.push_back(std::string(1, static_cast<char>('A' + rng() % 26)));
@@ -203,7 +204,7 @@ int main(int argc, char** argv) {
             else if (k < 0.97) p.keys.push_back("y");
             else if (k < 0.972) p.keys.push_back("n");
             else if (k < 0.975) p.keys.push_back("\x1b");
-            else if (k < 0.99) p.keys.push_back(std::string("\0;", 2));  // F1: an extended key
+            else if (k < 0.99) p.keys.push_back(mq::keyString(mq::PcKey::F1));  // an extended key
             else p.keys.push_back(",");
         };
         int status = 0;

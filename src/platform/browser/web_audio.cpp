@@ -1,0 +1,69 @@
+#include "platform/browser/web_audio.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+// The page's audio clock in samples (48 kHz), continuous and never going back:
+// the AudioContext's time while it runs, the wall clock before and without it.
+EM_JS(double, mq_audio_clock, (), { return mqPage.audio.clock(); });
+// Whether the page plays sound now (the AudioContext runs).
+EM_JS(int, mq_audio_running, (), { return mqPage.audio.isRunning() ? 1 : 0; });
+// Plays `count` samples (-1..1) at `start` (samples on the audio clock).
+EM_JS(void, mq_audio_play, (const float* samples, int count, double start),
+      { mqPage.audio.play(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), start); });
+// Silences every block handed over and not yet played.
+EM_JS(void, mq_audio_silence, (), { mqPage.audio.silence(); });
+
+namespace mq {
+
+namespace {
+constexpr std::int64_t MaxSleepNanos = 40'000'000;  // wait in slices so the blocks keep coming (85 ms ahead)
+}
+
+void WebSpeaker::pump() {
+    const auto clock = static_cast<std::int64_t>(mq_audio_clock());
+    const bool audible = mq_audio_running() != 0;
+    // Behind the clock (the page was busy or in the background, or silent so
+    // far): the time between is lost, the render position moves up to the clock.
+    if (rendered_ < clock) {
+        rendered_ = clock;
+        schedule_.takeFinished(samplesToUnits(rendered_));
+    }
+    while (rendered_ < clock + AheadSamples) {
+        // The filters ring on a little after the last step: one more block.
+        tailBlocks_ = schedule_.empty() ? std::max(0, tailBlocks_ - 1) : 2;
+        if (audible && tailBlocks_ > 0) {
+            schedule_.render(synth_, rendered_, block_.data(), BlockSamples);
+            if (std::any_of(block_.begin(), block_.end(), [](std::int16_t v) { return v != 0; })) {
+                for (int i = 0; i < BlockSamples; ++i) floats_[i] = static_cast<float>(block_[i]) / 32768.0f;
+                mq_audio_play(floats_.data(), BlockSamples, static_cast<double>(rendered_));
+            }
+        }
+        rendered_ += BlockSamples;
+        schedule_.takeFinished(samplesToUnits(rendered_));
+    }
+}
+
+void WebSpeaker::step(int frequency, int units, bool background) {
+    if (units <= 0) return;
+    for (;;) {
+        pump();
+        // A step must be queued before the block holding its start is rendered.
+        const std::int64_t ahead = rendered_ + BlockSamples;
+        const std::int64_t target = schedule_.queueTarget(background, ahead);
+        if (ahead >= target) {
+            schedule_.place(frequency, units, samplesToUnits(rendered_));
+            return;
+        }
+        sleep_(std::min<std::int64_t>(MaxSleepNanos, (target - ahead) * 1'000'000'000LL / SpeakerSampleRate + 1));
+    }
+}
+
+void WebSpeaker::stop() {
+    pump();
+    schedule_.stopAt(samplesToUnits(rendered_));
+    mq_audio_silence();
+}
+
+}  // namespace mq

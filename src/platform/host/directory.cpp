@@ -1,0 +1,352 @@
+#include "platform/host/directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string_view>
+
+namespace mq {
+
+namespace {
+
+bool validName(const std::string& name) { return !name.empty() && name.find('/') == std::string::npos; }
+
+FileStatus statusOf(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+        case EIO:
+            return FileStatus::DiskFull;
+        default:
+            return FileStatus::CannotCreate;
+    }
+}
+
+// Write permission as the mode bits give it. root may write anything, so for
+// root a file counts as read-only when no write bit is set at all.
+bool writable(const std::string& path, const struct stat& st) {
+    if (::geteuid() == 0) return (st.st_mode & 0222) != 0;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+mode_t currentUmask() {
+    mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+}
+
+// The letters of a temporary file's random suffix: ones a system of file
+// names keeps apart.
+constexpr std::string_view SuffixChars = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// Ten of them from the kernel's random source: nobody can guess the next
+// temporary file's name.
+std::string randomSuffix() {
+    unsigned char bytes[10];
+    if (::getentropy(bytes, sizeof bytes) != 0) {
+        std::random_device rd;
+        for (auto& b : bytes) b = static_cast<unsigned char>(rd());
+    }
+    std::string s;
+    for (unsigned char b : bytes) s += SuffixChars[b % SuffixChars.size()];
+    return s;
+}
+
+// Is `entry` a temporary file of `name` ("<name>.tmp<pid>" of older versions
+// or "<name>.tmp<pid>.<suffix>")? Gives the pid of its writer.
+bool tempWriter(const std::string& entry, const std::string& name, long& pid) {
+    const std::string prefix = name + ".tmp";
+    if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) return false;
+    std::string rest = entry.substr(prefix.size());
+    std::size_t dot = rest.find('.');
+    std::string digits = rest.substr(0, dot);
+    if (dot != std::string::npos) {
+        std::string suffix = rest.substr(dot + 1);
+        if (suffix.empty() || suffix.find_first_not_of(SuffixChars) != std::string::npos)
+            return false;
+    }
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    pid = std::strtol(digits.c_str(), nullptr, 10);
+    return pid > 0;
+}
+
+// Removes the temporary files that earlier writes of the same file left
+// behind when their process was killed: only regular files (never a link),
+// owned by this user, whose writer no longer runs. A writer that still runs,
+// or one this process may not signal, keeps its file.
+void removeStaleTemps(const std::string& dirPath, const std::string& name) {
+    DIR* dir = ::opendir(dirPath.c_str());
+    if (!dir) return;
+    while (dirent* e = ::readdir(dir)) {
+        long pid = 0;
+        if (!tempWriter(e->d_name, name, pid) || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const std::string path = dirPath + "/" + e->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+// The first entry of `dirPath` whose name matches `name` ignoring case and
+// that `accept` takes. nullopt with errno set when the folder cannot be read,
+// with errno 0 when it holds no such entry.
+std::optional<std::string> entryIgnoringCase(const std::string& dirPath, const std::string& name,
+                                             const std::function<bool(const std::string&)>& accept) {
+    DIR* dir = ::opendir(dirPath.c_str());
+    if (!dir) return std::nullopt;
+    std::optional<std::string> found;
+    while (dirent* e = ::readdir(dir)) {
+        if (::strcasecmp(e->d_name, name.c_str()) != 0) continue;
+        std::string path = dirPath + "/" + e->d_name;
+        if (accept(path)) {
+            found = std::move(path);
+            break;
+        }
+    }
+    ::closedir(dir);
+    errno = 0;
+    return found;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ AtomicWrite --
+
+FileStatus AtomicWrite::failed(int error) {
+    abandon();
+    error_ = error;
+    errno = error;
+    return statusOf(error);
+}
+
+void AtomicWrite::abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (temp_.empty()) return;
+    // Only the file this write created: a file put in its place meanwhile stays.
+    struct stat st {};
+    if (::lstat(temp_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+FileStatus AtomicWrite::begin(const std::string& path) {
+    abandon();
+    path_ = path;
+    error_ = 0;
+    auto slash = path.rfind('/');
+    dir_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    removeStaleTemps(dir_, base);
+
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) return failed(EISDIR);
+    if (exists && !writable(path, old)) {
+        failed(EACCES);
+        return FileStatus::ReadOnly;
+    }
+    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
+
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = path + ".tmp" + std::to_string(::getpid()) + "." + randomSuffix();
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return failed(errno);
+        }
+        fd_ = fd;
+        temp_ = temp;
+        struct stat st {};
+        ::fstat(fd, &st);
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+        // The replacement keeps the old file's owner where the system lets
+        // this user give it (root; or the group of a member), then its mode.
+        if (exists && (old.st_uid != st.st_uid || old.st_gid != st.st_gid)) {
+            if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+                // Not allowed: the new file keeps this user as its owner.
+            }
+        }
+        if (::fchmod(fd, mode) != 0) return failed(errno);
+        return FileStatus::Ok;
+    }
+    return failed(EEXIST);
+}
+
+FileStatus AtomicWrite::commit(const std::vector<std::uint8_t>& data) {
+    if (fd_ < 0) return failed(error_ ? error_ : EBADF);
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failed(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd_) != 0) return failed(errno);
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return failed(errno);
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) return failed(errno);
+    temp_.clear();
+    int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return FileStatus::Ok;
+}
+
+bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data) {
+    AtomicWrite w;
+    bool ok = w.begin(path) == FileStatus::Ok && w.commit(data) == FileStatus::Ok;
+    if (!ok) errno = w.errorNumber();
+    return ok;
+}
+
+// ---------------------------------------------------------- GameDirectory --
+
+GameDirectory::~GameDirectory() { unlockScores(); }
+
+std::optional<std::string> GameDirectory::find(const std::string& name) const {
+    if (!validName(name)) return std::nullopt;
+    auto regular = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    };
+    std::string exact = path_ + "/" + name;
+    if (regular(exact)) return exact;
+    return entryIgnoringCase(path_, name, regular);
+}
+
+std::optional<std::string> GameDirectory::readOnlyBy(const std::string& name) const {
+    const std::optional<std::string> path = find(name);
+    struct stat st {};
+    if (!path || ::stat(path->c_str(), &st) != 0 || writable(*path, st)) return std::nullopt;
+    if (const passwd* owner = ::getpwuid(st.st_uid); owner && owner->pw_name) return std::string(owner->pw_name);
+    return std::to_string(st.st_uid);
+}
+
+FileStatus GameDirectory::read(const std::string& name, std::vector<std::uint8_t>& out) {
+    auto unreadable = [&](const std::string& why) {
+        problem_ = name + ": " + why;
+        return FileStatus::Unreadable;
+    };
+    if (!validName(name)) return FileStatus::NotFound;
+    // The exact name first, then any spelling of it; the first entry of that
+    // name decides, whatever kind of file it is.
+    std::string path = path_ + "/" + name;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return unreadable(std::strerror(errno));
+        auto found = entryIgnoringCase(path_, name, [](const std::string&) { return true; });
+        if (!found) {
+            if (errno == 0 || errno == ENOENT) return FileStatus::NotFound;
+            return unreadable(std::string("the game folder cannot be read: ") + std::strerror(errno));
+        }
+        path = *found;
+        if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
+    // O_NONBLOCK: should a FIFO take the file's place meanwhile, the open does not hang.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return unreadable("not a regular file");
+    }
+    out.clear();
+    std::uint8_t buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            return unreadable(std::strerror(error));
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return FileStatus::Ok;
+}
+
+FileStatus GameDirectory::noteFailure(const std::string& name, const AtomicWrite& w, FileStatus status) {
+    problem_ = name + ": " + (status == FileStatus::ReadOnly ? std::string("read-only") : std::strerror(w.errorNumber()));
+    return status;
+}
+
+FileStatus GameDirectory::prepare(const std::string& name) {
+    pending_.reset();
+    if (!validName(name)) {
+        problem_ = name + ": not a file name of the game folder";
+        return FileStatus::CannotCreate;
+    }
+    // Keep the existing file's spelling of the name, so PARMS.DAT stays PARMS.DAT.
+    std::string path = find(name).value_or(path_ + "/" + name);
+    auto w = std::make_unique<AtomicWrite>();
+    FileStatus s = w->begin(path);
+    if (s != FileStatus::Ok) return noteFailure(name, *w, s);
+    pending_ = std::move(w);
+    pendingName_ = name;
+    return FileStatus::Ok;
+}
+
+FileStatus GameDirectory::write(const std::string& name, const std::vector<std::uint8_t>& data) {
+    if (!pending_ || pendingName_ != name) {
+        FileStatus s = prepare(name);
+        if (s != FileStatus::Ok) return s;
+    }
+    std::unique_ptr<AtomicWrite> w = std::move(pending_);
+    FileStatus s = w->commit(data);
+    return s == FileStatus::Ok ? s : noteFailure(name, *w, s);
+}
+
+void GameDirectory::lockScores() {
+    if (lockFd_ >= 0) return;
+    // Without a lock file (a read-only folder) the game goes on unlocked: its
+    // save then fails with its own message.
+    lockFd_ = ::open((path_ + "/his.lck").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (lockFd_ < 0) return;
+    while (::flock(lockFd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+void GameDirectory::unlockScores() {
+    if (lockFd_ < 0) return;
+    ::flock(lockFd_, LOCK_UN);
+    ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+std::optional<std::string> findProgram(const GameDirectory& dir, const std::string& name) {
+    if (auto path = dir.find(name)) return path;
+    std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0 && ::strcasecmp(name.c_str() + dot, ".exe") == 0) {
+        std::string native = name.substr(0, dot);
+        for (auto& c : native) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (auto path = dir.find(native)) return path;
+    }
+    return std::nullopt;
+}
+
+}  // namespace mq

@@ -1,0 +1,95 @@
+// Files of the game directory, shared by the desktop and headless back ends:
+// names are matched whatever their letter case, and every write replaces the
+// file atomically (temporary file, flush, sync, rename, sync the directory),
+// so an interrupted write leaves the old file or the new one, never a mix.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace mq {
+
+// Replaces one file atomically. begin() creates the temporary file beside it
+// ("<name>.tmp<pid>.<random>", created exclusively, never through a link) and
+// refuses a file without write permission; commit() writes, syncs and renames
+// it into place with the old file's mode and, where the system allows, its
+// owner. Whatever fails, only the temporary file this object created is
+// removed. errorNumber() tells why the last step failed.
+class AtomicWrite {
+public:
+    AtomicWrite() = default;
+    AtomicWrite(const AtomicWrite&) = delete;
+    AtomicWrite& operator=(const AtomicWrite&) = delete;
+    ~AtomicWrite() { abandon(); }
+
+    FileStatus begin(const std::string& path);
+    FileStatus commit(const std::vector<std::uint8_t>& data);
+    void abandon();  // removes the temporary file of a begun write
+    int errorNumber() const { return error_; }
+
+private:
+    FileStatus failed(int error);
+
+    std::string path_, temp_, dir_;
+    int fd_ = -1;
+    int error_ = 0;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+};
+
+// Writes `data` to `path` atomically; false with errno set on failure.
+bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data);
+
+class GameDirectory;
+
+// The native file of a program name: "UTILITY.EXE" is found as the file itself
+// or, for a program built for this system, as "utility" without extension.
+std::optional<std::string> findProgram(const GameDirectory& dir, const std::string& name);
+
+class GameDirectory {
+public:
+    explicit GameDirectory(std::string path = ".") : path_(std::move(path)) {}
+    ~GameDirectory();
+    GameDirectory(const GameDirectory&) = delete;
+    GameDirectory& operator=(const GameDirectory&) = delete;
+
+    // The path of the existing regular file whose name matches `name` ignoring case.
+    std::optional<std::string> find(const std::string& name) const;
+    // NotFound only when no file of that name exists; a file that exists but
+    // cannot be read (no permission, not a regular file, an I/O error) is
+    // Unreadable, with the reason in problem().
+    FileStatus read(const std::string& name, std::vector<std::uint8_t>& out);
+    // Creates the temporary file of a write of `name` now, so that a file
+    // that cannot be created is known before its data is ready.
+    FileStatus prepare(const std::string& name);
+    // Replaces `name` with `data` (using the prepared temporary file, if any).
+    FileStatus write(const std::string& name, const std::vector<std::uint8_t>& data);
+    // The advisory lock of the high-score table ("his.lck", flock): held
+    // while a game reads the table again, inserts its entry and saves it.
+    void lockScores();
+    void unlockScores();
+    // When `name` exists and this user may not write it: the user name of
+    // its owner (the number when the system knows no name); else nothing.
+    std::optional<std::string> readOnlyBy(const std::string& name) const;
+    // The system's reason for the last failure, "his.txt: Permission denied".
+    const std::string& problem() const { return problem_; }
+    const std::string& path() const { return path_; }
+
+private:
+    FileStatus noteFailure(const std::string& name, const AtomicWrite& w, FileStatus status);
+
+    std::string path_;
+    std::string problem_;
+    std::unique_ptr<AtomicWrite> pending_;
+    std::string pendingName_;
+    int lockFd_ = -1;
+};
+
+}  // namespace mq

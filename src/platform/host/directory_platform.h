@@ -1,0 +1,41 @@
+// The file services of a back end whose game folder is a directory of files
+// (the desktop, the headless runner, the browser's IndexedDB folder): every
+// call goes to one GameDirectory.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/host/directory.h"
+#include "platform/host/folder.h"
+#include "platform/platform.h"
+
+namespace mq {
+
+class DirectoryPlatform : public Platform {
+public:
+    explicit DirectoryPlatform(std::string path) : dir_(std::move(path)) {}
+
+    FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override {
+        return dir_.read(name, out);
+    }
+    FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override {
+        return dir_.write(name, data);
+    }
+    FileStatus prepareWrite(const std::string& name) override { return dir_.prepare(name); }
+    std::string fileProblem() override { return dir_.problem(); }
+    std::optional<std::string> readOnlyBy(const std::string& name) override { return dir_.readOnlyBy(name); }
+    void lockScores() override { dir_.lockScores(); }
+    void unlockScores() override { dir_.unlockScores(); }
+    std::vector<FolderFile> readFolder(const std::string& folder) override {
+        return readFolderFiles(dir_.path(), folder);
+    }
+    bool makeFolder(const std::string& folder) override { return makeFolderIn(dir_.path(), folder); }
+    bool programExists(const std::string& name) override { return findProgram(dir_, name).has_value(); }
+
+protected:
+    GameDirectory dir_;
+};
+
+}  // namespace mq

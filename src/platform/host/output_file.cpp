@@ -1,0 +1,148 @@
+#include "platform/host/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace mq {
+
+namespace {
+constexpr std::size_t BufferSize = 64 * 1024;
+
+bool writeAll(int fd, const char* data, std::size_t n, int& error) {
+    while (n > 0) {
+        ssize_t done = ::write(fd, data, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) {
+            error = done < 0 ? errno : EIO;
+            return false;
+        }
+        data += done;
+        n -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+}  // namespace
+
+OutputFile::~OutputFile() {
+    if (fd_ >= 0) close();
+}
+
+void OutputFile::note(int error) {
+    if (error_ == 0) error_ = error;
+}
+
+std::string OutputFile::error() const { return error_ ? std::strerror(error_) : ""; }
+
+bool OutputFile::open(const std::string& path, Mode mode) {
+    if (fd_ >= 0) close();
+    path_ = path;
+    mode_ = mode;
+    error_ = 0;
+    created_ = false;
+    buffer_.clear();
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : 0);
+    // Created anew (and then ours to remove on failure), or opened as it is:
+    // no O_TRUNC at the open, so a FIFO or device is never touched by it.
+    for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt) {
+        fd_ = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        if (fd_ >= 0) {
+            created_ = true;
+            break;
+        }
+        if (errno != EEXIST) break;
+        fd_ = ::open(path.c_str(), flags);
+        if (fd_ < 0 && errno != ENOENT) break;  // ENOENT: removed meanwhile, try again
+    }
+    if (fd_ < 0) {
+        note(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        note(errno);
+        close();
+        return false;
+    }
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    seekable_ = S_ISREG(st.st_mode);
+    if (seekable_ && mode == Mode::Replace && !created_ && ::ftruncate(fd_, 0) != 0) {
+        note(errno);
+        close();
+        return false;
+    }
+    return true;
+}
+
+void OutputFile::write(std::string_view bytes) {
+    if (fd_ < 0 || error_) return;
+    if (buffer_.size() + bytes.size() > BufferSize && !flush()) return;
+    if (bytes.size() >= BufferSize) {
+        int e = 0;
+        if (!writeAll(fd_, bytes.data(), bytes.size(), e)) note(e);
+        return;
+    }
+    buffer_.append(bytes);
+}
+
+void OutputFile::writeLine(std::string_view line) {
+    if (!isOpen()) return;
+    write(std::string(line) + "\n");
+    flush();
+}
+
+bool OutputFile::flush() {
+    if (fd_ < 0 || error_) return false;
+    int e = 0;
+    bool ok = writeAll(fd_, buffer_.data(), buffer_.size(), e);
+    buffer_.clear();
+    if (!ok) note(e);
+    return ok;
+}
+
+bool OutputFile::writeAt(off_t offset, const std::uint8_t* bytes, std::size_t n) {
+    if (fd_ < 0 || error_ || !seekable_ || mode_ == Mode::Append || !flush()) return false;
+    while (n > 0) {
+        ssize_t done = ::pwrite(fd_, bytes, n, offset);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) {
+            note(done < 0 ? errno : EIO);
+            return false;
+        }
+        bytes += done;
+        offset += done;
+        n -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+bool OutputFile::close() {
+    if (fd_ < 0) return error_ == 0;
+    flush();
+    if (::close(fd_) != 0) note(errno);
+    fd_ = -1;
+    if (error_ && created_ && mode_ == Mode::Replace) {
+        // Only the file this object created, if it is still the one there.
+        struct stat st {};
+        if (::lstat(path_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_) ::unlink(path_.c_str());
+    }
+    return error_ == 0;
+}
+
+bool writeOutputFile(const std::string& path, std::string_view bytes, std::string& error) {
+    OutputFile f;
+    if (f.open(path)) f.write(bytes);
+    bool ok = f.close();
+    error = f.error();
+    return ok;
+}
+
+bool writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
+    return writeOutputFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
+}  // namespace mq
