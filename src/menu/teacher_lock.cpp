@@ -123,7 +123,7 @@ bool teacherMayEnter(MenuKit& ui, MenuState& files) {
 
 void setPin(MenuKit& ui, std::string& record) {
     std::string pin;
-    if (!ui.editText("New PIN, 4 to 12 digits (Enter alone: none):", pin, MaxPinLength, Digits, true)) return;
+    if (!ui.editText("New PIN, 4 to 12 digits (Enter: none):", pin, MaxPinLength, Digits, true)) return;
     if (pin.empty()) {
         record.clear();
         ui.setStatus("No PIN: anyone may change the settings (after Save)");
