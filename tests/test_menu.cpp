@@ -834,6 +834,19 @@ TEST_F(Menu, ReadOnlyTeachersFilesShowReadOnlyAndSayWhoMayChangeThem) {
     EXPECT_EQ(p.files["his.txt"], scores);
 }
 
+TEST_F(Menu, MenusOwnSettingsShowTheirValuesInOneColumn) {
+    keys({KeyDown, Enter});
+    const std::string shown = screenWhenKeysRunOut();
+    const auto valueColumn = [&](const std::string& label) {
+        const std::size_t at = shown.find(label);
+        const std::size_t row = shown.rfind('\n', at) + 1;
+        return shown.find_first_not_of(' ', at + label.size()) - row;
+    };
+    EXPECT_EQ(valueColumn("Play log"), valueColumn("Ask the player's name")) << shown;
+    EXPECT_EQ(valueColumn("Play log"), valueColumn("Teacher's PIN")) << shown;
+    EXPECT_NE(shown.find("Questions: a new order each game"), std::string::npos) << shown;
+}
+
 TEST_F(Menu, MoreLinesMarkersStandApartFromTheLines) {
     std::string list = " 19 \r\n 2 \r\n 0 \r\n";
     for (int i = 1; i <= 20; ++i) list += "word" + std::to_string(i) + "\r\n-1 \r\nother\r\n-1 \r\n";
