@@ -122,10 +122,7 @@ fi
 [ -f "$PREFIX/share/icons/hicolor/scalable/apps/mazequiz.svg" ] || fail "no scalable icon"
 
 if command -v desktop-file-validate > /dev/null; then
-    # The entry is in two main categories, Game and Education, on purpose: the
-    # validator's hint that it may show in both menus is all it may say.
-    out=$(desktop-file-validate "$PREFIX/share/applications/mazequiz.desktop" 2>&1 |
-        grep -v 'hint: value "Game;KidsGame;Education;" for key "Categories" .* contains more than one main category')
+    out=$(desktop_entry_problems "$PREFIX/share/applications/mazequiz.desktop")
     [ -z "$out" ] || fail "desktop-file-validate: $out"
 else
     echo "SKIP: desktop-file-validate missing (desktop-file-utils)"
