@@ -6,6 +6,7 @@
 
 #include "data/content_files.h"
 #include "data/image.h"
+#include "data/list_checks.h"
 #include "data/wordlist.h"
 #include "devices/files.h"
 #include "devices/font.h"
@@ -18,6 +19,7 @@
 #include "menu/menu_screens.h"
 #include "menu/teacher_lock.h"
 #include "platform/host/directory.h"
+#include "platform/host/png_writer.h"
 #include "support/test_platform.h"
 
 namespace mq {
@@ -689,33 +691,175 @@ TEST_F(Menu, AnEditorsWordListIsShownConvertedAndConvertedOnRequest) {
     EXPECT_EQ(list.entries[1].picture[1], 1);
 }
 
+TEST_F(Menu, AnAnsiEditorsWordListIsToldAndConvertedFromWindows1252) {
+    // CR LF and one byte a letter, as the game's own form, but Windows-1252's letters.
+    const std::string ansi = "1\r\n0\r\n0\r\ncaf\xE9\r\n-1\r\nna\xEFve\r\n-1\r\n\xFC" "ber\r\n-1\r\nover\r\n-1\r\n";
+    p.setFile("title0.txt", ansi);
+    keys({Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("title0.txt is from a text"), std::string::npos) << shown;
+    EXPECT_TRUE(p.chained.empty());
+    Game g1(p);
+    keys({KeyDown, KeyDown, Enter, Enter});
+    shown = screenWhenKeysRunOut(g1);
+    EXPECT_NE(shown.find("Windows-1252"), std::string::npos) << shown;
+    p.onPoll = nullptr;
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, Enter, "c", "y", Esc, Esc, KeyEnd, Enter});
+    ASSERT_TRUE(run(g2));
+    EXPECT_EQ(p.fileText("title0.bak"), ansi);
+    const WordListData list = readBackWordList(p.files["title0.txt"]);
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[0].word[0], "caf\x82");  // the game's e with acute
+    EXPECT_EQ(list.entries[0].word[1], "na\x8Bve");
+    EXPECT_EQ(list.entries[1].word[0], "\x81" "ber");
+}
+
 TEST_F(Menu, PairsFromAFileTakeThePlaceOfTheEntriesAndAreSaved) {
     p.setFile("words.csv", "left;right\r\nblue;bleu\r\n\"vert, clair\";green\r\n");
     p.setFile("bad.csv", "a;b\nsun;Stra\xC5\x91" "e\n");
     // Topic 1; a file with a letter the game cannot show imports nothing.
-    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter});
-    erase(9);
-    type("bad.csv");
-    keys({Enter});
+    // Import, the game folder, then the first file after "..".
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter});
     std::string shown = screenWhenKeysRunOut();
     EXPECT_NE(shown.find("Nothing imported"), std::string::npos) << shown;
     EXPECT_NE(shown.find("line 2, column 9: 'U+0151' is a"), std::string::npos) << shown;
 
     Game g2(p);
     p.onPoll = nullptr;
-    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, Enter, "y", KeyEnd, Enter, Esc, Esc,
-          KeyEnd, Enter});
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyEnd, Enter, Enter, "y", KeyEnd, Enter,
+          Esc, Esc, KeyEnd, Enter});
     ASSERT_TRUE(run(g2));
     EXPECT_EQ(p.fileText("title1.txt"),
               " 1 \r\n 2 \r\n 0 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\"vert, clair\"\r\n-1 \r\ngreen\r\n-1 \r\n\x1a");
+}
 
-    // The line above the pairs says all it has to, over two rows.
+TEST_F(Menu, TheFileChooserFindsPairsWhereTeachersKeepThem) {
+    // Documents / Klasse 3a / a long UTF-8 name; other kinds of file are not offered.
+    p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
+    const std::string dir = "/home/anna/Documents/Klasse 3a/";
+    const std::string name = "Hauptst\xC3\xA4" "dte Europas und ihre L\xC3\xA4" "nder.csv";
+    p.userFiles[dir + name] = bytes("Land;Hauptstadt;;\r\nFrankreich;Paris;-1;-1\r\n\xC3\x96sterreich;Wien;-1;-1\r\n");
+    p.userFiles[dir + "Brief.pdf"] = bytes("%PDF");
+    p.userFiles["/home/anna/Documents/zettel.txt"] = bytes("a;b\n");
+    // Topic 1, import: the places, then Documents.
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Documents      /home/anna/Documents"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Game folder    /game"), std::string::npos) << shown;
+
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, KeyDown});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("/home/anna/Documents/Klasse 3a"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" .. (the folder above)"), std::string::npos) << shown;
+    // Cut at the screen's edge with a marker, whole on the status rows.
+    EXPECT_NE(shown.find(" Hauptst?dte Europas und ihre L?nder.? "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" Hauptst?dte Europas und ihre           \n L?nder.csv "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Brief.pdf"), std::string::npos) << shown;
+
+    // ".." goes back up with the folder chosen again; Enter takes the file.
     Game g3(p);
-    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter});
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, Enter, Enter, KeyDown,
+          Enter});
     shown = screenWhenKeysRunOut(g3);
     const std::size_t summary = shown.find(" 2 pairs, first line skipped as a ");
     EXPECT_NE(summary, std::string::npos) << shown;
-    EXPECT_EQ(shown.find("\n header ", summary), summary + 40) << shown;
+    EXPECT_EQ(shown.find("\n header ", summary), summary + 40) << shown;  // the rest on the next row
+    EXPECT_NE(shown.find("Frankreich"), std::string::npos) << shown;
+}
+
+TEST_F(Menu, ExcelsWindows1252CsvIsOfferedAConversion) {
+    // Excel's "CSV" on a German Windows: one byte a letter, ; between the cells.
+    p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
+    p.userFiles["/home/anna/Documents/Excel.csv"] = bytes("Wort;Bedeutung\r\nM\xFC" "ller;miller\r\nStra\xDF" "e;street\r\n");
+    // Topic 1, Import pairs, Documents, Excel.csv: the question, then N.
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("This is Excel's CSV (Windows-1252),"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("not UTF-8: read it as that? (Y/N)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Y: yes  N: no"), std::string::npos) << shown;
+    // Y: the pairs with their letters, the header skipped by its names.
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, "y"});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("2 pairs, first line skipped as a"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Read as Windows-1252 text"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("M?ller"), std::string::npos) << shown;  // the u with umlaut, which the test reads as ?
+    EXPECT_EQ(shown.find("Nothing imported"), std::string::npos) << shown;
+    // Taken and saved: the game's own letters.
+    Game g3(p);
+    p.onPoll = nullptr;
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, "y", Enter, "y", KeyEnd,
+          Enter, Esc, Esc, KeyEnd, Enter});
+    ASSERT_TRUE(run(g3));
+    EXPECT_NE(p.fileText("title1.txt").find("M\x81ller"), std::string::npos) << p.fileText("title1.txt");
+    EXPECT_NE(p.fileText("title1.txt").find("Stra\xE1" "e"), std::string::npos) << p.fileText("title1.txt");
+}
+
+TEST_F(Menu, APictureIsImportedIntoAFreePlaceOfASet) {
+    // A 40 x 20 drawing on white: a black frame round a magenta middle.
+    std::vector<std::uint32_t> rgb(40 * 20, 0xFFFFFF);
+    for (int y = 5; y < 15; ++y)
+        for (int x = 10; x < 30; ++x) rgb[static_cast<std::size_t>(y * 40 + x)] = y == 5 || y == 14 || x == 10 || x == 29 ? 0 : 0xAA00AA;
+    p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
+    p.userFiles["/home/anna/Documents/Bild.png"] = encodePng(40, 20, rgb);
+    p.userFiles["/home/anna/Documents/kaputt.jpg"] = bytes("no picture at all");
+    const std::string set0 = p.fileText("set0.dat");
+    // Topic 0, Import a picture, Documents, Bild.png.
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, KeyUp, Enter, Enter, KeyDown, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("> Background"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("automatic"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("40 x 20 pixels"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("on a background"), std::string::npos) << shown;
+    // The first free place: set0.dat holds pictures 0 and 1 only.
+    EXPECT_NE(shown.find("2 (picture 2)"), std::string::npos) << shown;
+    // The white ground is the screen's colour; the frame stands out of it.
+    EXPECT_EQ(pointColor(g, 8, 24), 0);
+    EXPECT_NE(pointColor(g, 8 + 10, 24 + 10), 0);
+    EXPECT_EQ(pointColor(g, 8 + 20, 24 + 10), 2);
+
+    // Enter stores it: place 2 of set0.dat, the other places as they were.
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, KeyUp, Enter, Enter, KeyDown, Enter, Enter});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("Stored as picture 2 (set0.dat place    \n 2): give it to an entry"), std::string::npos) << shown;
+    const std::string now = p.fileText("set0.dat");
+    ASSERT_EQ(now.size(), 7u + PictureSetSize);
+    EXPECT_EQ(now.substr(0, 7 + 2 * PicturePlaceSize), set0.substr(0, 7 + 2 * PicturePlaceSize));
+    EXPECT_EQ(static_cast<unsigned char>(now[7 + 2 * PicturePlaceSize]), 80);  // 40 pixels wide: 80 bits
+    std::vector<std::uint8_t> place(PicturePlaceSize);
+    Game check(p);
+    EXPECT_EQ(checkPicture(check, 2, place), "");
+
+    // What is no picture is refused with the decoder's reason.
+    Game g3(p);
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, KeyUp, Enter, Enter, KeyDown, KeyDown, Enter});
+    shown = screenWhenKeysRunOut(g3);
+    EXPECT_NE(shown.find("kaputt.jpg: not a PNG or JPEG"), std::string::npos) << shown;
+}
+
+TEST_F(Menu, TheMenuSaysWhereTheGameFolderAndTheReportAre) {
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find(" Game folder (topics, logs, report):"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\n /game "), std::string::npos) << shown;
+    // Results, save the report: said with its folder.
+    Game g2(p);
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyDown, Enter});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("report.csv in /game"), std::string::npos) << shown;
+    EXPECT_NE(p.findFile("report.html"), nullptr);
+}
+
+TEST_F(Menu, APairsFileThatCannotBeReadSaysWhy) {
+    p.setFile("locked.csv", "blue;bleu\r\n");
+    p.unreadableFiles = {"locked.csv"};
+    // Import pairs, the game folder, and the file after ".." and his.txt.
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, KeyDown, Enter});
+    const std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Cannot read locked.csv: "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Permission"), std::string::npos) << shown;
 }
 
 TEST_F(Menu, SaveIsRefusedForAPictureThatDoesNotExist) {
@@ -898,6 +1042,10 @@ TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
     // A newer menu's line of another kind of value is skipped.
     EXPECT_TRUE(menu::parseMenuOptions(bytes("teacher = x$1\nnew_order = off\n")).result.ok());
     EXPECT_FALSE(menu::parseMenuOptions(bytes("new_order = off\n")).options.newOrder);
+    p.setFile("menu.cfg", "play_log = on\n");
+    p.unreadableFiles = {"menu.cfg"};
+    EXPECT_EQ(menu::readMenuOptions(p).result.message, "menu.cfg cannot be read (Permission denied); it is left unchanged");
+    p.unreadableFiles.clear();
 
     struct NameCase {
         std::string name, part;
@@ -969,6 +1117,65 @@ TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {
     EXPECT_EQ(p.chainArguments.back()[1].find('_', 17), std::string::npos) << p.chainArguments.back()[1];
 }
 
+TEST_F(Menu, PlayWithALogThatCannotBeWrittenSaysWhyAndOffersToPlayWithoutIt) {
+    p.setFile("menu.cfg", "play_log = on\nask_name = off\nnew_order = off\n");
+    struct Case {
+        FileStatus status;
+        std::string answer;  // to "Play without it (Y/N)?"
+        const char* rows[2];  // the status rows (22 and 23) with the question
+        bool plays;
+    } cases[] = {
+        {FileStatus::ReadOnly, "n", {" No play log: you may not write in the", " folder logs. Play without it (Y/N)?"}, false},
+        {FileStatus::DiskFull, "y", {" No play log: the disk is full. Play", " without it (Y/N)?"}, true},
+        {FileStatus::CannotCreate, Esc, {" No play log: the folder logs cannot be", " made. Play without it (Y/N)?"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        p.newFileStatus = c.status;
+        const std::size_t chains = p.chained.size();
+        Game game(p);
+        std::string rows[2];
+        p.onPoll = [&](test::TestPlatform& tp) {
+            if (!tp.keys.empty()) return;
+            if (rows[0].empty()) {
+                rows[0] = screenRow(game, 22);
+                rows[1] = screenRow(game, 23);
+                tp.keys.push_back(c.answer);
+                return;
+            }
+            throw ProgramExit{7};
+        };
+        keys({Enter});
+        run(game);
+        EXPECT_EQ(rows[0].substr(0, rows[0].find_last_not_of(' ') + 1), c.rows[0]);
+        EXPECT_EQ(rows[1].substr(0, rows[1].find_last_not_of(' ') + 1), c.rows[1]);
+        ASSERT_EQ(p.chained.size(), chains + (c.plays ? 1 : 0));
+        if (c.plays) {
+            EXPECT_EQ(p.chainArguments.back(), std::vector<std::string>{});  // no log, no player
+        } else {
+            EXPECT_NE(screenText(game).find("Not played: no play log"), std::string::npos) << screenText(game);
+        }
+    }
+
+    // A name in the way that the listing does not show (a dangling link): the next name.
+    p.newFileStatus = FileStatus::Ok;
+    p.onPoll = nullptr;
+    p.namesInTheWay = {"2000-01-01_12-00-00.jsonl"};
+    Game game(p);
+    keys({Enter});
+    EXPECT_FALSE(run(game));
+    ASSERT_EQ(p.chainArguments.back().size(), 2u);
+    EXPECT_EQ(p.chainArguments.back()[1], "logs/2000-01-01_12-00-00-2.jsonl");
+
+    // Back from a game whose log could not be written completely: the menu says so.
+    Game back(p);
+    back.logProblem = "No space left on device";
+    const std::string shown = screenWhenKeysRunOut(back);
+    EXPECT_NE(shown.find(" The last game's play log is            \n incomplete: No space left on device"),
+              std::string::npos)
+        << shown;
+}
+
 TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
     auto game = [](const std::string& player, const std::string& date, bool correct) {
         return "{\"t\":1,\"event\":\"game_start\",\"log_version\":2,\"player\":\"" + player + "\",\"date\":\"" + date +
@@ -1002,6 +1209,40 @@ TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
     EXPECT_NE(html.find("<td>Anna</td>"), std::string::npos);
     EXPECT_EQ(html.find("Cleo"), std::string::npos);
     EXPECT_NE(p.fileText("report.csv").find("\"Anna\",0,\"Animals\",1,\"cat\",1,\"kitten\",yes,1,1"), std::string::npos);
+}
+
+TEST_F(Menu, ResultsOfLogsThatCannotBeReadSayWhyAndSaveNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders, files;
+        std::string first, second;  // the two status rows
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the folder", {"logs"}, {}, "Not saved. Cannot read the play logs:", "logs: Permission denied"},
+             {"one log", {}, {"logs/2.jsonl"}, "Not saved. Cannot read a play log:", "logs/2.jsonl: Permission denied"}}) {
+        p.setFile("report.html", "the report of last week");
+        p.setFile("logs/1.jsonl", "{\"t\":1,\"event\":\"game_start\",\"player\":\"Anna\"}\n");
+        p.setFile("logs/2.jsonl", "{\"t\":1,\"event\":\"game_start\",\"player\":\"Ben\"}\n");
+        p.unreadableFolders = c.folders;
+        p.unreadableFiles = c.files;
+        Game game(p);
+        keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyDown, Enter});
+        const std::string shown = screenWhenKeysRunOut(game);
+        EXPECT_NE(shown.find(c.first), std::string::npos) << c.what << "\n" << shown;
+        EXPECT_NE(shown.find(c.second), std::string::npos) << c.what << "\n" << shown;
+        EXPECT_EQ(p.fileText("report.html"), "the report of last week") << c.what;
+        EXPECT_EQ(p.findFile("report.csv"), nullptr) << c.what;
+    }
+}
+
+TEST_F(Menu, PlayNamesItsLogFromTheFolderListingWithoutReadingTheLogs) {
+    p.setFile("menu.cfg", "play_log = on\nask_name = off\nnew_order = off\n");
+    p.setFile("logs/2000-01-01_12-00-00.jsonl", std::string(100000, 'x'));
+    keys({Enter});
+    EXPECT_FALSE(run());
+    ASSERT_EQ(p.chainArguments.back().size(), 2u);
+    EXPECT_EQ(p.chainArguments.back()[1], "logs/2000-01-01_12-00-00-2.jsonl");
+    EXPECT_EQ(p.folderFileReads, 0);
 }
 
 }  // namespace mq

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "data/ansi_text.h"
 #include "data/content_files.h"
 #include "data/editor_text.h"
 
@@ -60,7 +61,7 @@ std::string screenText(const std::string& utf8) {
 
 std::string editorFileNote(Platform& p, const std::string& name) {
     Bytes file;
-    if (p.readFile(name, file) != FileStatus::Ok || editorTextSigns(view(file)).empty()) return "";
+    if (p.readFile(name, file) != FileStatus::Ok || editorForm(view(file)).signs.empty()) return "";
     return name + " is from a text editor: convert it in Topics";
 }
 
@@ -68,9 +69,10 @@ bool offerConversion(MenuKit& ui, const std::string& name) {
     Platform& p = *ui.game().platform;
     Bytes original;
     if (p.readFile(name, original) != FileStatus::Ok) return false;
-    const std::string signs = editorTextSigns(view(original));
+    const EditorForm form = editorForm(view(original));
+    const std::string& signs = form.signs;
     if (signs.empty()) return false;
-    const GameText converted = utf8ToGameText(view(original));
+    const GameText converted = utf8ToGameText(form.utf8);
     const Bytes bytes(converted.bytes.begin(), converted.bytes.end());
     std::string problem;
     std::vector<std::string> content = convertedContent(name, bytes, problem);

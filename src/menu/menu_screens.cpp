@@ -7,6 +7,7 @@
 #include "devices/screen.h"
 #include "game/control.h"
 #include "game/log.h"
+#include "menu/file_chooser.h"
 #include "menu/howto_screen.h"
 #include "menu/list_screen.h"
 #include "menu/menu_model.h"
@@ -23,9 +24,46 @@ namespace mq::menu {
 
 namespace {
 
+// Why no play log can be written, in words for the teacher.
+std::string logProblemText(Platform& p, FileStatus s) {
+    switch (s) {
+        case FileStatus::ReadOnly: return "you may not write in the folder " + std::string(LogFolder);
+        case FileStatus::DiskFull: return "the disk is full";
+        default: {
+            const std::string why = p.fileProblem();
+            return why.empty() ? "the folder " + std::string(LogFolder) + " cannot be made" : why;
+        }
+    }
+}
+
+// A new log file in the log folder that the game can write: "" and `why`
+// set when there is none.
+std::string newLogFile(Platform& p, const std::string& name, std::string& why) {
+    // The names of the logs there are enough: none of them is read.
+    std::vector<std::string> taken;
+    p.listFolder(LogFolder, taken);
+    const std::string prefix = std::string(LogFolder) + "/";
+    // A name in the way that the listing does not show (a dangling link, or
+    // a log made meanwhile) passes on to the next one.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const std::string file = logFileName(p.dateTime(), name, taken);
+        bool inTheWay = false;
+        const FileStatus s = p.checkNewFile(LogFolder, file.substr(prefix.size()), inTheWay);
+        if (s == FileStatus::Ok) return file;
+        if (!inTheWay) {
+            why = logProblemText(p, s);
+            return "";
+        }
+        taken.push_back(file.substr(prefix.size()));
+    }
+    why = "the folder " + std::string(LogFolder) + " has no free name";
+    return "";
+}
+
 // The game's options: with a new order each game, a random start from the
 // clock; with the play log on, the player's name (when asked; empty is
-// allowed) and a new log file in the log folder.
+// allowed) and a new log file in the log folder. When no log can be written
+// the menu says why and offers to play without one.
 std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& cancelled) {
     Platform& p = *ui.game().platform;
     files.load(p);
@@ -41,14 +79,17 @@ std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& canc
         cancelled = true;
         return {};
     }
-    if (!p.makeFolder(LogFolder)) {
-        ui.setStatus("Cannot play: the folder logs cannot be made for the play log");
-        cancelled = true;
-        return {};
+    std::string why;
+    const std::string log = newLogFile(p, name, why);
+    if (log.empty()) {
+        if (ui.askYesNo("No play log: " + why + ". Play without it (Y/N)?") != 1) {
+            ui.setStatus("Not played: no play log, " + why);
+            cancelled = true;
+            return {};
+        }
+        return addSeed();
     }
-    std::vector<std::string> taken;
-    for (const FolderFile& f : p.readFolder(LogFolder)) taken.push_back(f.name);
-    arguments.insert(arguments.end(), {"--log", logFileName(p.dateTime(), name, taken)});
+    arguments.insert(arguments.end(), {"--log", log});
     if (!name.empty()) arguments.insert(arguments.end(), {"--player", utf8FromCp437(name)});
     return addSeed();
 }
@@ -86,12 +127,22 @@ std::string bestScoreText(Platform& p) {
     return "no scores yet";
 }
 
+// Where the game folder is: its files, the play logs and the saved report.
+void drawGameFolder(MenuKit& ui, int row) {
+    const std::string path = ui.game().platform->gameFolderPath();
+    if (path.empty()) return;
+    ui.put(row, 2, "Game folder (topics, logs, report):");
+    ui.put(row + 1, 2, shownName(path, LastColumn - 1, true));
+}
+
 void mainMenu(MenuKit& ui, MenuState& files) {
     Game& g = ui.game();
     setGraphicsMode(g);
     files.load(*g.platform);
     showColours(g, files.settings);
-    if (files.settingsRead.state == ReadState::Unreadable) ui.setStatus(files.settingsRead.message);
+    // The game that handed over could not write all of its play log.
+    if (!g.logProblem.empty()) ui.setStatus("The last game's play log is incomplete: " + g.logProblem);
+    else if (files.settingsRead.state == ReadState::Unreadable) ui.setStatus(files.settingsRead.message);
     else if (!files.titlesRead.ok()) ui.setStatus(files.titlesRead.message);
     else if (files.optionsRead.state == ReadState::Unreadable) ui.setStatus(files.optionsRead.message);
     ListView view;
@@ -113,7 +164,10 @@ void mainMenu(MenuKit& ui, MenuState& files) {
             {line("Quit", ""), onEnter([&] { quit = true; })},
         };
         const std::string k = listKey(ui, "MAZEQUIZ MENU", "Arrows: choose  Enter: go  Esc: quit", items, view,
-                                      [&] { drawFigureGuide(ui, 14); });
+                                      [&] {
+                                          drawFigureGuide(ui, 14);
+                                          drawGameFolder(ui, 19);
+                                      });
         if (k == KeyEsc) return;
         actOn(items, view, k);
     }

@@ -46,7 +46,7 @@ std::string MenuUi::key() {
             k = stickKey();
             if (!k.empty()) return k;
         }
-        g_.platform->wait(PollNanos);
+        g_.platform->waitForInput(PollNanos, state_.settings.joystickOn != 0);
     }
 }
 

@@ -1,6 +1,7 @@
 // The Results screen; its tables and files are menu_results'.
 #include "menu/results_screen.h"
 
+#include "menu/file_chooser.h"
 #include "menu/list_screen.h"
 #include "menu/menu_results.h"
 
@@ -9,24 +10,27 @@ namespace mq::menu {
 void resultsScreen(MenuKit& ui) {
     Platform& p = *ui.game().platform;
     const LogFolderRead logs = readLogFolder(p);
-    const std::vector<std::string> dates = report::summarize(logs.read.games).dates;
+    const std::vector<std::string> dates = report::summarize(logs.read).dates;
     const int count = static_cast<int>(dates.size());
     int date = -1;  // -1: every date
     ListView view;
     for (;;) {
         const std::string dateText = date < 0 ? std::string() : dates[static_cast<std::size_t>(date)];
-        const report::Results results = report::summarize(logs.read.games, dateText);
+        const report::Results results = report::summarize(logs.read, dateText);
         std::vector<ListItem> items = {
             {line("Date", date < 0 ? "every date (" + std::to_string(dates.size()) + ")" : dateText)},
             {"Save report.html and report.csv", onEnter([&] {
-                 report::ReportInfo info{logs.logs, dateText, logs.read.notes};
-                 std::string failed = saveReport(p, results, info);
-                 ui.setStatus(failed.empty() ? "Saved report.html and report.csv: open report.html to print it"
-                                             : failed);
+                 std::string failed = saveReport(p, logs, results, dateText);
+                 // Said with the folder they are in, so they can be found.
+                 const std::string folder = p.gameFolderPath();
+                 const std::string where = folder.empty() ? "" : " in " + shownName(folder, 24, true);
+                 ui.setStatus(failed.empty() ? "Saved report.html (print it) and report.csv" + where : failed);
              })},
             {""},
         };
         for (const std::string& l : resultsLines(results, LastColumn - 2)) items.push_back({l});
+        // Logs that could not all be read: the reason stays on the status rows.
+        if (ui.status().empty()) ui.setStatus(logs.problem);
         const std::string k = listKey(ui, "RESULTS", "Left/Right: date Enter: save Esc: back", items, view);
         if (k == KeyEsc) return;
         // The date changes from every line.

@@ -4,9 +4,12 @@
 // platform of the tests. Any call may throw ProgramExit (the run is over).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mq {
@@ -34,10 +37,23 @@ struct DateTime {
 ClockReading systemTimeOfDay();
 DateTime systemDateTime();
 
-// A file of a folder of the game directory, read whole.
-struct FolderFile {
-    std::string name;
-    std::vector<std::uint8_t> data;
+// A folder the user keeps files in (the file chooser's places).
+enum class FolderKind { Documents, Downloads, Desktop, Home, Game };
+struct UserFolder {
+    FolderKind kind = FolderKind::Home;
+    std::string path;
+};
+
+// One name of a listed folder: a folder or a regular file.
+struct FolderEntry {
+    std::string name;  // as the system gives it (UTF-8 on the desktops)
+    bool isFolder = false;
+};
+
+// A decoded picture file: 8-bit RGBA pixels, row-major.
+struct RgbaPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
 };
 
 class Platform {
@@ -60,6 +76,14 @@ public:
     // Clock: the local time of day, and waits.
     virtual ClockReading timeOfDay() = 0;
     virtual void wait(std::int64_t nanoseconds) = 0;
+    // The wait of a loop that does nothing but look for input: a key, and the
+    // stick too when `stick`. A back end that a typed key wakes may rest longer
+    // than `nanoseconds` while nothing comes (up to the stick's next look, at
+    // most 20 a second); the others wait `nanoseconds`.
+    virtual void waitForInput(std::int64_t nanoseconds, bool stick) {
+        (void)stick;
+        wait(nanoseconds);
+    }
     // Length of one speedCount unit of waiting (5 ms unless set otherwise).
     virtual std::int64_t paceNanos() const = 0;
     // Seconds since the program started (virtual in headless runs), for logs.
@@ -92,8 +116,10 @@ public:
     // ("his.txt: Permission denied"); "" when there is none to tell.
     virtual std::string fileProblem() { return ""; }
     // An advisory lock that keeps other games of the same folder out while
-    // the high-score table is read again, changed and saved.
-    virtual void lockScores() {}
+    // the high-score table is read again, changed and saved. false when it
+    // could not be had within a short wait (the reason in fileProblem()):
+    // the table is then left as it is.
+    virtual bool lockScores() { return true; }
     virtual void unlockScores() {}
 
     // Starting another program in the game's place: does the program file
@@ -108,16 +134,65 @@ public:
     // starts the program without them.
     virtual void chainWith(const std::string& name, const std::vector<std::string>& arguments) = 0;
 
-    // Folders of the game directory (the play logs in "logs"): every regular
-    // file of the folder, sorted by name (empty when there is no folder), and
-    // making the folder when it is missing (false when it cannot be made).
-    virtual std::vector<FolderFile> readFolder(const std::string& folder) {
+    // Folders of the game directory (the play logs in "logs"): the names of
+    // the regular files of a folder, sorted, without reading them (NotFound
+    // when there is no folder, Unreadable when it cannot be listed, the reason
+    // in fileProblem()); one file of a folder read piece by piece, so that a
+    // file larger than memory can be read; and making the folder when it is
+    // missing (false when it cannot be made).
+    virtual FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) {
         (void)folder;
-        return {};
+        names.clear();
+        return FileStatus::NotFound;
+    }
+    virtual FileStatus readFolderFile(const std::string& folder, const std::string& name,
+                                      const std::function<void(std::string_view)>& piece) {
+        (void)folder, (void)name, (void)piece;
+        return FileStatus::NotFound;
     }
     virtual bool makeFolder(const std::string& folder) {
         (void)folder;
         return false;
+    }
+
+    // The user's own files, for the file chooser: where the user keeps them,
+    // a folder's folders and regular files (hidden ones left out; false when
+    // the folder cannot be read), and one regular file read whole by the path
+    // the user chose (never a device or FIFO, at most UserFileLimit bytes).
+    // Back ends without such files offer none.
+    static constexpr std::size_t UserFileLimit = 16u << 20;
+    virtual std::vector<UserFolder> userFolders() { return {}; }
+    virtual bool listUserFolder(const std::string& path, std::vector<FolderEntry>& out) {
+        (void)path;
+        out.clear();
+        return false;
+    }
+    virtual FileStatus readUserFile(const std::string& path, std::vector<std::uint8_t>& out) {
+        (void)path;
+        out.clear();
+        return FileStatus::NotFound;
+    }
+    // Where the game directory is, to tell the user ("" when it has no path).
+    virtual std::string gameFolderPath() { return ""; }
+    // A PNG (or JPEG) file's bytes as pixels; false with the reason in `error`.
+    virtual bool decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) {
+        (void)bytes;
+        out = {};
+        error = "pictures cannot be read here";
+        return false;
+    }
+
+    // Before a program is started to write a new file of a folder (the menu's
+    // Play with the play log): makes the folder when it is missing, then the
+    // file `name` in it, writes a byte and removes the file again, so that
+    // the program can. Ok; ReadOnly when this account may not write there;
+    // DiskFull; CannotCreate otherwise. The reason is in fileProblem();
+    // `taken` tells that an entry of that name (a dangling link, too) is in
+    // the way and another name may do.
+    virtual FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) {
+        (void)name;
+        taken = false;
+        return makeFolder(folder) ? FileStatus::Ok : FileStatus::CannotCreate;
     }
 
     // One line of the play log (a JSON object); ignored when there is no log.

@@ -113,6 +113,7 @@ const OptionRow Options[] = {
          o.seed = static_cast<std::uint32_t>(*v);
          return std::string();
      }},
+    {"--log-problem", "REASON", "", "", false, "a reason", false, takeFile<&ProgramOptions::logProblem>, true},
     {"--headless", "", "run without window or sound device on a virtual clock",
      "no window, no sound device, a virtual clock, as fast as the machine allows (see below)", false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream&) {
@@ -184,6 +185,7 @@ std::string usageText(std::string_view programName) {
       << "Started in a game directory without options, runs there in a window.\n\n";
     bool headlessPart = false;
     for (const OptionRow& row : Options) {
+        if (row.internal) continue;
         if (row.headlessOnly && !headlessPart) {
             s << "Headless options:\n";
             headlessPart = true;
@@ -213,7 +215,7 @@ std::string optionsMarkdown(bool headlessOnly) {
         names.clear();
     };
     for (const OptionRow& row : Options) {
-        if (row.headlessOnly != headlessOnly) continue;
+        if (row.headlessOnly != headlessOnly || row.internal) continue;
         if (!row.readme.empty()) {
             endRow();
             meaning = row.readme;

@@ -27,6 +27,9 @@ struct ProgramOptions {
     std::string playerName;  // UTF-8
     // The random generator's starting state (24 bits); none: the game's own 5.
     std::optional<std::uint32_t> seed;
+    // Handed by a program to the one it starts next: its play log could not
+    // be written completely, for this reason (the menu tells the teacher).
+    std::string logProblem;
 
     // Desktop.
     bool fullscreen = false;
@@ -55,6 +58,8 @@ struct OptionRow {
     // Takes the value (empty for a switch) into the options: "" when it is
     // good, else the whole message. May write to `out` and set exitStatus.
     std::string (*take)(ProgramOptions& o, const std::string& value, std::ostream& out) = nullptr;
+    // Passed between the programs only: neither --help nor the README lists it.
+    bool internal = false;
 };
 
 // Every option, in the order --help and the README list them.

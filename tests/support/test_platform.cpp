@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "game/control.h"
+#include "platform/host/picture_decode.h"
 #include "platform/host/speaker.h"
 
 namespace mq::test {
@@ -88,6 +89,11 @@ const std::vector<std::uint8_t>* TestPlatform::findFile(const std::string& name)
 }
 
 FileStatus TestPlatform::readFile(const std::string& name, std::vector<std::uint8_t>& out) {
+    for (const std::string& u : unreadableFiles)
+        if (lower(u) == lower(name)) {
+            problem = name + ": Permission denied";
+            return FileStatus::Unreadable;
+        }
     const auto* f = findFile(name);
     if (!f) return FileStatus::NotFound;
     out = *f;
@@ -128,19 +134,77 @@ DateTime TestPlatform::dateTime() {
     return DateTime{2000, 1, 1, c.hours, c.minutes, c.seconds};
 }
 
-std::vector<FolderFile> TestPlatform::readFolder(const std::string& folder) {
-    std::vector<FolderFile> out;
+FileStatus TestPlatform::listFolder(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    if (std::find(unreadableFolders.begin(), unreadableFolders.end(), folder) != unreadableFolders.end()) {
+        problem = folder + ": Permission denied";
+        return FileStatus::Unreadable;
+    }
     const std::string prefix = folder + "/";
     for (const auto& [n, data] : files)
         if (n.starts_with(prefix) && n.find('/', prefix.size()) == std::string::npos)
-            out.push_back({n.substr(prefix.size()), data});
-    return out;  // the map keeps the names sorted
+            names.push_back(n.substr(prefix.size()));
+    return FileStatus::Ok;  // the map keeps the names sorted
+}
+
+FileStatus TestPlatform::readFolderFile(const std::string& folder, const std::string& name,
+                                        const std::function<void(std::string_view)>& piece) {
+    const auto it = files.find(folder + "/" + name);
+    if (it == files.end()) return FileStatus::NotFound;
+    if (std::find(unreadableFiles.begin(), unreadableFiles.end(), it->first) != unreadableFiles.end()) {
+        problem = it->first + ": Permission denied";
+        return FileStatus::Unreadable;
+    }
+    ++folderFileReads;
+    // In small pieces, so a reader that loses a line split between two shows it.
+    const std::string_view all(reinterpret_cast<const char*>(it->second.data()), it->second.size());
+    for (std::size_t at = 0; at < all.size(); at += 7) piece(all.substr(at, 7));
+    return FileStatus::Ok;
+}
+
+bool TestPlatform::listUserFolder(const std::string& path, std::vector<FolderEntry>& out) {
+    out.clear();
+    std::map<std::string, bool> names;  // name -> is a folder
+    const std::string prefix = path + "/";
+    for (const auto& [n, data] : userFiles) {
+        if (!n.starts_with(prefix)) continue;
+        const std::string rest = n.substr(prefix.size());
+        const auto slash = rest.find('/');
+        names[rest.substr(0, slash)] = slash != std::string::npos;
+    }
+    if (path == "/game")
+        for (const auto& [n, data] : files) names[n.substr(0, n.find('/'))] = n.find('/') != std::string::npos;
+    if (names.empty() && std::none_of(places.begin(), places.end(), [&](const UserFolder& f) { return f.path == path; }))
+        return false;
+    for (const bool folder : {true, false})
+        for (const auto& [n, isFolder] : names)
+            if (isFolder == folder) out.push_back({n, isFolder});
+    return true;
+}
+
+FileStatus TestPlatform::readUserFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    if (auto it = userFiles.find(path); it != userFiles.end()) {
+        out = it->second;
+        return FileStatus::Ok;
+    }
+    if (path.starts_with("/game/")) return readFile(path.substr(6), out);
+    return FileStatus::NotFound;
+}
+
+bool TestPlatform::decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) {
+    return decodePictureFile(bytes, out, error);
 }
 
 bool TestPlatform::makeFolder(const std::string& folder) {
     if (failWrites) return false;
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     return true;
+}
+
+FileStatus TestPlatform::checkNewFile(const std::string& folder, const std::string& name, bool& taken) {
+    taken = std::find(namesInTheWay.begin(), namesInTheWay.end(), name) != namesInTheWay.end();
+    if (!makeFolder(folder)) return FileStatus::CannotCreate;
+    return taken ? FileStatus::CannotCreate : newFileStatus;
 }
 
 std::string TestPlatform::fileText(const std::string& name) const {

@@ -51,8 +51,20 @@ public:
     std::vector<std::vector<std::string>> chainArguments;  // one list per chain, in order
     // Folders of the game directory: a file "logs/a.jsonl" of `files` is in folder "logs".
     std::vector<std::string> folders;
+    std::vector<std::string> unreadableFolders;  // listing them fails with "Permission denied"
+    std::vector<std::string> unreadableFiles;    // reading them fails with "Permission denied" ("logs/a.jsonl" too)
+    int folderFileReads = 0;                     // files of folders read
+    std::string problem;                         // the reason of the last failed read
     std::vector<std::string> programs{"UTILITY.EXE"};
+    // The user's own files for the file chooser, by path; the game folder is
+    // "/game" there and holds `files`.
+    std::vector<UserFolder> places{{FolderKind::Game, "/game"}};
+    std::map<std::string, std::vector<std::uint8_t>> userFiles;
     std::string chainRefusal;  // not empty: chain() finds the program unstartable, for this reason
+    // checkNewFile: these names of a folder are in the way (as a dangling
+    // link would be); any other new file gives newFileStatus.
+    std::vector<std::string> namesInTheWay;
+    FileStatus newFileStatus = FileStatus::Ok;
     bool failWrites = false;   // writeFile reports DiskFull
     // Files this user may not change (writeFile reports ReadOnly), with their owner.
     std::map<std::string, std::string> readOnly;
@@ -78,8 +90,17 @@ public:
     std::optional<std::string> readOnlyBy(const std::string& name) override;
     bool programExists(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
-    std::vector<FolderFile> readFolder(const std::string& folder) override;
+    FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) override;
+    FileStatus readFolderFile(const std::string& folder, const std::string& name,
+                              const std::function<void(std::string_view)>& piece) override;
+    std::string fileProblem() override { return problem; }
     bool makeFolder(const std::string& folder) override;
+    std::vector<UserFolder> userFolders() override { return places; }
+    bool listUserFolder(const std::string& path, std::vector<FolderEntry>& out) override;
+    FileStatus readUserFile(const std::string& path, std::vector<std::uint8_t>& out) override;
+    std::string gameFolderPath() override { return "/game"; }
+    bool decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) override;
+    FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }
 

@@ -65,11 +65,14 @@ public:
     void soundStop() override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
     // Other tabs of the site are the other games of the same folder.
-    void lockScores() override;
+    bool lockScores() override;
     void unlockScores() override;
     bool programExists(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     bool makeFolder(const std::string& folder) override;
+    // The page's own folder only: the browser lets the page see no other
+    // files (Load files puts them here).
+    std::vector<UserFolder> userFolders() override { return {{FolderKind::Game, WebGameFolder}}; }
     void playLog(const std::string& line) override;
     void fatalShown() override;
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -17,6 +18,12 @@
 #include <functional>
 #include <random>
 #include <string_view>
+#include <thread>
+
+#include "platform/host/folder.h"
+#include "platform/host/sharing.h"
+
+#include "platform/host/folder.h"
 
 namespace mq {
 
@@ -139,6 +146,7 @@ FileStatus AtomicWrite::failed(int error) {
 void AtomicWrite::abandon() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    staged_ = false;
     if (temp_.empty()) return;
     // Only the file this write created: a file put in its place meanwhile stays.
     struct stat st {};
@@ -185,12 +193,19 @@ FileStatus AtomicWrite::begin(const std::string& path) {
             }
         }
         if (::fchmod(fd, mode) != 0) return failed(errno);
+        // A new file of a class folder is the class's, as its folder is.
+        if (!exists) shareLikeFolder(fd, dir_);
         return FileStatus::Ok;
     }
     return failed(EEXIST);
 }
 
 FileStatus AtomicWrite::commit(const std::vector<std::uint8_t>& data) {
+    const FileStatus s = stage(data);
+    return s == FileStatus::Ok ? commit() : s;
+}
+
+FileStatus AtomicWrite::stage(const std::vector<std::uint8_t>& data) {
     if (fd_ < 0) return failed(error_ ? error_ : EBADF);
     std::size_t done = 0;
     while (done < data.size()) {
@@ -205,6 +220,13 @@ FileStatus AtomicWrite::commit(const std::vector<std::uint8_t>& data) {
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return failed(errno);
+    staged_ = true;
+    return FileStatus::Ok;
+}
+
+FileStatus AtomicWrite::commit() {
+    if (!staged_) return failed(error_ ? error_ : EBADF);
+    staged_ = false;
     if (::rename(temp_.c_str(), path_.c_str()) != 0) return failed(errno);
     temp_.clear();
     int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -220,6 +242,38 @@ bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t
     bool ok = w.begin(path) == FileStatus::Ok && w.commit(data) == FileStatus::Ok;
     if (!ok) errno = w.errorNumber();
     return ok;
+}
+
+FileStatus readRegularFile(const std::string& path, const std::function<void(std::string_view)>& piece,
+                           std::string& why) {
+    auto unreadable = [&](std::string text) {
+        why = std::move(text);
+        return FileStatus::Unreadable;
+    };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
+    // O_NONBLOCK: should a FIFO take the file's place meanwhile, the open does not hang.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return unreadable("not a regular file");
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            return unreadable(std::strerror(error));
+        }
+        if (n == 0) break;
+        piece(std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+    ::close(fd);
+    return FileStatus::Ok;
 }
 
 // ---------------------------------------------------------- GameDirectory --
@@ -265,29 +319,30 @@ FileStatus GameDirectory::read(const std::string& name, std::vector<std::uint8_t
         path = *found;
         if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
     }
-    if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
-    // O_NONBLOCK: should a FIFO take the file's place meanwhile, the open does not hang.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return unreadable("not a regular file");
-    }
     out.clear();
-    std::uint8_t buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int error = errno;
-            ::close(fd);
-            return unreadable(std::strerror(error));
-        }
-        if (n == 0) break;
-        out.insert(out.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return FileStatus::Ok;
+    std::string why;
+    const FileStatus s = readRegularFile(
+        path, [&](std::string_view piece) { out.insert(out.end(), piece.begin(), piece.end()); }, why);
+    if (s == FileStatus::Unreadable) problem_ = name + ": " + why;
+    return s;
+}
+
+FileStatus GameDirectory::listFolder(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    if (!isFolderName(folder)) return FileStatus::NotFound;
+    std::string why;
+    const FileStatus s = listRegularFiles(path_ + "/" + folder, names, why);
+    if (s == FileStatus::Unreadable) problem_ = folder + ": " + why;
+    return s;
+}
+
+FileStatus GameDirectory::readFolderFile(const std::string& folder, const std::string& name,
+                                         const std::function<void(std::string_view)>& piece) {
+    if (!isFolderName(folder) || !validName(name)) return FileStatus::NotFound;
+    std::string why;
+    const FileStatus s = readRegularFile(path_ + "/" + folder + "/" + name, piece, why);
+    if (s == FileStatus::Unreadable) problem_ = folder + "/" + name + ": " + why;
+    return s;
 }
 
 FileStatus GameDirectory::noteFailure(const std::string& name, const AtomicWrite& w, FileStatus status) {
@@ -321,14 +376,58 @@ FileStatus GameDirectory::write(const std::string& name, const std::vector<std::
     return s == FileStatus::Ok ? s : noteFailure(name, *w, s);
 }
 
-void GameDirectory::lockScores() {
-    if (lockFd_ >= 0) return;
-    // Without a lock file (a read-only folder) the game goes on unlocked: its
-    // save then fails with its own message.
-    lockFd_ = ::open((path_ + "/his.lck").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (lockFd_ < 0) return;
-    while (::flock(lockFd_, LOCK_EX) != 0 && errno == EINTR) {
+namespace {
+
+// One try at the lock file: opened (made with the folder's sharing when it
+// is missing) and locked without waiting. The descriptor, or -1 with `why`.
+int tryScoreLock(const std::string& folder, std::string& why) {
+    const std::string path = folder + "/his.lck";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        shareLikeFolder(fd, folder);
+    } else if (errno == EEXIST) {
+        fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        // A lock file of another account that this one may only read: flock
+        // needs no write permission, so it locks all the same.
+        if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     }
+    if (fd < 0) {
+        why = errno == ELOOP ? "a link, not a lock file" : std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
+        return -1;
+    }
+    int r;
+    while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (r == 0) return fd;
+    why = errno == EWOULDBLOCK ? "another game holds the lock"
+          : errno == ENOLCK    ? "this file system offers no locks (a network share needs NFSv4 or lockd)"
+                               : std::strerror(errno);
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+bool GameDirectory::lockScores() {
+    if (lockFd_ >= 0) return true;
+    // Another game holds the lock only while it saves; a lock that cannot be
+    // had within the wait is reported, never gone without.
+    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+    std::string why;
+    for (;;) {
+        lockFd_ = tryScoreLock(path_, why);
+        if (lockFd_ >= 0) return true;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    problem_ = "his.lck: " + why;
+    return false;
 }
 
 void GameDirectory::unlockScores() {
@@ -336,6 +435,54 @@ void GameDirectory::unlockScores() {
     ::flock(lockFd_, LOCK_UN);
     ::close(lockFd_);
     lockFd_ = -1;
+}
+
+FileStatus GameDirectory::checkNewFile(const std::string& folder, const std::string& name, bool& taken) {
+    taken = false;
+    auto failure = [&](int error, const std::string& what) {
+        switch (error) {
+            case EACCES:
+            case EPERM:
+            case EROFS:
+                problem_ = what + ": " + std::strerror(error);
+                return FileStatus::ReadOnly;
+            case ENOSPC:
+            case EDQUOT:
+            case EFBIG:
+                problem_ = what + ": " + std::strerror(error);
+                return FileStatus::DiskFull;
+            case ENOTDIR:
+                problem_ = folder + " is not a folder";
+                return FileStatus::CannotCreate;
+            default:
+                problem_ = what + ": " + std::strerror(error);
+                return FileStatus::CannotCreate;
+        }
+    };
+    if (!isFolderName(folder) || !validName(name) || name[0] == '.') return failure(EINVAL, folder + "/" + name);
+    if (!makeFolderIn(path_, folder)) return failure(errno, folder);
+    const std::string path = path_ + "/" + folder + "/" + name;
+    // Never through a link or over anything there, as the program's own open.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno != EEXIST) return failure(errno, folder);
+        taken = true;
+        problem_ = folder + "/" + name + ": " + std::strerror(EEXIST);
+        return FileStatus::CannotCreate;
+    }
+    struct stat st {};
+    ::fstat(fd, &st);
+    int error = 0;
+    while (::write(fd, "\n", 1) != 1) {
+        if (errno == EINTR) continue;
+        error = errno ? errno : EIO;
+        break;
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    // Only the file made here, if it is still the one there.
+    struct stat now {};
+    if (::lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) ::unlink(path.c_str());
+    return error == 0 ? FileStatus::Ok : failure(error, folder);
 }
 
 std::optional<std::string> findProgram(const GameDirectory& dir, const std::string& name) {

@@ -6,10 +6,13 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -31,6 +34,10 @@ public:
 
     FileStatus begin(const std::string& path);
     FileStatus commit(const std::vector<std::uint8_t>& data);
+    // commit() in two steps: the data written and synced in the temporary
+    // file, then the rename, so something else can be done in between.
+    FileStatus stage(const std::vector<std::uint8_t>& data);
+    FileStatus commit();
     void abandon();  // removes the temporary file of a begun write
     int errorNumber() const { return error_; }
 
@@ -39,6 +46,7 @@ private:
 
     std::string path_, temp_, dir_;
     int fd_ = -1;
+    bool staged_ = false;
     int error_ = 0;
     dev_t dev_ = 0;
     ino_t ino_ = 0;
@@ -46,6 +54,12 @@ private:
 
 // Writes `data` to `path` atomically; false with errno set on failure.
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data);
+
+// Reads the regular file at `path` piece by piece, so a file of any size
+// takes little memory. A folder, a FIFO or a device is refused without
+// waiting on it. Unreadable comes with the system's reason in `why`.
+FileStatus readRegularFile(const std::string& path, const std::function<void(std::string_view)>& piece,
+                           std::string& why);
 
 class GameDirectory;
 
@@ -66,6 +80,11 @@ public:
     // cannot be read (no permission, not a regular file, an I/O error) is
     // Unreadable, with the reason in problem().
     FileStatus read(const std::string& name, std::vector<std::uint8_t>& out);
+    // A folder of the game directory: the names of its regular files, and
+    // one of them read piece by piece (Unreadable with the reason in problem()).
+    FileStatus listFolder(const std::string& folder, std::vector<std::string>& names);
+    FileStatus readFolderFile(const std::string& folder, const std::string& name,
+                              const std::function<void(std::string_view)>& piece);
     // Creates the temporary file of a write of `name` now, so that a file
     // that cannot be created is known before its data is ready.
     FileStatus prepare(const std::string& name);
@@ -73,7 +92,13 @@ public:
     FileStatus write(const std::string& name, const std::vector<std::uint8_t>& data);
     // The advisory lock of the high-score table ("his.lck", flock): held
     // while a game reads the table again, inserts its entry and saves it.
-    void lockScores();
+    // Tried again for a short while (setLockWait, 5 s unless set); false,
+    // with the reason in problem(), when it cannot be opened or taken.
+    bool lockScores();
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+    // Platform::checkNewFile: makes `folder` when it is missing, then makes
+    // `name` there, writes a byte and removes it again.
+    FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken);
     void unlockScores();
     // When `name` exists and this user may not write it: the user name of
     // its owner (the number when the system knows no name); else nothing.
@@ -90,6 +115,7 @@ private:
     std::unique_ptr<AtomicWrite> pending_;
     std::string pendingName_;
     int lockFd_ = -1;
+    std::chrono::milliseconds lockWait_{5000};
 };
 
 }  // namespace mq
