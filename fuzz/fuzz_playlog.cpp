@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.finish();
     const Results r = summarize(read);
     const std::string html = reportHtml(r, ReportInfo{1, "", read.notes, read.notesTotal});
-    if (count(html, "<td") != 7 * (r.players.size() + r.pairs.size() + r.days.size()) + 2 * r.practice.size())
+    const bool severalDays = !r.days.empty() && r.days.front().date != r.days.back().date;
+    if (count(html, "<td") != 8 * r.players.size() + 7 * (r.pairs.size() + (severalDays ? r.days.size() : 0)))
         std::abort();
     if (count(html, "<li>") != read.notes.size()) std::abort();
     const auto rows = csvRows(reportCsv(r));

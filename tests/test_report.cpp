@@ -251,7 +251,10 @@ TEST(Report, PairsToPractiseFollowTheOrderOfPlayAcrossDays) {
     EXPECT_EQ(days, (std::vector<std::string>{"2026-03-04 Anna 2 4 4: 30 10", "2026-03-04 Ben 1 0 3: 0",
                                               "2026-03-04 Cleo 1 1 0: 10", "2026-03-05 Anna 1 1 1: 10"}));
     const std::string html = reportHtml(r, ReportInfo{4, "", {}});
-    EXPECT_NE(html.find("<td>Anna</td><td>wet (2) - dry (2); old (5) - new (5)</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td class=\"n\">1:56</td><td>wet (2) - dry (2); old (5) - new (5)</td></tr>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<td>2026-03-05</td><td>Anna</td>"), std::string::npos) << html;
     const std::string csv = reportCsv(r);
     EXPECT_NE(csv.find("\"2026-03-05\",\"Anna\",0,\"Opposites\",2,\"wet\",2,\"dry\",yes,1,1\r\n"), std::string::npos) << csv;
 }
@@ -263,8 +266,11 @@ TEST(Report, ADayListsTheScoresOfItsFirstGamesInOrderOfPlay) {
         std::snprintf(time, sizeof time, "09:%02d:00", i);
         readPlayLog(start("Anna", "2026-03-04", time) + over(i), "a.jsonl", read);
     }
+    // The page shows the days when there are several: one day alone is the players' table.
+    EXPECT_EQ(reportHtml(summarize(read), ReportInfo{1, "", {}}).find("Day by day"), std::string::npos);
+    readPlayLog(start("Anna", "2026-03-05") + over(0), "b.jsonl", read);
     const Results r = summarize(read);
-    ASSERT_EQ(r.days.size(), 1u);
+    ASSERT_EQ(r.days.size(), 2u);
     EXPECT_EQ(r.days[0].games, static_cast<std::int64_t>(ListedScores) + 2);
     ASSERT_EQ(r.days[0].scores.size(), ListedScores);
     EXPECT_EQ(r.days[0].scores.front(), 0);

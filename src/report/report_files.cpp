@@ -84,19 +84,6 @@ std::string scoresText(const DayRow& d) {
     return out;
 }
 
-// Each pupil's pairs answered wrong and not answered right since.
-std::string practiceHtml(const std::vector<PracticeRow>& practice) {
-    std::string s = "<h2>Pairs to practise</h2>\n";
-    if (practice.empty()) return s + "<p class=\"none\">Every pair answered wrong was answered right later.</p>\n";
-    s += "<table id=\"practice\">\n<tr><th>Player</th><th>Answered wrong, not yet right since</th></tr>\n";
-    for (const PracticeRow& p : practice) {
-        std::string pairs;
-        for (const PairKey& k : p.pairs) pairs += (pairs.empty() ? "" : "; ") + pairText(k);
-        s += "<tr>" + cell(playerLabel(p.player)) + cell(pairs) + "</tr>\n";
-    }
-    return s + "</table>\n";
-}
-
 // Each pupil's games, day by day.
 std::string daysHtml(const std::vector<DayRow>& days) {
     std::string s = "<h2>Day by day</h2>\n<table id=\"days\">\n<tr><th>Date</th><th>Player</th><th>Games</th>"
@@ -170,12 +157,21 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
          std::to_string(info.logs) + (info.logs == 1 ? " log" : " logs") + ".</p>\n";
 
     s += "<h2>Players</h2>\n<table id=\"players\">\n<tr><th>Player</th><th>Games</th><th>Best score</th>"
-         "<th>Last score</th><th>Questions answered</th><th>Right</th><th>Time played</th></tr>\n";
-    for (const PlayerRow& p : r.players)
+         "<th>Last score</th><th>Questions answered</th><th>Right</th><th>Time played</th>"
+         "<th>To practise</th></tr>\n";
+    // Both tables are in name order: a player's pairs to practise are the next row's, if any.
+    auto practice = r.practice.begin();
+    for (const PlayerRow& p : r.players) {
+        std::string pairs;
+        if (practice != r.practice.end() && practice->player == p.name) {
+            for (const PairKey& k : practice->pairs) pairs += (pairs.empty() ? "" : "; ") + pairText(k);
+            ++practice;
+        }
         s += "<tr>" + cell(playerLabel(p.name)) + cell(std::to_string(p.games), true) +
              cell(std::to_string(p.best), true) + cell(std::to_string(p.last), true) +
              cell(std::to_string(p.answered), true) + cell(percentRight(p.right, p.answered), true) +
-             cell(playTime(p.seconds), true) + "</tr>\n";
+             cell(playTime(p.seconds), true) + cell(pairs) + "</tr>\n";
+    }
     s += "</table>\n";
 
     s += "<h2>Hardest pairs</h2>\n" + chart(r.pairs);
@@ -189,7 +185,9 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
              cell(missesText(p.missedBy)) + "</tr>\n";
     s += "</table>\n";
 
-    s += practiceHtml(r.practice) + daysHtml(r.days);
+    // The games of one day alone are the players' table again.
+    if (std::any_of(r.days.begin(), r.days.end(), [&](const DayRow& d) { return d.date != r.days.front().date; }))
+        s += daysHtml(r.days);
 
     if (!info.notes.empty()) {
         s += "<h2>Left out of the logs</h2>\n<ul>\n";

@@ -127,8 +127,8 @@ else
     sed -e 's/<\/tr>/\n/g; s/<\/h[12]>/\n/g; s/<\/p>/\n/g' -e 's/<[^>]*>/ /g' "$WORK/dom.html" |
         sed -e 's/  */ /g; s/^ //; s/ $//' | grep -v '^$' >"$WORK/text.txt"
     for row in "mazequiz results" "4 games of 3 players, every date; from 4 logs." \
-        "Player Games Best score Last score Questions answered Right Time played" \
-        "Anna 2 50 50 5 80% 0:55" "Ben 1 50 50 3 100% 0:28" "Cleo M 1 20 20 3 67% 0:28" \
+        "Player Games Best score Last score Questions answered Right Time played To practise" \
+        "Anna 2 50 50 5 80% 0:55" "Ben 1 50 50 3 100% 0:28" "Cleo M 1 20 20 3 67% 0:28 early (14) - late (14)" \
         "early (14) - late (14) 1 of 3" "full (8) - sad (5) 1 of 4" \
         "0 Opposites early (14) late (14) yes 3 1 Cleo M" "0 Opposites full (8) sad (5) no 4 1 Anna" \
         "0 Opposites up (3) new (9) no 4 0"; do
