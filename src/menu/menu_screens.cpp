@@ -143,7 +143,10 @@ void mainMenu(MenuKit& ui, MenuState& files) {
         };
         const std::string k = listKey(ui, "MAZEQUIZ MENU", "Arrows: choose  Enter: go  Esc: quit", items, view,
                                       [&] { drawFigureGuide(ui, 14); });
-        if (k == KeyEsc) return;
+        if (k == KeyEsc) {
+            if (!g.platform->asksBeforeQuit() || ui.askYesNo("Quit the menu? (Y/N)") == 1) return;
+            continue;
+        }
         actOn(items, view, k);
     }
 }

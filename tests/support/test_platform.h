@@ -62,6 +62,7 @@ public:
     std::vector<std::string> namesInTheWay;
     FileStatus newFileStatus = FileStatus::Ok;
     bool failWrites = false;   // writeFile reports DiskFull
+    bool asksQuit = false;     // asksBeforeQuit(), as the browser answers it
     int fatalCount = 0;
     std::int64_t soundBusyUntil = 0;
     std::deque<std::int64_t> waitingStarts;  // starts of the queued steps not yet begun  // end of the step now playing (foreground sequencing)
@@ -91,6 +92,7 @@ public:
     FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }
+    bool asksBeforeQuit() const override { return asksQuit; }
 
     void advance(std::int64_t nanoseconds);
     // Convenience: file contents as text, and setting a file from text.

@@ -70,6 +70,8 @@ public:
     bool makeFolder(const std::string& folder) override;
     void playLog(const std::string& line) override;
     void fatalShown() override;
+    // A program that ends leaves the page with a still screen.
+    bool asksBeforeQuit() const override { return true; }
 
 private:
     // Sleeps the waits asked so far, hands a changed screen to the page,
