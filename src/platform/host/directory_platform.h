@@ -3,7 +3,7 @@
 // call goes to one GameDirectory.
 #pragma once
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +28,7 @@ public:
     std::string fileProblem() override { return dir_.problem(); }
     bool lockScores() override {
         if (dir_.lockScores()) return true;
-        std::cerr << "mazequiz: the high-score table is not saved: " << dir_.problem() << "\n";
+        std::fprintf(stderr, "mazequiz: the high-score table is not saved: %s\n", dir_.problem().c_str());
         return false;
     }
     void unlockScores() override { dir_.unlockScores(); }
