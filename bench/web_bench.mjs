@@ -91,7 +91,7 @@ try {
       await page.keyboard.up(key);
     }
   });
-  console.log(`browser: the plain server sends ${(sent / 1024).toFixed(0)} KB for the site's files`);
+  console.log(`browser: the plain server sends ${(sent / 1024).toFixed(0)} KB for a visit (the files the page fetches)`);
 } finally {
   await browser.close();
   server.kill();
