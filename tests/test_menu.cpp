@@ -484,6 +484,25 @@ TEST_F(Menu, SessionChangesSettingsAndAWordListByteForByte) {
     EXPECT_EQ(g.screen.background, 2);
 }
 
+// Esc on the first page ends the menu at once where that ends the program;
+// where the platform asks first, N and Esc stay in the menu and only Y leaves.
+TEST_F(Menu, EscOnTheFirstPageAsksOnlyWhereThePlatformSaysSo) {
+    keys({Esc, "n"});
+    ASSERT_TRUE(run());
+    EXPECT_EQ(p.keys, std::deque<std::string>{"n"});  // nothing asked
+
+    p.keys.clear();
+    p.asksQuit = true;
+    keys({Esc});
+    EXPECT_NE(screenWhenKeysRunOut().find("Quit the menu? (Y/N)"), std::string::npos);
+
+    p.onPoll = nullptr;
+    p.keys.clear();
+    keys({Esc, "n", Esc, Esc, KeyDown, Esc, "y", "x"});
+    ASSERT_TRUE(run());
+    EXPECT_EQ(p.keys, std::deque<std::string>{"x"});  // left at the Y, not before
+}
+
 TEST_F(Menu, LeavingWithChangesAsksAndNoKeepsTheFile) {
     const Bytes before = p.files["parms.dat"];
     keys({KeyDown, Enter, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, KeyRight, Esc, "n"});

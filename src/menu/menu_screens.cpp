@@ -168,7 +168,10 @@ void mainMenu(MenuKit& ui, MenuState& files) {
                                           drawFigureGuide(ui, 14);
                                           drawGameFolder(ui, 19);
                                       });
-        if (k == KeyEsc) return;
+        if (k == KeyEsc) {
+            if (!g.platform->asksBeforeQuit() || ui.askYesNo("Quit the menu? (Y/N)") == 1) return;
+            continue;
+        }
         actOn(items, view, k);
     }
 }

@@ -198,6 +198,11 @@ public:
     // One line of the play log (a JSON object); ignored when there is no log.
     virtual void playLog(const std::string& line) = 0;
 
+    // Whether the menu asks before Esc leaves it: true where leaving ends
+    // nothing useful and only leaves a still screen (the browser's page,
+    // which starts the menu again on a key); false where it ends the program.
+    virtual bool asksBeforeQuit() const { return false; }
+
     // A fatal error has been shown on the screen and on standard error; the
     // desktop keeps it visible until a key or the window closes.
     virtual void fatalShown() = 0;

@@ -66,6 +66,7 @@ public:
     std::vector<std::string> namesInTheWay;
     FileStatus newFileStatus = FileStatus::Ok;
     bool failWrites = false;   // writeFile reports DiskFull
+    bool asksQuit = false;     // asksBeforeQuit(), as the browser answers it
     // Files this user may not change (writeFile reports ReadOnly), with their owner.
     std::map<std::string, std::string> readOnly;
     int fatalCount = 0;
@@ -103,6 +104,7 @@ public:
     FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }
+    bool asksBeforeQuit() const override { return asksQuit; }
 
     void advance(std::int64_t nanoseconds);
     // Convenience: file contents as text, and setting a file from text.

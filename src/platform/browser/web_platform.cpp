@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 
 #include "devices/screen.h"
 #include "game/control.h"
@@ -254,7 +253,7 @@ bool WebPlatform::programExists(const std::string& name) { return !programOf(nam
 void WebPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
     next_ = programOf(name);
     if (next_.empty()) {
-        std::cerr << settings_.programName << ": " << name << " not found\n";
+        std::fprintf(stderr, "%s: %s not found\n", settings_.programName.c_str(), name.c_str());
         throw ProgramExit{1};
     }
     nextArguments_ = arguments;

@@ -75,6 +75,8 @@ public:
     std::vector<UserFolder> userFolders() override { return {{FolderKind::Game, WebGameFolder}}; }
     void playLog(const std::string& line) override;
     void fatalShown() override;
+    // A program that ends leaves the page with a still screen.
+    bool asksBeforeQuit() const override { return true; }
 
 private:
     // Sleeps the waits asked so far, hands a changed screen to the page,
