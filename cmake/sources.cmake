@@ -25,14 +25,17 @@ mq_sources(MQ_MENU_SOURCES src/menu
   menu_model.cpp menu_options.cpp menu_results.cpp menu_screens.cpp menu_state.cpp menu_ui.cpp
   results_screen.cpp scores_screen.cpp settings_screen.cpp topic_editor.cpp)
 mq_sources(MQ_REPORT_SOURCES src/report playlog.cpp report_files.cpp results.cpp)
-mq_sources(MQ_TEXT_SOURCES src/text utf8.cpp)
+mq_sources(MQ_TEXT_SOURCES src/text catalogue.cpp language.cpp utf8.cpp)
+include(${MQ_ROOT}/cmake/catalogues.cmake)
+mq_catalogue_source(MQ_CATALOGUE_SOURCE)
+list(APPEND MQ_TEXT_SOURCES ${MQ_CATALOGUE_SOURCE})
 set(MQ_CORE_SOURCES ${MQ_TEXT_SOURCES} ${MQ_GAME_SOURCES} ${MQ_DEVICES_SOURCES} ${MQ_DATA_SOURCES} ${MQ_PLAYFIELD_SOURCES}
   ${MQ_ACTORS_SOURCES} ${MQ_QUIZ_SOURCES} ${MQ_SCORES_SOURCES} ${MQ_MENU_SOURCES} ${MQ_REPORT_SOURCES})
 
 # ---- host services shared by the back ends ----
 # Every back end: the game directory, the clock, key names, speaker synthesis.
 mq_sources(MQ_HOST_SOURCES src/platform/host
-  clock_reading.cpp directory.cpp folder.cpp key_strings.cpp speaker.cpp)
+  clock_reading.cpp directory.cpp folder.cpp key_strings.cpp locale_environment.cpp speaker.cpp)
 # The native back ends only: key files, output files, PNG pictures (libpng).
 mq_sources(MQ_HOST_NATIVE_SOURCES src/platform/host keyfile.cpp output_file.cpp png_writer.cpp)
 

@@ -18,6 +18,8 @@
 #include "menu/menu_screens.h"
 #include "platform/host/directory.h"
 #include "support/test_platform.h"
+#include "text/language.h"
+#include "text/utf8.h"
 
 namespace mq {
 
@@ -70,12 +72,14 @@ std::vector<std::string> readBackTitles(const Bytes& file) {
 }
 
 // The text on one row of the screen, cell by cell matched against the font
-// (lit = colour 3); the chosen line, drawn in reverse, reads the same.
+// (lit = colour 3) in the game's character set; the chosen line, drawn in
+// reverse, reads the same.
 std::string screenRow(const Game& g, int row) {
     std::string out;
     for (int column = 1; column <= 40; ++column) {
         char found = '?';
-        for (int code = 32; code < 127 && found == '?'; ++code) {
+        for (int code = 32; code < 256 && found == '?'; ++code) {
+            if (code == 127) continue;
             const auto& rows = glyph(static_cast<unsigned char>(code));
             for (bool reverse : {false, true}) {
                 bool same = true;
@@ -141,6 +145,9 @@ struct Menu : ::testing::Test {
         p.programs.push_back("mazequiz");
         p.stopAtNanos = 3'600'000'000'000;  // a script that never quits fails instead of hanging
     }
+
+    // The language is the program's: no test leaves another in German.
+    void TearDown() override { useLanguage("en"); }
 
     void keys(std::initializer_list<std::string> list) {
         for (const auto& k : list) p.keys.push_back(k);
@@ -667,7 +674,7 @@ TEST_F(Menu, AnEditorsWordListIsShownConvertedAndConvertedOnRequest) {
     keys({KeyDown, KeyDown, Enter, Enter});
     shown = screenWhenKeysRunOut(g2);
     EXPECT_NE(shown.find("CONVERT title0.txt"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("1  Espa?a           Madrid"), std::string::npos) << shown;  // ? is the n with tilde
+    EXPECT_NE(shown.find("1  Espa\xa4" "a           Madrid"), std::string::npos) << shown;  // the n with tilde
     EXPECT_NE(shown.find("C: convert"), std::string::npos) << shown;
     Game g3(p);
     keys({KeyDown, KeyDown, Enter, Enter, Esc, Esc, KeyEnd, Enter});
@@ -755,7 +762,7 @@ TEST_F(Menu, HowToPlayAndHonestLabels) {
 
 // ------------------------------------------------------ play log, results --
 TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
-    const menu::MenuOptions on{true, false};
+    const menu::MenuOptions on{true, false, {}};
     EXPECT_EQ(menu::parseMenuOptions(menu::menuOptionsBytes(on)).options, on);
     const auto unknown = menu::parseMenuOptions(bytes("colour = on\r\nplay_log = on\r\n"));
     EXPECT_TRUE(unknown.result.ok());
@@ -788,7 +795,49 @@ TEST_F(Menu, SettingsSwitchTheLogInTheMenusOwnFile) {
     EXPECT_EQ(p.files["parms.dat"], parms);  // the game's ten words stay as they were
     const auto read = menu::parseMenuOptions(p.files["menu.cfg"]);
     EXPECT_TRUE(read.result.ok());
-    EXPECT_EQ(read.options, (menu::MenuOptions{true, false}));
+    EXPECT_EQ(read.options, (menu::MenuOptions{true, false, {}}));
+}
+
+TEST_F(Menu, SpeaksTheSystemsLanguageUnlessItsSettingNamesOne) {
+    p.languageList = "de_DE.UTF-8";
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find(cp437FromUtf8("MAZEQUIZ MENÜ")), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Spielen        Thema 0 Animals"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(cp437FromUtf8("Pfeile: wählen  Enter: los  Esc: Ende")), std::string::npos) << shown;
+
+    p.setFile("menu.cfg", "language = en\n");
+    Game english(p);
+    shown = screenWhenKeysRunOut(english);
+    EXPECT_NE(shown.find("MAZEQUIZ MENU"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Play           topic 0 Animals"), std::string::npos) << shown;
+}
+
+TEST_F(Menu, LanguageSettingSwitchesTheMenuAtOnceAndIsKept) {
+    p.languageList = "en_GB";
+    keys({KeyDown, Enter});
+    for (int i = 0; i < 12; ++i) keys({KeyDown});
+    keys({KeyRight, KeyRight});  // system (English), English, Deutsch
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Language       Deutsch"), std::string::npos) << shown;
+
+    p.onPoll = nullptr;
+    Game g2(p);
+    keys({KeyDown, Enter});
+    for (int i = 0; i < 12; ++i) keys({KeyDown});
+    keys({KeyRight, KeyRight, KeyEnd, Enter});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("Einstellungen  Stufe 1, 3 Leben"), std::string::npos) << shown;
+    EXPECT_NE(p.fileText("menu.cfg").find("language = de\n"), std::string::npos) << p.fileText("menu.cfg");
+
+    // Back to the system's language: the line goes, English again.
+    p.onPoll = nullptr;
+    Game g3(p);
+    keys({KeyDown, Enter});
+    for (int i = 0; i < 12; ++i) keys({KeyDown});
+    keys({KeyRight, KeyEnd, Enter});
+    shown = screenWhenKeysRunOut(g3);
+    EXPECT_NE(shown.find("Settings       skill 1, 3 lives"), std::string::npos) << shown;
+    EXPECT_EQ(p.fileText("menu.cfg").find("language"), std::string::npos) << p.fileText("menu.cfg");
 }
 
 TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {

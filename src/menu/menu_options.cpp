@@ -31,6 +31,10 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
         const auto eq = line.find('=');
         const std::string name = trim(std::string_view(line).substr(0, eq == std::string::npos ? 0 : eq));
         const std::string value = eq == std::string::npos ? "" : trim(std::string_view(line).substr(eq + 1));
+        if (eq != std::string::npos && name == "language") {
+            r.options.language = value == "auto" ? "" : value;
+            continue;
+        }
         if (eq == std::string::npos || (value != "on" && value != "off")) {
             r.result = {ReadState::Unreadable, std::string(MenuOptionsFile) + " line " + std::to_string(number) +
                                                    " is not \"name = on\" or \"name = off\"; it is left unchanged"};
@@ -55,7 +59,8 @@ MenuOptionsRead readMenuOptions(Platform& p) {
 Bytes menuOptionsBytes(const MenuOptions& o) {
     const std::string text = std::string("; The menu's own settings (the game's are in parms.dat).\n") +
                              "play_log = " + (o.playLog ? "on" : "off") + "\n" +
-                             "ask_name = " + (o.askName ? "on" : "off") + "\n";
+                             "ask_name = " + (o.askName ? "on" : "off") + "\n" +
+                             (o.language.empty() ? "" : "language = " + o.language + "\n");
     return Bytes(text.begin(), text.end());
 }
 

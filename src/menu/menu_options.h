@@ -1,6 +1,7 @@
 // The menu's own settings, kept in "menu.cfg" of the game directory (the
 // game's "parms.dat" stays as the game reads it): whether Play starts the
-// game with a play log, and whether it asks the player's name for it.
+// game with a play log, whether it asks the player's name for it, and the
+// menu's language.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ constexpr int MaxPlayerName = 20;
 struct MenuOptions {
     bool playLog = false;
     bool askName = true;
+    std::string language;  // a language code, "" for the system's ("language = auto")
     bool operator==(const MenuOptions&) const = default;
 };
 
@@ -27,7 +29,8 @@ struct MenuOptionsRead {
     MenuOptions options;  // the defaults where the file says nothing
 };
 
-// Lines "name = on" or "name = off" (play_log, ask_name); unknown names are
+// Lines "name = on" or "name = off" (play_log, ask_name) and
+// "language = CODE" (or auto); unknown names are
 // skipped, so a newer menu's file still reads.
 MenuOptionsRead parseMenuOptions(const Bytes& file);
 MenuOptionsRead readMenuOptions(Platform& p);

@@ -10,6 +10,7 @@
 #include "menu/howto_screen.h"
 #include "menu/list_screen.h"
 #include "menu/menu_model.h"
+#include "menu/menu_text.h"
 #include "menu/menu_ui.h"
 #include "menu/results_screen.h"
 #include "menu/scores_screen.h"
@@ -29,12 +30,12 @@ std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& canc
     files.load(p);
     if (!files.options.playLog) return {};
     std::string name;
-    if (files.options.askName && !ui.editText("Player's name (Enter alone: none):", name, MaxPlayerName)) {
+    if (files.options.askName && !ui.editText(mt("Player's name (Enter alone: none):"), name, MaxPlayerName)) {
         cancelled = true;
         return {};
     }
     if (!p.makeFolder(LogFolder)) {
-        ui.setStatus("Cannot play: the folder logs cannot be made for the play log");
+        ui.setStatus(mt("Cannot play: the folder logs cannot be made for the play log"));
         cancelled = true;
         return {};
     }
@@ -49,7 +50,7 @@ void play(MenuKit& ui, MenuState& files) {
     Game& g = ui.game();
     std::string why = checkGameFiles(g);
     if (!why.empty()) {
-        ui.setStatus("Cannot play: " + why);
+        ui.setStatus(mtFill("Cannot play: {1}", {why}));
         return;
     }
     for (const char* name : GameProgramNames) {
@@ -62,15 +63,15 @@ void play(MenuKit& ui, MenuState& files) {
         g.platform->chainWith(name, arguments);
         throw ProgramExit{0};  // chain() never comes back normally
     }
-    ui.setStatus("Cannot play: the game program mazequiz is not in this directory");
+    ui.setStatus(mt("Cannot play: the game program mazequiz is not in this directory"));
 }
 
 // "best AB 120", or why there is none.
 std::string bestScoreText(Platform& p) {
     HighScoresRead best = readHighScores(p);
-    if (!best.result.ok()) return "no table";
-    if (best.score[0] > 0) return "best " + best.initials[0] + " " + std::to_string(best.score[0]);
-    return "no scores yet";
+    if (!best.result.ok()) return mt("no table");
+    if (best.score[0] > 0) return mtFill("best {1} {2}", {best.initials[0], std::to_string(best.score[0])});
+    return mt("no scores yet");
 }
 
 void mainMenu(MenuKit& ui, MenuState& files) {
@@ -85,17 +86,17 @@ void mainMenu(MenuKit& ui, MenuState& files) {
     for (bool quit = false; !quit;) {
         const GameSettings& s = files.settings;
         const std::vector<ListItem> items = {
-            {line("Play", "topic " + settingText(s, Setting::Topic, files.knownTitles())),
+            {line(mt("Play"), mtFill("topic {1}", {settingText(s, Setting::Topic, files.knownTitles())})),
              onEnter([&] { play(ui, files); })},
-            {line("Settings", "skill " + std::to_string(s.skillLevel) + ", " + std::to_string(s.startLives) + " lives"),
+            {line(mt("Settings"), mtFill("skill {1}, {2} lives", {std::to_string(s.skillLevel), std::to_string(s.startLives)})),
              onEnter([&] { settingsScreen(ui, files); })},
-            {line("Topics", "titles and word lists"), onEnter([&] { topicsScreen(ui, files); })},
-            {line("High scores", bestScoreText(*g.platform)), onEnter([&] { highScoresScreen(ui, files.settings); })},
-            {line("Results", "who answered what"), onEnter([&] { resultsScreen(ui); })},
-            {line("How to play", "keys and points"), onEnter([&] { howToPlayScreen(ui); })},
-            {line("Quit", ""), onEnter([&] { quit = true; })},
+            {line(mt("Topics"), mt("titles and word lists")), onEnter([&] { topicsScreen(ui, files); })},
+            {line(mt("High scores"), bestScoreText(*g.platform)), onEnter([&] { highScoresScreen(ui, files.settings); })},
+            {line(mt("Results"), mt("who answered what")), onEnter([&] { resultsScreen(ui); })},
+            {line(mt("How to play"), mt("keys and points")), onEnter([&] { howToPlayScreen(ui); })},
+            {line(mt("Quit"), ""), onEnter([&] { quit = true; })},
         };
-        const std::string k = listKey(ui, "MAZEQUIZ MENU", "Arrows: choose  Enter: go  Esc: quit", items, view,
+        const std::string k = listKey(ui, mt("MAZEQUIZ MENU"), mt("Arrows: choose  Enter: go  Esc: quit"), items, view,
                                       [&] { drawFigureGuide(ui, 14); });
         if (k == KeyEsc) return;
         actOn(items, view, k);
@@ -107,6 +108,7 @@ void mainMenu(MenuKit& ui, MenuState& files) {
 void runMenu(Game& g) {
     PlaceScope scope(g, "menu");
     MenuState files;
+    useMenuLanguage(*g.platform, readMenuOptions(*g.platform).options);
     MenuUi ui(g, files);
     mainMenu(ui, files);
 }

@@ -2,9 +2,13 @@
 // back to the saved ones when the changes are not kept.
 #include "menu/settings_screen.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "devices/screen.h"
 #include "menu/list_screen.h"
 #include "menu/menu_model.h"
+#include "menu/menu_text.h"
 
 namespace mq::menu {
 
@@ -35,10 +39,31 @@ bool saveSettings(MenuKit& ui, MenuState& files, const GameSettings& edit, const
     if (optionsChanged) {
         files.options = editOptions;
         files.optionsRead = {};
+        useMenuLanguage(p, files.options);
         saved += " and menu.cfg";
     }
     ui.setStatus(saved);
     return true;
+}
+
+// The menu's language setting in words: the system's, or a language by name.
+std::string languageText(Platform& p, const std::string& code) {
+    if (code.empty()) return mtFill("system ({1})", {cp437FromUtf8(languageName(pickLanguage(p.languages(), "")))});
+    return cp437FromUtf8(languageName(code));
+}
+
+// Left/Right step through the system's language and then every known one.
+ItemAction languageAction(std::string& code) {
+    return [&code](const std::string& k) {
+        const int step = changeStep(k);
+        if (step == 0) return;
+        std::vector<std::string> choices = knownLanguages();
+        choices.insert(choices.begin(), "");
+        const auto at = std::find(choices.begin(), choices.end(), code);
+        const int i = at == choices.end() ? 0 : static_cast<int>(at - choices.begin());
+        const int n = static_cast<int>(choices.size());
+        code = choices[static_cast<std::size_t>(((i + step) % n + n) % n)];
+    };
 }
 
 ItemAction switchAction(bool& option) {
@@ -75,6 +100,8 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
         items.push_back({line("Play log", editOptions.playLog ? "on" : "off"), switchAction(editOptions.playLog)});
         items.push_back({"Ask the player's name  " + std::string(editOptions.askName ? "on" : "off"),
                          switchAction(editOptions.askName)});
+        items.push_back({line(mt("Language"), languageText(*g.platform, editOptions.language)),
+                         languageAction(editOptions.language)});
         items.push_back({"Save and go back", onEnter([&] { save = true; })});
         const std::string k = listKey(ui, "SETTINGS", "Up/Down  Left/Right: change  Esc: back", items, view);
         if (k.empty()) continue;

@@ -54,6 +54,7 @@ public:
     std::vector<std::string> programs{"UTILITY.EXE"};
     bool failWrites = false;   // writeFile reports DiskFull
     int fatalCount = 0;
+    std::string languageList;  // what languages() reports: "" (none) unless a test sets it
     std::int64_t soundBusyUntil = 0;
     std::deque<std::int64_t> waitingStarts;  // starts of the queued steps not yet begun  // end of the step now playing (foreground sequencing)
 
@@ -78,6 +79,7 @@ public:
     bool makeFolder(const std::string& folder) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }
+    std::string languages() override { return languageList; }
 
     void advance(std::int64_t nanoseconds);
     // Convenience: file contents as text, and setting a file from text.

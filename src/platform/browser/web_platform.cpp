@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "devices/screen.h"
@@ -17,6 +18,14 @@ EM_JS(void, mq_screen_changed, (const std::uint8_t* pixels, std::uint32_t c0, st
                                 std::uint32_t c3),
       { mqPage.screenChanged(pixels, [ c0, c1, c2, c3 ]); });
 EM_JS(void, mq_files_changed, (), { mqPage.filesChanged(); });
+EM_JS(char*, mq_languages, (), {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    const text = list.join(":");
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
 EM_JS(double, mq_pad_axis, (int axis), { return mqPage.padAxis(axis); });
 EM_JS(int, mq_pad_button, (int button), { return mqPage.padButton(button) ? 1 : 0; });
 EM_JS(void, mq_program_started, (const char* name), { mqPage.programStarted(UTF8ToString(name)); });
@@ -233,6 +242,13 @@ WebSettings WebPlatform::nextSettings() const {
 }
 
 DateTime WebPlatform::dateTime() { return systemDateTime(); }
+
+std::string WebPlatform::languages() {
+    char* text = mq_languages();
+    std::string out = text;
+    std::free(text);
+    return out;
+}
 
 bool WebPlatform::makeFolder(const std::string& folder) {
     const bool ok = DirectoryPlatform::makeFolder(folder);

@@ -9,6 +9,7 @@
 
 #include "platform/host/directory.h"
 #include "platform/host/folder.h"
+#include "platform/host/locale_environment.h"
 #include "platform/platform.h"
 
 namespace mq {
@@ -32,6 +33,7 @@ public:
     }
     bool makeFolder(const std::string& folder) override { return makeFolderIn(dir_.path(), folder); }
     bool programExists(const std::string& name) override { return findProgram(dir_, name).has_value(); }
+    std::string languages() override { return environmentLanguages(); }
 
 protected:
     GameDirectory dir_;

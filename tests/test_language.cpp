@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "devices/codepage.h"
+#include "devices/font.h"
+#include "text/catalogue.h"
+#include "text/language.h"
+#include "text/utf8.h"
+
+namespace mq {
+
+namespace {
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::filesystem::path SourceDir = MQ_SOURCE_DIR;
+
+// The texts the code wraps for translation: the string literals (adjacent
+// ones joined) opening a call of tr, mt, mtFill or N_.
+std::set<std::string> wrappedTexts(const std::string& code) {
+    std::set<std::string> out;
+    for (const std::string name : {"tr(", "mt(", "mtFill(", "N_("}) {
+        for (std::size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
+            if (at > 0 && (std::isalnum(static_cast<unsigned char>(code[at - 1])) || code[at - 1] == '_')) continue;
+            std::size_t i = at + name.size();
+            std::string text;
+            bool any = false;
+            for (;;) {
+                while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) ++i;
+                if (i >= code.size() || code[i] != '"') break;
+                any = true;
+                for (++i; i < code.size() && code[i] != '"'; ++i) {
+                    if (code[i] != '\\') {
+                        text += code[i];
+                        continue;
+                    }
+                    const char e = code[++i];
+                    text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+                }
+                ++i;
+            }
+            if (any) out.insert(text);
+        }
+    }
+    return out;
+}
+
+std::set<std::string> ids(const PoFile& file) {
+    std::set<std::string> out;
+    for (const PoEntry& e : file.entries)
+        if (!e.id.empty()) out.insert(e.id);
+    return out;
+}
+
+// The {1}, {2}, ... of a text, in order of their numbers.
+std::set<std::string> placeholders(const std::string& text) {
+    std::set<std::string> out;
+    for (std::size_t i = 0; i + 2 < text.size(); ++i)
+        if (text[i] == '{' && text[i + 1] >= '1' && text[i + 1] <= '9' && text[i + 2] == '}') out.insert(text.substr(i, 3));
+    return out;
+}
+
+// Puts English back whatever a test switched to.
+struct InLanguage {
+    explicit InLanguage(const char* code) { useLanguage(code); }
+    ~InLanguage() { useLanguage("en"); }
+};
+
+}  // namespace
+
+TEST(Catalogue, ReadsWhatTheGettextToolsWrite) {
+    const PoFile file = parsePo(
+        "# a comment\n"
+        "msgid \"\"\n"
+        "msgstr \"Language: de\\n\"\n"
+        "\n"
+        "#: src/menu/a.cpp\n"
+        "msgid \"\"\n"
+        "\"two \\\"lines\\\"\\n\"\n"
+        "\"and a \\\\ tab\\t\"\n"
+        "msgstr \"zwei\\n\"\n"
+        "\"Zeilen\"\n"
+        "\n"
+        "#, fuzzy\n"
+        "msgid \"guess\"\n"
+        "msgstr \"Vermutung\"\n"
+        "\n"
+        "msgid \"empty\"\n"
+        "msgstr \"\"\n"
+        "\n"
+        "msgctxt \"menu\"\n"
+        "msgid \"one file\"\n"
+        "msgid_plural \"{1} files\"\n"
+        "msgstr[0] \"eine Datei\"\n"
+        "msgstr[1] \"{1} Dateien\"\n"
+        "#~ msgid \"gone\"\n"
+        "#~ msgstr \"weg\"\n");
+    ASSERT_EQ(file.error, "");
+    ASSERT_EQ(file.entries.size(), 5u);
+    EXPECT_EQ(file.entries[1].id, "two \"lines\"\nand a \\ tab\t");
+    EXPECT_EQ(file.entries[1].line, 6);
+    EXPECT_TRUE(file.entries[2].fuzzy);
+    EXPECT_FALSE(file.entries[3].fuzzy);
+    EXPECT_EQ(file.entries[4].context, "menu");
+    EXPECT_EQ(file.entries[4].plural, "{1} files");
+    EXPECT_EQ(file.entries[4].translations, (std::vector<std::string>{"eine Datei", "{1} Dateien"}));
+
+    // The header, fuzzy guesses and empty translations are not used.
+    const Catalogue c(file);
+    EXPECT_EQ(c.size(), 2u);
+    ASSERT_NE(c.find("two \"lines\"\nand a \\ tab\t"), nullptr);
+    EXPECT_EQ(*c.find("two \"lines\"\nand a \\ tab\t"), "zwei\nZeilen");
+    EXPECT_EQ(c.find("guess"), nullptr);
+    EXPECT_EQ(c.find("empty"), nullptr);
+    EXPECT_EQ(c.find(""), nullptr);
+}
+
+TEST(Catalogue, RefusesBrokenFilesWithTheLine) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"msgid \"a\"\nmsgstr \"b\n", "line 2: a string is not closed"},
+        {"msgid \"a\"\nmsgstr \"b\" x\n", "line 2: a string is not closed"},
+        {"msgid \"a\"\nmsgstr \"\\q\"\n", "line 2: a string is not closed"},
+        {"\"stray\"\n", "line 1: a string continues nothing"},
+        {"msgstr \"b\"\n", "line 1: msgstr without its msgid"},
+        {"msgid \"a\"\nmsgid \"b\"\nmsgstr \"\"\n", "line 2: msgid follows msgid"},
+        {"msgid \"a\"\nmsgtext \"b\"\n", "line 2: an unknown keyword"},
+        {"msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"c\"\n", "line 4: a msgid without msgstr"},
+    };
+    for (const auto& [text, error] : cases) EXPECT_EQ(parsePo(text).error, error) << text;
+}
+
+TEST(Language, ComesFromTheSettingOrTheSystemsFirstKnownLanguage) {
+    struct Case {
+        const char* preferences;
+        const char* setting;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "", "de"},
+        {"de-AT", "", "de"},                 // the browser's form
+        {"DE_ch.ISO-8859-1@euro", "", "de"},
+        {"fr_FR:de_DE:en", "", "de"},        // LANGUAGE's list: the first with texts
+        {"en_GB:de_DE", "", "en"},
+        {"C.UTF-8:de_DE", "", "en"},         // the C locale means English
+        {"POSIX", "", "en"},
+        {"", "", "en"},
+        {"xx", "", "en"},
+        {"de_DE", "en", "en"},               // the menu's setting wins
+        {"en_US", "de", "de"},
+        {"de_DE", "xx", "de"},               // a setting without texts is the system's
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pickLanguage(c.preferences, c.setting), c.language) << c.preferences << " / " << c.setting;
+}
+
+TEST(Language, TranslatesAndFillsInAnyOrder) {
+    EXPECT_EQ(tr("Quit"), "Quit");
+    {
+        InLanguage german("de");
+        EXPECT_EQ(currentLanguage(), "de");
+        EXPECT_EQ(tr("Quit"), "Beenden");
+        EXPECT_EQ(tr("a text nobody translated"), "a text nobody translated");
+        EXPECT_EQ(languageName("de"), "Deutsch");
+    }
+    EXPECT_EQ(tr("Quit"), "Quit");
+    useLanguage("xx");
+    EXPECT_EQ(currentLanguage(), "en");
+    EXPECT_EQ(fill("{2} of {1}, {3}", {"a", "b"}), "b of a, {3}");
+    EXPECT_EQ(fill("{1}{1} {x}", {"ab"}), "abab {x}");
+}
+
+// The template holds exactly the texts the code wraps, and every catalogue
+// translates each of them, keeping their {N} places.
+TEST(Language, CataloguesCoverEveryWrappedText) {
+    std::set<std::string> wrapped;
+    for (const char* folder : {"src", "tools"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceDir / folder)) {
+            const auto ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            for (const std::string& t : wrappedTexts(readText(entry.path()))) wrapped.insert(t);
+        }
+    const PoFile pot = parsePo(readText(SourceDir / "po" / "mazequiz.pot"));
+    ASSERT_EQ(pot.error, "");
+    const std::set<std::string> templateIds = ids(pot);
+    for (const std::string& t : wrapped) EXPECT_TRUE(templateIds.count(t)) << "not in po/mazequiz.pot (run po/update.sh): " << t;
+    for (const std::string& t : templateIds) EXPECT_TRUE(wrapped.count(t)) << "no longer in the code: " << t;
+
+    for (const std::string& code : knownLanguages()) {
+        if (code == "en") continue;
+        const PoFile po = parsePo(readText(SourceDir / "po" / (code + ".po")));
+        ASSERT_EQ(po.error, "") << code;
+        const Catalogue catalogue(po);
+        for (const std::string& id : templateIds) {
+            const std::string* t = catalogue.find(id);
+            if (!t) {
+                ADD_FAILURE() << code << ".po does not translate: " << id;
+                continue;
+            }
+            EXPECT_EQ(placeholders(*t), placeholders(id)) << code << ": " << *t;
+        }
+        EXPECT_EQ(ids(po), templateIds) << code << ".po has texts the template has not";
+    }
+}
+
+// Every letter the translations use has a character of its own in the
+// game's font (none shows as "?"), and the capitals with a diaeresis stand
+// as tall as each other.
+TEST(Language, TheFontDrawsEveryLetterOfTheTranslations) {
+    std::set<char32_t> letters = {U'ä', U'ö', U'ü', U'ß', U'é', U'è', U'à', U'ç', U'ñ', U'Ä', U'Ö', U'Ü'};
+    for (const std::string& code : knownLanguages()) {
+        if (code == "en") continue;
+        const std::string po = readText(SourceDir / "po" / (code + ".po"));
+        for (std::size_t i = 0; i < po.size();) {
+            const Utf8Char c = decodeUtf8(po, i);
+            ASSERT_NE(c.length, 0u) << code << ".po is not UTF-8 at byte " << i;
+            if (c.code >= 128) letters.insert(c.code);
+            i += c.length;
+        }
+    }
+    const std::array<std::uint8_t, 8> blank{};
+    for (char32_t c : letters) {
+        const int byte = unicodeToCp437(c);
+        ASSERT_GE(byte, 128) << "U+" << std::hex << static_cast<unsigned>(c);
+        EXPECT_NE(glyph(static_cast<unsigned char>(byte)), blank) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    auto height = [](char32_t c) {
+        const auto& g = glyph(static_cast<unsigned char>(unicodeToCp437(c)));
+        int rows = 0;
+        for (int r = 2; r < 8; ++r) rows += g[static_cast<std::size_t>(r)] != 0;
+        return rows;
+    };
+    EXPECT_EQ(height(U'Ö'), height(U'Ä'));
+    EXPECT_EQ(height(U'Ü'), height(U'Ä'));
+    EXPECT_GT(height(U'Ö'), height(U'ö'));
+}
+
+}  // namespace mq
