@@ -6,9 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 git ls-files 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h' | sort > po/.sources
 xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=mt --keyword=mtFill:1 --keyword=N_ \
-    --add-location=file --sort-by-file --package-name=mazequiz --omit-header \
+    --add-comments=TRANSLATORS --add-location=file --sort-by-file --package-name=mazequiz --omit-header \
     --files-from=po/.sources -o po/mazequiz.pot
 rm po/.sources
 for po in po/*.po; do
-    msgmerge --quiet --update --backup=none --add-location=file "$po" po/mazequiz.pot
+    msgmerge --quiet --update --backup=none --no-fuzzy-matching --add-location=file "$po" po/mazequiz.pot
 done

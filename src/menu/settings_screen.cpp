@@ -35,12 +35,12 @@ bool saveSettings(MenuKit& ui, MenuState& files, const GameSettings& edit, const
     }
     files.settings = edit;
     files.settingsRead = {};
-    std::string saved = "Saved parms.dat";
+    std::string saved = mt("Saved parms.dat");
     if (optionsChanged) {
         files.options = editOptions;
         files.optionsRead = {};
         useMenuLanguage(p, files.options);
-        saved += " and menu.cfg";
+        saved = mt("Saved parms.dat and menu.cfg");
     }
     ui.setStatus(saved);
     return true;
@@ -97,18 +97,18 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
                                  }
                              }});
         }
-        items.push_back({line("Play log", editOptions.playLog ? "on" : "off"), switchAction(editOptions.playLog)});
-        items.push_back({"Ask the player's name  " + std::string(editOptions.askName ? "on" : "off"),
+        items.push_back({line(mt("Play log"), editOptions.playLog ? mt("on") : mt("off")), switchAction(editOptions.playLog)});
+        items.push_back({mt("Ask the player's name") + "  " + (editOptions.askName ? mt("on") : mt("off")),
                          switchAction(editOptions.askName)});
         items.push_back({line(mt("Language"), languageText(*g.platform, editOptions.language)),
                          languageAction(editOptions.language)});
-        items.push_back({"Save and go back", onEnter([&] { save = true; })});
-        const std::string k = listKey(ui, "SETTINGS", "Up/Down  Left/Right: change  Esc: back", items, view);
+        items.push_back({mt("Save and go back"), onEnter([&] { save = true; })});
+        const std::string k = listKey(ui, mt("SETTINGS"), mt("Up/Down  Left/Right: change  Esc: back"), items, view);
         if (k.empty()) continue;
         actOn(items, view, k);
         if (k == KeyEsc) {
             if (settingsBytes(edit) == original && editOptions == files.options) return;
-            const int answer = ui.askYesNo("Save the changed settings? (Y/N)");
+            const int answer = ui.askYesNo(mt("Save the changed settings? (Y/N)"));
             if (answer < 0) continue;
             if (answer == 0) {
                 showColours(g, files.settings);
