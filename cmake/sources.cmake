@@ -37,7 +37,7 @@ set(MQ_CORE_SOURCES ${MQ_TEXT_SOURCES} ${MQ_GAME_SOURCES} ${MQ_DEVICES_SOURCES} 
 mq_sources(MQ_HOST_SOURCES src/platform/host
   clock_reading.cpp directory.cpp folder.cpp key_strings.cpp locale_environment.cpp speaker.cpp)
 # The native back ends only: key files, output files, PNG pictures (libpng).
-mq_sources(MQ_HOST_NATIVE_SOURCES src/platform/host keyfile.cpp output_file.cpp png_writer.cpp)
+mq_sources(MQ_HOST_NATIVE_SOURCES src/platform/host keyfile.cpp output_file.cpp png_writer.cpp program_start.cpp)
 
 # ---- back ends ----
 mq_sources(MQ_HEADLESS_SOURCES src/platform/headless headless.cpp)

@@ -256,38 +256,48 @@ TEST(FilesChain, NamesExtensionsAndFailures) {
     struct ChainCase {
         std::string program;
         std::vector<std::string> programs;
-        std::string message;   // "" = chained
+        std::string refusal;   // the system cannot start the program, for this reason
+        std::string shown;     // the fatal text; "" = chained
         std::string started;
     };
     const std::vector<ChainCase> cases = {
-        {"utility", {"UTILITY.EXE"}, "", "UTILITY.EXE"},
-        {"menu.com", {"MENU.COM"}, "", "MENU.COM"},
-        {"", {"UTILITY.EXE"}, "Bad file number", ""},
-        {"utility", {}, "File not found", ""},
-        {"utility", {"UTILITY.COM"}, "File not found", ""},
+        {"utility", {"UTILITY.EXE"}, "", "", "UTILITY.EXE"},
+        {"menu.com", {"MENU.COM"}, "", "", "MENU.COM"},
+        {"", {"UTILITY.EXE"}, "", "Bad file number at address chainTest:chainTo", ""},
+        {"utility", {}, "", "File not found at address chainTest:chainTo:utility", ""},
+        {"utility", {"UTILITY.COM"}, "", "File not found at address chainTest:chainTo:utility", ""},
+        // A damaged program is reported as the system's loader does: no place of the game.
+        {"utility", {"UTILITY.EXE"}, "utility: Exec format error", "Error in EXE file", ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
         test::TestPlatform p;
         p.programs = c.programs;
+        p.chainRefusal = c.refusal;
         Game g(p);
+        g.place = "chainTest";
         openTextFile(g, "his.txt", "o");
         writeStringLine(g, "X");
         bool exited = false;
-        std::string message;
+        std::string shown, detail;
         try {
             chainTo(g, c.program);
         } catch (const ProgramExit&) {
             exited = true;
         } catch (const FatalError& e) {
-            message = e.message;
+            shown = fatalText(e);
+            detail = e.detail;
         }
-        EXPECT_EQ(message, c.message) << c.program;
-        EXPECT_EQ(exited, c.message.empty()) << c.program;
-        if (c.message.empty()) {
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(detail, c.refusal);  // the system's reason, for standard error
+        EXPECT_EQ(exited, c.shown.empty());
+        if (c.shown.empty()) {
             EXPECT_EQ(p.chained, std::vector<std::string>{c.started});
-            EXPECT_EQ(p.fileText("his.txt"), "X\r\n\x1a");  // files closed before the start
         } else {
             EXPECT_TRUE(p.chained.empty());
+        }
+        if (c.shown.empty() || !c.refusal.empty()) {
+            EXPECT_EQ(p.fileText("his.txt"), "X\r\n\x1a");  // files closed before the start
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/host/keyfile.h"
 #include "platform/host/png_writer.h"
+#include "platform/host/program_start.h"
 
 namespace mq {
 namespace {
@@ -243,6 +244,53 @@ TEST(Headless, ProgramsAreFoundWithOrWithoutTheirExtension) {
 
     EXPECT_THROW(r.p.chain("UTILITY.EXE"), ProgramExit);
     EXPECT_EQ(r.out.str(), "chain: UTILITY.EXE\n");
+}
+
+TEST(Headless, ProgramsTheSystemCannotStartAreRefusedBeforeTheHandOver) {
+    // The first bytes of this test program: an executable of this machine.
+    std::string elf(64, '\0');
+    std::ifstream("/proc/self/exe", std::ios::binary).read(elf.data(), 64);
+    std::string otherMachine = elf, relocatable = elf;
+    otherMachine[18] = static_cast<char>(otherMachine[18] ^ 0x40);
+    const bool bigEndian = elf[5] == 2;
+    relocatable[bigEndian ? 17 : 16] = 1;  // type 1: an object file, not a program
+    relocatable[bigEndian ? 16 : 17] = 0;
+    struct Case {
+        const char* what;
+        std::string text;
+        mode_t mode;
+        std::string reason;  // "" = started
+    } cases[] = {
+        {"script", "#!/bin/sh\necho hi\n", 0755, ""},
+        {"script with a blank before its interpreter", "#! /bin/sh\n", 0755, ""},
+        {"executable of this machine", elf, 0755, ""},
+        {"random bytes", std::string("\0\x93\xfe\x11garbage\x02\x7f", 12), 0755, "utility: Exec format error"},
+        {"empty file", "", 0755, "utility: Exec format error"},
+        {"executable of another machine", otherMachine, 0755, "utility: Exec format error"},
+        {"object file", relocatable, 0755, "utility: Exec format error"},
+        {"ELF cut short", elf.substr(0, 10), 0755, "utility: Exec format error"},
+        {"script without interpreter", "#!\n", 0755, "utility: Exec format error"},
+        {"missing interpreter", "#!/no/such/shell\n", 0755, "utility: /no/such/shell: No such file or directory"},
+        {"no run bit", "#!/bin/sh\n", 0644, "utility: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRun r;
+        r.dir.put("utility", c.text, c.mode);
+        EXPECT_EQ(programStartProblem(r.dir.file("utility")), c.reason);
+        if (c.reason.empty()) {
+            EXPECT_THROW(r.p.chain("UTILITY.EXE"), ProgramExit);
+            EXPECT_EQ(r.out.str(), "chain: UTILITY.EXE\n");
+        } else {
+            try {
+                r.p.chain("UTILITY.EXE");
+                ADD_FAILURE() << "handed over";
+            } catch (const UnstartableProgram& e) {
+                EXPECT_EQ(e.reason, c.reason);
+            }
+            EXPECT_EQ(r.out.str(), "");
+        }
+    }
 }
 
 TEST(Headless, FilesAndThePlayLogAreInTheGameDirectory) {

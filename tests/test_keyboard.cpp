@@ -199,6 +199,17 @@ TEST(KeyboardCalibration, TooSmallRangeBeepsShowsErrorAndRestarts) {
     for (auto c : g.screen.pixels) ASSERT_EQ(c, 0) << "the final clear removes the message";
 }
 
+TEST(KeyboardCalibration, ErrorMessageEndsWithoutALineEnd) {
+    test::TestPlatform p;
+    Game g(p);
+    setGraphicsMode(g);
+    showJoystickError(g);
+    EXPECT_EQ(p.sounds.size(), 1u);
+    EXPECT_EQ(textBand(g, 14), referenceBand(14, 8, "Joystick error"));
+    EXPECT_EQ(cursorRow(g), 14);
+    EXPECT_EQ(cursorColumn(g), 22);
+}
+
 TEST(KeyboardCalibration, ButtonStillHeldAtRestartTakesTheFirstCornerAtOnce) {
     test::TestPlatform p;
     Game g(p);

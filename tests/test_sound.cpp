@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "devices/sound.h"
 #include "game/control.h"
 #include "platform/host/speaker.h"
+#include "platform/headless/headless.h"
 #include "support/test_platform.h"
 
 namespace mq {
@@ -249,6 +251,50 @@ std::vector<std::string> readLines(const std::string& path) {
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;
+}
+
+TEST(SoundTiming, ForegroundAndBackgroundChangeWhereTheyStandInTheString) {
+    // Each case plays a string through the headless runner, lets the game run
+    // on for 100 units and beeps; the beep's place in the sound log shows the
+    // mode the string left behind. c4 at tempo 120: 254 units of tone, 36 of rest.
+    const std::vector<std::string> c4Thrice = {"0 1047 254", "254 rest 36", "290 1047 254",
+                                               "544 rest 36", "580 1047 254", "834 rest 36"};
+    struct Case {
+        const char* text;
+        std::int64_t heldUnits;  // when playTune returns
+        bool backgroundAfter;
+        const char* beep;        // the beep's log line
+    } cases[] = {
+        // Background notes return at once; the MF at the end makes the beep wait.
+        {"mbc4c4c4mf", 0, false, "870 800 128"},
+        // Foreground notes hold the caller to the last step; the beep after MB does not wait.
+        {"mfc4c4c4mb", 834, true, "934 800 128"},
+        // Background, foreground (held until its rest begins), background again.
+        {"mbc4mfc4mbc4", 544, true, "870 800 128"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        char tmpl[] = "/tmp/mq-sound-XXXXXX";
+        const std::string dir = ::mkdtemp(tmpl);
+        const std::string log = dir + "/sound.log";
+        {
+            std::ostringstream chainOut;
+            HeadlessPlatform p(dir, 5'000'000, ClockReading{12, 0, 0, 0}, chainOut);
+            std::string error;
+            ASSERT_TRUE(p.openSoundLog(log, error)) << error;
+            Game g(p);
+            playTune(g, c.text);
+            EXPECT_EQ(p.now(), unitsToNanos(c.heldUnits));
+            EXPECT_EQ(g.music.background, c.backgroundAfter);
+            p.wait(unitsToNanos(c.heldUnits + 100) - p.now());
+            beep(g);
+            EXPECT_TRUE(p.finish());
+        }
+        std::vector<std::string> expected = c4Thrice;
+        expected.push_back(c.beep);
+        EXPECT_EQ(readLines(log), expected);
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(SoundSpeaker, UnitsAndSamplesStayExact) {

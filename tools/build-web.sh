@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the browser version into one folder that any static web server can
-# serve: build-web/site/ (index.html, page.css, page.js, mazequiz.js,
-# mazequiz.wasm). Usage: tools/build-web.sh [OUT_DIR]   (default build-web)
+# serve: build-web/site/ (index.html, page.css, the page's scripts, mazequiz.js,
+# mazequiz.wasm), and the same page in one file that opens from a folder or a
+# USB stick: build-web/mazequiz.html. Usage: tools/build-web.sh [OUT_DIR]   (default build-web)
 # The default content is built from content/ by the native content tool first:
 # MQ_NATIVE_BUILD=DIR reuses a native build folder (default OUT_DIR/native).
 set -euo pipefail
@@ -19,6 +20,8 @@ rm -rf "$OUT/content"
 "$NATIVE/game/mazequiz-content" build content "$OUT/content"
 
 emcmake cmake -S web -B "$OUT/wasm" -DCMAKE_BUILD_TYPE=Release \
-    -DMQ_CONTENT_DIR="$(realpath "$OUT/content")" -DMQ_SITE_DIR="$(realpath -m "$OUT/site")"
+    -DMQ_CONTENT_DIR="$(realpath "$OUT/content")" -DMQ_SITE_DIR="$(realpath -m "$OUT/site")" \
+    -DMQ_ONE_FILE="$(realpath -m "$OUT/mazequiz.html")"
 cmake --build "$OUT/wasm" -j"$JOBS"
 echo "site: $OUT/site"
+echo "one file (opens from a folder): $OUT/mazequiz.html"

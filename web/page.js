@@ -10,10 +10,17 @@ var mqPage = (function () {
   const screenBox = document.getElementById('screen');
   const statusLine = document.getElementById('status');
   const params = new URLSearchParams(location.search);
-  const Folder = '/game';
+  // The values shared with the program, from the program itself (at start,
+  // before its main runs): the game folder, key actions and modifier bits.
+  let shared = null, Folder = '';
+  function readSharedValues() {
+    shared = JSON.parse(UTF8ToString(_mq_web_page_values()));
+    Folder = shared.folder;
+  }
 
   page.program = '';          // the program running now: "utility" or "mazequiz"
   page.ready = false;         // the program runs and takes keys
+  page.shared = () => shared;
   page.framesDrawn = 0;
 
   page.status = function (text) { statusLine.textContent = text; };
@@ -109,15 +116,32 @@ var mqPage = (function () {
     return _mq_web_key(keyBuffer, modifiers);
   };
 
+  // The program sleeps here while it waits for input and nothing changes.
+  let wake = null;
+  page.idleSleeps = 0;
+  page.inputOrTimeout = ms => new Promise(resolve => {
+    ++page.idleSleeps;
+    const timer = setTimeout(() => { wake = null; resolve(); }, ms);
+    wake = () => { clearTimeout(timer); wake = null; resolve(); };
+  });
+  page.wake = () => { if (wake) wake(); };
+  // Files were loaded: the running program ends and the menu starts with them.
+  page.requestMenu = () => {
+    _mq_web_request_menu();
+    page.wake();
+  };
+
   window.addEventListener('keydown', e => {
     audio.start();
     if (!page.ready || e.isComposing) return;
-    const modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
-      (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
+    queueMicrotask(page.wake);
+    const m = shared.modifiers;
+    const modifiers = (e.shiftKey ? m.shift : 0) | (e.ctrlKey ? m.ctrl : 0) | (e.altKey ? m.alt : 0) |
+      (e.metaKey ? m.meta : 0) | (e.getModifierState && e.getModifierState('AltGraph') ? m.altGraph : 0);
     const action = page.key(e.key, modifiers);
-    if (action === 0) {
+    if (action === shared.actions.game) {
       e.preventDefault();  // no scrolling, no browser action, no button pressed by Space or Enter
-    } else if (action === 1) {
+    } else if (action === shared.actions.fullscreen) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
     }
@@ -149,14 +173,34 @@ var mqPage = (function () {
       audio.output.connect(audio.analyser);
       audio.analyser.connect(audio.context.destination);
     }
-    if (audio.context.state !== 'running') audio.context.resume().catch(() => {});
+    if (audio.context.state !== 'running' && !audio.asleep) {
+      audio.context.resume().catch(() => {});
+      sleepWhenSilent();
+    }
   };
-  audio.isRunning = function () { return !!audio.context && audio.context.state === 'running'; };
+  // Sound can be played: the context runs, or sleeps through a silence.
+  audio.isRunning = function () { return !!audio.context && (audio.context.state === 'running' || audio.asleep); };
+
+  // The context is suspended after a second of silence (no processor time
+  // for the sound while nothing plays) and resumed by the next sound.
+  const SilenceBeforeSleep = 1;
+  audio.asleep = false;
+  let sleepTimer = 0, soundEnd = 0;
+  function sleepWhenSilent() {
+    clearTimeout(sleepTimer);
+    const ctx = audio.context;
+    sleepTimer = setTimeout(() => {
+      if (ctx.state === 'running' && ctx.currentTime >= soundEnd + SilenceBeforeSleep * 0.9) {
+        audio.asleep = true;
+        ctx.suspend().catch(() => {});
+      }
+    }, Math.max(0, soundEnd - ctx.currentTime + SilenceBeforeSleep) * 1000);
+  }
 
   // The speaker's clock in samples: the audio context's while it runs, the wall
-  // clock before; continuous across the change and never going back.
+  // clock before and while it sleeps; continuous across the changes and never going back.
   audio.clock = function () {
-    const running = audio.isRunning();
+    const running = !!audio.context && audio.context.state === 'running';
     const source = running ? audio.context.currentTime * SampleRate : performance.now() * (SampleRate / 1000);
     if (running !== audio.onAudioClock) {
       audio.onAudioClock = running;
@@ -172,6 +216,13 @@ var mqPage = (function () {
   audio.play = function (samples, start) {
     if (!audio.isRunning()) return;
     const ctx = audio.context, now = ctx.currentTime;
+    // Its place from the time left until `start` (the same as on the audio
+    // clock while the context runs; right, too, while it wakes up).
+    const when = Math.max(now, now + (start - audio.clock()) / SampleRate);
+    if (audio.asleep) {
+      audio.asleep = false;
+      ctx.resume().catch(() => {});
+    }
     let buffer = null;
     const kept = [];
     for (const p of playing) {
@@ -184,9 +235,10 @@ var mqPage = (function () {
     const source = ctx.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.output);
-    const when = Math.max(now, (start - audio.offset) / SampleRate);
     source.start(when);
     playing.push({ source, buffer, end: when + samples.length / SampleRate });
+    soundEnd = Math.max(soundEnd, when + samples.length / SampleRate);
+    sleepWhenSilent();
   };
 
   audio.silence = function () {
@@ -221,210 +273,72 @@ var mqPage = (function () {
     return !!(p && p.buttons[button] && p.buttons[button].pressed);
   };
 
-  // ---- the game folder in IndexedDB ----
-  // Changes are written back a moment after the last of a burst (a save
-  // writes its file, a game its log lines), one write-back at a time.
-  const SyncDelayMs = 200;
-  let syncing = false, syncAgain = false, syncTimer = 0;
-  page.saving = function () { return syncing || syncAgain || syncTimer !== 0; };
-  function syncNow() {
-    syncTimer = 0;
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, err => {
-      syncing = false;
-      if (err) page.status('The browser did not keep the files: ' + err);
-      if (syncAgain) {
-        syncAgain = false;
-        syncNow();
-      }
-    });
+  // ---- problems: said on the page, kept until the player has read them ----
+  const problemBox = document.getElementById('problems');
+  const problemList = document.getElementById('problem-list');
+  page.problems = [];
+  function say(text, kind) {
+    if (page.problems[page.problems.length - 1] === text) return;
+    page.problems.push(text);
+    const line = document.createElement('li');
+    line.className = kind;
+    line.textContent = text;
+    problemList.appendChild(line);
+    problemBox.hidden = false;
   }
-  page.filesChanged = function () {
-    if (!syncTimer) syncTimer = setTimeout(syncNow, SyncDelayMs);
+  page.problem = text => say(text, 'problem');
+  page.notice = text => say(text, 'notice');  // an outcome the player should see, no problem
+  document.getElementById('problems-read').addEventListener('click', e => {
+    e.currentTarget.blur();
+    problemList.textContent = '';
+    page.problems = [];
+    problemBox.hidden = true;
+    canvas.focus();
+  });
+
+  // ---- the game folder in the browser's storage (store.js), file by file ----
+  let store = null;
+  page.saving = () => !!store && store.saving();
+  page.flushFiles = () => (store ? store.flush() : Promise.resolve());
+  // The program saved `name` (relative to the folder); `now`: written back at once.
+  // A report the menu saved goes to the player's downloads at once, as there
+  // is no folder to open it from.
+  page.fileChanged = function (name, now) {
+    store.changed(name, now);
+    if (name.toLowerCase() === 'report.html') {
+      const path = Folder + '/' + name;
+      page.download('report.html', new Blob([FS.readFile(path)], { type: 'text/html' }));
+      page.notice('report.html is in your downloads: open it to print it.');
+    }
   };
   // A page closed right after a save still writes it back.
-  window.addEventListener('pagehide', () => { if (syncTimer) { clearTimeout(syncTimer); syncNow(); } });
+  window.addEventListener('pagehide', () => { page.flushFiles(); });
+
+  // The score table's lock, shared by every tab of the site: held while the
+  // game reads the table again, puts the new entry in and saves it; released
+  // once the saved table is kept.
+  let releaseScores = null;
+  page.lockScores = async function () {
+    if (!navigator.locks) return store.pull();
+    await new Promise(held => {
+      navigator.locks.request('mazequiz-scores' + Folder, () => new Promise(release => {
+        releaseScores = release;
+        held();
+      }));
+    });
+    await store.pull().catch(() => {});
+  };
+  page.unlockScores = function () {
+    const release = releaseScores;
+    releaseScores = null;
+    if (release) page.flushFiles().finally(release);
+  };
 
   function mountFolder() {
-    FS.mkdir(Folder);
-    FS.mount(FS.filesystems.IDBFS, {}, Folder);
+    store = mqStore.create(Folder, page.problem);
     addRunDependency('game-folder');
-    FS.syncfs(true, err => {
-      if (err) page.status('No browser storage here: files are lost when the page closes');
-      removeRunDependency('game-folder');
-    });
+    store.open().finally(() => removeRunDependency('game-folder'));
   }
-
-  // Every file of the folder (and of its logs/): [{name, data}], names relative.
-  function folderFiles(dir, prefix) {
-    const files = [];
-    for (const name of FS.readdir(dir).sort()) {
-      if (name === '.' || name === '..') continue;
-      const path = dir + '/' + name;
-      const st = FS.stat(path);
-      if (FS.isDir(st.mode)) files.push(...folderFiles(path, prefix + name + '/'));
-      else files.push({ name: prefix + name, data: FS.readFile(path) });
-    }
-    return files;
-  }
-  page.folderFiles = function () { return folderFiles(Folder, ''); };
-
-  // ---- Download files: the folder as one zip file (stored, no compression) ----
-  const crcTable = (() => {
-    const t = new Uint32Array(256);
-    for (let n = 0; n < 256; ++n) {
-      let c = n;
-      for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-      t[n] = c >>> 0;
-    }
-    return t;
-  })();
-  function crc32(data) {
-    let c = 0xFFFFFFFF;
-    for (let i = 0; i < data.length; ++i) c = crcTable[(c ^ data[i]) & 0xFF] ^ (c >>> 8);
-    return (c ^ 0xFFFFFFFF) >>> 0;
-  }
-
-  function zip(files) {
-    const parts = [], central = [];
-    let offset = 0;
-    const now = new Date();
-    const time = (now.getHours() << 11) | (now.getMinutes() << 5) | (now.getSeconds() >> 1);
-    const date = ((now.getFullYear() - 1980) << 9) | ((now.getMonth() + 1) << 5) | now.getDate();
-    for (const f of files) {
-      const name = new TextEncoder().encode(f.name);
-      const crc = crc32(f.data);
-      // The local header and the central entry share these fields; in the
-      // entry they sit two bytes later (after its "version made by").
-      const header = (size, signature, at) => {
-        const v = new DataView(new ArrayBuffer(size));
-        v.setUint32(0, signature, true);
-        v.setUint16(4, 20, true);
-        v.setUint16(at, 20, true);
-        v.setUint16(at + 6, time, true);
-        v.setUint16(at + 8, date, true);
-        v.setUint32(at + 10, crc, true);
-        v.setUint32(at + 14, f.data.length, true);
-        v.setUint32(at + 18, f.data.length, true);
-        v.setUint16(at + 22, name.length, true);
-        return v;
-      };
-      const local = header(30, 0x04034b50, 4);
-      const entry = header(46, 0x02014b50, 6);
-      entry.setUint32(42, offset, true);
-      parts.push(local, name, f.data);
-      central.push(entry, name);
-      offset += 30 + name.length + f.data.length;
-    }
-    const size = central.reduce((n, p) => n + p.byteLength, 0);
-    const end = new DataView(new ArrayBuffer(22));
-    end.setUint32(0, 0x06054b50, true);
-    end.setUint16(8, files.length, true);
-    end.setUint16(10, files.length, true);
-    end.setUint32(12, size, true);
-    end.setUint32(16, offset, true);
-    return new Blob([...parts, ...central, end], { type: 'application/zip' });
-  }
-
-  document.getElementById('download').addEventListener('click', e => {
-    e.currentTarget.blur();
-    const a = document.createElement('a');
-    a.href = URL.createObjectURL(zip(page.folderFiles()));
-    a.download = 'mazequiz-files.zip';
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
-  });
-
-  // ---- Load files: chosen files (or the files of a zip, such as one that ----
-  // ---- "Download files" gave) go into the folder; the menu starts with them ----
-  const MaxFileBytes = 1 << 20;
-  // Plain file names only (the picker gives no folders): nothing can land outside the game folder.
-  function safeName(name) { return /^[A-Za-z0-9][A-Za-z0-9_.-]{0,63}$/.test(name) && !name.includes('..'); }
-
-  const picker = document.getElementById('files');
-  document.getElementById('load').addEventListener('click', e => {
-    e.currentTarget.blur();
-    picker.value = '';
-    picker.click();
-  });
-  // The entries of a zip file (stored or deflated): [{name, data}]; folders are skipped.
-  async function unzip(bytes) {
-    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    let end = bytes.length - 22;
-    while (end >= 0 && view.getUint32(end, true) !== 0x06054b50) --end;
-    if (end < 0) throw new Error('not a zip file');
-    const count = view.getUint16(end + 10, true);
-    let p = view.getUint32(end + 16, true);
-    const entries = [];
-    for (let i = 0; i < count && p + 46 <= bytes.length && view.getUint32(p, true) === 0x02014b50; ++i) {
-      const method = view.getUint16(p + 10, true), packed = view.getUint32(p + 20, true);
-      const nameLength = view.getUint16(p + 28, true), extra = view.getUint16(p + 30, true);
-      const comment = view.getUint16(p + 32, true), local = view.getUint32(p + 42, true);
-      const name = new TextDecoder().decode(bytes.subarray(p + 46, p + 46 + nameLength));
-      p += 46 + nameLength + extra + comment;
-      if (name.endsWith('/')) continue;
-      const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
-      const raw = bytes.subarray(start, start + packed);
-      let data;
-      if (method === 0) data = raw.slice();
-      else if (method === 8 && window.DecompressionStream) {
-        const stream = new Blob([raw]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-        data = new Uint8Array(await new Response(stream).arrayBuffer());
-      } else continue;
-      entries.push({ name, data });
-    }
-    return entries;
-  }
-
-  // A chosen file's place in the game folder: its plain name, or logs/ and the
-  // name for a play log of a downloaded zip; null for anything else.
-  function folderPath(name) {
-    const parts = name.split(/[\\/]/);
-    const base = parts[parts.length - 1];
-    if (!safeName(base)) return null;
-    return parts.length > 1 && parts[parts.length - 2] === 'logs' ? 'logs/' + base : base;
-  }
-
-  picker.addEventListener('change', async () => {
-    const loaded = [], refused = [];
-    const chosen = [];
-    for (const file of picker.files) {
-      const data = new Uint8Array(await file.arrayBuffer());
-      if (/\.zip$/i.test(file.name)) {
-        try {
-          chosen.push(...await unzip(data));
-        } catch (e) {
-          refused.push(file.name);
-        }
-      } else {
-        chosen.push({ name: file.name, data });
-      }
-    }
-    for (const f of chosen) {
-      const path = folderPath(f.name);
-      if (!path || f.data.length > MaxFileBytes) {
-        refused.push(f.name);
-        continue;
-      }
-      if (path.startsWith('logs/') && !FS.analyzePath(Folder + '/logs').exists) FS.mkdir(Folder + '/logs');
-      FS.writeFile(Folder + '/' + path, f.data);
-      loaded.push(path);
-    }
-    if (loaded.length) {
-      page.filesChanged();
-      _mq_web_request_menu();
-    }
-    page.loaded = loaded;
-    page.status((loaded.length ? 'Loaded ' + loaded.join(', ') + '. ' : '') +
-      (refused.length ? 'Not loaded (plain file names of at most 64 letters, digits, . _ -, up to 1 MB): ' +
-        refused.join(', ') : ''));
-  });
 
   document.getElementById('fullscreen').addEventListener('click', e => {
     e.currentTarget.blur();
@@ -433,22 +347,36 @@ var mqPage = (function () {
 
   // ---- the programs ----
   page.starts = 0;  // programs started in this page
+  let errors = [];  // what the program wrote to standard error since it started
   page.programStarted = function (name) {
+    errors = [];
     page.program = name;
     ++page.starts;
     page.ready = true;
     page.status(name === 'mazequiz' ? 'The game' : 'The menu');
     canvas.focus();
   };
-  page.programEnded = function (status) {
-    page.status(status === 0 ? 'The program has ended: press a key to start the menu again.'
-      : 'The program stopped with an error (see above): press a key to start the menu again.');
+  // The program shows an error on its screen: its message goes on the page too.
+  page.fatalShown = function () {
+    if (errors.length) page.problem('The program stopped: ' + errors.join(' '));
+    errors = [];
   };
+  page.programEnded = function (status) {
+    if (status !== 0) page.fatalShown();
+    page.status(status === 0 ? 'The program has ended: press a key to start the menu again.'
+      : 'The program stopped with an error: press a key to start the menu again.');
+  };
+  function programError(text) {
+    console.warn(text);
+    if (errors.length < 20) errors.push(text);
+  }
 
   window.Module = {
-    preRun: [mountFolder],
+    preRun: [() => { readSharedValues(); mountFolder(); }],
     print: text => console.log(text),
-    printErr: text => console.warn(text),
+    printErr: programError,
   };
+  mqFileButtons(page);
+  mqTouchControls(page);
   return page;
 })();

@@ -288,7 +288,12 @@ void chainTo(Game& g, const std::string& program) {
     for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!g.platform->programExists(name)) failOnFile(g, "File not found", "chainTo", program);
     closeAllFiles(g);
-    g.platform->chain(name);
+    try {
+        g.platform->chain(name);
+    } catch (const UnstartableProgram& e) {
+        // As the system's loader reports a damaged program: no place of the game.
+        throw FatalError{"Error in EXE file", "", e.reason};
+    }
     throw ProgramExit{0};  // chain() never comes back normally
 }
 

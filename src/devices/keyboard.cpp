@@ -84,13 +84,17 @@ void calibrateJoystick(Game& g) {
         if (g.joyMinX + 20 > g.joyMaxX || g.joyMinY + 20 > g.joyMaxY) {
             // Too small a range or the corners swapped: the message stays
             // while the next attempt draws over it.
-            beep(g);
-            locate(g, 14, 8);
-            printText(g, "Joystick error", true);
+            showJoystickError(g);
             continue;
         }
         return;
     }
+}
+
+void showJoystickError(Game& g) {
+    beep(g);
+    locate(g, 14, 8);
+    printText(g, "Joystick error");
 }
 
 void joystickToKey(Game& g) {

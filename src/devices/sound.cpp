@@ -88,15 +88,15 @@ void addNote(std::vector<SoundStep>& out, const MusicState& m, int frequency, lo
     const int units = static_cast<int>(d);
     switch (m.articulation) {
     case Articulation::Legato:
-        out.push_back({frequency, units});
+        out.push_back({frequency, units, m.background});
         return;
     case Articulation::Normal:
     case Articulation::Staccato: {
         // The note sounds for all but 1/8 (normal) or 1/4 (staccato) of its
         // length; the rest is silence.
         const int part = m.articulation == Articulation::Normal ? 8 : 4;
-        out.push_back({frequency, std::max(1, units * (part - 1) / part)});
-        if (units / part > 0) out.push_back({0, units / part});
+        out.push_back({frequency, std::max(1, units * (part - 1) / part), m.background});
+        if (units / part > 0) out.push_back({0, units / part, m.background});
         return;
     }
     }
@@ -136,7 +136,7 @@ std::vector<SoundStep> musicSteps(const Game& g, MusicState& music, std::string_
             const long n = r.requiredNumber(0, 84);
             const long d = r.dotted(duration(m, m.defaultLength));
             if (n == 0)
-                steps.push_back({0, static_cast<int>(d)});
+                steps.push_back({0, static_cast<int>(d), m.background});
             else
                 addNote(steps, m, noteFrequency(static_cast<int>((n - 1) / 12), static_cast<int>((n - 1) % 12)), d);
             break;
@@ -147,7 +147,7 @@ std::vector<SoundStep> musicSteps(const Game& g, MusicState& music, std::string_
                 r.dotted(0);
                 break;
             }
-            steps.push_back({0, static_cast<int>(r.dotted(duration(m, n)))});
+            steps.push_back({0, static_cast<int>(r.dotted(duration(m, n))), m.background});
             break;
         }
         case 'O': m.octave = static_cast<int>(r.requiredNumber(0, 6)); break;
@@ -171,8 +171,9 @@ std::vector<SoundStep> musicSteps(const Game& g, MusicState& music, std::string_
 }
 
 void playTune(Game& g, std::string_view text) {
+    // MF and MB take effect where they stand: each step goes out in its own mode.
     const std::vector<SoundStep> steps = musicSteps(g, g.music, text);
-    for (const SoundStep& s : steps) g.platform->soundStep(s.frequency, s.units, g.music.background);
+    for (const SoundStep& s : steps) g.platform->soundStep(s.frequency, s.units, s.background);
 }
 
 void sound(Game& g, int frequency, double ticks) {

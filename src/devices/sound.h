@@ -9,10 +9,12 @@
 
 namespace mq {
 
-// One sequencer step: a tone (frequency in Hz) or a silence (frequency 0).
+// One sequencer step: a tone (frequency in Hz) or a silence (frequency 0),
+// queued in the mode that was set when the string reached it.
 struct SoundStep {
     int frequency = 0;
     int units = 0;
+    bool background = false;
     bool operator==(const SoundStep&) const = default;
 };
 

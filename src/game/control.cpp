@@ -13,6 +13,8 @@ void failOnFile(const Game& g, const char* message, const char* service, const s
     throw FatalError{message, std::string(g.place) + ":" + service + ":" + file, detail};
 }
 
-std::string fatalText(const FatalError& e) { return e.message + " at address " + e.place; }
+std::string fatalText(const FatalError& e) {
+    return e.place.empty() ? e.message : e.message + " at address " + e.place;
+}
 
 }  // namespace mq

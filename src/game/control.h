@@ -10,7 +10,8 @@ namespace mq {
 struct Game;
 
 // A failing device service: the message of the failure table and the place
-// of the call ("drawLevelScreen:putSprite").
+// of the call ("drawLevelScreen:putSprite"). A failure that the system rather
+// than the game reports has no place ("Error in EXE file").
 struct FatalError {
     std::string message;
     std::string place;
@@ -21,6 +22,14 @@ struct FatalError {
 // the headless run reached its end time, the window was closed).
 struct ProgramExit {
     int status = 0;
+};
+
+// A back end's chain(): the program to start exists but the system cannot
+// start it (not a program of this system, damaged, not runnable). Thrown
+// before anything of the game is closed; `reason` is the system's
+// ("utility: Exec format error").
+struct UnstartableProgram {
+    std::string reason;
 };
 
 // Esc in a player step: the rest of the frame is dropped and the game-over
@@ -37,7 +46,8 @@ struct RestartPlayJump {};
 [[noreturn]] void failOnFile(const Game& g, const char* message, const char* service, const std::string& file,
                              const std::string& detail = "");
 
-// The full text shown for a fatal error: "<message> at address <place>".
+// The full text shown for a fatal error: "<message> at address <place>", or
+// the message alone when it has no place.
 std::string fatalText(const FatalError& e);
 
 }  // namespace mq

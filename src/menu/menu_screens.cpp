@@ -60,7 +60,12 @@ void play(MenuKit& ui, MenuState& files) {
         if (cancelled) return;
         logEvent(g, "menuPlay", ",\"program\":" + jsonString(name));
         closeAllFiles(g);
-        g.platform->chainWith(name, arguments);
+        try {
+            g.platform->chainWith(name, arguments);
+        } catch (const UnstartableProgram& e) {
+            ui.setStatus("Cannot play: " + e.reason);
+            return;
+        }
         throw ProgramExit{0};  // chain() never comes back normally
     }
     ui.setStatus(mt("Cannot play: the game program mazequiz is not in this directory"));

@@ -93,7 +93,9 @@ public:
 
     // Starting another program in the game's place: does the program file
     // exist (the name already carries its extension), and start it. chain()
-    // does not return normally: it replaces the process or throws ProgramExit.
+    // does not return normally: it replaces the process or throws ProgramExit,
+    // or, while the game can still show it, UnstartableProgram when the
+    // system cannot start the file.
     virtual bool programExists(const std::string& name) = 0;
     void chain(const std::string& name) { chainWith(name, {}); }
     // The same with command-line arguments for the program (the menu's Play

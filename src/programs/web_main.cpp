@@ -6,17 +6,23 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/tool_platform.h"
+#include "data/image.h"
+#include "game/control.h"
 #include "game/game.h"
 #include "menu/menu_options.h"
 #include "platform/host/directory.h"
 #include "platform/host/folder.h"
 #include "text/utf8.h"
 #include "platform/browser/web_platform.h"
+#include "platform/browser/web_keys.h"
 #include "programs/common_runs.h"
 
 // The page's settings: the program to start with (0 the menu, 1 the game) and
@@ -24,7 +30,7 @@
 EM_JS(int, mq_start_with_game, (), { return mqPage.startWithGame() ? 1 : 0; });
 EM_JS(double, mq_pace_ms, (), { return mqPage.paceMs(); });
 EM_JS(void, mq_program_ended, (int status), { mqPage.programEnded(status); });
-EM_JS(void, mq_files_changed_main, (), { mqPage.filesChanged(); });
+EM_JS(void, mq_default_file_added, (const char* name), { mqPage.fileChanged(UTF8ToString(name), false); });
 
 namespace {
 
@@ -37,7 +43,6 @@ void fillGameFolder() {
     DIR* d = ::opendir(DefaultContent);
     if (!d) return;
     mq::GameDirectory folder(mq::WebGameFolder), content(DefaultContent);
-    bool copied = false;
     while (dirent* e = ::readdir(d)) {
         std::string name = e->d_name;
         if (name.empty() || name[0] == '.') continue;  // ".", "..", the content tool's own records
@@ -48,10 +53,9 @@ void fillGameFolder() {
                          content.problem().c_str(), folder.problem().c_str());
             continue;
         }
-        copied = true;
+        mq_default_file_added(name.c_str());
     }
     ::closedir(d);
-    if (copied) mq_files_changed_main();
 }
 
 // The game started by the page itself (?start=game): with a play log in
@@ -66,6 +70,37 @@ mq::WebSettings gameWithLog(mq::WebSettings s) {
 }
 
 }  // namespace
+
+// The values the page shares with the program (the game folder, the key
+// actions, the modifier bits); the page asks for them before main starts,
+// so the string is built at the first call, not by a static constructor.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mq_web_page_values() {
+    static const std::string values = mq::webPageValues(mq::WebGameFolder);
+    return values.c_str();
+}
+
+// A data file the page is about to load, read as the game reads it: "" when
+// the game takes it (or it is no data file), else the game's message
+// ("Bad file mode"), so the page refuses it before it can stop the game.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mq_web_check_file(const char* name, const std::uint8_t* data, int size) {
+    static std::string problem;
+    problem.clear();
+    std::string file = name;
+    for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::map<std::string, std::string> files{{file, std::string(data, data + size)}};
+    mq::content::ToolPlatform platform(files);
+    auto game = std::make_unique<mq::Game>(platform);
+    const bool pictureSet = file.size() == 8 && file.starts_with("set") && std::isdigit(static_cast<unsigned char>(file[3])) &&
+                            file.ends_with(".dat");
+    try {
+        if (file == "mz.dat") mq::loadImage(*game, file, game->bank);
+        else if (file == "parms.dat") mq::loadImage(*game, file, game->settingsArea);
+        else if (pictureSet) mq::loadImage(*game, file, game->pictureSet);
+    } catch (const mq::FatalError& e) {
+        problem = e.message.empty() ? "cannot be read" : e.message;
+    }
+    return problem.c_str();
+}
 
 int main() {
     ::umask(022);  // Emscripten starts with 0777, which would make every new file unreadable

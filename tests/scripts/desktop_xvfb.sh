@@ -20,14 +20,7 @@ export SDL_AUDIODRIVER=dummy
 
 "$BIN" --log play.log > out.txt 2> err.txt &
 GPID=$!
-# Wait for the window and the first level.
-WIN=""
-for _ in $(seq 100); do
-    WIN=$(xdotool search --name '^mazequiz$' 2> /dev/null | head -1)
-    [ -n "$WIN" ] && grep -q '"event":"level_start"' play.log 2> /dev/null && break
-    sleep 0.1
-done
-[ -n "$WIN" ] || { fail "no window appeared: $(cat err.txt)"; exit 1; }
+wait_for_game play.log || { fail "no window appeared: $(cat err.txt)"; exit 1; }
 grep -q '"event":"level_start"' play.log || fail "the game did not start a level: $(cat err.txt)"
 xdotool windowfocus --sync "$WIN" 2> /dev/null
 

@@ -2,8 +2,9 @@
 # Every fatal failure of the game, end to end: the built program runs headless
 # in a fresh copy of the default game directory that one case has damaged, and
 # must end with status 1, exactly one line "<message> at address <place>" on
-# standard error (and a second with the system's reason where a file exists
-# but cannot be read), and not a single file of the directory changed.
+# standard error (the loader's "Error in EXE file" has no place; a second line
+# gives the system's reason where a file exists but cannot be read or run),
+# and not a single file of the directory changed.
 #
 # A bad music string has no case here: every tune and tone is fixed in the
 # game's code and none is read from a file, so no content can reach one.
@@ -32,6 +33,8 @@ set_marker() { printf "\\$(printf %03o "$2")" | dd of="$1" bs=1 count=1 conv=not
 # Keep the first N bytes only.
 cut_to() { head -c "$2" "$1" > cut.tmp && mv cut.tmp "$1"; }
 crlf() { sed 's/$/\r/'; }
+# NAME := bytes of no program format, with the run bit.
+damaged_program() { rm -f utility UTILITY.EXE; printf '\0\223\376garbage\002\177' > "$1"; chmod 755 "$1"; }
 
 # Eight titles, the one of topic 0 being $1.
 titles_with() { { echo "$1"; for i in 1 2 3 4 5 6 7; do echo "Topic $i"; done; } | crlf > titles.txt; }
@@ -85,6 +88,7 @@ CASES=(
 "his.txt read-only at a new high score|chmod 444 his.txt|HIGH|Too many files at address enterHighScore:openTextFile:his.txt\nhis.txt: read-only"
 "his.txt a folder at a new high score|rm his.txt; mkdir his.txt|ESC_ONLY|File not found at address showHighScores:openTextFile:his.txt\nhis.txt: not a regular file"
 "utility missing after n|rm -f utility UTILITY.EXE|ESC_N|File not found at address showHighScores:chainTo:utility"
+"utility damaged after n|damaged_program utility|ESC_N|Error in EXE file\nutility: Exec format error"
 "topic 8|set_word 6 8||Bad settings at address startUp:topicNumber"
 "topic -1|set_word 6 -1||Bad settings at address startUp:topicNumber"
 "prize count 4|set_word 9 4||Bad settings at address startUp:prizeCount"

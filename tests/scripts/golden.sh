@@ -49,9 +49,9 @@ for keys in "$GOLDEN"/*.keys; do
     run=$WORK/$name
     mkdir -p "$run/game" "$run/out"
     cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$run/game/"
-    # The menu program only has to exist: the headless runner reports the
-    # hand-over instead of starting it.
-    : > "$run/game/utility"
+    # A stand-in menu program that the system could start: the headless
+    # runner checks that, then reports the hand-over instead of starting it.
+    printf '#!/bin/sh\n' > "$run/game/utility" && chmod +x "$run/game/utility"
 
     settings=$(sed -n 's/^# *setting: *//p' "$keys")
     if [ -n "$settings" ]; then

@@ -34,7 +34,8 @@ make_dir() {
     printf '\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a' >"$d/his.txt"
     # set0.dat: pictures 0 and 1, each a 4 x 2 block of colour 3.
     { printf '\xfd\0\0\0\0\x58\x04\x08\0\x02\0\xff\xff'; head -c 1100 /dev/zero; printf '\x08\0\x02\0\xff\xff'; } >"$d/set0.dat"
-    : >"$d/mazequiz"
+    printf '#!/bin/sh\n' >"$d/mazequiz"
+    chmod +x "$d/mazequiz"
 }
 
 # ---- 1. settings and a word list -------------------------------------------
@@ -76,6 +77,13 @@ if ! (cd "$work" && "$utility" --headless --dir "$dir" --keys "$work/play.keys" 
     fail "play session did not end normally: $(cat "$work/play.out")"
 fi
 grep -qx 'chain: MAZEQUIZ.EXE' "$work/play.out" || fail "Play did not start the game: $(cat "$work/play.out")"
+
+# With a game program the system cannot start, Play stays in the menu.
+printf '\0garbage' >"$dir/mazequiz"
+echo '0.5 enter' >"$work/play.keys"
+(cd "$work" && "$utility" --headless --dir "$dir" --keys "$work/play.keys" --until 5 >"$work/play3.out" 2>&1) ||
+    fail "menu with a damaged game program failed: $(cat "$work/play3.out")"
+grep -q chain "$work/play3.out" && fail "chained to a damaged program"
 
 # Without the game program Play stays in the menu.
 rm "$dir/mazequiz"

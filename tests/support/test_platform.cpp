@@ -110,6 +110,7 @@ bool TestPlatform::programExists(const std::string& name) {
 }
 
 void TestPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
+    if (!chainRefusal.empty()) throw UnstartableProgram{chainRefusal};
     chained.push_back(name);
     chainArguments.push_back(arguments);
     throw ProgramExit{0};

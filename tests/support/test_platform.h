@@ -52,6 +52,7 @@ public:
     // Folders of the game directory: a file "logs/a.jsonl" of `files` is in folder "logs".
     std::vector<std::string> folders;
     std::vector<std::string> programs{"UTILITY.EXE"};
+    std::string chainRefusal;  // not empty: chain() finds the program unstartable, for this reason
     bool failWrites = false;   // writeFile reports DiskFull
     int fatalCount = 0;
     std::string languageList;  // what languages() reports: "" (none) unless a test sets it

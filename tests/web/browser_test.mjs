@@ -6,12 +6,12 @@
 // SITE_DIR is the built site (tools/build-web.sh), GAME_DIR a native build's
 // game folder: its headless `mazequiz` gives the screens the canvas must show.
 // Prints one line per check and exits with 1 when any failed.
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, cpSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { check, failed, sleep, serve, launch } from './harness.mjs';
 
 const [siteDir, gameDir] = process.argv.slice(2).map(p => p && resolve(p));
 if (!siteDir || !gameDir) {
@@ -20,14 +20,6 @@ if (!siteDir || !gameDir) {
 }
 const goldenDir = resolve(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '../golden');
 const work = mkdtempSync(join(tmpdir(), 'mazequiz-web-'));
-let failures = 0;
-
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
-  if (!ok) failures++;
-  return ok;
-}
-const sleep = ms => new Promise(r => setTimeout(r, ms));
 
 // ---- the headless runner's screens (the same content as the site's) ----
 const contentDir = join(work, 'content');
@@ -64,29 +56,9 @@ const weight = readdirSync(siteDir).reduce((n, f) => n + gzipSync(readFileSync(j
 check('the page weighs less than 1 MB compressed', weight < 1 << 20, `${(weight / 1024).toFixed(0)} KB with gzip`);
 
 // ---- the server and the browser ----
-function serve(dir) {
-  return new Promise((ok, fail) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'], { cwd: dir });
-    server.stdout.on('data', d => {
-      const m = /port (\d+)/.exec(String(d));
-      if (m) ok({ server, url: `http://127.0.0.1:${m[1]}/` });
-    });
-    server.on('exit', code => fail(new Error('the web server ended: ' + code)));
-  });
-}
-
-const chromium = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 const downloads = join(work, 'downloads');
 const { server, url } = await serve(siteDir);
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  ignoreDefaultArgs: true,
-  pipe: true,
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--window-size=1024,768',
-    `--user-data-dir=${mkdtempSync(join(work, 'profile-'))}`,
-    ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
-});
+const browser = await launch(work);
 
 try {
   const page = await browser.newPage();
@@ -141,6 +113,11 @@ try {
   const playScreen = headlessScreen(firstKey.toFixed(1));
 
   await page.evaluateOnNewDocument(recordCanvas);
+  // Every keydown as the page left it: whether the page kept the browser from acting on it.
+  await page.evaluateOnNewDocument(() => {
+    window.mqKeysSeen = [];
+    window.addEventListener('keydown', e => window.mqKeysSeen.push({ key: e.key, prevented: e.defaultPrevented }));
+  });
   // A gamepad the test holds: navigator.getGamepads() gives it once plugged in.
   await page.evaluateOnNewDocument(() => {
     window.mqPad = null;
@@ -149,6 +126,14 @@ try {
   const pad = (x, y, button) => page.evaluate((x, y, b) => {
     window.mqPad = { connected: true, axes: [x, y], buttons: [{ pressed: b }, { pressed: false }] };
   }, x, y, button);
+  // A second tab of the same site shows the menu meanwhile: it takes the
+  // score lock while this tab's game ends, saves a score of its own under it,
+  // and must lose none of this tab's files, nor this tab any of its.
+  const other = await browser.newPage();
+  other.on('pageerror', e => check('no script error in the second tab', false, e.message));
+  await other.goto(url + 'index.html');
+  await other.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 });
+  await page.bringToFront();
   await page.goto(url + 'index.html?start=game');
   await page.waitForFunction(d => (window.mqShown || []).some(s => s.digits === d), { timeout: 20000, polling: 20 },
     playScreen);
@@ -172,7 +157,8 @@ try {
     // On in level 2: Esc ends the game, the initials, the table, "n".
     { t: 24, keys: ['Escape'] },
     ...initials.filter(e => e.t >= 17).map(e => ({ t: e.t + 10, keys: e.keys })),
-  ];
+    { t: 29, keys: [] },  // the second tab puts "AA 99" first in the table and lets go of the lock
+  ].sort((a, b) => a.t - b.t);
   // The analyser is read in the page every 20 ms until the question is answered
   // (the level's tune and the prize tune play by then), and not later, so the
   // busy time below is the game's alone.
@@ -187,6 +173,16 @@ try {
     if (e.t === 10.2) await page.evaluate(() => clearInterval(window.mqSampler));
     if (e.t === 12.6) before = { metrics: await busy(), wall: Date.now() };  // walking on after the question
     if (e.t === 24) after = { metrics: await busy(), wall: Date.now() };     // through the level's end into level 2
+    if (e.t === 24) await other.evaluate(() => mqPage.lockScores());
+    if (e.t === 29) {
+      await other.evaluate(() => {
+        const lines = new TextDecoder().decode(FS.readFile('/game/his.txt')).split('\r\n');
+        lines.splice(0, 2, 'AA', ' 99 ');
+        FS.writeFile('/game/his.txt', lines.join('\r\n'));
+        mqPage.fileChanged('his.txt', false);
+        mqPage.unlockScores();
+      });
+    }
   }
   const loudest = await page.evaluate(() => window.mqLoudest);
   const audioState = await page.evaluate(() => mqPage.audio.context && mqPage.audio.context.state);
@@ -204,6 +200,41 @@ try {
     .then(() => true, () => false);
   check('"n" at "Play again (Y/N)?" hands over to the menu in the same page', handedOver,
     'program ' + (await page.evaluate(() => mqPage.program)));
+
+  // The page and the program agree on the values they share: the page's game
+  // folder is the storage it mounted, and the key actions and modifier bits
+  // mean to the page what they mean to the program.
+  const agreed = await page.evaluate(() => {
+    const s = mqPage.shared(), m = s.modifiers, a = s.actions;
+    const seen = window.mqKeysSeen;
+    return {
+      folder: FS.readdir(s.folder).includes('mz.dat'),
+      fullscreen: mqPage.key('Enter', m.alt) === a.fullscreen && mqPage.key('F11', 0) === a.fullscreen,
+      browser: ['ctrl', 'meta', 'alt'].every(b => mqPage.key('q', m[b]) === a.browser),
+      game: seen.filter(k => /^Arrow|^Enter$|^[a-zA-Z]$/.test(k.key)).every(k => k.prevented) && seen.length >= 10,
+    };
+  });
+  check('the page and the program agree on the game folder, the key actions and the modifier bits',
+    Object.values(agreed).every(Boolean), JSON.stringify(agreed));
+
+  // The idle menu: the program sleeps until a key instead of polling, and the
+  // audio context is suspended once the sound has been silent for a second.
+  await sleep(2500);
+  const idle0 = await page.evaluate(() => ({ sleeps: mqPage.idleSleeps, state: mqPage.audio.context.state }));
+  const idleBusy0 = await busy(), idleWall0 = Date.now();
+  await sleep(4000);
+  const idleBusy1 = await busy(), idleWall1 = Date.now();
+  const idleSleeps = await page.evaluate(() => mqPage.idleSleeps) - idle0.sleeps;
+  console.log(`figure: main thread busy ${(100 * (idleBusy1.TaskDuration - idleBusy0.TaskDuration) /
+    ((idleWall1 - idleWall0) / 1000)).toFixed(2)} % of the wall time in the idle menu (goal under 1 %)`);
+  check('the idle menu sleeps until a key comes (a wake-up every half second, no polling)', idleSleeps >= 4 && idleSleeps <= 10,
+    `${idleSleeps} sleeps in 4 s`);
+  check('the audio context is suspended while the sound is silent', idle0.state === 'suspended', idle0.state);
+
+  // The second tab sees the game's play log without a reload.
+  const seenByOther = await other.waitForFunction(() => FS.analyzePath('/game/logs').exists &&
+    FS.readdir('/game/logs').some(n => n.endsWith('.jsonl')), { timeout: 5000 }).then(() => true, () => false);
+  check('a second tab sees the play log the first one wrote', seenByOther);
 
   // ---- 3. Download files: the play log shows the level's end and the answer ----
   await page.waitForFunction(() => !mqPage.saving(), { timeout: 10000 });
@@ -232,7 +263,11 @@ try {
   await page.goto(url + 'index.html');
   await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 });
   const table = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/game/his.txt')));
-  check('after a reload the high-score table holds the initials', /JO/.test(table), JSON.stringify(table));
+  check('after a reload the high-score table holds the initials, under the score the second tab saved under the lock',
+    /^AA\r\n 99 \r\nJO\r\n 20 /.test(table), JSON.stringify(table));
+  const logsKept = await page.evaluate(() => FS.readdir('/game/logs').filter(n => n.endsWith('.jsonl')).length);
+  check('the play log is kept though the second tab wrote the folder after it', logsKept === 1, `${logsKept} logs`);
+  await other.close();
 
   // Full screen: the button, and F11 back; the picture fills the screen at 4:3.
   const fullscreen = () => page.evaluate(() => [document.fullscreenElement && document.fullscreenElement.id,
@@ -254,7 +289,10 @@ try {
     .then(() => true, () => false);
   check('"Play" in the menu starts the game in the same page', started);
   if (started) {
-    await sleep(6000);
+    await sleep(1500);
+    const woke = await page.evaluate(() => mqPage.audio.context.state);
+    check('the audio context wakes for the next sound', woke === 'running', woke);
+    await sleep(4500);
     await page.keyboard.press('Escape');
     await sleep(3000);
     await page.keyboard.press('n');
@@ -262,6 +300,25 @@ try {
       .then(() => true, () => false);
     check('"n" after that game comes back to the menu', back);
   }
+
+  // ---- 5b. Results, "Save report": the report comes as a download ----
+  for (const k of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) {
+    await page.keyboard.press(k);
+    await sleep(150);
+  }
+  await sleep(500);
+  await page.keyboard.press('ArrowDown');
+  await sleep(150);
+  await page.keyboard.press('Enter');
+  let report = null;
+  for (let i = 0; i < 50 && !report; ++i) {
+    await sleep(100);
+    report = readdirSync(downloads).find(f => f === 'report.html');
+  }
+  check('"Save report" in the Results gives report.html as a download', !!report &&
+    /<html/i.test(readFileSync(join(downloads, report), 'utf8')), readdirSync(downloads).join(' '));
+  await page.keyboard.press('Escape');
+  await sleep(300);
 
   // ---- 6. Load files and the gamepad: settings with the joystick on, loaded ----
   // ----    through the page's button; the calibration done with the pad    ----
@@ -337,5 +394,5 @@ function readStoredZip(buf) {
   return files;
 }
 
-console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
-process.exit(failures ? 1 : 0);
+console.log(failed() ? `${failed()} browser check(s) failed` : 'all browser checks passed');
+process.exit(failed() ? 1 : 0);

@@ -3,7 +3,7 @@
 #   SITE_DIR  the built site (tools/build-web.sh; default build-web/site)
 #   GAME_DIR  a native build's game folder with the headless mazequiz (default build/game)
 # Installs the pinned npm packages (package-lock.json; no browser download:
-# the tests drive the chromium on PATH) and runs browser_test.mjs.
+# the tests drive the chromium on PATH) and runs every test file.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 site="$(realpath "${1:-build-web/site}")"
@@ -12,4 +12,8 @@ command -v chromium >/dev/null || { echo "chromium is not installed (apt-get ins
 if [ ! -d "$here/node_modules/puppeteer-core" ]; then
     (cd "$here" && npm ci --ignore-scripts --no-audit --no-fund)
 fi
-node "$here/browser_test.mjs" "$site" "$game"
+status=0
+node "$here/browser_test.mjs" "$site" "$game" || status=1
+node "$here/files_test.mjs" "$site" || status=1
+node "$here/places_test.mjs" "$site" || status=1
+exit $status

@@ -26,6 +26,8 @@ public:
     void stop();                                           // Platform::soundStop
     // Renders the blocks that fall due and hands the audible ones to the page.
     void pump();
+    // Nothing to play and nothing ringing on.
+    bool silent() const { return schedule_.empty() && tailBlocks_ == 0; }
 
 private:
     std::function<void(std::int64_t)> sleep_;

@@ -46,4 +46,14 @@ WebKey webKeyFor(std::string_view key, unsigned modifiers) {
     return {};
 }
 
+std::string webPageValues(std::string_view folder) {
+    auto number = [](auto v) { return std::to_string(static_cast<unsigned>(v)); };
+    std::string json = "{\"folder\":\"" + std::string(folder) + "\",\"actions\":{";
+    json += "\"game\":" + number(WebKeyAction::Game) + ",\"fullscreen\":" + number(WebKeyAction::Fullscreen) +
+            ",\"browser\":" + number(WebKeyAction::Browser) + "},\"modifiers\":{";
+    json += "\"shift\":" + number(WebShift) + ",\"ctrl\":" + number(WebCtrl) + ",\"alt\":" + number(WebAlt) +
+            ",\"meta\":" + number(WebMeta) + ",\"altGraph\":" + number(WebAltGraph) + "}}";
+    return json;
+}
+
 }  // namespace mq

@@ -10,10 +10,11 @@
 
 namespace mq {
 
+// The page receives these numbers (see webPageValues()).
 enum class WebKeyAction {
-    Game,        // the keys go to the game; the page keeps the browser from acting on the key
-    Fullscreen,  // F11 or Alt+Enter: the page goes full screen or back
-    Browser,     // not the game's (Ctrl/Alt shortcuts, F12, Shift alone, dead keys): left to the browser
+    Game = 0,        // the keys go to the game; the page keeps the browser from acting on the key
+    Fullscreen = 1,  // F11 or Alt+Enter: the page goes full screen or back
+    Browser = 2,     // not the game's (Ctrl/Alt shortcuts, F12, Shift alone, dead keys): left to the browser
 };
 
 struct WebKey {
@@ -26,5 +27,11 @@ enum WebModifier : unsigned { WebShift = 1, WebCtrl = 2, WebAlt = 4, WebMeta = 8
 
 // `key`: KeyboardEvent.key in UTF-8 ("ArrowUp", "F5", "a", "é", " ").
 WebKey webKeyFor(std::string_view key, unsigned modifiers);
+
+// The values the page must use when it talks to the program, as one JSON
+// object: {"folder": `folder`, "actions": {"game": 0, ...}, "modifiers":
+// {"shift": 1, ...}}. The page reads it once at start instead of keeping
+// copies of its own.
+std::string webPageValues(std::string_view folder);
 
 }  // namespace mq

@@ -17,7 +17,14 @@
 EM_JS(void, mq_screen_changed, (const std::uint8_t* pixels, std::uint32_t c0, std::uint32_t c1, std::uint32_t c2,
                                 std::uint32_t c3),
       { mqPage.screenChanged(pixels, [ c0, c1, c2, c3 ]); });
-EM_JS(void, mq_files_changed, (), { mqPage.filesChanged(); });
+// `name` (relative to the game folder) changed: the page writes it back to
+// the browser's storage, `now` at once, else a moment after a burst.
+EM_JS(void, mq_file_changed, (const char* name, int now), { mqPage.fileChanged(UTF8ToString(name), now !== 0); });
+// The score table's lock across the tabs of the site: taking it waits for
+// other tabs and reads the folder again; releasing it comes after the write-back.
+EM_ASYNC_JS(void, mq_lock_scores, (), { await mqPage.lockScores(); });
+EM_JS(void, mq_unlock_scores, (), { mqPage.unlockScores(); });
+// The browser's languages, most wanted first, separated by ':'.
 EM_JS(char*, mq_languages, (), {
     const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
     const text = list.join(":");
@@ -28,6 +35,9 @@ EM_JS(char*, mq_languages, (), {
 });
 EM_JS(double, mq_pad_axis, (int axis), { return mqPage.padAxis(axis); });
 EM_JS(int, mq_pad_button, (int button), { return mqPage.padButton(button) ? 1 : 0; });
+// Sleeps until the page has input for the program (a key, loaded files) or `ms` passed.
+EM_ASYNC_JS(void, mq_wait_for_input, (int ms), { await mqPage.inputOrTimeout(ms); });
+EM_JS(void, mq_fatal_shown, (), { mqPage.fatalShown(); });
 EM_JS(void, mq_program_started, (const char* name), { mqPage.programStarted(UTF8ToString(name)); });
 
 namespace {
@@ -45,6 +55,8 @@ constexpr double MaxLagMs = 40;         // a wait this late is not made up for
 constexpr unsigned IdlePollMs = 8;     // a loop waiting for a key looks this often
 constexpr double MaxJoinedMs = 100;    // waits join into one sleep up to this length
 constexpr double SliceMs = 45;          // longest single sleep: sound is rendered 85 ms ahead
+constexpr int QuietReadsBeforeSleep = 3;
+constexpr int QuietSleepMs = 500;       // a waiting loop still runs this often without input
 
 }  // namespace
 
@@ -149,26 +161,52 @@ void WebPlatform::idlePoll() {
     service();
 }
 
-double WebPlatform::elapsedSeconds() { return (emscripten_get_now() - startMs_) / 1000.0; }
+double WebPlatform::elapsedSeconds() {
+    touch();
+    return (emscripten_get_now() - startMs_) / 1000.0;
+}
+
+bool WebPlatform::quietRead() {
+    const std::uint32_t generation = screen_ ? screen_->generation : 0;
+    const bool quiet = activity_ == activityAtRead_ && generation == generationAtRead_ && speaker_.silent();
+    activityAtRead_ = activity_;
+    generationAtRead_ = generation;
+    quietReads_ = quiet ? quietReads_ + 1 : 0;
+    return quietReads_ >= QuietReadsBeforeSleep;
+}
 
 std::string WebPlatform::readKey() {
     service();
     auto& keys = typeAhead();
     if (keys.empty()) {
-        idlePoll();
+        if (quietRead()) {
+            // A loop waiting for a key with nothing changing: no polling.
+            sleepPending();
+            if (typeAhead().empty() && !menuRequested) mq_wait_for_input(QuietSleepMs);
+            lastYieldMs_ = dueMs_ = emscripten_get_now();
+            service();
+        } else {
+            idlePoll();
+        }
         return "";
     }
+    quietReads_ = 0;
+    touch();
     polls_.reset();
     return keys.pop();
 }
 
 void WebPlatform::awaitKey() {
     const std::uint64_t seen = keyPresses;
-    while (keyPresses == seen && !menuRequested) sleepNanos(50'000'000);
+    while (keyPresses == seen && !menuRequested) {
+        service();
+        mq_wait_for_input(QuietSleepMs);
+    }
     menuRequested = false;
 }
 
 void WebPlatform::sampleStick(int& x, int& y) {
+    touch();
     service();
     idlePoll();
     const double ax = mq_pad_axis(0), ay = mq_pad_axis(1);
@@ -184,17 +222,20 @@ void WebPlatform::sampleStick(int& x, int& y) {
 }
 
 bool WebPlatform::buttonDown(int button) {
+    touch();
     service();
     idlePoll();
     return button >= 1 && button <= 2 && mq_pad_button(button - 1) != 0;
 }
 
 ClockReading WebPlatform::timeOfDay() {
+    touch();
     service();
     return systemTimeOfDay();
 }
 
 void WebPlatform::soundStep(int frequency, int units, bool background) {
+    touch();
     service();
     speaker_.step(frequency, units, background);
 }
@@ -203,7 +244,7 @@ void WebPlatform::soundStop() { speaker_.stop(); }
 
 FileStatus WebPlatform::writeFile(const std::string& name, const std::vector<std::uint8_t>& data) {
     FileStatus s = DirectoryPlatform::writeFile(name, data);
-    mq_files_changed();  // the page writes the folder back to IndexedDB
+    mq_file_changed(name.c_str(), 0);
     return s;
 }
 
@@ -241,7 +282,24 @@ WebSettings WebPlatform::nextSettings() const {
     return s;
 }
 
-DateTime WebPlatform::dateTime() { return systemDateTime(); }
+void WebPlatform::lockScores() {
+    if (scoresLocked_) return;
+    scoresLocked_ = true;
+    mq_lock_scores();
+}
+
+void WebPlatform::unlockScores() {
+    if (!scoresLocked_) return;
+    scoresLocked_ = false;
+    mq_unlock_scores();
+}
+
+WebPlatform::~WebPlatform() { unlockScores(); }
+
+DateTime WebPlatform::dateTime() {
+    touch();
+    return systemDateTime();
+}
 
 std::string WebPlatform::languages() {
     char* text = mq_languages();
@@ -252,25 +310,27 @@ std::string WebPlatform::languages() {
 
 bool WebPlatform::makeFolder(const std::string& folder) {
     const bool ok = DirectoryPlatform::makeFolder(folder);
-    mq_files_changed();
+    if (ok) mq_file_changed(folder.c_str(), 0);
     return ok;
 }
 
 void WebPlatform::playLog(const std::string& line) {
     // The play log the game was given (the menu's Play with the log on), in
-    // the game folder; written back to the browser's storage line by line.
+    // the game folder; written back to the browser's storage at once, line by
+    // line, so the last line is kept when the page closes right after it.
     if (settings_.logFile.empty() || settings_.logFile.find("..") != std::string::npos) return;
     if (std::FILE* f = std::fopen((std::string(WebGameFolder) + "/" + settings_.logFile).c_str(), "a")) {
         std::fputs(line.c_str(), f);
         std::fputc('\n', f);
         std::fclose(f);
-        mq_files_changed();
+        mq_file_changed(settings_.logFile.c_str(), 1);
     }
 }
 
 void WebPlatform::fatalShown() {
-    // The message stays on the screen until a key is pressed.
+    // The message stays on the screen until a key is pressed; the page says it too.
     speaker_.stop();
+    mq_fatal_shown();
     try {
         awaitKey();
     } catch (const ProgramExit&) {

@@ -39,6 +39,9 @@ struct WebSettings {
 class WebPlatform : public DirectoryPlatform {
 public:
     explicit WebPlatform(WebSettings settings);
+    ~WebPlatform() override;
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
 
     // The program that chain() handed over to ("" when none did), and its
     // settings from the arguments it was given (--log FILE, --player NAME).
@@ -61,9 +64,9 @@ public:
     void soundStep(int frequency, int units, bool background) override;
     void soundStop() override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
-    // One page runs one game at a time: there is no other game to keep out.
-    void lockScores() override {}
-    void unlockScores() override {}
+    // Other tabs of the site are the other games of the same folder.
+    void lockScores() override;
+    void unlockScores() override;
     bool programExists(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     bool makeFolder(const std::string& folder) override;
@@ -80,6 +83,11 @@ private:
     void sleepPending();                        // sleeps until the waits asked so far have passed
     void sleepNanos(std::int64_t nanoseconds);  // a real sleep in slices
     void idlePoll();
+    // A key read with nothing else asked since the last one (only waits),
+    // the screen as it was and no sound: the third such read in a row
+    // sleeps until the page has input or a moment passed, not one poll interval.
+    bool quietRead();
+    void touch() { ++activity_; }
 
     WebSettings settings_;
     WebSpeaker speaker_;
@@ -91,7 +99,11 @@ private:
     double lastYieldMs_ = 0;
     double dueMs_ = 0;  // the running deadline of the waits
     IdlePolls polls_;
+    std::uint64_t activity_ = 0, activityAtRead_ = 0;
+    std::uint32_t generationAtRead_ = 0;
+    int quietReads_ = 0;
     int stickX_ = 128, stickY_ = 128;
+    bool scoresLocked_ = false;
     std::string next_;
     std::vector<std::string> nextArguments_;
 };

@@ -17,6 +17,7 @@
 #include "devices/screen.h"
 #include "game/control.h"
 #include "platform/host/png_writer.h"
+#include "platform/host/program_start.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/sdl_events.h"
 #include "platform/desktop/sdl_keys.h"
@@ -449,6 +450,8 @@ void SdlPlatform::chainWith(const std::string& name, const std::vector<std::stri
         std::cerr << settings_.programName << ": " << name << " not found\n";
         throw ProgramExit{1};
     }
+    // Refused while the window is still open, so that the game can show it.
+    if (std::string why = programStartProblem(*path); !why.empty()) throw UnstartableProgram{why};
     // The next program starts in the game directory, in the same kind of window.
     std::vector<std::string> args{*path};
     if (fullscreen_) args.push_back("--fullscreen");

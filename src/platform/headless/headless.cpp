@@ -11,6 +11,7 @@
 #include "game/control.h"
 #include "platform/host/keyfile.h"
 #include "platform/host/png_writer.h"
+#include "platform/host/program_start.h"
 #include "platform/host/speaker.h"
 
 namespace mq {
@@ -155,6 +156,10 @@ void HeadlessPlatform::soundStep(int frequency, int units, bool background) {
 void HeadlessPlatform::soundStop() { speaker_->stop(); }
 
 void HeadlessPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
+    // The hand-over is reported instead of made, but only for a program the
+    // system would start.
+    if (auto path = findProgram(dir_, name))
+        if (std::string why = programStartProblem(*path); !why.empty()) throw UnstartableProgram{why};
     chainOut_ << "chain: " << name;
     for (const std::string& a : arguments) {
         const bool plain = !a.empty() && a.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"

@@ -21,3 +21,15 @@ stop_desktop_test() {
     [ -n "$XPID" ] && kill "$XPID" 2> /dev/null
     rm -rf "$WORK"
 }
+
+# wait_for_game LOG: waits up to 10 s for the game's window (WIN) and the
+# first level in the play log LOG; false when no window appeared.
+wait_for_game() {
+    WIN=""
+    for _ in $(seq 100); do
+        WIN=$(xdotool search --name '^mazequiz$' 2> /dev/null | head -1)
+        [ -n "$WIN" ] && grep -q '"event":"level_start"' "$1" 2> /dev/null && break
+        sleep 0.1
+    done
+    [ -n "$WIN" ]
+}

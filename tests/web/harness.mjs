@@ -1,0 +1,41 @@
+// What the browser tests share: the check lines, the site's server and
+// Debian's chromium driven through puppeteer-core.
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync } from 'node:fs';
+import { join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+let failures = 0;
+export function check(name, ok, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  if (!ok) failures++;
+  return ok;
+}
+export const failed = () => failures;
+export const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+// A plain web server for `dir` on 127.0.0.1 (the site is also reached as
+// localhost: another origin, with storage of its own).
+export function serve(dir) {
+  return new Promise((ok, fail) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'], { cwd: dir });
+    server.stdout.on('data', d => {
+      const m = /port (\d+)/.exec(String(d));
+      if (m) ok({ server, url: `http://127.0.0.1:${m[1]}/`, port: Number(m[1]) });
+    });
+    server.on('exit', code => fail(new Error('the web server ended: ' + code)));
+  });
+}
+
+export async function launch(work, extraArgs = []) {
+  const chromium = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+  return puppeteer.launch({
+    executablePath: chromium,
+    ignoreDefaultArgs: true,
+    pipe: true,
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--window-size=1024,768',
+      `--user-data-dir=${mkdtempSync(join(work, 'profile-'))}`,
+      ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), ...extraArgs],
+  });
+}

@@ -1,0 +1,99 @@
+// The browser tests of where the page runs: the page in one file opened from
+// a folder (file://), and a phone's touch screen.
+//
+//   node places_test.mjs SITE_DIR
+// SITE_DIR is the built site; the page in one file is beside it (SITE_DIR/../mazequiz.html).
+import { cpSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { check, failed, sleep, serve, launch } from './harness.mjs';
+
+const siteDir = resolve(process.argv[2] || 'build-web/site');
+const work = mkdtempSync(join(tmpdir(), 'mazequiz-places-'));
+const { server, url } = await serve(siteDir);
+const browser = await launch(work);
+const menuStarted = p => p.waitForFunction(() => window.mqPage && mqPage.program === 'utility', { timeout: 20000 })
+  .then(() => true, () => false);
+const screenDigest = p => p.evaluate(() => {
+  const d = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 320, 200).data;
+  let h = 0;
+  for (let i = 0; i < d.length; i += 4) h = (h * 31 + d[i] + 7 * d[i + 1] + 13 * d[i + 2]) >>> 0;
+  return h;
+});
+
+try {
+  // ---- from a folder: the one file copied to a "USB stick", opened as file:// ----
+  const stick = join(work, 'stick');
+  cpSync(join(siteDir, '..', 'mazequiz.html'), join(stick, 'mazequiz.html'));
+  const local = await browser.newPage();
+  local.on('pageerror', e => check('no script error in the page from a folder', false, e.message));
+  await local.goto(pathToFileURL(join(stick, 'mazequiz.html')).href);
+  const localStarted = await menuStarted(local);
+  check('the page in one file starts the menu from a folder (file://)', localStarted,
+    await local.evaluate(() => document.getElementById('status').textContent));
+  if (localStarted) {
+    await local.evaluate(() => {
+      FS.writeFile('/game/title7.txt', 'Kept on the stick\r\n');
+      mqPage.fileChanged('title7.txt', true);
+    });
+    await local.waitForFunction(() => !mqPage.saving(), { timeout: 10000 });
+    await local.reload();
+    await menuStarted(local);
+    const kept = await local.evaluate(() => new TextDecoder().decode(FS.readFile('/game/title7.txt')));
+    const problems = await local.evaluate(() => mqPage.problems.join(' '));
+    check('from a folder the files stay after a reload, with no problem shown', kept === 'Kept on the stick\r\n' && !problems,
+      problems);
+  }
+  await local.close();
+
+  // ---- a phone: touch controls, the picture at 4:3 across the width, the bar within it ----
+  const phone = await browser.newPage();
+  phone.on('pageerror', e => check('no script error in the page on a phone', false, e.message));
+  await phone.emulate({
+    userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile',
+    viewport: { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
+  });
+  await phone.goto(url + 'index.html');
+  await menuStarted(phone);
+  await sleep(500);
+  const layout = await phone.evaluate(() => {
+    const box = id => document.getElementById(id).getBoundingClientRect();
+    const buttons = [...document.querySelectorAll('#bar button, #touch button')].map(b => b.getBoundingClientRect());
+    return {
+      controls: !document.getElementById('touch').hidden,
+      within: buttons.every(r => r.left >= 0 && r.right <= innerWidth && r.bottom <= innerHeight),
+      picture: [box('canvas').width, box('canvas').height],
+      status: box('status').right <= innerWidth,
+    };
+  });
+  const [w, h] = layout.picture;
+  check('on a phone the touch controls show, every button within the screen, the picture 4:3 across the width',
+    layout.controls && layout.within && layout.status && w >= 380 && Math.abs(w * 3 - h * 4) <= 4, JSON.stringify(layout));
+  // Down and Enter on the touch controls: the menu's choice moves, then Settings opens.
+  const tap = async key => {
+    const r = await phone.evaluate(k => {
+      const b = document.querySelector(`#touch button[data-key="${k}"]`).getBoundingClientRect();
+      return [b.left + b.width / 2, b.top + b.height / 2];
+    }, key);
+    await phone.touchscreen.tap(r[0], r[1]);
+    await sleep(400);
+  };
+  const s0 = await screenDigest(phone);
+  await tap('ArrowDown');
+  const s1 = await screenDigest(phone);
+  await tap('ArrowUp');
+  const s2 = await screenDigest(phone);
+  check('the touch arrows move the menu\'s choice as the arrow keys do', s1 !== s0 && s2 === s0);
+  await tap('ArrowDown');
+  await tap('Enter');
+  const s3 = await screenDigest(phone);
+  check('Enter on the touch controls opens the chosen screen', s3 !== s1 && s3 !== s0);
+  await phone.close();
+} finally {
+  await browser.close();
+  server.kill();
+  rmSync(work, { recursive: true, force: true });
+}
+console.log(failed() ? `${failed()} check(s) of the page's places failed` : 'all checks of the page\'s places passed');
+process.exit(failed() ? 1 : 0);

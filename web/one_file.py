@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""The page in one HTML file: index.html with its style sheet and scripts put
+inside it, mazequiz.js being the build that carries its wasm inside.
+Usage: one_file.py INDEX_HTML MAZEQUIZ_JS OUT_HTML"""
+import pathlib
+import re
+import sys
+
+index, program, out = map(pathlib.Path, sys.argv[1:4])
+folder = index.parent
+
+
+def script(text):
+    # A script's text must not end the <script> element early.
+    return "<script>\n" + text.replace("</script", "<\\/script") + "\n</script>"
+
+
+def inline(match):
+    name = match.group(1)
+    path = program if name == "mazequiz.js" else folder / name
+    return script(path.read_text(encoding="utf-8"))
+
+
+html = index.read_text(encoding="utf-8")
+css = (folder / "page.css").read_text(encoding="utf-8")
+html = html.replace('<link rel="stylesheet" href="page.css">', "<style>\n" + css + "</style>")
+html = re.sub(r'<script src="([^"]+)"></script>', inline, html)
+out.write_text(html, encoding="utf-8")

@@ -1,0 +1,194 @@
+// The game folder in the browser's storage (IndexedDB), file by file: a tab
+// writes back only the files it changed and never deletes a file it did not
+// delete, so tabs of the same site keep each other's play logs and scores.
+// A tab tells the others which files it wrote (BroadcastChannel); they read
+// those files again. The records are laid out as Emscripten's IDBFS lays them
+// out (one per path: timestamp, mode, contents), so folders kept by earlier
+// versions of the page load unchanged.
+'use strict';
+
+var mqStore = (function () {
+  const StoreName = 'FILE_DATA', Version = 21, OpenTimeoutMs = 5000, WriteDelayMs = 200;
+
+  // `folder`: the game folder in the program's file system ("/game");
+  // `problem(text)`: shows a problem on the page.
+  function create(folder, problem) {
+    const store = {};
+    let db = null;
+    const known = new Map();  // path -> timestamp (ms) of the record this tab last wrote or read
+    let dirty = new Set(), timer = 0, writing = null;
+    const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('mazequiz-files' + folder) : null;
+
+    const full = rel => folder + '/' + rel;
+    const relative = path => path.slice(folder.length + 1);
+
+    function request(r) {
+      return new Promise((ok, fail) => {
+        r.onsuccess = () => ok(r.result);
+        r.onerror = e => { e.preventDefault(); fail(r.error); };
+      });
+    }
+
+    function openDatabase() {
+      return new Promise((ok, fail) => {
+        // Blocked storage may answer with an error, or not at all.
+        const timeout = setTimeout(() => fail(new Error('no answer')), OpenTimeoutMs);
+        let r;
+        try {
+          r = indexedDB.open(folder, Version);
+        } catch (e) {
+          clearTimeout(timeout);
+          fail(e);
+          return;
+        }
+        r.onupgradeneeded = () => {
+          const files = r.result.objectStoreNames.contains(StoreName) ? r.transaction.objectStore(StoreName)
+            : r.result.createObjectStore(StoreName);
+          if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
+        };
+        r.onsuccess = () => { clearTimeout(timeout); ok(r.result); };
+        r.onerror = e => { e.preventDefault(); clearTimeout(timeout); fail(r.error); };
+        r.onblocked = () => { clearTimeout(timeout); fail(new Error('an older page of this site holds the storage')); };
+      });
+    }
+
+    // One record into the program's folder (its parent folders made first).
+    function place(path, record) {
+      if (FS.isDir(record.mode)) {
+        FS.mkdirTree(path);
+      } else {
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, record.contents);
+      }
+      known.set(path, record.timestamp.getTime());
+    }
+
+    // Opens the storage and puts every file kept there into the folder. On
+    // failure the game goes on with the files in memory, and the page says so.
+    store.open = async function () {
+      FS.mkdirTree(folder);
+      try {
+        db = await openDatabase();
+        const tx = db.transaction([StoreName], 'readonly').objectStore(StoreName);
+        const [keys, records] = await Promise.all([request(tx.getAllKeys()), request(tx.getAll())]);
+        const order = keys.map((k, i) => i).sort((a, b) => (keys[a] < keys[b] ? -1 : 1));
+        for (const i of order) if (String(keys[i]).startsWith(folder + '/')) place(keys[i], records[i]);
+        db.onversionchange = () => db.close();
+      } catch (e) {
+        db = null;
+        problem('The browser keeps no files for this page (' + describe(e) + '): high scores, settings, ' +
+          'loaded files and play logs are lost when the page closes. Use "Download files" to keep them.');
+      }
+    };
+
+    function describe(e) {
+      if (!e) return 'unknown error';
+      if (e.name === 'QuotaExceededError') return 'the storage is full';
+      return (e.name && e.name !== 'Error' ? e.name + ': ' : '') + (e.message || String(e));
+    }
+
+    // The records for the given files (folders too), in one transaction.
+    function writeRecords(paths) {
+      return new Promise((ok, fail) => {
+        let tx;
+        try {
+          tx = db.transaction([StoreName], 'readwrite');
+        } catch (e) {
+          fail(e);
+          return;
+        }
+        const files = tx.objectStore(StoreName);
+        const stamps = new Map();
+        tx.oncomplete = () => {
+          for (const [path, t] of stamps) if (t === null) known.delete(path); else known.set(path, t);
+          ok([...stamps.keys()]);
+        };
+        // A failed write (the quota, most often) aborts the transaction: it
+        // always ends here, so no flush waits for ever.
+        tx.onabort = () => fail(tx.error || new Error('the write was cancelled'));
+        tx.onerror = e => e.preventDefault();
+        try {
+          const now = new Date();
+          for (const path of paths) {
+            const info = FS.analyzePath(path);
+            if (!info.exists) {
+              files.delete(path);
+              stamps.set(path, null);
+              continue;
+            }
+            // The parent folders' records, as the loader needs them first.
+            for (let p = path.slice(0, path.lastIndexOf('/')); p.length > folder.length; p = p.slice(0, p.lastIndexOf('/'))) {
+              if (!known.has(p)) {
+                files.put({ timestamp: now, mode: FS.stat(p).mode }, p);
+                stamps.set(p, now.getTime());
+              }
+            }
+            const mode = FS.stat(path).mode;
+            files.put(FS.isDir(mode) ? { timestamp: now, mode } : { timestamp: now, mode, contents: FS.readFile(path) }, path);
+            stamps.set(path, now.getTime());
+          }
+        } catch (e) {
+          tx.abort();
+        }
+      });
+    }
+
+    // Writes every changed file now; resolves when they are kept (or failed,
+    // with the problem shown; they are tried again with the next change).
+    store.flush = function () {
+      if (timer) {
+        clearTimeout(timer);
+        timer = 0;
+      }
+      if (writing) return writing.then(() => (dirty.size ? store.flush() : undefined));
+      if (!dirty.size || !db) {
+        dirty.clear();
+        return Promise.resolve();
+      }
+      const paths = [...dirty];
+      dirty = new Set();
+      writing = writeRecords(paths).then(written => {
+        if (channel) channel.postMessage(written);
+      }, e => {
+        for (const p of paths) dirty.add(p);
+        problem('The browser did not keep ' + paths.map(relative).join(', ') + ' (' + describe(e) + '). ' +
+          'Use "Download files" to keep them.');
+      }).finally(() => { writing = null; });
+      return writing;
+    };
+
+    // `rel` (relative to the folder) changed or was deleted: written back a
+    // moment after the last change of a burst, or at once.
+    store.changed = function (rel, now) {
+      dirty.add(full(rel));
+      if (now) store.flush();
+      else if (!timer) timer = setTimeout(store.flush, WriteDelayMs);
+    };
+    store.saving = () => !!(timer || writing || dirty.size);
+    store.available = () => !!db;
+
+    // Reads the given files again (all when none are given) from the storage,
+    // as another tab wrote them; a file this tab changed and did not write yet stays.
+    store.pull = async function (paths) {
+      if (!db) return;
+      const files = db.transaction([StoreName], 'readonly').objectStore(StoreName);
+      const keys = paths || (await request(files.getAllKeys())).filter(k => String(k).startsWith(folder + '/'));
+      const records = await Promise.all(keys.map(k => request(files.get(k))));
+      keys.forEach((path, i) => {
+        if (dirty.has(path)) return;
+        const record = records[i];
+        if (!record) {
+          if (known.has(path) && FS.analyzePath(path).exists && !FS.isDir(FS.stat(path).mode)) FS.unlink(path);
+          known.delete(path);
+        } else if (known.get(path) !== record.timestamp.getTime()) {
+          place(path, record);
+        }
+      });
+    };
+    if (channel) channel.onmessage = e => { store.pull(e.data).catch(() => {}); };
+
+    return store;
+  }
+
+  return { create };
+})();
