@@ -5,6 +5,7 @@
 #include "data/content_files.h"
 #include "menu/menu_options.h"
 #include "text/utf8.h"
+#include "menu/menu_text.h"
 
 namespace mq::menu {
 
@@ -38,30 +39,33 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
     const auto w = static_cast<std::size_t>(width);
     std::vector<std::string> lines;
     if (r.games == 0) {
-        lines.push_back("No games in the play logs yet");
+        lines.push_back(mt("No games in the play logs yet"));
         return lines;
     }
     // Columns: name, games, best, last, right, time.
     const std::size_t nameWidth = w > 27 ? w - 27 : 1;
-    lines.push_back(fit("Player", nameWidth) + "Gms  Best  Last Right  Time");
+    // TRANSLATORS: column headings over numbers; keep every heading's width (3, then 6 each)
+    lines.push_back(fit(mt("Player"), nameWidth) + mt("Gms  Best  Last Right  Time"));
     for (const report::PlayerRow& p : r.players)
         lines.push_back(fit(report::playerLabel(p.name), nameWidth) + right(std::to_string(p.games), 3) +
                         right(std::to_string(p.best), 6) + right(std::to_string(p.last), 6) +
                         right(report::percentRight(p.right, p.answered), 6) + right(report::playTime(p.seconds), 6));
     lines.push_back("");
     const std::size_t pairWidth = w > 12 ? w - 12 : 1;
-    lines.push_back(fit("Hardest pairs", pairWidth) + " Asked Wrong");
+    // TRANSLATORS: two column headings over numbers, 6 characters each
+    lines.push_back(fit(mt("Hardest pairs"), pairWidth) + mt(" Asked Wrong"));
     for (const report::PairRow& p : r.pairs) {
         lines.push_back(fit(report::pairText(p.pair), pairWidth) + right(std::to_string(p.asked), 6) +
                         right(std::to_string(p.wrong), 6));
         // Who answered it wrong, as many names a line as fit.
-        std::string row = "  wrong:";
+        const std::string lead = mt("  wrong:");
+        std::string row = lead;
         for (const report::Miss& m : p.missedBy) {
             std::string name = cp437FromUtf8(report::playerLabel(m.player));
             if (m.times > 1) name += " x" + std::to_string(m.times);
-            if (row.size() + 1 + name.size() > w && row.size() > 8) {
+            if (row.size() + 1 + name.size() > w && row.size() > lead.size()) {
                 lines.push_back(row);
-                row = "        ";
+                row = std::string(lead.size(), ' ');
             }
             row += " " + name;
         }

@@ -3,6 +3,7 @@
 
 #include "menu/list_screen.h"
 #include "menu/menu_results.h"
+#include "menu/menu_text.h"
 
 namespace mq::menu {
 
@@ -17,17 +18,17 @@ void resultsScreen(MenuKit& ui) {
         const std::string dateText = date < 0 ? std::string() : dates[static_cast<std::size_t>(date)];
         const report::Results results = report::summarize(logs.read.games, dateText);
         std::vector<ListItem> items = {
-            {line("Date", date < 0 ? "every date (" + std::to_string(dates.size()) + ")" : dateText)},
-            {"Save report.html and report.csv", onEnter([&] {
+            {line(mt("Date"), date < 0 ? mtFill("every date ({1})", {std::to_string(dates.size())}) : dateText)},
+            {mt("Save report.html and report.csv"), onEnter([&] {
                  report::ReportInfo info{logs.logs, dateText, logs.read.notes};
                  std::string failed = saveReport(p, results, info);
-                 ui.setStatus(failed.empty() ? "Saved report.html and report.csv: open report.html to print it"
+                 ui.setStatus(failed.empty() ? mt("Saved report.html and report.csv: open report.html to print it")
                                              : failed);
              })},
             {""},
         };
         for (const std::string& l : resultsLines(results, LastColumn - 2)) items.push_back({l});
-        const std::string k = listKey(ui, "RESULTS", "Left/Right: date Enter: save Esc: back", items, view);
+        const std::string k = listKey(ui, mt("RESULTS"), mt("Left/Right: date Enter: save Esc: back"), items, view);
         if (k == KeyEsc) return;
         // The date changes from every line.
         if (k == KeyLeft) date = date < 0 ? count - 1 : date - 1;

@@ -9,6 +9,7 @@
 #include "menu/import_screen.h"
 #include "menu/list_screen.h"
 #include "menu/menu_model.h"
+#include "menu/menu_text.h"
 
 namespace mq::menu {
 
@@ -20,12 +21,12 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
     Game& g = ui.game();
     std::string problem = checkListForGame(g, list);
     if (!problem.empty()) {
-        ui.setStatus("Not saved: " + problem);
+        ui.setStatus(mtFill("Not saved: {1}", {problem}));
         return false;
     }
     std::optional<Bytes> words = wordListBytes(list, &problem);
     if (!words) {
-        ui.setStatus("Not saved: " + problem);
+        ui.setStatus(mtFill("Not saved: {1}", {problem}));
         return false;
     }
     const auto at = static_cast<std::size_t>(topic);
@@ -35,12 +36,12 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
     std::optional<Bytes> titleBytes;
     if (titleChanged) {
         if (files.titlesRead.state == ReadState::Unreadable) {
-            ui.setStatus("Not saved: " + files.titlesRead.message);
+            ui.setStatus(mtFill("Not saved: {1}", {files.titlesRead.message}));
             return false;
         }
         titleBytes = titlesBytes(newTitles, &problem);
         if (!titleBytes) {
-            ui.setStatus("Not saved: " + problem);
+            ui.setStatus(mtFill("Not saved: {1}", {problem}));
             return false;
         }
     }
@@ -51,17 +52,17 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
         return false;
     }
     if (!titleBytes) {
-        ui.setStatus("Saved " + name);
+        ui.setStatus(mtFill("Saved {1}", {name}));
         return true;
     }
     failed = saveFile(*g.platform, TitlesFile, *titleBytes);
     if (!failed.empty()) {
-        ui.setStatus("Saved " + name + ". " + failed);
+        ui.setStatus(mtFill("Saved {1}. {2}", {name, failed}));
         return false;
     }
     files.titles = newTitles;
     files.titlesRead = {};
-    ui.setStatus("Saved " + name + " and titles.txt");
+    ui.setStatus(mtFill("Saved {1} and titles.txt", {name}));
     return true;
 }
 
@@ -74,7 +75,7 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic) {
         ui.setStatus(read.result.message);
         return;
     }
-    if (read.result.state == ReadState::Missing) ui.setStatus(name + " is new: add entries, then save");
+    if (read.result.state == ReadState::Missing) ui.setStatus(mtFill("{1} is new: add entries, then save", {name}));
     WordListData list = read.list;
     WordListData saved = list;
     std::string title = files.titlesRead.ok() ? files.titles[static_cast<std::size_t>(topic)] : std::string();
@@ -89,20 +90,20 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic) {
     for (;;) {
         const int count = static_cast<int>(list.entries.size());
         std::vector<ListItem> items = {
-            {line("Title", files.titlesRead.state == ReadState::Unreadable ? "? (titles.txt unreadable)" : title),
+            {line(mt("Title"), files.titlesRead.state == ReadState::Unreadable ? mt("? (titles.txt unreadable)") : title),
              onEnter([&] {
                  std::string edited = title;
-                 if (!ui.editText("Title (at most 38 characters):", edited, MaxTitleLength)) return;
+                 if (!ui.editText(mt("Title (at most 38 characters):"), edited, MaxTitleLength)) return;
                  std::string why = checkTitle(edited);
                  if (why.empty()) title = edited;
-                 else ui.setStatus("The title " + why);
+                 else ui.setStatus(mtFill("The title {1}", {why}));
              })},
-            {line("Quiz mode", quizModeText(list.quizMode)),
+            {line(mt("Quiz mode"), quizModeText(list.quizMode)),
              [&](const std::string& k) {
                  if (const int step = changeStep(k); step != 0)
                      list.quizMode = static_cast<i16>(std::clamp(list.quizMode + step, 0, QuizModeCount - 1));
              }},
-            {line("Large words", list.magnifyWords != 0 ? "yes" : "no"),
+            {line(mt("Large words"), list.magnifyWords != 0 ? mt("yes") : mt("no")),
              [&](const std::string& k) {
                  if (changeStep(k) != 0) list.magnifyWords = list.magnifyWords != 0 ? 0 : 1;
              }},
@@ -112,21 +113,21 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic) {
             items.push_back({entryLine(list.entries[static_cast<std::size_t>(i)], i + 1),
                              onEnter([&, i] { entryForm(ui, list, topic, i); })});
         if (count < MaxEntries)
-            items.push_back({"Add an entry", onEnter([&] {
+            items.push_back({mt("Add an entry"), onEnter([&] {
                                  addEntry(list);
                                  view.selected = firstEntry + count;
                                  if (!entryForm(ui, list, topic, count)) view.selected = firstEntry + count - 1;
                              })});
-        items.push_back({"Import pairs from a file", onEnter([&] {
+        items.push_back({mt("Import pairs from a file"), onEnter([&] {
                              if (importPairs(ui, list)) view.selected = firstEntry;
                          })});
-        items.push_back({"Save " + name, onEnter([&] { save(); })});
-        const std::string k = listKey(ui, "TOPIC " + std::to_string(topic) + ": " + name,
-                                      "Arrows: choose  Enter: edit  Esc: back", items, view);
+        items.push_back({mtFill("Save {1}", {name}), onEnter([&] { save(); })});
+        const std::string k = listKey(ui, mtFill("TOPIC {1}: {2}", {std::to_string(topic), name}),
+                                      mt("Arrows: choose  Enter: edit  Esc: back"), items, view);
         if (k.empty()) continue;
         if (k == KeyEsc) {
             if (list == saved && title == savedTitle) return;
-            const int answer = ui.askYesNo("Save the changes to " + name + "? (Y/N)");
+            const int answer = ui.askYesNo(mtFill("Save the changes to {1}? (Y/N)", {name}));
             if (answer == 0 || (answer > 0 && save())) return;
             continue;
         }
@@ -149,7 +150,7 @@ void topicsScreen(MenuKit& ui, MenuState& files) {
             items.push_back({std::to_string(t) + "  " +
                                  (files.titlesRead.ok() ? files.titles[static_cast<std::size_t>(t)] : std::string("?")),
                              onEnter([&, t] { topicEditor(ui, files, t); })});
-        const std::string k = listKey(ui, "TOPICS", "Arrows: choose  Enter: edit  Esc: back", items, view);
+        const std::string k = listKey(ui, mt("TOPICS"), mt("Arrows: choose  Enter: edit  Esc: back"), items, view);
         if (k == KeyEsc) return;
         actOn(items, view, k);
     }
