@@ -9,6 +9,9 @@
 
 #include "devices/codepage.h"
 #include "devices/font.h"
+#include "report/playlog.h"
+#include "report/report_files.h"
+#include "report/results.h"
 #include "text/catalogue.h"
 #include "text/language.h"
 #include "text/utf8.h"
@@ -211,6 +214,36 @@ TEST(Language, CataloguesCoverEveryWrappedText) {
         }
         EXPECT_EQ(ids(po), templateIds) << code << ".po has texts the template has not";
     }
+}
+
+// The report's page and CSV follow the language in use; English stays as
+// it always was.
+TEST(Language, TheReportSpeaksTheLanguageInUse) {
+    const std::string log =
+        "{\"t\":1,\"event\":\"game_start\",\"log_version\":2,\"player\":\"\",\"date\":\"2026-03-04\","
+        "\"time\":\"09:00:00\",\"topic\":0,\"title\":\"Tiere\",\"skill\":1,\"chaser_style\":1,\"lives\":3,"
+        "\"quiz_mode\":0}\n"
+        "{\"t\":9,\"event\":\"question\",\"prize\":1,\"left_entry\":1,\"left_word\":\"Hund\",\"right_entry\":1,"
+        "\"right_word\":\"Welpe\",\"together\":true,\"answer_together\":false,\"correct\":false,\"points\":0}\n"
+        "not a line\n";
+    report::LogRead read;
+    report::readPlayLog(log, "a.jsonl", read);
+    const report::Results results = report::summarize(read.games);
+    const report::ReportInfo info{1, "", read.notes};
+    const std::string english = report::reportHtml(results, info);
+    EXPECT_NE(english.find("<html lang=\"en\">"), std::string::npos);
+    EXPECT_NE(english.find("1 game of 1 player, every date; from 1 log."), std::string::npos) << english;
+    InLanguage german("de");
+    const std::string html = report::reportHtml(results, info);
+    for (const char* text : {"<html lang=\"de\">", "<h1>mazequiz-Ergebnisse</h1>", "1 Spiel von 1 Spieler, alle Tage; aus 1 Protokoll.",
+                             "<th>Gehören zusammen</th>", "<td>(kein Name)</td>", "<td>ja</td>"})
+        EXPECT_NE(html.find(text), std::string::npos) << text << "\n" << html;
+    EXPECT_EQ(report::reportCsv(results),
+              "\xEF\xBB\xBFspieler,thema,titel,linker_eintrag,linkes_wort,rechter_eintrag,rechtes_wort,zusammen,gefragt,falsch\r\n"
+              "\"(kein Name)\",0,\"Tiere\",1,\"Hund\",1,\"Welpe\",ja,1,1\r\n");
+    report::LogRead again;
+    report::readPlayLog(log, "a.jsonl", again);
+    EXPECT_EQ(again.notes, std::vector<std::string>{"a.jsonl:3: keine Zeile eines Spielprotokolls, weggelassen"});
 }
 
 // Every letter the translations use has a character of its own in the

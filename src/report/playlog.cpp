@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "text/language.h"
 #include "text/utf8.h"
 
 namespace mq::report {
@@ -212,9 +213,9 @@ void readPlayLog(std::string_view all, const std::string& source, LogRead& into)
         const std::string event = line ? text(*line, "event") : std::string();
         const LogValue* t = line ? field(*line, "t") : nullptr;
         if (!line || event.empty() || !t || t->kind != LogValue::Kind::Number) {
-            into.notes.push_back(source + ":" + std::to_string(number) +
-                                 (cut && line == std::nullopt ? ": the last line is cut short, left out"
-                                                              : ": not a play log line, left out"));
+            into.notes.push_back(fill(tr(cut && line == std::nullopt ? N_("{1}:{2}: the last line is cut short, left out")
+                                                                     : N_("{1}:{2}: not a play log line, left out")),
+                                      {source, std::to_string(number)}));
             continue;
         }
         const double seconds = t->number;
@@ -224,8 +225,8 @@ void readPlayLog(std::string_view all, const std::string& source, LogRead& into)
             r.logVersion = integer(*line, "log_version", 1);
             if (r.logVersion > CurrentLogVersion && (into.games.empty() || into.games.back().source != source ||
                                                      into.games.back().logVersion != r.logVersion))
-                into.notes.push_back(source + ":" + std::to_string(number) + ": written by a newer version (log " +
-                                     std::to_string(r.logVersion) + "), read as far as this version knows it");
+                into.notes.push_back(fill(tr("{1}:{2}: written by a newer version (log {3}), read as far as this version knows it"),
+                                          {source, std::to_string(number), std::to_string(r.logVersion)}));
             r.player = text(*line, "player");
             r.date = text(*line, "date");
             r.time = text(*line, "time");

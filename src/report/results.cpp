@@ -7,9 +7,11 @@
 #include <set>
 #include <tuple>
 
+#include "text/language.h"
+
 namespace mq::report {
 
-std::string playerLabel(const std::string& name) { return name.empty() ? "(no name)" : name; }
+std::string playerLabel(const std::string& name) { return name.empty() ? tr("(no name)") : name; }
 
 std::string percentRight(int right, int answered) {
     if (answered <= 0) return "-";
