@@ -11,7 +11,9 @@
 
 #include "content/content.h"
 #include "devices/files.h"
+#include "platform/host/locale_environment.h"
 #include "platform/host/output_file.h"
+#include "text/language.h"
 
 namespace fs = std::filesystem;
 using namespace mq::content;
@@ -19,18 +21,23 @@ using mq::MaxPictureHeight;
 using mq::MaxPictureWidth;
 using mq::PicturePlaceSize;
 using mq::PictureSetSize;
+using mq::fill;
+using mq::N_;
+using mq::pickLanguage;
+using mq::tr;
+using mq::useLanguage;
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: mazequiz-content build SOURCE_DIR GAME_DIR [--reset]\n"
+    std::cerr << tr("usage: mazequiz-content build SOURCE_DIR GAME_DIR [--reset]\n"
                  "       mazequiz-content check GAME_DIR\n"
                  "       mazequiz-content export DATA_FILE DIR\n"
                  "       mazequiz-content import PICTURE.png OUT.txt [--number N] [--palette 0|1]\n"
                  "                               [--background 0-15] [--max WxH]\n"
                  "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n"
                  "       mazequiz-content convert TEXT_FILE...\n"
-                 "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n";
+                 "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n");
     return 2;
 }
 
@@ -71,21 +78,24 @@ int build(const std::string& src, const std::string& out, bool reset) {
         if (std::find(plan.kept.begin(), plan.kept.end(), name) != plan.kept.end()) continue;
         std::string error;
         if (!writeFile((fs::path(out) / name).string(), bytes, &error)) {
-            std::cerr << out << "/" << name << ": cannot be written: " << error << "\n";
+            std::cerr << fill(tr("{1}: cannot be written: {2}"), {out + "/" + name, error}) << "\n";
             return 1;
         }
     }
     std::string error;
     if (!writeFile((fs::path(out) / BuildRecordName).string(), plan.record, &error)) {
-        std::cerr << out << "/" << BuildRecordName << ": cannot be written: " << error << "\n";
+        std::cerr << fill(tr("{1}: cannot be written: {2}"), {out + "/" + BuildRecordName, error}) << "\n";
         return 1;
     }
-    std::cout << "built " << files.size() - plan.kept.size() << " data files in " << out << '\n';
+    std::cout << fill(tr("built {1} data files in {2}"), {std::to_string(files.size() - plan.kept.size()), out}) << '\n';
     if (!plan.kept.empty()) {
-        std::cout << "kept";
-        for (const std::string& name : plan.kept) std::cout << ' ' << name;
-        std::cout << " (changed since the last build, by the menu or the game; --reset replaces "
-                  << (plan.kept.size() == 1 ? "it" : "them") << ")\n";
+        std::string names;
+        for (const std::string& name : plan.kept) names += (names.empty() ? "" : " ") + name;
+        std::cout << fill(tr(plan.kept.size() == 1
+                                 ? N_("kept {1} (changed since the last build, by the menu or the game; --reset replaces it)")
+                                 : N_("kept {1} (changed since the last build, by the menu or the game; --reset replaces them)")),
+                          {names})
+                  << "\n";
     }
     return 0;
 }
@@ -93,18 +103,18 @@ int build(const std::string& src, const std::string& out, bool reset) {
 int check(const std::string& dir) {
     const auto problems = checkDirectory(dir);
     const bool ok = report(problems);
-    if (ok) std::cout << dir << ": all rules hold\n";
+    if (ok) std::cout << fill(tr("{1}: all rules hold"), {dir}) << "\n";
     return ok ? 0 : 1;
 }
 
 int exportData(const std::string& file, const std::string& dir) {
     if (std::string why = inputProblem(file); !why.empty()) {
-        std::cerr << file << ": cannot be read: " << why << "\n";
+        std::cerr << fill(tr("{1}: cannot be read: {2}"), {file, why}) << "\n";
         return 1;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        std::cerr << file << ": cannot be read\n";
+        std::cerr << fill(tr("{1}: cannot be read"), {file}) << "\n";
         return 1;
     }
     std::ostringstream bytes;
@@ -119,10 +129,10 @@ int exportData(const std::string& file, const std::string& dir) {
     for (const auto& [n, text] : sources) {
         std::string error;
         if (!writeFile((fs::path(dir) / n).string(), text, &error)) {
-            std::cerr << dir << "/" << n << ": cannot be written: " << error << "\n";
+            std::cerr << fill(tr("{1}: cannot be written: {2}"), {dir + "/" + n, error}) << "\n";
             return 1;
         }
-        std::cout << "wrote " << (fs::path(dir) / n).string() << '\n';
+        std::cout << fill(tr("wrote {1}"), {(fs::path(dir) / n).string()}) << '\n';
     }
     return 0;
 }
@@ -133,26 +143,27 @@ int importPicture(int argc, char** argv) {
     for (int i = 4; i < argc; ++i) {
         const std::string a = argv[i];
         if (a != "--number" && a != "--palette" && a != "--background" && a != "--max") return usage();
-        if (i + 1 >= argc) return badUsage(a + " needs a value");
+        if (i + 1 >= argc) return badUsage(fill(tr("{1} needs a value"), {a}));
         const std::string v = argv[++i];
         if (a == "--number") {
             auto n = wholeNumber(v, 0, 32767);
-            if (!n) return badUsage("--number takes a picture number from 0 to 32767");
+            if (!n) return badUsage(tr("--number takes a picture number from 0 to 32767"));
             number = *n;
         } else if (a == "--palette") {
             auto n = wholeNumber(v, 0, 1);
-            if (!n) return badUsage("--palette takes 0 or 1");
+            if (!n) return badUsage(tr("--palette takes 0 or 1"));
             o.palette = *n;
         } else if (a == "--background") {
             auto n = wholeNumber(v, 0, 15);
-            if (!n) return badUsage("--background takes a colour from 0 to 15");
+            if (!n) return badUsage(tr("--background takes a colour from 0 to 15"));
             o.background = *n;
         } else {
             const auto x = v.find('x');
             auto w = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(0, x), 1, MaxPictureWidth);
             auto h = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(x + 1), 1, MaxPictureHeight);
-            if (!w || !h) return badUsage("--max takes WxH, at most " + std::to_string(MaxPictureWidth) + "x" +
-                                            std::to_string(MaxPictureHeight));
+            if (!w || !h)
+                return badUsage(fill(tr("--max takes WxH, at most {1}x{2}"),
+                                     {std::to_string(MaxPictureWidth), std::to_string(MaxPictureHeight)}));
             o.maxWidth = *w;
             o.maxHeight = *h;
         }
@@ -171,17 +182,17 @@ int importPicture(int argc, char** argv) {
     }
     // The output is what the command line names: written into, never replaced.
     if (!mq::writeOutputFile(argv[3], out.str(), error)) {
-        std::cerr << argv[3] << ": cannot be written: " << error << "\n";
+        std::cerr << fill(tr("{1}: cannot be written: {2}"), {argv[3], error}) << "\n";
         return 1;
     }
-    std::cout << "wrote " << argv[3] << ": " << art.width << " x " << art.height << '\n';
+    std::cout << fill(tr("wrote {1}: {2} x {3}"), {argv[3], std::to_string(art.width), std::to_string(art.height)}) << '\n';
     return 0;
 }
 
 int render(const std::string& dir, const std::string& out, int scale) {
     auto mz = readFileNoCase(dir, "mz.dat");
     if (!mz) {
-        std::cerr << dir << ": no mz.dat\n";
+        std::cerr << fill(tr("{1}: no mz.dat"), {dir}) << "\n";
         return 1;
     }
     int background = 0, palette = 1, topic = 0;
@@ -245,13 +256,14 @@ int render(const std::string& dir, const std::string& out, int scale) {
                     sheet.pixels[static_cast<std::size_t>((static_cast<int>(i) / 6 * cellH + 4 + y) * sheet.width + static_cast<int>(i) % 6 * cellW + 4 + x)] = pictures[i].at(x, y);
         if (!write("pictures.png", sheet, scale)) return 1;
     }
-    std::cout << "rendered the mazes, figures and pictures into " << out << '\n';
+    std::cout << fill(tr("rendered the mazes, figures and pictures into {1}"), {out}) << '\n';
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    useLanguage(pickLanguage(mq::environmentLanguages(), ""));
     const std::string cmd = argc > 1 ? argv[1] : "";
     try {
         if (cmd == "build" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "--reset")))
@@ -264,12 +276,12 @@ int main(int argc, char** argv) {
             const std::string option = argc == 6 ? argv[5] : "";
             if (!option.empty() && option != "--header" && option != "--no-header") return usage();
             auto topic = wholeNumber(argv[4], 0, 7);
-            if (!topic) return badUsage("import-pairs takes a topic number from 0 to 7");
+            if (!topic) return badUsage(tr("import-pairs takes a topic number from 0 to 7"));
             return importPairsIntoTopic(argv[2], argv[3], *topic, option.empty() ? -1 : option == "--header" ? 1 : 0);
         }
         if (cmd == "render" && (argc == 4 || (argc == 6 && std::string(argv[4]) == "--scale"))) {
             auto scale = argc == 6 ? wholeNumber(argv[5], 1, 8) : std::optional<int>(2);
-            if (!scale) return badUsage("--scale takes a whole number from 1 to 8");
+            if (!scale) return badUsage(tr("--scale takes a whole number from 1 to 8"));
             return render(argv[2], argv[3], *scale);
         }
     } catch (const std::exception& e) {
