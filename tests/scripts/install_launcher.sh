@@ -4,7 +4,8 @@
 # directory made from the pristine default content on the first run, nothing
 # of the player's overwritten later, files new in a later version copied in
 # (whatever the letter case of the player's), the build tree's launcher doing
-# the same, and the desktop entry valid.
+# the same, the class folder from the settings files and --class, and the
+# desktop entry, software-centre entry, manual pages and icons installed.
 # Arguments: the built game directory, the source directory.
 set -u
 . "${BASH_SOURCE[0]%/*}/lib/common.sh"
@@ -63,6 +64,62 @@ XDG_DATA_HOME=$WORK/xdg mazequiz --headless --until 1 > /dev/null 2>&1 || fail "
 [ -f "$WORK/xdg/mazequiz/mz.dat" ] || fail "XDG_DATA_HOME was not used"
 (cd "$WORK" && XDG_DATA_HOME=relative mazequiz --headless --until 1 > /dev/null 2>&1) || fail "run with a relative XDG_DATA_HOME"
 [ -e "$WORK/relative" ] && fail "a relative XDG_DATA_HOME was used"
+
+# The class folder: the system-wide PREFIX/etc/mazequiz.conf, the user's own
+# setting before it, --class before both; a folder the group may write gets
+# group-writable copies.
+CONF=$PREFIX/etc/mazequiz.conf
+USER_CONF=$HOME/.config/mazequiz/mazequiz.conf
+CLASS=$WORK/class
+grep -q '^#CLASS_FOLDER=' "$CONF" || fail "$CONF is not installed with the setting shown"
+echo "CLASS_FOLDER = \"$CLASS\"  " >> "$CONF"
+out=$(mazequiz --headless --until 1 2>&1) && fail "a class folder that does not exist was used"
+[[ "$out" == *"class folder $CLASS does not exist ($CONF)"* ]] || fail "a missing class folder: '$out'"
+mkdir -m 2775 "$CLASS"
+mazequiz --help | grep -F "class folder $CLASS" > /dev/null || fail "--help does not name the class folder of $CONF"
+(umask 022 && mazequiz --headless --until 1) > "$WORK/class.txt" 2>&1 || fail "the class folder: $(cat "$WORK/class.txt")"
+[ "$(readlink "$CLASS/utility")" = "$PREFIX/libexec/mazequiz/utility" ] || fail "the class folder has no link to the menu"
+[ "$(stat -c %a "$CLASS/title0.txt" 2> /dev/null)" = 664 ] || fail "a copy in a group's class folder is not group-writable"
+"$BUILD/bin/mazequiz" --help | grep -F "own game directory" > /dev/null || fail "the build tree's launcher read $CONF"
+mkdir -p "$(dirname "$USER_CONF")"
+echo "CLASS_FOLDER=relative/folder" > "$USER_CONF"
+out=$(mazequiz --headless --until 1 2>&1) && fail "a relative class folder was used"
+[[ "$out" == *"must be an absolute path: 'relative/folder' ($USER_CONF)"* ]] || fail "a relative class folder: '$out'"
+echo "CLASS_FOLDER=" > "$USER_CONF"
+mazequiz --help | grep -F "own game directory, $GAME" > /dev/null || fail "an empty CLASS_FOLDER of the user's own does not choose the own folder"
+rm "$CLASS/title0.txt"
+mazequiz --headless --until 1 --class "$CLASS" > "$WORK/class2.txt" 2>&1 || fail "--class after the options: $(cat "$WORK/class2.txt")"
+[ -f "$CLASS/title0.txt" ] || fail "--class DIR did not play in DIR"
+mazequiz --class="$WORK" --help | grep -F "class folder $WORK" > /dev/null || fail "--class=DIR is not taken"
+out=$(mazequiz --class 2>&1); rc=$?
+[ $rc -eq 2 ] && [[ "$out" == *"--class needs a folder"* ]] || fail "--class without a folder: status $rc, '$out'"
+
+# Manual pages, the software centre's entry and the icons at the theme's sizes.
+for page in man6/mazequiz.6 man6/utility.6 man1/mazequiz-content.1 man1/mazequiz-report.1; do
+    [ -f "$PREFIX/share/man/$page" ] || fail "the manual page $page is not installed"
+done
+METAINFO=$PREFIX/share/metainfo/org.mazequiz.mazequiz.metainfo.xml
+# The newest release of the entry and of debian/changelog is this version.
+release=$(grep -o '<release version="[^"]*"' "$METAINFO" | head -n 1 | cut -d'"' -f2)
+[ "mazequiz $release" = "$v" ] || fail "the software centre's newest release is '$release', the launcher says '$v'"
+changelog=$(head -n 1 "$SRC/debian/changelog" | sed -n 's/^mazequiz (\([^)-]*\).*/\1/p')
+[ "mazequiz $changelog" = "$v" ] || fail "debian/changelog's version is '$changelog', the launcher says '$v'"
+if command -v appstreamcli > /dev/null; then
+    out=$(appstreamcli validate --no-net --pedantic "$METAINFO" 2>&1) || fail "appstreamcli validate: $out"
+else
+    echo "SKIP: appstreamcli missing (appstream)"
+fi
+if grep -q '^MQ_RSVG_CONVERT:FILEPATH=/' "$BUILD/CMakeCache.txt"; then
+    for size in 16 22 24 32 48 64 128 256; do
+        icon=$PREFIX/share/icons/hicolor/${size}x${size}/apps/mazequiz.png
+        # The PNG's width and height: big-endian at bytes 16 and 20.
+        [ "$(od -An -tu1 -j16 -N8 "$icon" 2> /dev/null | tr -s ' ')" = " 0 0 $((size / 256)) $((size % 256)) 0 0 $((size / 256)) $((size % 256))" ] ||
+            fail "no ${size}x${size} PNG icon"
+    done
+else
+    echo "SKIP: rsvg-convert missing (librsvg2-bin): no PNG icons"
+fi
+[ -f "$PREFIX/share/icons/hicolor/scalable/apps/mazequiz.svg" ] || fail "no scalable icon"
 
 if command -v desktop-file-validate > /dev/null; then
     out=$(desktop-file-validate "$PREFIX/share/applications/mazequiz.desktop" 2>&1)

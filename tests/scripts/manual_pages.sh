@@ -1,0 +1,61 @@
+#!/bin/bash
+# The manual pages against the programs: every option a program's --help
+# lists is in its page and the page lists no other (the launcher's page
+# against the launcher's --help, which adds its own option to the menu's),
+# the content tool's commands too, and each page renders without a warning.
+# Arguments: the built game directory, the source directory.
+set -u
+. "${BASH_SOURCE[0]%/*}/lib/common.sh"
+require_built_game
+SRC=$(cd "$2" && pwd)
+BUILD=$(dirname "$GAME_DIR")
+MAN=$SRC/packaging/man
+make_work_dir manual-pages
+
+# The options named in a page's source ("\-\-name", roff's escaped hyphens).
+page_options() { grep -oE '\\-\\-[a-z]([a-z]|\\-)*' "$1" | sed 's/\\-/-/g' | sort -u; }
+# The options named in a program's help (standard output and error: the
+# content tool prints its usage on standard error).
+help_options() { "$@" --help 2>&1 | grep -oE -- '--[a-z][a-z-]*' | sort -u; }
+
+compare() {  # PAGE WHAT COMMAND...
+    local page=$1 what=$2; shift 2
+    page_options "$page" > "$WORK/page"
+    help_options "$@" > "$WORK/help"
+    [ -s "$WORK/help" ] || { fail "$what --help lists no options"; return; }
+    local missing extra
+    missing=$(comm -13 "$WORK/page" "$WORK/help" | tr '\n' ' ')
+    extra=$(comm -23 "$WORK/page" "$WORK/help" | tr '\n' ' ')
+    [ -z "$missing" ] || fail "$(basename "$page") lacks what $what --help lists: $missing"
+    [ -z "$extra" ] || fail "$(basename "$page") lists what $what --help does not: $extra"
+}
+
+compare "$MAN/mazequiz.6" "the launcher" "$BUILD/bin/mazequiz"
+compare "$MAN/utility.6" "utility" "$GAME_DIR/utility"
+compare "$MAN/mazequiz-content.1" "mazequiz-content" "$GAME_DIR/mazequiz-content"
+if [ -x "$GAME_DIR/mazequiz-report" ]; then
+    compare "$MAN/mazequiz-report.1" "mazequiz-report" "$GAME_DIR/mazequiz-report"
+fi
+
+# The content tool's commands: its usage lines against the page's synopsis.
+"$GAME_DIR/mazequiz-content" --help 2>&1 | grep -oE 'mazequiz-content [a-z][a-z-]*' | sort -u > "$WORK/help"
+grep -oE '^\.B mazequiz\\-content [a-z]([a-z]|\\-)*' "$MAN/mazequiz-content.1" | sed 's/^\.B //; s/\\-/-/g' | sort -u > "$WORK/page"
+[ -s "$WORK/help" ] || fail "mazequiz-content --help names no commands"
+cmp -s "$WORK/help" "$WORK/page" || fail "mazequiz-content commands: usage $(tr '\n' ' ' < "$WORK/help")/ page $(tr '\n' ' ' < "$WORK/page")"
+
+# Each page's section is the one its file name says, its version the
+# programs' own, and it renders cleanly.
+version=$("$GAME_DIR/utility" --version | sed 's/^utility //')
+for page in "$MAN"/*.[0-9]; do
+    name=$(basename "$page")
+    section=${name##*.}
+    head -n 1 "$page" | grep -qE "^\.TH [^ ]+ $section " || fail "$name: the .TH line does not name section $section"
+    head -n 1 "$page" | grep -qF "\"mazequiz $version\"" || fail "$name: the .TH line does not name version $version"
+    if command -v man > /dev/null; then
+        out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 > /dev/null)
+        [ -z "$out" ] || fail "$name: $out"
+    fi
+done
+command -v man > /dev/null || echo "SKIP: man missing (man-db): the pages were not rendered"
+
+finish "manual pages: the options of every --help, the version, and clean pages"
