@@ -39,39 +39,9 @@ std::vector<SoundStep> gameRound() {
     return steps;
 }
 
-void BM_RenderBuffer(benchmark::State& state) {
-    SpeakerSynth synth;
-    std::vector<std::int16_t> buf(1024);
-    const int freqs[] = {262, 440, 1047, 2094};
-    int k = 0;
-    for (auto _ : state) {
-        synth.render(freqs[k++ & 3], buf.data(), 1024);
-        benchmark::DoNotOptimize(buf.data());
-    }
-}
-BENCHMARK(BM_RenderBuffer);
-
-// One 1,024-sample buffer through the schedule, as the audio callback renders it.
-void BM_RenderScheduledBuffer(benchmark::State& state) {
-    const auto round = gameRound();
-    StepSchedule schedule;
-    SpeakerSynth synth;
-    std::vector<std::int16_t> buf(1024);
-    std::int64_t pos = 0;
-    std::size_t next = 0;
-    for (auto _ : state) {
-        while (schedule.endUnits() < samplesToUnits(pos + 2048)) {
-            const auto& s = round[next++ % round.size()];
-            schedule.place(s.frequency, s.units, 0);
-        }
-        schedule.render(synth, pos, buf.data(), 1024);
-        pos += 1024;
-        schedule.takeFinished(samplesToUnits(pos));
-        benchmark::DoNotOptimize(buf.data());
-    }
-}
-BENCHMARK(BM_RenderScheduledBuffer);
-
+// First of the file: the CSV report takes its columns from the first
+// benchmark, and only this one has counters.
+//
 // Ten minutes of the game's sounds through the headless speaker into a WAV;
 // the last tone's onset is found in the samples and compared with where the
 // step list puts it at the exact rate of 48000 * 2048 / 1193180 samples a unit.
@@ -133,5 +103,38 @@ void BM_TenMinuteDrift(benchmark::State& state) {
     state.counters["steps"] = steps;
 }
 BENCHMARK(BM_TenMinuteDrift)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RenderBuffer(benchmark::State& state) {
+    SpeakerSynth synth;
+    std::vector<std::int16_t> buf(1024);
+    const int freqs[] = {262, 440, 1047, 2094};
+    int k = 0;
+    for (auto _ : state) {
+        synth.render(freqs[k++ & 3], buf.data(), 1024);
+        benchmark::DoNotOptimize(buf.data());
+    }
+}
+BENCHMARK(BM_RenderBuffer);
+
+// One 1,024-sample buffer through the schedule, as the audio callback renders it.
+void BM_RenderScheduledBuffer(benchmark::State& state) {
+    const auto round = gameRound();
+    StepSchedule schedule;
+    SpeakerSynth synth;
+    std::vector<std::int16_t> buf(1024);
+    std::int64_t pos = 0;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        while (schedule.endUnits() < samplesToUnits(pos + 2048)) {
+            const auto& s = round[next++ % round.size()];
+            schedule.place(s.frequency, s.units, 0);
+        }
+        schedule.render(synth, pos, buf.data(), 1024);
+        pos += 1024;
+        schedule.takeFinished(samplesToUnits(pos));
+        benchmark::DoNotOptimize(buf.data());
+    }
+}
+BENCHMARK(BM_RenderScheduledBuffer);
 
 }  // namespace

@@ -1,10 +1,14 @@
 #!/bin/bash
 # Desktop figures under a virtual X server at the default window, one per line:
-#   processor time while playing (goal below 2% of one core) and in the idle
-#   menu (goal below 1%),
+#   processor time and wake-ups a second (the main thread's voluntary context
+#   switches) while playing (goals: at most 60 wake-ups a second, processor
+#   time within 1.5 times a bare loop of sleeps at the same rate) and in the
+#   idle menu (at most 10 wake-ups a second, under 0.2% of one core),
+#   the price of a bare loop of sleeps on this machine (100 a second and the
+#   rate measured while playing), so that figures from another machine can be read,
 #   the pace: real wait lengths against the asked multiples of the unit (goal:
-#   median within 0.5%, no wait beyond 2%), with the machine's own accuracy of
-#   plain 2 ms sleeps for comparison,
+#   median within 0.1%), with the machine's own accuracy of plain 2 ms sleeps
+#   for comparison,
 #   the delay from a key event to the game's type-ahead buffer (goal below 1 ms
 #   at the 90th percentile).
 # Usage: bench/desktop_bench.sh [GAME_DIR] [SECONDS]   (default build/game, 60)
@@ -36,9 +40,30 @@ WIN=$(xdotool search --name '^mazequiz$' | head -1)
 [ -n "$WIN" ] || { echo "no window: $(cat err.txt)"; exit 1; }
 xdotool windowfocus --sync "$WIN" 2> /dev/null
 
-ticks() { awk '{print $14 + $15}' "/proc/$GPID/stat"; }
-HZ=$(getconf CLK_TCK)
-t0=$(date +%s.%N); c0=$(ticks)
+# One sample of a running program: the monotonic time, the processor time of
+# all its threads and of its main thread (nanoseconds), and the main thread's
+# and all threads' voluntary context switches (each one a sleep it woke from).
+sample() {
+    local cpu=0 main=0 vol=0 all=0 task ns switches
+    for task in /proc/"$1"/task/*; do
+        read -r ns _ < "$task/schedstat" 2> /dev/null || continue
+        switches=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$task/status" 2> /dev/null)
+        cpu=$((cpu + ns)); all=$((all + ${switches:-0}))
+        if [ "${task##*/}" = "$1" ]; then main=$ns; vol=${switches:-0}; fi
+    done
+    echo "$(date +%s.%N) $cpu $main $vol $all"
+}
+# Prints "WHAT: processor time, wake-ups" between two samples (and the main
+# thread's wake-ups a second as the last word, for the bare loop below).
+report() {
+    awk -v what="$1" -v goal="$4" '{ a[NR] = $0 } END {
+        split(a[1], s); split(a[2], e); secs = e[1] - s[1]
+        printf "%s: %.2f%% of one core (main thread %.2f%%), %.1f wake-ups a second (all threads %.1f) over %.1f s (%s)\n",
+            what, 100 * (e[2] - s[2]) / 1e9 / secs, 100 * (e[3] - s[3]) / 1e9 / secs,
+            (e[4] - s[4]) / secs, (e[5] - s[5]) / secs, secs, goal }' <<< "$2
+$3"
+}
+s0=$(sample "$GPID")
 
 # Arrow keys through XTest, each stamped with the monotonic clock just before it is sent.
 python3 - "$SECONDS_TO_PLAY" > sent.log <<'PY'
@@ -60,12 +85,12 @@ while time.monotonic() < end:
     time.sleep(0.03)
     xt.XTestFakeKeyEvent(d, kc, 0, 0); x11.XFlush(d)
 PY
-t1=$(date +%s.%N); c1=$(ticks)
+s1=$(sample "$GPID")
 kill -TERM "$GPID"; wait "$GPID" 2> /dev/null; GPID=""
 grep -q '"event":"game_over"' play.log && echo "note: the game ended before the time was up; the figure includes the game-over screen"
 
-awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$HZ" 'BEGIN {
-    printf "cpu while playing: %.2f%% of one core over %.1f s (goal < 2%%)\n", 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0 }'
+PLAYING=$(report "playing" "$s0" "$s1" "goals: at most 60 wake-ups a second, within 1.5 times the bare loop at that rate")
+echo "$PLAYING"
 
 # The menu, waiting for a key.
 MENU_SECONDS=$(( SECONDS_TO_PLAY < 20 ? SECONDS_TO_PLAY : 20 ))
@@ -73,12 +98,11 @@ MENU_SECONDS=$(( SECONDS_TO_PLAY < 20 ? SECONDS_TO_PLAY : 20 ))
 GPID=$!
 for _ in $(seq 100); do xdotool search --name '^utility$' > /dev/null 2>&1 && break; sleep 0.05; done
 sleep 1
-t0=$(date +%s.%N); c0=$(ticks)
+s0=$(sample "$GPID")
 sleep "$MENU_SECONDS"
-t1=$(date +%s.%N); c1=$(ticks)
+s1=$(sample "$GPID")
 kill -TERM "$GPID"; wait "$GPID" 2> /dev/null; GPID=""
-awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$HZ" 'BEGIN {
-    printf "cpu in the idle menu: %.2f%% of one core over %.1f s (goal < 1%%)\n", 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0 }'
+report "idle menu" "$s0" "$s1" "goals: at most 10 wake-ups a second, under 0.2% of one core"
 python3 - timing.log sent.log <<'PY'
 import sys
 waits, taken = [], []
@@ -91,7 +115,7 @@ sent = [int(l) for l in open(sys.argv[2])]
 errs = [(real - asked) / asked for asked, real in waits if asked >= 5_000_000]
 if errs:
     errs.sort()
-    print("pace: %d waits of 1 unit or more, mean error %+.3f%%, median %+.3f%%, largest %+.3f%%, %d beyond 1%%, %d beyond 2%% (goal: median within 0.5%%, none beyond 2%%)"
+    print("pace: %d waits of 1 unit or more, mean error %+.3f%%, median %+.3f%%, largest %+.3f%%, %d beyond 1%%, %d beyond 2%% (goal: median within 0.1%%)"
           % (len(errs), 100 * sum(errs) / len(errs), 100 * errs[len(errs) // 2], 100 * max(errs, key=abs),
              sum(1 for e in errs if abs(e) > 0.01), sum(1 for e in errs if abs(e) > 0.02)))
 short = [real - asked for asked, real in waits if asked < 5_000_000]
@@ -119,3 +143,23 @@ late.sort()
 print("machine: 1000 plain 2 ms sleeps, median %.3f ms late, %d later than 0.1 ms (2%% of a 5 ms unit), largest %.3f ms"
       % (late[500] / 1e6, sum(1 for v in late if v > 100_000), late[-1] / 1e6))
 PY
+# The price of waking: a bare loop that only sleeps, 100 times a second and at
+# the rate measured while playing, 10 s each, its processor time counted as the game's.
+PLAY_RATE=$(awk '{for (i = 1; i < NF; ++i) if ($(i + 1) == "wake-ups") { print int($i + 0.5); exit }}' <<< "$PLAYING")
+for rate in 100 ${PLAY_RATE:-50}; do
+    python3 -c '
+import sys, time
+period = 1 / float(sys.argv[1]); end = time.monotonic() + 11.5
+while time.monotonic() < end:
+    time.sleep(period)' "$rate" &
+    GPID=$!
+    sleep 1  # past the interpreter's start
+    s0=$(sample "$GPID"); sleep 10; s1=$(sample "$GPID")
+    wait "$GPID"; GPID=""
+    BARE=$(report "machine: a bare loop of $rate sleeps a second" "$s0" "$s1" "the floor under the figures above")
+    echo "$BARE"
+done
+# The playing figure against the last loop, at the playing rate (goal: at most 1.5 times).
+awk 'NR == 1 { game = $2 + 0 } NR == 2 { for (i = 1; i <= NF; ++i) if ($i ~ /%$/) { bare = $i + 0; break } }
+    END { if (bare > 0) printf "playing against the bare loop at its rate: %.1f times (goal: at most 1.5)\n", game / bare }' <<< "$PLAYING
+$BARE"

@@ -10,6 +10,6 @@ GAME=${2:-build/game}
 SECS=${3:-60}
 [ -d "$here/../tests/web/node_modules/puppeteer-core" ] || (cd "$here/../tests/web" && npm ci --ignore-scripts --no-audit --no-fund)
 echo "== desktop"
-bash "$here/desktop_bench.sh" "$GAME" "$SECS" | grep '^cpu'
+bash "$here/desktop_bench.sh" "$GAME" "$SECS" | grep -E '^(playing|idle menu):'
 echo "== browser"
 node "$here/web_bench.mjs" "$SITE" "$SECS"

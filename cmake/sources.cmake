@@ -15,7 +15,7 @@ mq_sources(MQ_GAME_SOURCES src/game control.cpp flow.cpp log.cpp startup.cpp)
 mq_sources(MQ_DEVICES_SOURCES src/devices
   codepage.cpp files.cpp font.cpp keyboard.cpp screen.cpp sound.cpp text.cpp)
 mq_sources(MQ_DATA_SOURCES src/data
-  bank.cpp content_files.cpp editor_text.cpp image.cpp list_checks.cpp pairs_import.cpp pictures.cpp wordlist.cpp)
+  ansi_text.cpp bank.cpp content_files.cpp editor_text.cpp image.cpp list_checks.cpp pairs_import.cpp pictures.cpp wordlist.cpp)
 mq_sources(MQ_PLAYFIELD_SOURCES src/playfield levelscreen.cpp prizes.cpp)
 mq_sources(MQ_ACTORS_SOURCES src/actors capture.cpp chasers.cpp player.cpp)
 mq_sources(MQ_QUIZ_SOURCES src/quiz prepare.cpp question.cpp)
@@ -42,7 +42,7 @@ mq_sources(MQ_HOST_NATIVE_SOURCES src/platform/host keyfile.cpp output_file.cpp 
 # ---- back ends ----
 mq_sources(MQ_HEADLESS_SOURCES src/platform/headless headless.cpp)
 mq_sources(MQ_DESKTOP_SOURCES src/platform/desktop
-  sdl_audio.cpp sdl_events.cpp sdl_keys.cpp sdl_platform.cpp sdl_present.cpp)
+  sdl_audio.cpp sdl_events.cpp sdl_keys.cpp sdl_platform.cpp sdl_present.cpp sdl_upload.cpp)
 # The browser's key names build anywhere (the native tests check them); the
 # rest needs Emscripten.
 mq_sources(MQ_BROWSER_KEY_SOURCES src/platform/browser web_keys.cpp)

@@ -1,20 +1,31 @@
 // Fuzzes the readers of files from text editors and spreadsheets: telling an
-// editor's file apart, converting UTF-8 into the game's text, and reading
-// pairs. Whatever the bytes, nothing crashes; converted text converts back
-// and again to the same bytes; pairs read without a problem make a word list
-// that the menu writes and reads back unchanged.
+// editor's file apart, converting UTF-8 (or an ANSI editor's Windows-1252)
+// into the game's text, and reading pairs. Whatever the bytes, nothing
+// crashes; Windows-1252 becomes well-formed UTF-8; converted text converts
+// back and again to the same bytes; pairs read without a problem make a word
+// list that the menu writes and reads back unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "data/ansi_text.h"
 #include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/pairs_import.h"
+#include "text/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     (void)mq::editorTextSigns(text);
+    const std::string fromAnsi = mq::windows1252ToUtf8(text);
+    for (std::size_t i = 0; i < fromAnsi.size();) {
+        const mq::Utf8Char c = mq::decodeUtf8(fromAnsi, i);
+        if (c.length == 0) std::abort();
+        i += c.length;
+    }
+    if (mq::editorForm(text).windows1252 != mq::looksLikeWindows1252(text)) std::abort();
 
     const mq::GameText converted = mq::utf8ToGameText(text);
     for (const mq::TextProblem& p : converted.problems)

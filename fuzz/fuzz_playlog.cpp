@@ -51,10 +51,16 @@ std::vector<std::vector<std::string>> csvRows(const std::string& csv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace mq::report;
-    LogRead read;
-    readPlayLog(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.jsonl", read);
-    const Results r = summarize(read.games);
-    const std::string html = reportHtml(r, ReportInfo{1, "", read.notes});
+    LogTally read;
+    // In two pieces, split where the first byte says: a line across pieces reads as one.
+    const std::string_view all(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = size == 0 ? 0 : data[0] % size;
+    PlayLogReader reader("fuzz.jsonl", read);
+    reader.feed(all.substr(0, split));
+    reader.feed(all.substr(split));
+    reader.finish();
+    const Results r = summarize(read);
+    const std::string html = reportHtml(r, ReportInfo{1, "", read.notes, read.notesTotal});
     if (count(html, "<td") != 7 * (r.players.size() + r.pairs.size())) std::abort();
     if (count(html, "<li>") != read.notes.size()) std::abort();
     const auto rows = csvRows(reportCsv(r));
@@ -62,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& row : rows) {
         if (row.size() != 10) std::abort();
         for (int text : {0, 2, 4, 6})
-            if (!row[text].empty() && std::string_view("=+-@").find(row[text][0]) != std::string_view::npos) std::abort();
+            if (!row[text].empty() && (static_cast<unsigned char>(row[text][0]) < 32 ||
+                                       std::string_view("=+-@\x7f").find(row[text][0]) != std::string_view::npos))
+                std::abort();
     }
     return 0;
 }

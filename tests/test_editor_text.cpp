@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/content_files.h"
+#include "data/ansi_text.h"
 #include "data/editor_text.h"
 #include "data/image.h"
 #include "data/list_checks.h"
@@ -66,6 +67,26 @@ TEST(EditorText, EditorFilesAreToldFromTheGamesOwn) {
         {"after the end-of-text byte", "a\r\n\x1a\nmore\n", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(editorTextSigns(c.bytes), c.signs) << c.what;
+}
+
+TEST(EditorText, AnAnsiEditorsTextIsToldByItsLettersAndConverted) {
+    struct Case {
+        std::string bytes;
+        bool windows1252;
+    };
+    for (const Case& c : std::vector<Case>{{"caf\xE9\r\n", true},
+                                           {"na\xEFve\r\n", true},
+                                           {"\xDC" "ber\n", true},
+                                           {"caf\xC3\xA9\r\n", false},      // UTF-8
+                                           {"Espa\xA4" "a\r\n", false},     // the game's own n with tilde
+                                           {"x \xE9 y\r\n", false},        // a sign on its own, no letter beside
+                                           {"3\xD7" "4\r\n", false},        // the multiplication sign
+                                           {"plain\r\n", false}})
+        EXPECT_EQ(looksLikeWindows1252(c.bytes), c.windows1252) << c.bytes;
+    EXPECT_EQ(windows1252ToUtf8("caf\xE9 \x80 \x81\x1a rest"), "caf\xC3\xA9 \xE2\x82\xAC \xEF\xBF\xBD");
+    EXPECT_TRUE(editorForm("na\xEFve\r\n").windows1252);
+    EXPECT_EQ(editorForm("na\xEFve\r\n").utf8, "na\xC3\xAFve\r\n");
+    EXPECT_TRUE(editorForm("Espa\xA4" "a\r\n").signs.empty());
 }
 
 TEST(EditorText, ConvertedListReadsInTheGameAsWritten) {
@@ -128,6 +149,8 @@ TEST(Pairs, SpreadsheetFilesReadAsPairs) {
         {"header by picture column", "English;French;Picture\nred;rouge;7\n", {"red/7 rouge/-1"}, true},
         {"trailing empty cells", "hot;cold;;;\n", {"hot/-1 cold/-1"}, false},
         {"accents", "\xC3\xA9t\xC3\xA9;summer\n", {"\x82t\x82/-1 summer/-1"}, false},
+        {"rows of separators alone are blank rows", ";;;\r\nhot;cold\r\n;;\r\n\"\";\r\nwet;dry\r\n;;;;\r\n",
+         {"hot/-1 cold/-1", "wet/-1 dry/-1"}, false},
     };
     for (const Case& c : cases) {
         const PairsRead r = readPairs(c.text);
@@ -156,6 +179,12 @@ TEST(Pairs, ProblemsAreReportedByLineAndColumnAndNothingIsGuessed) {
         {"\"open;b\n", "line 1, column 1: the double quote opened here is not closed on this line"},
         {many, "line 21, column 1: a topic holds at most 20 pairs"},
         {"", "line 1, column 1: the file holds no pairs"},
+        {";;;\n;;\n", "line 1, column 1: the file holds no pairs"},
+        // A long cell is quoted by its start only.
+        {"a;b\n" + std::string(1 << 20, 'x') + ";y\n",
+         "line 2, column 1: \"xxxxxxxxxxxxxxxxxxxxxxxx\xE2\x80\xA6\" is longer than 15 characters"},
+        {"a;b\nc;d;" + std::string(100, '7') + "\n",
+         "line 2, column 5: \"777777777777777777777777\xE2\x80\xA6\" is no picture number (-1 for none, 0 to 32767)"},
     };
     for (const auto& [text, first] : cases) {
         const PairsRead r = readPairs(text);

@@ -226,10 +226,11 @@ TEST(Language, TheReportSpeaksTheLanguageInUse) {
         "{\"t\":9,\"event\":\"question\",\"prize\":1,\"left_entry\":1,\"left_word\":\"Hund\",\"right_entry\":1,"
         "\"right_word\":\"Welpe\",\"together\":true,\"answer_together\":false,\"correct\":false,\"points\":0}\n"
         "not a line\n";
-    report::LogRead read;
+    report::LogTally read;
     report::readPlayLog(log, "a.jsonl", read);
-    const report::Results results = report::summarize(read.games);
-    const report::ReportInfo info{1, "", read.notes};
+    read.logs = 1;
+    const report::Results results = report::summarize(read);
+    const report::ReportInfo info{1, "", read.notes, read.notesTotal};
     const std::string english = report::reportHtml(results, info);
     EXPECT_NE(english.find("<html lang=\"en\">"), std::string::npos);
     EXPECT_NE(english.find("1 game of 1 player, every date; from 1 log."), std::string::npos) << english;
@@ -241,7 +242,7 @@ TEST(Language, TheReportSpeaksTheLanguageInUse) {
     EXPECT_EQ(report::reportCsv(results),
               "\xEF\xBB\xBFspieler,thema,titel,linker_eintrag,linkes_wort,rechter_eintrag,rechtes_wort,zusammen,gefragt,falsch\r\n"
               "\"(kein Name)\",0,\"Tiere\",1,\"Hund\",1,\"Welpe\",ja,1,1\r\n");
-    report::LogRead again;
+    report::LogTally again;
     report::readPlayLog(log, "a.jsonl", again);
     EXPECT_EQ(again.notes, std::vector<std::string>{"a.jsonl:3: keine Zeile eines Spielprotokolls, weggelassen"});
 }

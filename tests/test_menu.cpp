@@ -695,6 +695,30 @@ TEST_F(Menu, AnEditorsWordListIsShownConvertedAndConvertedOnRequest) {
     EXPECT_EQ(list.entries[1].picture[1], 1);
 }
 
+TEST_F(Menu, AnAnsiEditorsWordListIsToldAndConvertedFromWindows1252) {
+    // CR LF and one byte a letter, as the game's own form, but Windows-1252's letters.
+    const std::string ansi = "1\r\n0\r\n0\r\ncaf\xE9\r\n-1\r\nna\xEFve\r\n-1\r\n\xFC" "ber\r\n-1\r\nover\r\n-1\r\n";
+    p.setFile("title0.txt", ansi);
+    keys({Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("title0.txt is from a text"), std::string::npos) << shown;
+    EXPECT_TRUE(p.chained.empty());
+    Game g1(p);
+    keys({KeyDown, KeyDown, Enter, Enter});
+    shown = screenWhenKeysRunOut(g1);
+    EXPECT_NE(shown.find("Windows-1252"), std::string::npos) << shown;
+    p.onPoll = nullptr;
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, Enter, "c", "y", Esc, Esc, KeyEnd, Enter});
+    ASSERT_TRUE(run(g2));
+    EXPECT_EQ(p.fileText("title0.bak"), ansi);
+    const WordListData list = readBackWordList(p.files["title0.txt"]);
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[0].word[0], "caf\x82");  // the game's e with acute
+    EXPECT_EQ(list.entries[0].word[1], "na\x8Bve");
+    EXPECT_EQ(list.entries[1].word[0], "\x81" "ber");
+}
+
 TEST_F(Menu, PairsFromAFileTakeThePlaceOfTheEntriesAndAreSaved) {
     p.setFile("words.csv", "left;right\r\nblue;bleu\r\n\"vert, clair\";green\r\n");
     p.setFile("bad.csv", "a;b\nsun;Stra\xC5\x91" "e\n");
@@ -714,6 +738,17 @@ TEST_F(Menu, PairsFromAFileTakeThePlaceOfTheEntriesAndAreSaved) {
     ASSERT_TRUE(run(g2));
     EXPECT_EQ(p.fileText("title1.txt"),
               " 1 \r\n 2 \r\n 0 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\"vert, clair\"\r\n-1 \r\ngreen\r\n-1 \r\n\x1a");
+}
+
+TEST_F(Menu, APairsFileThatCannotBeReadSaysWhy) {
+    p.setFile("locked.csv", "blue;bleu\r\n");
+    p.unreadableFiles = {"locked.csv"};
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter});
+    erase(9);
+    type("locked.csv");
+    keys({Enter});
+    const std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Cannot read locked.csv: Permission"), std::string::npos) << shown;
 }
 
 TEST_F(Menu, SaveIsRefusedForAPictureThatDoesNotExist) {
@@ -769,6 +804,10 @@ TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
     EXPECT_TRUE(unknown.options.playLog);
     EXPECT_TRUE(unknown.options.askName);  // the default
     EXPECT_EQ(menu::parseMenuOptions(bytes("play_log = yes\n")).result.state, ReadState::Unreadable);
+    p.setFile("menu.cfg", "play_log = on\n");
+    p.unreadableFiles = {"menu.cfg"};
+    EXPECT_EQ(menu::readMenuOptions(p).result.message, "menu.cfg cannot be read (Permission denied); it is left unchanged");
+    p.unreadableFiles.clear();
 
     struct NameCase {
         std::string name, part;
@@ -911,6 +950,40 @@ TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
     EXPECT_NE(html.find("<td>Anna</td>"), std::string::npos);
     EXPECT_EQ(html.find("Cleo"), std::string::npos);
     EXPECT_NE(p.fileText("report.csv").find("\"Anna\",0,\"Animals\",1,\"cat\",1,\"kitten\",yes,1,1"), std::string::npos);
+}
+
+TEST_F(Menu, ResultsOfLogsThatCannotBeReadSayWhyAndSaveNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders, files;
+        std::string first, second;  // the two status rows
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the folder", {"logs"}, {}, "Not saved. Cannot read the play logs:", "logs: Permission denied"},
+             {"one log", {}, {"logs/2.jsonl"}, "Not saved. Cannot read a play log:", "logs/2.jsonl: Permission denied"}}) {
+        p.setFile("report.html", "the report of last week");
+        p.setFile("logs/1.jsonl", "{\"t\":1,\"event\":\"game_start\",\"player\":\"Anna\"}\n");
+        p.setFile("logs/2.jsonl", "{\"t\":1,\"event\":\"game_start\",\"player\":\"Ben\"}\n");
+        p.unreadableFolders = c.folders;
+        p.unreadableFiles = c.files;
+        Game game(p);
+        keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyDown, Enter});
+        const std::string shown = screenWhenKeysRunOut(game);
+        EXPECT_NE(shown.find(c.first), std::string::npos) << c.what << "\n" << shown;
+        EXPECT_NE(shown.find(c.second), std::string::npos) << c.what << "\n" << shown;
+        EXPECT_EQ(p.fileText("report.html"), "the report of last week") << c.what;
+        EXPECT_EQ(p.findFile("report.csv"), nullptr) << c.what;
+    }
+}
+
+TEST_F(Menu, PlayNamesItsLogFromTheFolderListingWithoutReadingTheLogs) {
+    p.setFile("menu.cfg", "play_log = on\nask_name = off\n");
+    p.setFile("logs/2000-01-01_12-00-00.jsonl", std::string(100000, 'x'));
+    keys({Enter});
+    EXPECT_FALSE(run());
+    ASSERT_EQ(p.chainArguments.back().size(), 2u);
+    EXPECT_EQ(p.chainArguments.back()[1], "logs/2000-01-01_12-00-00-2.jsonl");
+    EXPECT_EQ(p.folderFileReads, 0);
 }
 
 }  // namespace mq

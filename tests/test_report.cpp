@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/flow.h"
+#include "game/log.h"
 #include "report/playlog.h"
 #include "report/report_files.h"
 #include "report/results.h"
@@ -38,6 +39,15 @@ std::string over(int score, double t = 40) {
 
 struct Log {
     std::string name, text;
+};
+
+// The games as the reader hands them on.
+struct Games : GameSink {
+    std::vector<GameRecord> games;
+    std::vector<std::string> notes;
+    void question(const GameRecord&, const Question&) override {}
+    void game(const GameRecord& g) override { games.push_back(g); }
+    void note(const std::string& text) override { notes.push_back(text); }
 };
 
 // What a table row must say: players as "name games best last answered right%",
@@ -107,31 +117,71 @@ TEST(Report, SmallLogsGiveTheExpectedTables) {
          {"Dan 1 10 10 1 100% 0:05"},
          {"hot (1) - cold (1) 1 0:"},
          2},
+        {"scores beyond a 32-bit number add up in 64 bits",
+         {{"big.jsonl", start("Eve") +
+                            "{\"t\":2,\"event\":\"question\",\"left_entry\":1,\"right_entry\":1,\"correct\":true,"
+                            "\"points\":999999999}\n"
+                            "{\"t\":3,\"event\":\"question\",\"left_entry\":1,\"right_entry\":1,\"correct\":true,"
+                            "\"points\":999999999}\n"
+                            "{\"t\":4,\"event\":\"question\",\"left_entry\":1,\"right_entry\":1,\"correct\":true,"
+                            "\"points\":999999999}\n"}},
+         {"Eve 1 2999999997 2999999997 3 100% 0:03"},
+         {" (1) -  (1) 3 0:"},
+         0},
+        {"times that no game reaches are bad lines: the time played stays true",
+         {{"t.jsonl", start("Finn", "2026-03-04", "09:00:00", 1) + question(1, "hot", 1, "cold", true, 1e308) +
+                          question(1, "hot", 1, "cold", true, -5) + question(1, "hot", 1, "cold", true, 86401) +
+                          "{\"t\":NaN,\"event\":\"game_over\",\"score\":10}\n" + over(10, 61)}},
+         {"Finn 1 10 10 0 - 1:00"},
+         {},
+         4},
+        {"two games in one log, the second after the cut-off rest of the first's last line",
+         {{"two.jsonl", start("Gus", "2026-03-04", "09:00:00", 1) + question(1, "hot", 1, "cold", false, 5) +
+                            "{\"t\":6.000,\"event\":\"question\",\"left_en" +
+                            start("Hana", "2026-03-04", "09:30:00", 0.5) + question(1, "hot", 1, "cold", true, 7) +
+                            over(10, 8) + start("Gus", "2026-03-04", "10:00:00", 0.5) + over(0, 2.5)}},
+         {"Gus 2 0 0 1 0% 0:06", "Hana 1 10 10 1 100% 0:08"},
+         {"hot (1) - cold (1) 2 1: Gusx1"},
+         1},
+        {"a line longer than any of the game's is left out, the rest counts",
+         {{"long.jsonl", start("Ida") + std::string(PlayLogReader::MaxLine + 10, 'x') + "\n" +
+                             question(1, "hot", 1, "cold", true) + std::string(PlayLogReader::MaxLine + 1, 'y')}},
+         {"Ida 1 10 10 1 100% 0:09"},
+         {"hot (1) - cold (1) 1 0:"},
+         2},
     };
     for (const Case& c : cases) {
-        LogRead read;
-        for (const Log& l : c.logs) readPlayLog(l.text, l.name, read);
-        const Results r = summarize(read.games);
-        EXPECT_EQ(playerRows(r), c.players) << c.what;
-        EXPECT_EQ(pairRows(r), c.pairs) << c.what;
-        EXPECT_EQ(read.notes.size(), c.notes) << c.what;
+        // Whole, and in pieces of 5 bytes: a line across pieces reads as one.
+        for (const std::size_t pieceSize : {std::string::npos, std::size_t{5}}) {
+            LogTally read;
+            for (const Log& l : c.logs) {
+                PlayLogReader reader(l.name, read);
+                for (std::size_t at = 0; at < l.text.size(); at += pieceSize)
+                    reader.feed(std::string_view(l.text).substr(at, pieceSize));
+                reader.finish();
+            }
+            const Results r = summarize(read);
+            EXPECT_EQ(playerRows(r), c.players) << c.what << ", pieces of " << pieceSize;
+            EXPECT_EQ(pairRows(r), c.pairs) << c.what << ", pieces of " << pieceSize;
+            EXPECT_EQ(read.notesTotal, static_cast<std::int64_t>(c.notes)) << c.what << ", pieces of " << pieceSize;
+        }
     }
 }
 
 TEST(Report, LastScoreIsTheLatestGameAndDatesFilter) {
-    LogRead read;
+    LogTally read;
     // Read out of order: the later game comes first.
     readPlayLog(start("Anna", "2026-03-05", "08:00:00") + question(1, "a", 1, "b", true) + over(30), "2.jsonl", read);
     readPlayLog(start("Anna", "2026-03-04", "09:00:00") + question(1, "a", 1, "b", false) + over(50), "1.jsonl", read);
-    const Results all = summarize(read.games);
+    const Results all = summarize(read);
     ASSERT_EQ(all.players.size(), 1u);
     EXPECT_EQ(all.players[0].best, 50);
     EXPECT_EQ(all.players[0].last, 30);
     EXPECT_EQ(all.dates, (std::vector<std::string>{"2026-03-04", "2026-03-05"}));
-    const Results one = summarize(read.games, "2026-03-04");
+    const Results one = summarize(read, "2026-03-04");
     EXPECT_EQ(one.games, 1);
     EXPECT_EQ(playerRows(one), std::vector<std::string>{"Anna 1 50 50 1 0% 0:39"});
-    EXPECT_EQ(summarize(read.games, "2026-01-01").games, 0);
+    EXPECT_EQ(summarize(read, "2026-01-01").games, 0);
 }
 
 TEST(Report, LogLinesParseAsJson) {
@@ -147,11 +197,11 @@ TEST(Report, LogLinesParseAsJson) {
 }
 
 TEST(Report, NamesAndWordsCannotAddMarkupOrFormulas) {
-    LogRead read;
+    LogTally read;
     readPlayLog(start("<b>Eve</b> & \\\"co\\\"") + question(1, "=1+2", 1, "@SUM(A1)", false) +
                     question(2, "-3", 2, "+x\\\"y", false) + over(0),
                 "e.jsonl", read);
-    const Results r = summarize(read.games);
+    const Results r = summarize(read);
     const std::string html = reportHtml(r, ReportInfo{1, "", {"e.jsonl:9: <i>cut</i>"}});
     EXPECT_EQ(html.find("<b>Eve"), std::string::npos);
     EXPECT_EQ(html.find("<i>cut"), std::string::npos);
@@ -166,6 +216,30 @@ TEST(Report, NamesAndWordsCannotAddMarkupOrFormulas) {
     EXPECT_EQ(csvField("plain"), "\"plain\"");
 }
 
+TEST(Report, JunkLinesAreAllCountedAndTheFirstFewListed) {
+    std::string text = start("Anna");
+    for (int i = 0; i < 5000; ++i) text += "junk\n";
+    text += question(1, "hot", 1, "cold", true) + over(10);
+    LogTally read;
+    readPlayLog(text, "junk.jsonl", read);
+    EXPECT_EQ(read.notes.size(), LogTally::ListedNotes);
+    EXPECT_EQ(read.notesTotal, 5000);
+    EXPECT_EQ(read.notes.front(), "junk.jsonl:2: not a play log line, left out");
+    const Results r = summarize(read);
+    EXPECT_EQ(playerRows(r), std::vector<std::string>{"Anna 1 10 10 1 100% 0:39"});
+    const std::string html = reportHtml(r, ReportInfo{1, "", read.notes, read.notesTotal});
+    EXPECT_NE(html.find("and 4980 more lines left out"), std::string::npos);
+    EXPECT_EQ(html.find("junk.jsonl:22:"), std::string::npos);
+}
+
+TEST(Report, ASpreadsheetSeesNoFormulaBehindControlCharacters) {
+    for (const std::string text : {std::string("\0=1", 3), std::string("\x01\x02+1"), std::string("\t=1"),
+                                   std::string("\r@x"), std::string("\x7f=1"), std::string("\xc2\x85=1"), std::string("-2")})
+        EXPECT_TRUE(csvField(text).starts_with("\"'")) << csvField(text);
+    for (const std::string text : {"caf\xc3\xa9", "a=b", "\xc2\xa0x", ""})
+        EXPECT_EQ(csvField(text), "\"" + text + "\"");
+}
+
 TEST(Report, TheGamesStartLineReadsBackWithPlayerAndSettings) {
     test::TestPlatform p;
     auto s = test::defaultSettings();
@@ -173,7 +247,7 @@ TEST(Report, TheGamesStartLineReadsBackWithPlayerAndSettings) {
     s.startLives = 5;
     s.chaserStyle = 2;
     auto g = test::makeLoadedGame(p, s);
-    g->playerName = "Zo\x89 \"<M>\"";  // code page 437, as the menu passes it on
+    g->playerName = "Zo\xc3\xab \"<M>\" \xf0\x9f\x98\x80";  // UTF-8, as the menu passes it on
     g->topic = 3;
     g->topicTitle = "Fran\x87" "ais";
     g->words.quizMode = 2;
@@ -181,18 +255,20 @@ TEST(Report, TheGamesStartLineReadsBackWithPlayerAndSettings) {
     newGame(*g);
     std::string text;
     for (const std::string& l : p.logLines) text += l + "\n";
-    LogRead read;
+    Games read;
     readPlayLog(text, "x.jsonl", read);
     ASSERT_EQ(read.games.size(), 1u) << text;
     const GameRecord& r = read.games[0];
     EXPECT_EQ(r.logVersion, CurrentLogVersion);
-    EXPECT_EQ(r.player, "Zo\xc3\xab \"<M>\"");
+    EXPECT_EQ(r.player, "Zo\xc3\xab \"<M>\" \xf0\x9f\x98\x80");
     EXPECT_EQ(r.date, "2000-01-01");
     EXPECT_EQ(r.time, "13:02:03");
     EXPECT_EQ(r.topic, 3);
     EXPECT_EQ(r.title, "Fran\xc3\xa7" "ais");
     EXPECT_EQ(std::vector<int>({r.skill, r.chaserStyle, r.lives, r.quizMode}), std::vector<int>({2, 2, 5, 2}));
     EXPECT_TRUE(read.notes.empty());
+    // A byte that is no UTF-8 is a replacement character, never a broken line.
+    EXPECT_EQ(parseLogLine("{\"p\":" + jsonUtf8String("a\xff\"\n") + "}")->at("p").text, "a\xef\xbf\xbd\"\n");
 }
 
 }  // namespace mq::report

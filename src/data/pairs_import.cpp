@@ -89,6 +89,19 @@ std::string plain(const Cell& cell) {
     return s;
 }
 
+// A cell as a message quotes it: its first characters only, so a cell of a
+// megabyte still makes a short line.
+std::string quoted(const Cell& cell) {
+    constexpr std::size_t Shown = 24;
+    std::string s;
+    for (std::size_t i = 0; i < cell.chars.size() && i < Shown; ++i) s += utf8Of(cell.chars[i].code);
+    return "\"" + s + (cell.chars.size() > Shown ? "\xE2\x80\xA6\"" : "\"");
+}
+
+bool allEmpty(const std::vector<Cell>& cells) {
+    return std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return c.chars.empty(); });
+}
+
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -131,7 +144,7 @@ i16 pictureNumber(const Cell& cell, int lineNumber, std::vector<TextProblem>& pr
         const long n = std::stol(text);
         if (n >= -1 && n <= 32767) return static_cast<i16>(n);
     }
-    problems.push_back({lineNumber, cell.column, "\"" + text + "\" is no picture number (-1 for none, 0 to 32767)"});
+    problems.push_back({lineNumber, cell.column, quoted(cell) + " is no picture number (-1 for none, 0 to 32767)"});
     return -1;
 }
 
@@ -160,6 +173,8 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
         }
         const std::vector<Char> chars = decodeLine(raw, lineNumber, r.problems);
         const std::vector<Cell> cells = splitCells(chars, r.separator, lineNumber, r.problems);
+        // Separators alone: a spreadsheet's blank row.
+        if (allEmpty(cells)) continue;
         if (first) {
             first = false;
             const bool skip = header == HeaderLine::Yes || (header == HeaderLine::Guess && looksLikeHeader(cells));
@@ -185,7 +200,7 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
             if (cells[k].chars.empty())
                 r.problems.push_back({lineNumber, cells[k].column, std::string(k == 0 ? "the left" : "the right") + " word is empty"});
             else if (!why.empty())
-                r.problems.push_back({lineNumber, cells[k].column, "\"" + plain(cells[k]) + "\" " + why});
+                r.problems.push_back({lineNumber, cells[k].column, quoted(cells[k]) + " " + why});
             if (cells.size() > 2 + k) e.picture[k] = pictureNumber(cells[2 + k], lineNumber, r.problems);
         }
         r.entries.push_back(e);

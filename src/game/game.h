@@ -136,7 +136,7 @@ struct Game {
     std::string topicTitle;
     WordList words;
     i16 loadedPictureSet = 0;
-    std::string playerName;  // for the play log (code page 437), "" when not given
+    std::string playerName;  // for the play log (UTF-8, as given), "" when not given
 
     // Picture slots and work buffers.
     std::array<std::array<std::uint8_t, PicturePlaceSize>, 3> leftSlots{};

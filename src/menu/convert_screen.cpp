@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "data/ansi_text.h"
 #include "data/content_files.h"
 #include "data/editor_text.h"
 #include "menu/menu_text.h"
@@ -28,7 +29,7 @@ std::vector<std::string> convertedContent(const std::string& name, const Bytes& 
         problem = w.result.message;
         return out;
     }
-    out.push_back(std::to_string(w.list.entries.size()) + " entries, quiz mode " + std::to_string(w.list.quizMode));
+    out.push_back(mtFill("{1} entries, quiz mode {2}", {std::to_string(w.list.entries.size()), std::to_string(w.list.quizMode)}));
     for (std::size_t i = 0; i < w.list.entries.size(); ++i) {
         const Entry& e = w.list.entries[i];
         out.push_back(padded(std::to_string(i + 1), 3) + padded(e.word[0], 17) + e.word[1]);
@@ -61,7 +62,7 @@ std::string screenText(const std::string& utf8) {
 
 std::string editorFileNote(Platform& p, const std::string& name) {
     Bytes file;
-    if (p.readFile(name, file) != FileStatus::Ok || editorTextSigns(view(file)).empty()) return "";
+    if (p.readFile(name, file) != FileStatus::Ok || editorForm(view(file)).signs.empty()) return "";
     return mtFill("{1} is from a text editor: convert it in Topics", {name});
 }
 
@@ -69,9 +70,10 @@ bool offerConversion(MenuKit& ui, const std::string& name) {
     Platform& p = *ui.game().platform;
     Bytes original;
     if (p.readFile(name, original) != FileStatus::Ok) return false;
-    const std::string signs = editorTextSigns(view(original));
+    const EditorForm form = editorForm(view(original));
+    const std::string& signs = form.signs;
     if (signs.empty()) return false;
-    const GameText converted = utf8ToGameText(view(original));
+    const GameText converted = utf8ToGameText(form.utf8);
     const Bytes bytes(converted.bytes.begin(), converted.bytes.end());
     std::string problem;
     std::vector<std::string> content = convertedContent(name, bytes, problem);

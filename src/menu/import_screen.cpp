@@ -37,8 +37,11 @@ bool importPairs(MenuKit& ui, WordListData& list) {
     if (!ui.editText("Pairs file in the game folder:", file, MaxFileName, FileNameCharacters) || file.empty())
         return false;
     Bytes bytes;
-    if (ui.game().platform->readFile(file, bytes) != FileStatus::Ok) {
-        ui.setStatus(file + " is not in the game folder");
+    Platform& p = *ui.game().platform;
+    if (const FileStatus s = p.readFile(file, bytes); s != FileStatus::Ok) {
+        const std::string why = p.fileProblem();
+        ui.setStatus(s == FileStatus::NotFound ? file + " is not in the game folder"
+                                               : "Cannot read " + (why.empty() ? file : why));
         return false;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

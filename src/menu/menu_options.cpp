@@ -51,8 +51,14 @@ MenuOptionsRead readMenuOptions(Platform& p) {
     switch (p.readFile(MenuOptionsFile, file)) {
         case FileStatus::Ok: return parseMenuOptions(file);
         case FileStatus::NotFound: return {{ReadState::Missing, std::string(MenuOptionsFile) + " is missing"}, {}};
-        default:
-            return {{ReadState::Unreadable, std::string(MenuOptionsFile) + " cannot be read; it is left unchanged"}, {}};
+        default: {
+            // The system's reason, without the file's name that it starts with.
+            std::string why = p.fileProblem();
+            if (why.starts_with(std::string(MenuOptionsFile) + ": ")) why.erase(0, std::string(MenuOptionsFile).size() + 2);
+            return {{ReadState::Unreadable, std::string(MenuOptionsFile) + " cannot be read" +
+                                                (why.empty() ? "" : " (" + why + ")") + "; it is left unchanged"},
+                    {}};
+        }
     }
 }
 

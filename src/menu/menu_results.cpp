@@ -26,11 +26,19 @@ std::string right(const std::string& s, std::size_t width) {
 
 LogFolderRead readLogFolder(Platform& p) {
     LogFolderRead r;
-    for (const FolderFile& f : p.readFolder(LogFolder)) {
-        if (!report::isLogFileName(f.name)) continue;
-        report::readPlayLog(std::string_view(reinterpret_cast<const char*>(f.data.data()), f.data.size()), f.name,
-                            r.read);
-        ++r.logs;
+    std::vector<std::string> names;
+    if (p.listFolder(LogFolder, names) == FileStatus::Unreadable) {
+        r.problem = "Cannot read the play logs: " + p.fileProblem();
+        return r;
+    }
+    for (const std::string& name : names) {
+        if (!report::isLogFileName(name)) continue;
+        report::PlayLogReader reader(name, r.read);
+        const FileStatus s = p.readFolderFile(LogFolder, name, [&](std::string_view piece) { reader.feed(piece); });
+        reader.finish();
+        if (s == FileStatus::Ok) ++r.read.logs;
+        else if (s == FileStatus::Unreadable && r.problem.empty())
+            r.problem = "Cannot read a play log: " + p.fileProblem();
     }
     return r;
 }
@@ -74,7 +82,10 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
     return lines;
 }
 
-std::string saveReport(Platform& p, const report::Results& results, const report::ReportInfo& info) {
+std::string saveReport(Platform& p, const LogFolderRead& logs, const report::Results& results,
+                       const std::string& date) {
+    if (!logs.problem.empty()) return "Not saved. " + logs.problem;
+    const report::ReportInfo info{logs.read.logs, date, logs.read.notes, logs.read.notesTotal};
     const std::string html = report::reportHtml(results, info);
     const std::string csv = report::reportCsv(results);
     std::string failed = saveFile(p, report::ReportHtmlFile, Bytes(html.begin(), html.end()));

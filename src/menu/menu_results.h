@@ -14,18 +14,23 @@
 namespace mq::menu {
 
 struct LogFolderRead {
-    report::LogRead read;
-    int logs = 0;
+    report::LogTally read;
+    // Why the logs could not all be read ("" when they could): the tables
+    // then lack games, and no report is saved from them.
+    std::string problem;
 };
 
+// Reads the log files of the log folder one piece at a time.
 LogFolderRead readLogFolder(Platform& p);
 
 // The tables as lines of at most `width` characters in the game's character
 // set: players, then the hardest pairs with who answered them wrong.
 std::vector<std::string> resultsLines(const report::Results& results, int width);
 
-// Writes report.html and report.csv into the game directory; "" on success,
-// else what went wrong.
-std::string saveReport(Platform& p, const report::Results& results, const report::ReportInfo& info);
+// Writes report.html and report.csv of one date ("" = every date) into the
+// game directory; "" on success, else what went wrong. Logs that could not
+// all be read save nothing: the report files there stay as they are.
+std::string saveReport(Platform& p, const LogFolderRead& logs, const report::Results& results,
+                       const std::string& date);
 
 }  // namespace mq::menu

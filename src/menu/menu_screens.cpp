@@ -39,8 +39,9 @@ std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& canc
         cancelled = true;
         return {};
     }
+    // The names of the logs there are enough: none of them is read.
     std::vector<std::string> taken;
-    for (const FolderFile& f : p.readFolder(LogFolder)) taken.push_back(f.name);
+    p.listFolder(LogFolder, taken);
     std::vector<std::string> arguments = {"--log", logFileName(p.dateTime(), name, taken)};
     if (!name.empty()) arguments.insert(arguments.end(), {"--player", utf8FromCp437(name)});
     return arguments;

@@ -10,7 +10,8 @@
 
 namespace mq::menu {
 
-// How long the menu sleeps between two looks at the keyboard.
+// How long the menu sleeps between two looks at the keyboard (where the
+// platform cannot sleep until a key comes).
 constexpr std::int64_t PollNanos = 10'000'000;
 
 // The game program started by Play, tried under these names in turn.

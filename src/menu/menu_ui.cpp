@@ -48,7 +48,7 @@ std::string MenuUi::key() {
             k = stickKey();
             if (!k.empty()) return k;
         }
-        g_.platform->wait(PollNanos);
+        g_.platform->waitForInput(PollNanos, state_.settings.joystickOn != 0);
     }
 }
 

@@ -10,24 +10,25 @@ namespace mq::menu {
 void resultsScreen(MenuKit& ui) {
     Platform& p = *ui.game().platform;
     const LogFolderRead logs = readLogFolder(p);
-    const std::vector<std::string> dates = report::summarize(logs.read.games).dates;
+    const std::vector<std::string> dates = report::summarize(logs.read).dates;
     const int count = static_cast<int>(dates.size());
     int date = -1;  // -1: every date
     ListView view;
     for (;;) {
         const std::string dateText = date < 0 ? std::string() : dates[static_cast<std::size_t>(date)];
-        const report::Results results = report::summarize(logs.read.games, dateText);
+        const report::Results results = report::summarize(logs.read, dateText);
         std::vector<ListItem> items = {
             {line(mt("Date"), date < 0 ? mtFill("every date ({1})", {std::to_string(dates.size())}) : dateText)},
             {mt("Save report.html and report.csv"), onEnter([&] {
-                 report::ReportInfo info{logs.logs, dateText, logs.read.notes};
-                 std::string failed = saveReport(p, results, info);
+                 std::string failed = saveReport(p, logs, results, dateText);
                  ui.setStatus(failed.empty() ? mt("Saved report.html and report.csv: open report.html to print it")
                                              : failed);
              })},
             {""},
         };
         for (const std::string& l : resultsLines(results, LastColumn - 2)) items.push_back({l});
+        // Logs that could not all be read: the reason stays on the status rows.
+        if (ui.status().empty()) ui.setStatus(logs.problem);
         const std::string k = listKey(ui, mt("RESULTS"), mt("Left/Right: date Enter: save Esc: back"), items, view);
         if (k == KeyEsc) return;
         // The date changes from every line.

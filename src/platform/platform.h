@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mq {
@@ -33,12 +35,6 @@ struct DateTime {
 ClockReading systemTimeOfDay();
 DateTime systemDateTime();
 
-// A file of a folder of the game directory, read whole.
-struct FolderFile {
-    std::string name;
-    std::vector<std::uint8_t> data;
-};
-
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -59,6 +55,14 @@ public:
     // Clock: the local time of day, and waits.
     virtual ClockReading timeOfDay() = 0;
     virtual void wait(std::int64_t nanoseconds) = 0;
+    // The wait of a loop that does nothing but look for input: a key, and the
+    // stick too when `stick`. A back end that a typed key wakes may rest longer
+    // than `nanoseconds` while nothing comes (up to the stick's next look, at
+    // most 20 a second); the others wait `nanoseconds`.
+    virtual void waitForInput(std::int64_t nanoseconds, bool stick) {
+        (void)stick;
+        wait(nanoseconds);
+    }
     // Length of one speedCount unit of waiting (5 ms unless set otherwise).
     virtual std::int64_t paceNanos() const = 0;
     // Seconds since the program started (virtual in headless runs), for logs.
@@ -103,12 +107,21 @@ public:
     // starts the program without them.
     virtual void chainWith(const std::string& name, const std::vector<std::string>& arguments) = 0;
 
-    // Folders of the game directory (the play logs in "logs"): every regular
-    // file of the folder, sorted by name (empty when there is no folder), and
-    // making the folder when it is missing (false when it cannot be made).
-    virtual std::vector<FolderFile> readFolder(const std::string& folder) {
+    // Folders of the game directory (the play logs in "logs"): the names of
+    // the regular files of a folder, sorted, without reading them (NotFound
+    // when there is no folder, Unreadable when it cannot be listed, the reason
+    // in fileProblem()); one file of a folder read piece by piece, so that a
+    // file larger than memory can be read; and making the folder when it is
+    // missing (false when it cannot be made).
+    virtual FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) {
         (void)folder;
-        return {};
+        names.clear();
+        return FileStatus::NotFound;
+    }
+    virtual FileStatus readFolderFile(const std::string& folder, const std::string& name,
+                                      const std::function<void(std::string_view)>& piece) {
+        (void)folder, (void)name, (void)piece;
+        return FileStatus::NotFound;
     }
     virtual bool makeFolder(const std::string& folder) {
         (void)folder;

@@ -6,7 +6,6 @@
 
 #include "game/game.h"
 #include "programs/make_platform.h"
-#include "text/utf8.h"
 
 namespace mq {
 
@@ -20,7 +19,7 @@ int programMain(int argc, const char* const* argv, std::string_view programName,
     std::unique_ptr<Platform> platform = makePlatform(options, std::cerr, &failure);
     if (!platform) return failure;
     auto game = std::make_unique<Game>(*platform);
-    game->playerName = cp437FromUtf8(options.playerName);
+    game->playerName = options.playerName;
     int status = finishPlatform(*platform, run(*game));
     game.reset();
     return status;

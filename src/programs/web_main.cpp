@@ -20,7 +20,6 @@
 #include "menu/menu_options.h"
 #include "platform/host/directory.h"
 #include "platform/host/folder.h"
-#include "text/utf8.h"
 #include "platform/browser/web_platform.h"
 #include "platform/browser/web_keys.h"
 #include "programs/common_runs.h"
@@ -64,7 +63,8 @@ mq::WebSettings gameWithLog(mq::WebSettings s) {
     s.programName = "mazequiz";
     if (!mq::makeFolderIn(mq::WebGameFolder, mq::menu::LogFolder)) return s;
     std::vector<std::string> taken;
-    for (const mq::FolderFile& f : mq::readFolderFiles(mq::WebGameFolder, mq::menu::LogFolder)) taken.push_back(f.name);
+    std::string why;
+    mq::listRegularFiles(std::string(mq::WebGameFolder) + "/" + mq::menu::LogFolder, taken, why);
     s.logFile = mq::menu::logFileName(mq::systemDateTime(), "", taken);
     return s;
 }
@@ -113,7 +113,7 @@ int main() {
     for (;;) {
         mq::WebPlatform platform(settings);
         auto game = std::make_unique<mq::Game>(platform);
-        game->playerName = mq::cp437FromUtf8(settings.playerName);
+        game->playerName = settings.playerName;
         const int status = settings.programName == "mazequiz" ? mq::runGameProgram(*game) : mq::runMenuProgram(*game);
         game.reset();
         if (!platform.nextProgram().empty()) {

@@ -1,6 +1,9 @@
 #include "report/playlog.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "text/language.h"
 #include "text/utf8.h"
@@ -15,6 +18,7 @@ public:
 
     std::optional<LogLine> object() {
         LogLine out;
+        out.fields.reserve(16);  // a game's line has at most a dozen fields
         skipBlanks();
         if (!take('{')) return std::nullopt;
         skipBlanks();
@@ -27,7 +31,7 @@ public:
                 if (!take(':')) return std::nullopt;
                 LogValue v;
                 if (!value(v, 0)) return std::nullopt;
-                out[key] = std::move(v);
+                out.fields.emplace_back(std::move(key), std::move(v));
                 skipBlanks();
                 if (take('}')) break;
                 if (!take(',')) return std::nullopt;
@@ -74,13 +78,14 @@ private:
     bool string(std::string& out) {
         if (!take('"')) return false;
         while (i_ < s_.size()) {
+            // The plain characters up to the next quote or escape at once.
+            const std::size_t plain = i_;
+            while (i_ < s_.size() && s_[i_] != '"' && s_[i_] != '\\' && static_cast<unsigned char>(s_[i_]) >= 32) ++i_;
+            out.append(s_.substr(plain, i_ - plain));
+            if (i_ >= s_.size()) return false;
             const char c = s_[i_++];
             if (c == '"') return true;
-            if (static_cast<unsigned char>(c) < 32) return false;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
+            if (c != '\\') return false;  // a control character
             if (i_ >= s_.size()) return false;
             const char e = s_[i_++];
             switch (e) {
@@ -166,10 +171,7 @@ private:
     std::size_t i_ = 0;
 };
 
-const LogValue* field(const LogLine& line, std::string_view name) {
-    auto it = line.find(name);
-    return it == line.end() ? nullptr : &it->second;
-}
+const LogValue* field(const LogLine& line, std::string_view name) { return line.find(name); }
 
 std::string text(const LogLine& line, std::string_view name) {
     const LogValue* v = field(line, name);
@@ -183,6 +185,17 @@ int integer(const LogLine& line, std::string_view name, int missing) {
     return static_cast<int>(v->number);
 }
 
+// A whole number of a score or points; `missing` when there is none or it is
+// beyond any score a game can reach.
+std::int64_t bigInteger(const LogLine& line, std::string_view name, std::int64_t missing) {
+    const LogValue* v = field(line, name);
+    if (!v || v->kind != LogValue::Kind::Number || !(v->number > -1e15 && v->number < 1e15)) return missing;
+    return static_cast<std::int64_t>(v->number);
+}
+
+// A game's clock ("t") runs from the start of its program: a day at most.
+constexpr double MaxSeconds = 24.0 * 60 * 60;
+
 bool truth(const LogLine& line, std::string_view name) {
     const LogValue* v = field(line, name);
     return v && v->kind == LogValue::Kind::Bool && v->boolean;
@@ -190,79 +203,156 @@ bool truth(const LogLine& line, std::string_view name) {
 
 }  // namespace
 
+const LogValue* LogLine::find(std::string_view name) const {
+    for (auto it = fields.rbegin(); it != fields.rend(); ++it)
+        if (it->first == name) return &it->second;
+    return nullptr;
+}
+
+const LogValue& LogLine::at(std::string_view name) const {
+    const LogValue* v = find(name);
+    if (!v) throw std::out_of_range("no field " + std::string(name));
+    return *v;
+}
+
 std::optional<LogLine> parseLogLine(std::string_view text) { return Parser(text).object(); }
 
 bool isLogFileName(std::string_view name) {
     return !name.starts_with(".") && (name.ends_with(".jsonl") || name.ends_with(".log"));
 }
 
-void readPlayLog(std::string_view all, const std::string& source, LogRead& into) {
-    GameRecord* game = nullptr;
-    std::size_t pos = 0;
-    int number = 0;
-    while (pos < all.size()) {
-        std::size_t end = all.find('\n', pos);
-        const bool cut = end == std::string_view::npos;
-        if (cut) end = all.size();
-        std::string_view lineText = all.substr(pos, end - pos);
-        pos = end + 1;
-        ++number;
-        if (!lineText.empty() && lineText.back() == '\r') lineText.remove_suffix(1);
-        if (lineText.find_first_not_of(" \t") == std::string_view::npos) continue;
-        std::optional<LogLine> line = parseLogLine(lineText);
-        const std::string event = line ? text(*line, "event") : std::string();
-        const LogValue* t = line ? field(*line, "t") : nullptr;
-        if (!line || event.empty() || !t || t->kind != LogValue::Kind::Number) {
-            into.notes.push_back(fill(tr(cut && line == std::nullopt ? N_("{1}:{2}: the last line is cut short, left out")
-                                                                     : N_("{1}:{2}: not a play log line, left out")),
-                                      {source, std::to_string(number)}));
-            continue;
+void PlayLogReader::note(const std::string& why) {
+    sink_.note(fill(tr("{1}:{2}: {3}"), {source_, std::to_string(number_), why}));
+}
+
+void PlayLogReader::feed(std::string_view piece) {
+    while (!piece.empty()) {
+        const std::size_t end = piece.find('\n');
+        const std::string_view head = piece.substr(0, end);
+        if (end == std::string_view::npos) {
+            // The line goes on in the next piece.
+            if (!overlong_ && partial_.size() + head.size() > MaxLine) {
+                overlong_ = true;
+                partial_.clear();
+            }
+            if (!overlong_) partial_.append(head);
+            return;
         }
-        const double seconds = t->number;
-        if (event == "game_start") {
-            GameRecord r;
-            r.source = source;
-            r.logVersion = integer(*line, "log_version", 1);
-            if (r.logVersion > CurrentLogVersion && (into.games.empty() || into.games.back().source != source ||
-                                                     into.games.back().logVersion != r.logVersion))
-                into.notes.push_back(fill(tr("{1}:{2}: written by a newer version (log {3}), read as far as this version knows it"),
-                                          {source, std::to_string(number), std::to_string(r.logVersion)}));
-            r.player = text(*line, "player");
-            r.date = text(*line, "date");
-            r.time = text(*line, "time");
-            r.topic = integer(*line, "topic", -1);
-            r.title = text(*line, "title");
-            r.skill = integer(*line, "skill", -1);
-            r.chaserStyle = integer(*line, "chaser_style", -1);
-            r.lives = integer(*line, "lives", -1);
-            r.quizMode = integer(*line, "quiz_mode", -1);
-            r.startSeconds = r.lastSeconds = seconds;
-            into.games.push_back(std::move(r));
-            game = &into.games.back();
-            continue;
+        piece.remove_prefix(end + 1);
+        if (overlong_ || partial_.size() + head.size() > MaxLine) {
+            ++number_;
+            note(fill(tr("a line longer than {1} bytes, left out"), {std::to_string(MaxLine)}));
+        } else if (partial_.empty()) {
+            line(head, false);
+        } else {
+            partial_.append(head);
+            line(partial_, false);
         }
-        if (!game) continue;  // the menu's own lines, or a log without its start
-        // Play time ends with the game: "Play again (Y/N)?" is not play.
-        if (!game->ended) game->lastSeconds = seconds;
-        if (event == "question") {
-            // The first logs numbered entries from 0.
-            const int shift = game->logVersion < 2 ? 1 : 0;
-            Question q;
-            q.leftEntry = integer(*line, "left_entry", -1) + shift;
-            q.rightEntry = integer(*line, "right_entry", -1) + shift;
-            q.leftWord = text(*line, "left_word");
-            q.rightWord = text(*line, "right_word");
-            q.together = truth(*line, "together");
-            q.correct = truth(*line, "correct");
-            game->score += integer(*line, "points", 0);
-            game->questions.push_back(std::move(q));
-        } else if (event == "level_end") {
-            game->score = integer(*line, "score", game->score);
-        } else if (event == "game_over") {
-            game->score = integer(*line, "score", game->score);
-            game->ended = true;
-        }
+        partial_.clear();
+        overlong_ = false;
     }
+}
+
+void PlayLogReader::finish() {
+    if (overlong_) {
+        ++number_;
+        note(fill(tr("a line longer than {1} bytes, left out"), {std::to_string(MaxLine)}));
+    } else if (!partial_.empty()) {
+        line(partial_, true);
+    }
+    partial_.clear();
+    overlong_ = false;
+    endGame();
+}
+
+void PlayLogReader::endGame() {
+    if (game_) sink_.game(*game_);
+    game_.reset();
+}
+
+void PlayLogReader::line(std::string_view text, bool cut) {
+    ++number_;
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text.find_first_not_of(" \t") == std::string_view::npos) return;
+    std::optional<LogLine> parsed = parseLogLine(text);
+    if (!parsed) {
+        // The cut-off rest of a line with a whole line after it (a game that
+        // stopped mid-line, then another that wrote to the same log).
+        const std::size_t next = text.find("{\"t\":", 1);
+        if (next != std::string_view::npos) parsed = parseLogLine(text.substr(next));
+        if (!parsed) {
+            note(tr(cut ? N_("the last line is cut short, left out") : N_("not a play log line, left out")));
+            return;
+        }
+        note(tr("the start of the line is cut short, left out"));
+    }
+    const LogValue* event = field(*parsed, "event");
+    const LogValue* t = field(*parsed, "t");
+    if (!event || event->kind != LogValue::Kind::String || event->text.empty() || !t ||
+        t->kind != LogValue::Kind::Number) {
+        note(tr("not a play log line, left out"));
+        return;
+    }
+    if (!(t->number >= 0 && t->number <= MaxSeconds)) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", t->number);
+        note(fill(tr("a time of {1} s, which no game reaches, left out"), {shown}));
+        return;
+    }
+    logLine(*parsed, event->text, t->number);
+}
+
+void PlayLogReader::logLine(const LogLine& line, std::string_view event, double seconds) {
+    if (event == "game_start") {
+        endGame();
+        GameRecord& r = game_.emplace();
+        r.source = source_;
+        r.logVersion = integer(line, "log_version", 1);
+        if (r.logVersion > CurrentLogVersion && newerNoted_ != r.logVersion) {
+            newerNoted_ = r.logVersion;
+            note(fill(tr("written by a newer version (log {1}), read as far as this version knows it"),
+                      {std::to_string(r.logVersion)}));
+        }
+        r.player = text(line, "player");
+        r.date = text(line, "date");
+        r.time = text(line, "time");
+        r.topic = integer(line, "topic", -1);
+        r.title = text(line, "title");
+        r.skill = integer(line, "skill", -1);
+        r.chaserStyle = integer(line, "chaser_style", -1);
+        r.lives = integer(line, "lives", -1);
+        r.quizMode = integer(line, "quiz_mode", -1);
+        r.startSeconds = r.lastSeconds = seconds;
+        return;
+    }
+    if (!game_) return;  // the menu's own lines, or a log without its start
+    GameRecord& game = *game_;
+    // Play time ends with the game: "Play again (Y/N)?" is not play.
+    if (!game.ended) game.lastSeconds = std::max(game.lastSeconds, seconds);
+    if (event == "question") {
+        // The first logs numbered entries from 0.
+        const int shift = game.logVersion < 2 ? 1 : 0;
+        Question q;
+        q.leftEntry = integer(line, "left_entry", -1) + shift;
+        q.rightEntry = integer(line, "right_entry", -1) + shift;
+        q.leftWord = text(line, "left_word");
+        q.rightWord = text(line, "right_word");
+        q.together = truth(line, "together");
+        q.correct = truth(line, "correct");
+        game.score += bigInteger(line, "points", 0);
+        sink_.question(game, q);
+    } else if (event == "level_end") {
+        game.score = bigInteger(line, "score", game.score);
+    } else if (event == "game_over") {
+        game.score = bigInteger(line, "score", game.score);
+        game.ended = true;
+    }
+}
+
+void readPlayLog(std::string_view text, const std::string& source, GameSink& sink) {
+    PlayLogReader reader(source, sink);
+    reader.feed(text);
+    reader.finish();
 }
 
 }  // namespace mq::report

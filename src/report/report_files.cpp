@@ -64,7 +64,7 @@ std::string chart(const std::vector<PairRow>& pairs) {
         bars.push_back(&p);
     }
     if (bars.empty()) return "<p class=\"none\">" + htmlEscape(tr("No pair was answered wrong.")) + "</p>\n";
-    const int most = bars.front()->wrong;
+    const std::int64_t most = bars.front()->wrong;
     const int height = static_cast<int>(bars.size()) * (BarHeight + Gap) + Gap;
     std::string s = "<svg id=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(Width) +
                     "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(Width) + " " +
@@ -72,7 +72,9 @@ std::string chart(const std::vector<PairRow>& pairs) {
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const PairRow& p = *bars[i];
         const int y = Gap + static_cast<int>(i) * (BarHeight + Gap);
-        const int w = std::max(2, (Width - LabelWidth - 60) * p.wrong / most);
+        // The share of the longest bar first: no product of counts to overflow.
+        const int w = std::max(2, static_cast<int>(static_cast<double>(Width - LabelWidth - 60) *
+                                                   static_cast<double>(p.wrong) / static_cast<double>(most)));
         s += "<text x=\"" + std::to_string(LabelWidth - 8) + "\" y=\"" + std::to_string(y + 16) +
              "\" text-anchor=\"end\">" + htmlEscape(pairText(p.pair)) + "</text>";
         s += "<rect class=\"bar\" x=\"" + std::to_string(LabelWidth) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
@@ -100,9 +102,29 @@ std::string htmlEscape(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// A control character at the start of `text`: C0, DEL, or C1 as UTF-8.
+bool startsWithControl(std::string_view text) {
+    if (text.empty()) return false;
+    const auto b = static_cast<unsigned char>(text[0]);
+    if (b < 0x20 || b == 0x7F) return true;
+    return b == 0xC2 && text.size() > 1 && static_cast<unsigned char>(text[1]) >= 0x80 &&
+           static_cast<unsigned char>(text[1]) < 0xA0;
+}
+
+}  // namespace
+
+std::string moreNotesText(std::size_t listed, std::int64_t total) {
+    const std::int64_t more = total - static_cast<std::int64_t>(listed);
+    if (more <= 0) return "";
+    return fill(tr(more == 1 ? N_("and {1} more line left out") : N_("and {1} more lines left out")), {std::to_string(more)});
+}
+
 std::string csvField(std::string_view text) {
     std::string out = "\"";
-    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) out += '\'';
+    if (startsWithControl(text) || (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos))
+        out += '\'';
     for (char c : text) {
         if (c == '"') out += '"';
         out += c;
@@ -155,6 +177,8 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
         s += "<h2>" + htmlEscape(tr("Left out of the logs")) + "</h2>\n<ul>\n";
         for (const std::string& n : info.notes) s += "<li>" + htmlEscape(n) + "</li>\n";
         s += "</ul>\n";
+        const std::string more = moreNotesText(info.notes.size(), info.notesTotal);
+        if (!more.empty()) s += "<p class=\"more\">" + more + ".</p>\n";
     }
     return s + "</body>\n</html>\n";
 }

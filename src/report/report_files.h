@@ -3,6 +3,7 @@
 // a word can neither add markup to the page nor a formula to the sheet.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,12 @@ namespace mq::report {
 struct ReportInfo {
     int logs = 0;                    // logs read
     std::string date;                // the date shown, "" for all
-    std::vector<std::string> notes;  // lines left out of the logs
+    std::vector<std::string> notes;  // the first lines left out of the logs
+    std::int64_t notesTotal = 0;     // every line left out (when more than the notes)
 };
+
+// The lines left out beyond the listed ones: "and 3 more lines left out"; "" when none.
+std::string moreNotesText(std::size_t listed, std::int64_t total);
 
 inline const char* const ReportHtmlFile = "report.html";
 inline const char* const ReportCsvFile = "report.csv";
@@ -25,8 +30,9 @@ std::string reportHtml(const Results& results, const ReportInfo& info);
 std::string reportCsv(const Results& results);
 
 std::string htmlEscape(std::string_view text);
-// A CSV field between double quotes; a text starting with = + - @ (or a tab
-// or carriage return) gets a leading ' so a spreadsheet shows it as text.
+// A CSV field between double quotes; a text starting with = + - @ or with a
+// control character (a spreadsheet may drop those and then see a formula)
+// gets a leading ' so a spreadsheet shows it as text.
 std::string csvField(std::string_view text);
 
 // "up (3) - new (9)": a pair with the entry numbers the menu shows.

@@ -1,9 +1,12 @@
 // The tables of the results: per player and per pair of words, from the
-// games of the play logs. Shared by the report tool and the menu.
+// counts of the games of the play logs. Shared by the report tool and the menu.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "report/playlog.h"
@@ -12,9 +15,9 @@ namespace mq::report {
 
 struct PlayerRow {
     std::string name;  // "" for games without a name
-    int games = 0;
-    int best = 0, last = 0;  // scores; `last` of the latest game by date and time
-    int answered = 0, right = 0;
+    std::int64_t games = 0;
+    std::int64_t best = 0, last = 0;  // scores; `last` of the latest game by date and time
+    std::int64_t answered = 0, right = 0;
     double seconds = 0;  // time played
 };
 
@@ -35,19 +38,19 @@ struct PairKey {
 
 struct Miss {
     std::string player;
-    int times = 0;
+    std::int64_t times = 0;
 };
 
 struct PairRow {
     PairKey pair;
-    int asked = 0, wrong = 0;
+    std::int64_t asked = 0, wrong = 0;
     std::vector<Miss> missedBy;  // most misses first
 };
 
 struct PlayerPairRow {
     std::string player;
     PairKey pair;
-    int asked = 0, wrong = 0;
+    std::int64_t asked = 0, wrong = 0;
 };
 
 struct Results {
@@ -55,15 +58,62 @@ struct Results {
     std::vector<PairRow> pairs;              // hardest first
     std::vector<PlayerPairRow> playerPairs;  // by player, then as `pairs`
     std::vector<std::string> dates;          // every date of the games read, oldest first
-    int games = 0;
+    std::int64_t games = 0;
+};
+
+// The counts of the games read so far, by date, then by player and by pair:
+// all the report keeps of the logs, so its memory grows with the players and
+// pairs, never with the length of the logs.
+struct Counts {
+    std::int64_t asked = 0, wrong = 0;
+};
+
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const;
+};
+
+struct PlayerTally {
+    PlayerRow row;  // without its name
+    // The latest game so far: its time of day and its place in reading order.
+    std::string lastTime;
+    std::int64_t lastOrder = -1;
+    std::unordered_map<PairKey, Counts, PairKeyHash> pairs;
+};
+
+struct DayTally {
+    std::int64_t games = 0;
+    std::map<std::string, PlayerTally> players;
+};
+
+class LogTally : public GameSink {
+public:
+    // The lines left out are all counted; only the first ones are listed.
+    static constexpr std::size_t ListedNotes = 20;
+
+    void question(const GameRecord& game, const Question& q) override;
+    void game(const GameRecord& game) override;
+    void note(const std::string& text) override;
+
+    std::map<std::string, DayTally> days;  // by date, "" for games without one
+    std::vector<std::string> notes;        // the first ListedNotes lines left out, and why
+    std::int64_t notesTotal = 0;           // every line left out
+    int logs = 0;                          // logs read
+
+private:
+    PlayerTally& player(const GameRecord& game);
+
+    std::int64_t order_ = 0;
+    // The tally of the game being read, found once for all its questions.
+    PlayerTally* current_ = nullptr;
+    std::string currentDate_, currentPlayer_;
 };
 
 // The tables for the games of one date ("" = every date).
-Results summarize(const std::vector<GameRecord>& games, const std::string& date = "");
+Results summarize(const LogTally& tally, const std::string& date = "");
 
 // Shown texts shared by the report and the menu.
 std::string playerLabel(const std::string& name);  // "(no name)" for ""
-std::string percentRight(int right, int answered);  // "75%", "-" when none answered
+std::string percentRight(std::int64_t right, std::int64_t answered);  // "75%", "-" when none answered
 std::string playTime(double seconds);               // "4:05", "1:02:09"
 
 }  // namespace mq::report

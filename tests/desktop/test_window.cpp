@@ -1,17 +1,22 @@
 // The desktop window under a real (virtual) X server: what the window system
 // shows is the screen scaled, pixel for pixel, after sprites move, the colours
-// change and the window is resized; odd displays and window requests.
+// change and the window is resized; odd displays and window requests; a wait
+// for input that a key from the window system ends.
 #include <SDL.h>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "devices/screen.h"
 #include "devices/text.h"
 #include "game/game.h"
+#include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/sdl_platform.h"
 #include "platform/desktop/sdl_present.h"
 #include "support/fixtures.h"
@@ -94,6 +99,23 @@ TEST(WindowPicture, ChangedBandsKeepTheSurfaceEqualToTheScaledScreen) {
         check(surface, "after a colour change");
         SDL_FreeSurface(surface);
     }
+}
+
+// -------------------------------------------- the speaker without a device --
+
+// The wall clock times the steps: a step that waits for the playing one to end
+// sleeps that time in one piece, not in a wake-up every few milliseconds.
+TEST(SpeakerWithoutDevice, AStepWaitsForThePlayingOneInOneSleep) {
+    std::vector<std::int64_t> sleeps;
+    SdlSpeaker speaker([&](std::int64_t ns) {
+        sleeps.push_back(ns);
+        std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+    });
+    speaker.step(440, 20, false);  // 20 units: 34 ms
+    speaker.step(0, 1, false);
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_GT(sleeps[0], 30'000'000);
+    EXPECT_LE(sleeps[0], 35'000'000);
 }
 
 // --------------------------------------------------- a real window on X11 --
@@ -235,6 +257,32 @@ TEST_F(DesktopWindow, FullScreenTwiceGivesBackTheWindowAsItWas) {
         EXPECT_EQ(std::tuple(x, y, w, h), std::tuple(x0, y0, w0, h0)) << "key " << SDL_GetKeyName(key);
         EXPECT_EQ(SDL_GetWindowFlags(p->window()) & SDL_WINDOW_FULLSCREEN, 0u);
     }
+    p->close();
+}
+
+TEST_F(DesktopWindow, AWaitForInputEndsWhenAKeyComesFromTheWindowSystem) {
+    using namespace std::chrono_literals;
+    auto p = open(2);
+    ASSERT_NE(p, nullptr);
+    settle(*p);
+    const unsigned long xwindow = test::xWindowOf(p->window());
+    ASSERT_NE(xwindow, 0u);
+    // With nothing typed the wait ends by itself (for the stick's next look).
+    p->waitForInput(10'000'000, true);
+    EXPECT_EQ(p->readKey(), "");
+    // Asleep until a key: one sent 50 ms into the wait ends it, well before the
+    // half second that such a wait may last without one.
+    std::thread sender([xwindow] {
+        std::this_thread::sleep_for(50ms);
+        test::sendKey(xwindow, XK_Left);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    p->waitForInput(10'000'000, false);
+    const auto took = std::chrono::steady_clock::now() - start;
+    sender.join();
+    EXPECT_EQ(p->readKey(), std::string("\0K", 2));
+    EXPECT_GE(took, 40ms) << "the wait did not sleep";
+    EXPECT_LT(took, 400ms) << "the key did not end the wait";
     p->close();
 }
 

@@ -21,4 +21,27 @@ std::vector<std::uint32_t> shownPixels(SDL_Window* window, int& width, int& heig
     return out;
 }
 
+unsigned long xWindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+void sendKey(unsigned long xwindow, unsigned long keysym) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    XKeyEvent e{};
+    e.display = display;
+    e.window = xwindow;
+    e.root = DefaultRootWindow(display);
+    e.same_screen = True;
+    e.keycode = XKeysymToKeycode(display, keysym);
+    for (int type : {KeyPress, KeyRelease}) {
+        e.type = type;
+        XSendEvent(display, xwindow, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
+    }
+    XCloseDisplay(display);  // flushes
+}
+
 }  // namespace mq::test

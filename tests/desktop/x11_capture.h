@@ -1,4 +1,5 @@
-// What the X server shows in an SDL window, read back from the server.
+// What the X server shows in an SDL window, read back from the server; keys
+// sent to it by another client.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +11,11 @@ namespace mq::test {
 
 // The window's pixels as 0xRRGGBB, row by row; empty when it cannot be read.
 std::vector<std::uint32_t> shownPixels(SDL_Window* window, int& width, int& height);
+
+// The window's X id (0 when it is not an X window).
+unsigned long xWindowOf(SDL_Window* window);
+// A press and release of the key `keysym` sent to the X window `xwindow` over a
+// connection of its own, as another program would (callable from any thread).
+void sendKey(unsigned long xwindow, unsigned long keysym);
 
 }  // namespace mq::test

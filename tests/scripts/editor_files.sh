@@ -3,8 +3,9 @@
 # the built programs: the game names an editor's file on standard error (its
 # own message stays first), check reports it, convert and the menu convert it
 # (the old file kept), the converted list plays; import-pairs fills a topic
-# or reports the letter it cannot show by line and column; sources with a
-# byte-order mark and CR LF build the same data files.
+# or reports the letter it cannot show by line and column; a Windows-1252
+# list is reported by check and convert and converted with --from; sources
+# with a byte-order mark and CR LF build the same data files.
 # Arguments: the built game directory, the source directory.
 set -u
 . "${BASH_SOURCE[0]%/*}/lib/common.sh"
@@ -73,6 +74,24 @@ out=$("$TOOL" import-pairs "$WORK/bad.tsv" "$d" 2)
 [ $? -eq 1 ] || fail "import-pairs of an unshowable letter succeeded"
 echo "$out" | grep -q "bad.tsv: line 2, column 9: 'ő' is a letter the game cannot show" || fail "import-pairs: $out"
 cmp -s "$d/title2.txt" "$WORK/title2.before" || fail "a refused import changed the topic"
+
+# ---- a word list of an ANSI editor (Windows-1252, CR LF) -----------------
+d=$WORK/ansi
+fresh "$d"
+printf '2\r\n0\r\n0\r\ncaf\xe9\r\n-1\r\ncoffee\r\n-1\r\nna\xefve\r\n-1\r\nsimple\r\n-1\r\nhot\r\n-1\r\ncold\r\n-1\r\n' > "$d/title0.txt"
+cp "$d/title0.txt" "$WORK/ansi.before"
+out=$("$TOOL" check "$d")
+[ $? -eq 1 ] || fail "check passed a Windows-1252 word list"
+echo "$out" | grep -q 'title0.txt: saved by a text editor (Windows-1252 text of an ANSI editor).*convert --from windows-1252 title0.txt' ||
+    fail "check on a Windows-1252 list: $out"
+out=$("$TOOL" convert "$d/title0.txt")
+[ $? -eq 1 ] || fail "convert without --from passed a Windows-1252 word list"
+echo "$out" | grep -q 'looks saved by an ANSI editor (Windows-1252' || fail "convert on a Windows-1252 list: $out"
+cmp -s "$d/title0.txt" "$WORK/ansi.before" || fail "convert without --from changed the list"
+"$TOOL" convert --from windows-1252 "$d/title0.txt" > "$WORK/ansi.out" || fail "convert --from windows-1252: $(cat "$WORK/ansi.out")"
+grep -q $'^caf\x82\r$' "$d/title0.txt" && grep -q $'^na\x8bve\r$' "$d/title0.txt" || fail "converted from Windows-1252: $(od -c "$d/title0.txt" | head -4)"
+cmp -s "$d/title0.bak" "$WORK/ansi.before" || fail "convert --from kept no backup"
+"$TOOL" check "$d" > "$WORK/ansi.check" || fail "check after convert --from: $(cat "$WORK/ansi.check")"
 
 # ---- sources with a byte-order mark and CR LF -----------------------------
 s=$WORK/sources

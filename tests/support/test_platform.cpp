@@ -88,6 +88,11 @@ const std::vector<std::uint8_t>* TestPlatform::findFile(const std::string& name)
 }
 
 FileStatus TestPlatform::readFile(const std::string& name, std::vector<std::uint8_t>& out) {
+    for (const std::string& u : unreadableFiles)
+        if (lower(u) == lower(name)) {
+            problem = name + ": Permission denied";
+            return FileStatus::Unreadable;
+        }
     const auto* f = findFile(name);
     if (!f) return FileStatus::NotFound;
     out = *f;
@@ -121,13 +126,32 @@ DateTime TestPlatform::dateTime() {
     return DateTime{2000, 1, 1, c.hours, c.minutes, c.seconds};
 }
 
-std::vector<FolderFile> TestPlatform::readFolder(const std::string& folder) {
-    std::vector<FolderFile> out;
+FileStatus TestPlatform::listFolder(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    if (std::find(unreadableFolders.begin(), unreadableFolders.end(), folder) != unreadableFolders.end()) {
+        problem = folder + ": Permission denied";
+        return FileStatus::Unreadable;
+    }
     const std::string prefix = folder + "/";
     for (const auto& [n, data] : files)
         if (n.starts_with(prefix) && n.find('/', prefix.size()) == std::string::npos)
-            out.push_back({n.substr(prefix.size()), data});
-    return out;  // the map keeps the names sorted
+            names.push_back(n.substr(prefix.size()));
+    return FileStatus::Ok;  // the map keeps the names sorted
+}
+
+FileStatus TestPlatform::readFolderFile(const std::string& folder, const std::string& name,
+                                        const std::function<void(std::string_view)>& piece) {
+    const auto it = files.find(folder + "/" + name);
+    if (it == files.end()) return FileStatus::NotFound;
+    if (std::find(unreadableFiles.begin(), unreadableFiles.end(), it->first) != unreadableFiles.end()) {
+        problem = it->first + ": Permission denied";
+        return FileStatus::Unreadable;
+    }
+    ++folderFileReads;
+    // In small pieces, so a reader that loses a line split between two shows it.
+    const std::string_view all(reinterpret_cast<const char*>(it->second.data()), it->second.size());
+    for (std::size_t at = 0; at < all.size(); at += 7) piece(all.substr(at, 7));
+    return FileStatus::Ok;
 }
 
 bool TestPlatform::makeFolder(const std::string& folder) {

@@ -51,6 +51,10 @@ public:
     std::vector<std::vector<std::string>> chainArguments;  // one list per chain, in order
     // Folders of the game directory: a file "logs/a.jsonl" of `files` is in folder "logs".
     std::vector<std::string> folders;
+    std::vector<std::string> unreadableFolders;  // listing them fails with "Permission denied"
+    std::vector<std::string> unreadableFiles;    // reading them fails with "Permission denied" ("logs/a.jsonl" too)
+    int folderFileReads = 0;                     // files of folders read
+    std::string problem;                         // the reason of the last failed read
     std::vector<std::string> programs{"UTILITY.EXE"};
     std::string chainRefusal;  // not empty: chain() finds the program unstartable, for this reason
     bool failWrites = false;   // writeFile reports DiskFull
@@ -76,7 +80,10 @@ public:
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
     bool programExists(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
-    std::vector<FolderFile> readFolder(const std::string& folder) override;
+    FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) override;
+    FileStatus readFolderFile(const std::string& folder, const std::string& name,
+                              const std::function<void(std::string_view)>& piece) override;
+    std::string fileProblem() override { return problem; }
     bool makeFolder(const std::string& folder) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }

@@ -80,15 +80,16 @@ std::vector<Problem> checkDirectory(const std::string& dir) {
     // Every file of the directory under its lower-case name, the way the
     // game finds them whatever their case.
     std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-        if (!e.is_regular_file()) continue;
-        std::string n = e.path().filename().string();
-        for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (n.size() < 4 || (n.substr(n.size() - 4) != ".dat" && n.substr(n.size() - 4) != ".txt")) continue;
-        if (auto bytes = readFileNoCase(dir, n)) files[n] = *bytes;
+    try {
+        for (const std::string& name : folderFiles(dir)) {
+            std::string n = name;
+            for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (n.size() < 4 || (n.substr(n.size() - 4) != ".dat" && n.substr(n.size() - 4) != ".txt")) continue;
+            if (auto bytes = readFileNoCase(dir, name)) files[n] = *bytes;
+        }
+    } catch (const ReadFailure& e) {
+        return {{"", "", "", std::string("cannot read ") + e.what(), false}};
     }
-    if (ec) return {{dir, "", "", "cannot read the directory", false}};
     return checkFiles(files);
 }
 

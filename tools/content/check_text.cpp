@@ -6,6 +6,7 @@
 
 #include "content/check_kit.h"
 #include "content/tool_platform.h"
+#include "data/ansi_text.h"
 #include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/pictures.h"
@@ -124,11 +125,12 @@ struct PictureFiles {
 // file saved by a text editor is reported (the game reads it wrongly) and
 // checked further in its converted form, so the other problems are real ones.
 std::string convertedText(const std::string& name, const std::string& bytes, Checker& ck) {
-    const std::string signs = editorTextSigns(bytes);
-    if (signs.empty()) return bytes;
-    ck.error(name, "", "", "saved by a text editor (" + signs + "), which the game reads wrongly; convert it with "
-             "\"mazequiz-content convert " + name + "\" or in the menu (Topics); the rules are checked on the converted text");
-    const GameText converted = utf8ToGameText(bytes);
+    const EditorForm form = editorForm(bytes);
+    if (form.signs.empty()) return bytes;
+    ck.error(name, "", "", "saved by a text editor (" + form.signs + "), which the game reads wrongly; convert it with "
+             "\"mazequiz-content convert " + (form.windows1252 ? "--from windows-1252 " : "") + name +
+             "\" or in the menu (Topics); the rules are checked on the converted text");
+    const GameText converted = utf8ToGameText(form.utf8);
     for (const TextProblem& p : converted.problems)
         ck.error(name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column), p.message);
     return converted.bytes;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -93,13 +94,24 @@ Art renderFigures(const std::string& mzBytes);
 
 // Word lists and titles.txt saved by a text editor, converted in place (the
 // old file kept as NAME.bak); exit status 0 when all are in the game's form.
-int convertEditorFiles(const std::vector<std::string>& paths);
+// With `fromWindows1252` the files are taken as an ANSI editor's Windows-1252.
+int convertEditorFiles(const std::vector<std::string>& paths, bool fromWindows1252 = false);
 // Pairs from a CSV or tab-separated file in place of topic `topic`'s entries
 // in GAME_DIR (header: -1 guess, 0 none, 1 the first line is one).
 int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int header);
 
-// Files of a directory, names matched whatever their letter case.
+// A file or folder that exists but cannot be read: the tool stops with its
+// path and the system's reason ("content/mazes.txt: Permission denied"),
+// never taking it for a missing one.
+struct ReadFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Files of a directory, names matched whatever their letter case; nothing
+// when there is none; ReadFailure when the file or the folder cannot be read.
 std::optional<std::string> readFileNoCase(const std::string& dir, const std::string& name);
+// The regular files of a folder, sorted; ReadFailure when it cannot be listed.
+std::vector<std::string> folderFiles(const std::string& dir);
 // Replaces the file atomically; false with the reason in `error`.
 bool writeFile(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 // The lines of a text, LF or CR LF ends; a last line without an end counts.

@@ -1,16 +1,20 @@
 // The content tool's verbs for files from text editors and spreadsheets:
 // `convert` turns a word list or titles.txt saved by an editor into the
 // game's form, `import-pairs` fills a topic from a CSV or tab-separated file.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "content/content.h"
 #include "content/tool_platform.h"
+#include "data/ansi_text.h"
 #include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/list_checks.h"
 #include "data/pairs_import.h"
+#include "platform/host/directory.h"
 
 namespace mq::content {
 
@@ -18,23 +22,63 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The file's bytes; nothing, after telling why, when it cannot be read.
 std::optional<std::string> readPath(const fs::path& path) {
-    if (!fs::is_regular_file(path)) return std::nullopt;
-    return readFileNoCase(path.parent_path().empty() ? "." : path.parent_path().string(), path.filename().string());
+    std::string text, why;
+    switch (mq::readRegularFile(path.string(), [&](std::string_view piece) { text.append(piece); }, why)) {
+        case mq::FileStatus::Ok: return text;
+        case mq::FileStatus::NotFound:
+            // Another spelling of the name, as the game finds its files.
+            try {
+                if (auto found = readFileNoCase(path.parent_path().empty() ? "." : path.parent_path().string(),
+                                                path.filename().string()))
+                    return found;
+                why = std::strerror(ENOENT);
+            } catch (const ReadFailure& e) {
+                why = e.what();
+            }
+            break;
+        default: break;
+    }
+    std::cerr << path.string() << ": cannot be read: " << why << "\n";
+    return std::nullopt;
 }
 
-// Keeps the old file under its backup name, then writes the new one.
+// Writes the new file beside the old one first; only once it is safely
+// written does the old file become the backup (an earlier backup stays
+// until then), and the new one takes its place.
 bool replaceWithBackup(const fs::path& path, const std::string& old, const std::string& bytes) {
     const fs::path backup = path.parent_path() / backupName(path.filename().string());
-    if (!writeFile(backup.string(), old)) {
-        std::cerr << backup.string() << ": cannot be written; " << path.string() << " is unchanged\n";
+    mq::AtomicWrite next;
+    if (next.begin(path.string()) != mq::FileStatus::Ok ||
+        next.stage(std::vector<std::uint8_t>(bytes.begin(), bytes.end())) != mq::FileStatus::Ok) {
+        std::cerr << path.string() << ": cannot be written: " << std::strerror(next.errorNumber())
+                  << "; it is unchanged\n";
         return false;
     }
-    if (!writeFile(path.string(), bytes)) {
-        std::cerr << path.string() << ": cannot be written; it is unchanged\n";
+    std::string error;
+    if (!writeFile(backup.string(), old, &error)) {
+        std::cerr << backup.string() << ": cannot be written: " << error << "; " << path.string() << " is unchanged\n";
+        return false;
+    }
+    if (next.commit() != mq::FileStatus::Ok) {
+        std::cerr << path.string() << ": cannot be written: " << std::strerror(next.errorNumber())
+                  << "; it is unchanged\n";
         return false;
     }
     return true;
+}
+
+// Well-formed UTF-8 with letters beyond ASCII: no Windows-1252 text.
+bool isUtf8WithLetters(std::string_view text) {
+    bool multibyte = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char d = decodeUtf8(text, i);
+        if (d.length == 0) return false;
+        multibyte = multibyte || d.length > 1;
+        i += d.length;
+    }
+    return multibyte;
 }
 
 void reportProblems(const std::string& file, const std::vector<TextProblem>& problems) {
@@ -43,22 +87,37 @@ void reportProblems(const std::string& file, const std::vector<TextProblem>& pro
 
 }  // namespace
 
-int convertEditorFiles(const std::vector<std::string>& paths) {
+int convertEditorFiles(const std::vector<std::string>& paths, bool fromWindows1252) {
     int status = 0;
     for (const std::string& name : paths) {
         const fs::path path(name);
         const auto bytes = readPath(path);
         if (!bytes) {
-            std::cerr << name << ": cannot be read\n";
             status = 1;
             continue;
         }
-        const std::string signs = editorTextSigns(*bytes);
+        EditorForm form = editorForm(*bytes);
+        if (form.windows1252 && !fromWindows1252) {
+            std::cout << name << ": looks saved by an ANSI editor (Windows-1252: letters such as \xC3\xA9 and \xC3\xBC "
+                         "are one byte each, which the game shows as other signs); left unchanged. Convert it with: "
+                         "mazequiz-content convert --from windows-1252 " << name << '\n';
+            status = 1;
+            continue;
+        }
+        if (fromWindows1252 && !form.windows1252) {
+            if (isUtf8WithLetters(*bytes)) {
+                std::cout << name << ": is no Windows-1252 text (" << form.signs << "); convert it without --from\n";
+                status = 1;
+                continue;
+            }
+            form = {"Windows-1252 text", windows1252ToUtf8(*bytes), true};
+        }
+        const std::string& signs = form.signs;
         if (signs.empty()) {
             std::cout << name << ": already in the game's form, left unchanged\n";
             continue;
         }
-        const GameText converted = utf8ToGameText(*bytes);
+        const GameText converted = utf8ToGameText(form.utf8);
         if (!converted.problems.empty()) {
             reportProblems(name, converted.problems);
             std::cout << name << ": not converted (" << signs << ")\n";
@@ -81,7 +140,6 @@ int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDi
                                                       : HeaderLine::Yes;
     const auto text = readPath(pairsFile);
     if (!text) {
-        std::cerr << pairsFile << ": cannot be read\n";
         return 1;
     }
     const PairsRead pairs = readPairs(*text, header);
@@ -93,17 +151,12 @@ int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDi
     // The topic keeps its quiz mode and large words; a new topic gets pictures
     // and words (mode 0) when the pairs have pictures, else words only.
     std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(gameDir, ec)) {
-        std::string n = e.path().filename().string();
+    for (const std::string& entry : folderFiles(gameDir)) {
+        std::string n = entry;
         for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         // The picture sets and the topic's list are all the checks read.
         const bool needed = (n.rfind("set", 0) == 0 && n.ends_with(".dat")) || n == topicFileName(topic);
-        if (e.is_regular_file() && needed) files[n] = readFileNoCase(gameDir, n).value_or("");
-    }
-    if (ec) {
-        std::cerr << gameDir << ": cannot read the directory\n";
-        return 1;
+        if (needed) files[n] = readFileNoCase(gameDir, entry).value_or("");
     }
     const std::string name = topicFileName(topic);
     WordListData list;

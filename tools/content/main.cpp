@@ -2,7 +2,9 @@
 // checks a game directory, and converts between data files, pictures and
 // sources.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "content/content.h"
 #include "devices/files.h"
+#include "platform/host/directory.h"
 #include "platform/host/locale_environment.h"
 #include "platform/host/output_file.h"
 #include "text/language.h"
@@ -36,7 +39,7 @@ int usage() {
                  "       mazequiz-content import PICTURE.png OUT.txt [--number N] [--palette 0|1]\n"
                  "                               [--background 0-15] [--max WxH]\n"
                  "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n"
-                 "       mazequiz-content convert TEXT_FILE...\n"
+                 "       mazequiz-content convert [--from windows-1252] TEXT_FILE...\n"
                  "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n");
     return 2;
 }
@@ -66,12 +69,22 @@ std::optional<int> wholeNumber(const std::string& text, int min, int max) {
 }
 
 int build(const std::string& src, const std::string& out, bool reset) {
+    std::error_code same;
+    if (fs::equivalent(src, out, same)) {
+        std::cerr << "mazequiz-content: "
+                  << fill(tr("{1} is the source folder itself; a build writes into another folder, nothing changed"), {out})
+                  << "\n";
+        return 1;
+    }
+    // A game folder that cannot be listed would look empty: every player file
+    // would count as missing and be replaced.
+    std::error_code ec;
+    if (fs::exists(out, ec)) folderFiles(out);
     std::vector<Problem> problems;
     const Sources s = readSources(src, problems);
     if (!report(problems)) return 1;
     const auto files = buildFiles(s, problems);
     if (!report(problems)) return 1;
-    std::error_code ec;
     fs::create_directories(out, ec);
     const BuildPlan plan = planBuild(out, files, reset);
     for (const auto& [name, bytes] : files) {
@@ -108,21 +121,17 @@ int check(const std::string& dir) {
 }
 
 int exportData(const std::string& file, const std::string& dir) {
-    if (std::string why = inputProblem(file); !why.empty()) {
-        std::cerr << fill(tr("{1}: cannot be read: {2}"), {file, why}) << "\n";
+    std::string text, why;
+    if (const mq::FileStatus s = mq::readRegularFile(file, [&](std::string_view piece) { text.append(piece); }, why);
+        s != mq::FileStatus::Ok) {
+        std::cerr << fill(tr("{1}: cannot be read: {2}"), {file, s == mq::FileStatus::NotFound ? std::strerror(ENOENT) : why})
+                  << "\n";
         return 1;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << fill(tr("{1}: cannot be read"), {file}) << "\n";
-        return 1;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
     std::string name = fs::path(file).filename().string();
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::vector<Problem> problems;
-    const auto sources = exportFile(name, bytes.str(), problems);
+    const auto sources = exportFile(name, text, problems);
     if (!report(problems) || sources.empty()) return 1;
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -271,7 +280,18 @@ int main(int argc, char** argv) {
         if (cmd == "check" && argc == 3) return check(argv[2]);
         if (cmd == "export" && argc == 4) return exportData(argv[2], argv[3]);
         if (cmd == "import" && argc >= 4) return importPicture(argc, argv);
-        if (cmd == "convert" && argc >= 3) return convertEditorFiles({argv + 2, argv + argc});
+        if (cmd == "convert" && argc >= 3) {
+            std::vector<std::string> files(argv + 2, argv + argc);
+            bool fromWindows1252 = false;
+            if (files[0] == "--from" || files[0].starts_with("--from=")) {
+                const std::string from = files[0] == "--from" ? (files.size() > 1 ? files[1] : "") : files[0].substr(7);
+                if (from != "windows-1252") return badUsage(tr("convert --from takes windows-1252"));
+                files.erase(files.begin(), files.begin() + (files[0] == "--from" ? 2 : 1));
+                fromWindows1252 = true;
+            }
+            if (files.empty()) return usage();
+            return convertEditorFiles(files, fromWindows1252);
+        }
         if (cmd == "import-pairs" && (argc == 5 || argc == 6)) {
             const std::string option = argc == 6 ? argv[5] : "";
             if (!option.empty() && option != "--header" && option != "--no-header") return usage();
@@ -284,6 +304,9 @@ int main(int argc, char** argv) {
             if (!scale) return badUsage(tr("--scale takes a whole number from 1 to 8"));
             return render(argv[2], argv[3], *scale);
         }
+    } catch (const ReadFailure& e) {
+        std::cerr << "mazequiz-content: " << fill(tr("cannot read {1}; nothing changed"), {e.what()}) << "\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "mazequiz-content: " << e.what() << '\n';
         return 2;

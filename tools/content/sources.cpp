@@ -17,6 +17,7 @@
 #include "data/image.h"
 #include "devices/screen.h"
 #include "platform/host/directory.h"
+#include "platform/host/folder.h"
 
 namespace mq::content {
 
@@ -59,7 +60,7 @@ std::string describe(const Problem& p) {
     std::string s = p.file;
     if (!p.item.empty()) s += ": " + p.item;
     if (!p.place.empty()) s += ": " + p.place;
-    return s + ": " + (p.warning ? "warning: " : "") + p.message;
+    return s + (s.empty() ? "" : ": ") + (p.warning ? "warning: " : "") + p.message;
 }
 
 const std::vector<Entry>& bankEntries() {
@@ -87,19 +88,21 @@ const std::vector<Entry>& bankEntries() {
 // ----------------------------------------------------------------- files --
 
 std::optional<std::string> readFileNoCase(const std::string& dir, const std::string& name) {
-    std::error_code ec;
-    auto lower = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        if (!e.is_regular_file() || lower(e.path().filename().string()) != lower(name)) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
+    mq::GameDirectory folder(dir);
+    std::vector<std::uint8_t> bytes;
+    switch (folder.read(name, bytes)) {
+        case mq::FileStatus::Ok: return std::string(bytes.begin(), bytes.end());
+        case mq::FileStatus::NotFound: return std::nullopt;
+        default: throw ReadFailure((fs::path(dir) / folder.problem()).string());
     }
-    return std::nullopt;
+}
+
+std::vector<std::string> folderFiles(const std::string& dir) {
+    std::vector<std::string> names;
+    std::string why;
+    if (mq::listRegularFiles(dir, names, why) != mq::FileStatus::Ok)
+        throw ReadFailure(dir + ": " + (why.empty() ? std::strerror(ENOENT) : why));
+    return names;
 }
 
 bool writeFile(const std::string& path, const std::string& bytes, std::string* error) {
@@ -204,17 +207,15 @@ bool parseArt(const Block& b, int scale, Art& art, const std::string& file, std:
 }
 
 std::optional<std::string> readSource(const std::string& dir, const std::string& name) {
-    const fs::path path = fs::path(dir) / name;
-    std::error_code ec;
-    // A FIFO or device would block the build for ever.
-    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
-        throw std::runtime_error(path.string() + ": not a regular file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
+    const std::string path = (fs::path(dir) / name).string();
+    std::string text, why;
+    // A FIFO or device is refused: it would block the build for ever.
+    switch (mq::readRegularFile(path, [&](std::string_view piece) { text.append(piece); }, why)) {
+        case mq::FileStatus::Ok: break;
+        case mq::FileStatus::NotFound: return std::nullopt;
+        default: throw ReadFailure(path + ": " + why);
+    }
     // An editor's byte-order mark is no part of the text.
-    std::string text = s.str();
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     return text;
 }
@@ -328,12 +329,8 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
 
     // Pictures: every pictures*.txt, "picture N [scale S]" and character art.
     std::vector<std::string> pictureFiles;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        const std::string n = e.path().filename().string();
-        if (n.rfind("pictures", 0) == 0 && e.path().extension() == ".txt") pictureFiles.push_back(n);
-    }
-    std::sort(pictureFiles.begin(), pictureFiles.end());
+    for (const std::string& n : folderFiles(dir))
+        if (n.rfind("pictures", 0) == 0 && n.ends_with(".txt")) pictureFiles.push_back(n);
     for (const std::string& file : pictureFiles) {
         for (const Block& b : blocks(*readSource(dir, file), "picture")) {
             int n = -1, scale = 1;

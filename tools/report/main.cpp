@@ -1,23 +1,22 @@
 // mazequiz-report: the play logs of a class as a page to read and print
 // (report.html) and a table for a spreadsheet (report.csv).
-#include <algorithm>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/host/directory.h"
+#include "platform/host/folder.h"
 #include "platform/host/locale_environment.h"
 #include "report/playlog.h"
 #include "report/report_files.h"
 #include "report/results.h"
 #include "text/language.h"
 
-namespace fs = std::filesystem;
 using namespace mq::report;
 using mq::fill;
 using mq::N_;
@@ -34,82 +33,181 @@ const char* const Usage = N_(
     "  --html FILE    the page (default report.html)\n"
     "  --csv FILE     the table (default report.csv)\n"
     "  --date DATE    only the games of this date (YYYY-MM-DD)\n"
-    "  --help         show this text\n");
+    "  --help         show this text\n"
+    "Options with a value may also be written --html=FILE.\n");
 
-bool readInto(const fs::path& path, LogRead& read, ReportInfo& info) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "mazequiz-report: " << fill(tr("cannot read {1}"), {path.string()}) << "\n";
+struct Options {
+    std::string html = ReportHtmlFile, csv = ReportCsvFile, date;
+    std::vector<std::string> inputs;
+};
+
+// The options; nullopt (with the message shown) when they are wrong, or
+// after --help with `status` 0.
+std::optional<Options> parse(int argc, char** argv, int& status) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help") {
+            std::cout << tr(Usage);
+            status = 0;
+            return std::nullopt;
+        }
+        if (!arg.starts_with("--")) {
+            o.inputs.push_back(arg);
+            continue;
+        }
+        std::optional<std::string> value;
+        if (const auto eq = arg.find('='); eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        std::string* into = arg == "--html" ? &o.html : arg == "--csv" ? &o.csv : arg == "--date" ? &o.date : nullptr;
+        if (!into) {
+            std::cerr << "mazequiz-report: " << fill(tr("unknown option '{1}'"), {arg}) << "\n" << tr(Usage);
+            status = 2;
+            return std::nullopt;
+        }
+        if (!value && i + 1 < argc && !std::string(argv[i + 1]).starts_with("--")) value = argv[++i];
+        if (!value || value->empty()) {
+            std::cerr << "mazequiz-report: " << fill(tr("{1} needs a value"), {arg}) << "\n" << tr(Usage);
+            status = 2;
+            return std::nullopt;
+        }
+        *into = *value;
+    }
+    if (o.inputs.empty()) o.inputs.push_back("logs");
+    return o;
+}
+
+struct LogFile {
+    std::string path, name;  // the path to read, the name in the report's notes
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+bool cannotRead(const std::string& path, const std::string& why) {
+    std::cerr << "mazequiz-report: " << fill(tr("cannot read {1}: {2}"), {path, why}) << "\n";
+    return false;
+}
+
+// The log files the inputs name: a file as it is, a folder as its log files.
+bool collect(const std::vector<std::string>& inputs, std::vector<LogFile>& files) {
+    bool ok = true;
+    for (const std::string& input : inputs) {
+        struct stat st {};
+        if (::stat(input.c_str(), &st) != 0) {
+            ok = cannotRead(input, std::strerror(errno));
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            files.push_back({input, input.substr(input.rfind('/') + 1), st.st_dev, st.st_ino});
+            continue;
+        }
+        std::vector<std::string> names;
+        std::string why;
+        if (mq::listRegularFiles(input, names, why) != mq::FileStatus::Ok) {
+            ok = cannotRead(input, why);
+            continue;
+        }
+        for (const std::string& name : names) {
+            if (!isLogFileName(name)) continue;
+            const std::string path = input + "/" + name;
+            if (::stat(path.c_str(), &st) != 0) {
+                ok = cannotRead(path, std::strerror(errno));
+                continue;
+            }
+            files.push_back({path, name, st.st_dev, st.st_ino});
+        }
+    }
+    return ok;
+}
+
+// An output may replace an earlier report, never a log or a device.
+bool outputAllowed(const std::string& path, const std::vector<LogFile>& logs) {
+    if (isLogFileName(path.substr(path.rfind('/') + 1))) {
+        std::cerr << "mazequiz-report: " << fill(tr("{1} is named as a play log; the report is not written there"), {path})
+                  << "\n";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    readPlayLog(text.str(), path.filename().string(), read);
-    ++info.logs;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return true;
+    if (!S_ISREG(st.st_mode)) {
+        std::cerr << "mazequiz-report: " << fill(tr("cannot write {1}: {2}"), {path, tr("not a regular file")}) << "\n";
+        return false;
+    }
+    for (const LogFile& log : logs)
+        if (log.dev == st.st_dev && log.ino == st.st_ino) {
+            std::cerr << "mazequiz-report: "
+                      << fill(tr("{1} is one of the logs read ({2}); the report is not written over it"), {path, log.path})
+                      << "\n";
+            return false;
+        }
     return true;
 }
 
-bool write(const std::string& path, const std::string& text) {
-    if (mq::writeFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end()))) return true;
-    std::cerr << "mazequiz-report: " << fill(tr("cannot write {1}: {2}"), {path, std::strerror(errno)}) << "\n";
-    return false;
+bool readLog(const LogFile& log, LogTally& tally) {
+    PlayLogReader reader(log.name, tally);
+    std::string why;
+    const mq::FileStatus s = mq::readRegularFile(log.path, [&](std::string_view piece) { reader.feed(piece); }, why);
+    reader.finish();
+    if (s == mq::FileStatus::NotFound) return cannotRead(log.path, std::strerror(ENOENT));
+    if (s != mq::FileStatus::Ok) return cannotRead(log.path, why);
+    ++tally.logs;
+    return true;
+}
+
+// Both files or neither: each is written and synced beside its place
+// first, and only then are both renamed into place.
+bool writeBoth(const std::string& html, const std::string& htmlText, const std::string& csv,
+               const std::string& csvText) {
+    mq::AtomicWrite page, table;
+    auto failed = [](const std::string& path, const mq::AtomicWrite& w) {
+        std::cerr << "mazequiz-report: " << fill(tr("cannot write {1}: {2}"), {path, std::strerror(w.errorNumber())})
+                  << "\n";
+        return false;
+    };
+    if (page.begin(html) != mq::FileStatus::Ok) return failed(html, page);
+    if (table.begin(csv) != mq::FileStatus::Ok) return failed(csv, table);
+    if (page.stage(std::vector<std::uint8_t>(htmlText.begin(), htmlText.end())) != mq::FileStatus::Ok)
+        return failed(html, page);
+    if (table.stage(std::vector<std::uint8_t>(csvText.begin(), csvText.end())) != mq::FileStatus::Ok)
+        return failed(csv, table);
+    if (page.commit() != mq::FileStatus::Ok) return failed(html, page);
+    if (table.commit() != mq::FileStatus::Ok) return failed(csv, table);
+    return true;
+}
+
+std::string counted(std::int64_t n, const char* one, const char* many) {
+    return fill(tr(n == 1 ? one : many), {std::to_string(n)});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     useLanguage(pickLanguage(mq::environmentLanguages(), ""));
-    std::string html = ReportHtmlFile, csv = ReportCsvFile, date;
-    std::vector<std::string> inputs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help") {
-            std::cout << tr(Usage);
-            return 0;
-        }
-        if (arg == "--html" || arg == "--csv" || arg == "--date") {
-            if (i + 1 >= argc || std::string(argv[i + 1]).empty()) {
-                std::cerr << "mazequiz-report: " << fill(tr("{1} needs a value"), {arg}) << "\n" << tr(Usage);
-                return 2;
-            }
-            (arg == "--html" ? html : arg == "--csv" ? csv : date) = argv[++i];
-        } else if (arg.starts_with("--")) {
-            std::cerr << "mazequiz-report: " << fill(tr("unknown option '{1}'"), {arg}) << "\n" << tr(Usage);
-            return 2;
-        } else {
-            inputs.push_back(arg);
-        }
-    }
-    if (inputs.empty()) inputs.push_back("logs");
+    int status = 0;
+    const std::optional<Options> o = parse(argc, argv, status);
+    if (!o) return status;
 
-    LogRead read;
-    ReportInfo info;
-    info.date = date;
-    bool ok = true;
-    for (const std::string& input : inputs) {
-        std::error_code ec;
-        if (fs::is_directory(input, ec)) {
-            std::vector<fs::path> files;
-            for (const auto& e : fs::directory_iterator(input, ec))
-                if (e.is_regular_file(ec) && isLogFileName(e.path().filename().string())) files.push_back(e.path());
-            std::sort(files.begin(), files.end());
-            for (const fs::path& f : files) ok = readInto(f, read, info) && ok;
-        } else {
-            ok = readInto(input, read, info) && ok;
-        }
-    }
+    std::vector<LogFile> logs;
+    bool ok = collect(o->inputs, logs);
+    ok = outputAllowed(o->html, logs) && ok;
+    ok = outputAllowed(o->csv, logs) && ok;
     if (!ok) return 1;
-    for (const std::string& note : read.notes) std::cerr << "mazequiz-report: " << note << "\n";
-    info.notes = read.notes;
-    const Results results = summarize(read.games, date);
-    if (!write(html, reportHtml(results, info)) || !write(csv, reportCsv(results))) return 1;
-    auto counted = [](std::size_t n, const char* one, const char* many) {
-        return fill(tr(n == 1 ? one : many), {std::to_string(n)});
-    };
+    LogTally tally;
+    for (const LogFile& log : logs) ok = readLog(log, tally) && ok;
+    if (!ok) return 1;
+
+    for (const std::string& note : tally.notes) std::cerr << "mazequiz-report: " << note << "\n";
+    const std::string more = moreNotesText(tally.notes.size(), tally.notesTotal);
+    if (!more.empty()) std::cerr << "mazequiz-report: " << more << "\n";
+    const Results results = summarize(tally, o->date);
+    const ReportInfo info{tally.logs, o->date, tally.notes, tally.notesTotal};
+    if (!writeBoth(o->html, reportHtml(results, info), o->csv, reportCsv(results))) return 1;
     std::cout << fill(tr("wrote {1} and {2}: {3} of {4} from {5}"),
-                      {html, csv, counted(results.games, N_("{1} game"), N_("{1} games")),
-                       counted(results.players.size(), N_("{1} player"), N_("{1} players")),
-                       counted(info.logs, N_("{1} log"), N_("{1} logs"))})
+                      {o->html, o->csv, counted(results.games, N_("{1} game"), N_("{1} games")),
+                       counted(static_cast<std::int64_t>(results.players.size()), N_("{1} player"), N_("{1} players")),
+                       counted(tally.logs, N_("{1} log"), N_("{1} logs"))})
               << "\n";
     return 0;
 }

@@ -15,7 +15,7 @@ namespace mq {
 
 namespace {
 constexpr int BufferFrames = 512;
-constexpr std::int64_t MaxPumpNanos = 2'000'000;  // wait in short slices so window events keep flowing
+constexpr std::int64_t MaxPumpNanos = 2'000'000;  // how often a running device's clock is looked at
 }  // namespace
 
 struct SdlSpeaker::State {
@@ -112,7 +112,10 @@ void SdlSpeaker::step(int frequency, int units, bool background) {
             return;
         }
         s.unlock();
-        pump_(std::min<std::int64_t>(MaxPumpNanos, (target - ahead) * 1'000'000'000LL / SpeakerSampleRate + 1));
+        // The wall clock is waited out in one piece; a device's clock moves a
+        // buffer at a time, so it is looked at again every few milliseconds.
+        const std::int64_t left = (target - ahead) * 1'000'000'000LL / SpeakerSampleRate + 1;
+        pump_(s.device ? std::min(MaxPumpNanos, left) : left);
     }
 }
 

@@ -33,10 +33,18 @@ std::int64_t monotonicNanos() {
 }
 
 constexpr std::int64_t PumpInterval = 250'000;       // events are looked for at most this often outside waits
-constexpr std::int64_t FullPumpInterval = 50'000'000;  // and fetched from SDL at least this often
+// Events are fetched from SDL when the connection has some, and at least this
+// often: SDL turns a signal that ends the program into an event only then (a
+// signal during a sleep ends the sleep and is fetched at once).
+constexpr std::int64_t FullPumpInterval = 250'000'000;
 constexpr std::int64_t JoystickInterval = 250'000'000;  // joysticks plugged in or out are found this often
 constexpr std::int64_t PresentAllowance = 600'000;  // a redraw may take this long
-constexpr std::int64_t IdleRest = 10'000'000;  // the longest rest of a loop that only waits for input
+constexpr std::int64_t WaitStartGap = 4'000'000;    // at a wait's start a redraw may follow the last one this soon
+constexpr std::int64_t IdleRest = 10'000'000;  // the longest rest of a loop that only polls for input
+constexpr std::int64_t StickLook = 50'000'000;  // a loop waiting for the stick reads it this often
+// A loop waiting for a key still looks round this often: a signal that ends the
+// program may have gone to another thread (the sound system's) and not woken this one.
+constexpr std::int64_t KeyWaitLimit = 500'000'000;
 constexpr int FallbackRefreshHz = 60;  // when the display does not tell its rate
 constexpr std::int64_t SpinMargin = 20'000;     // less than this before a deadline is yielded away, not slept
 constexpr std::int64_t MaxWakeLate = 1'000'000;  // the most a sleep is ended early to make up for slow waking
@@ -156,11 +164,12 @@ bool SdlPlatform::start(std::ostream& err) {
     }
     readRefreshRate();
     events_.attach(window_);
+    upload_.attach(window_);
     SDL_StartTextInput();
     openJoystick();
     speaker_ = std::make_unique<SdlSpeaker>([this](std::int64_t ns) { waitUntil(nowNanos() + ns); });
     speaker_->open(name.c_str());
-    present(true);
+    present(true, 0);
     return true;
 }
 
@@ -173,6 +182,7 @@ void SdlPlatform::close() {
     }
     if (joystick_) SDL_JoystickClose(joystick_);
     joystick_ = nullptr;
+    upload_.detach();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();
@@ -289,12 +299,12 @@ void SdlPlatform::saveScreenshot() {
     std::cerr << settings_.programName << ": no free screenshot name (mazequiz-000.png to -999.png)\n";
 }
 
-void SdlPlatform::present(bool force) {
+void SdlPlatform::present(bool force, std::int64_t gap) {
     if (!window_) return;
     std::int64_t now = nowNanos();
     bool changed = screen_ && (!shownAny_ || screen_->generation != shownGeneration_);
     if (!force && !windowDirty_ && !changed) return;
-    if (!force && now - lastPresent_ < refreshNanos_) return;
+    if (!force && now - lastPresent_ < gap) return;
     lastPresent_ = now;  // also when there is no surface to draw in: tried again a refresh later
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (!surface) return;
@@ -305,7 +315,7 @@ void SdlPlatform::present(bool force) {
         std::vector<SDL_Rect> upload;
         upload.reserve(rects.size());
         for (const auto& r : rects) upload.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
-        SDL_UpdateWindowSurfaceRects(window_, upload.data(), static_cast<int>(upload.size()));
+        upload_.send(surface, upload);
     }
     shownGeneration_ = s.generation;
     shownAny_ = screen_ != nullptr;
@@ -328,13 +338,16 @@ void SdlPlatform::pumpEvents(bool force) {
     while (SDL_PollEvent(&e)) handle(e);
 }
 
-void SdlPlatform::service(std::int64_t waitEnd) {
+void SdlPlatform::service(std::int64_t waitEnd, bool waitStart) {
     if (closed_) throw ProgramExit{0};
     pumpEvents(false);
     if (quit_) throw ProgramExit{0};
     // A redraw takes a few tenths of a millisecond: none that would make a wait
-    // late, it comes right after.
-    if (waitEnd == NoWait || nowNanos() + PresentAllowance < waitEnd) present(false);
+    // late, it comes right after. The start of a wait is the time for one: the
+    // game has drawn its step, and the sleep that follows need not be cut short
+    // for it. Elsewhere redraws keep to one a display refresh.
+    if (waitEnd == NoWait || nowNanos() + PresentAllowance < waitEnd)
+        present(false, waitStart ? WaitStartGap : refreshNanos_);
 }
 
 bool SdlPlatform::redrawPending() const {
@@ -354,7 +367,7 @@ bool SdlPlatform::restUntil(std::int64_t deadline, std::int64_t waitEnd) {
 }
 
 void SdlPlatform::waitUntil(std::int64_t deadline) {
-    service(deadline);
+    service(deadline, true);
     for (;;) {
         std::int64_t now = nowNanos();
         std::int64_t left = deadline - now;
@@ -378,6 +391,15 @@ void SdlPlatform::idlePoll() {
     if (!polls_.poll()) return;
     // Any event ends the rest at once, so a longer rest costs a waiting key nothing.
     restUntil(nowNanos() + IdleRest, NoWait);
+}
+
+void SdlPlatform::waitForInput(std::int64_t, bool stick) {
+    // Asleep on the window system's connection: a key wakes it at once, and
+    // nothing else needs doing until then (a redraw, if the screen changed).
+    polls_.reset();
+    service();
+    const std::int64_t end = nowNanos() + (stick ? StickLook : KeyWaitLimit);
+    while (keys_.empty() && nowNanos() < end) restUntil(end, NoWait);
 }
 
 void SdlPlatform::wait(std::int64_t nanoseconds) {
@@ -496,11 +518,11 @@ void SdlPlatform::fatalShown() {
     if (speaker_) speaker_->stop();
     std::uint64_t seen = keyPresses_;
     try {
-        present(true);
+        present(true, 0);
         while (!quit_ && keyPresses_ == seen) {
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, 50)) handle(e);
-            present(false);
+            present(false, refreshNanos_);
         }
     } catch (const ProgramExit&) {
     }

@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/desktop/sdl_events.h"
 #include "platform/desktop/sdl_present.h"
+#include "platform/desktop/sdl_upload.h"
 
 struct SDL_Window;
 struct _SDL_Joystick;
@@ -61,6 +62,7 @@ public:
     bool buttonDown(int button) override;
     ClockReading timeOfDay() override;
     void wait(std::int64_t nanoseconds) override;
+    void waitForInput(std::int64_t nanoseconds, bool stick) override;
     std::int64_t paceNanos() const override { return settings_.paceNanos; }
     double elapsedSeconds() override;
     void soundStep(int frequency, int units, bool background) override;
@@ -77,12 +79,15 @@ private:
     bool start(std::ostream& err);
     std::int64_t nowNanos() const;
     // Handles all waiting events and redraws the window when due (unless the
-    // redraw could delay the end of a wait at `waitEnd`); throws ProgramExit{0}
-    // once the window was closed or the program was told to end.
+    // redraw could delay the end of a wait at `waitEnd`; `waitStart`: at the
+    // start of that wait); throws ProgramExit{0} once the window was closed or
+    // the program was told to end.
     static constexpr std::int64_t NoWait = INT64_MAX;
-    void service(std::int64_t waitEnd = NoWait);
+    void service(std::int64_t waitEnd = NoWait, bool waitStart = false);
     void handle(const SDL_Event& e);
-    void present(bool force);
+    // Redraws when the screen changed and `gap` has passed since the last redraw
+    // (at once when `force`).
+    void present(bool force, std::int64_t gap);
     void waitUntil(std::int64_t deadline);
     // Fetches the waiting events (throttled unless `force`).
     void pumpEvents(bool force);
@@ -114,6 +119,7 @@ private:
     std::int64_t lastJoystickUpdate_ = 0;
     std::int64_t lastFullPump_ = -1'000'000'000;
     EventWaiter events_;
+    WindowUpload upload_;
     std::int64_t wakeLate_ = 60'000;  // how late a sleep usually wakes (learnt)
     std::uint64_t counterStart_ = 0;
     double counterPerNano_ = 0;

@@ -17,6 +17,8 @@
 #include <random>
 #include <string_view>
 
+#include "platform/host/folder.h"
+
 namespace mq {
 
 namespace {
@@ -138,6 +140,7 @@ FileStatus AtomicWrite::failed(int error) {
 void AtomicWrite::abandon() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    staged_ = false;
     if (temp_.empty()) return;
     // Only the file this write created: a file put in its place meanwhile stays.
     struct stat st {};
@@ -190,6 +193,11 @@ FileStatus AtomicWrite::begin(const std::string& path) {
 }
 
 FileStatus AtomicWrite::commit(const std::vector<std::uint8_t>& data) {
+    const FileStatus s = stage(data);
+    return s == FileStatus::Ok ? commit() : s;
+}
+
+FileStatus AtomicWrite::stage(const std::vector<std::uint8_t>& data) {
     if (fd_ < 0) return failed(error_ ? error_ : EBADF);
     std::size_t done = 0;
     while (done < data.size()) {
@@ -204,6 +212,13 @@ FileStatus AtomicWrite::commit(const std::vector<std::uint8_t>& data) {
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return failed(errno);
+    staged_ = true;
+    return FileStatus::Ok;
+}
+
+FileStatus AtomicWrite::commit() {
+    if (!staged_) return failed(error_ ? error_ : EBADF);
+    staged_ = false;
     if (::rename(temp_.c_str(), path_.c_str()) != 0) return failed(errno);
     temp_.clear();
     int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -219,6 +234,38 @@ bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t
     bool ok = w.begin(path) == FileStatus::Ok && w.commit(data) == FileStatus::Ok;
     if (!ok) errno = w.errorNumber();
     return ok;
+}
+
+FileStatus readRegularFile(const std::string& path, const std::function<void(std::string_view)>& piece,
+                           std::string& why) {
+    auto unreadable = [&](std::string text) {
+        why = std::move(text);
+        return FileStatus::Unreadable;
+    };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
+    // O_NONBLOCK: should a FIFO take the file's place meanwhile, the open does not hang.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return unreadable("not a regular file");
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            return unreadable(std::strerror(error));
+        }
+        if (n == 0) break;
+        piece(std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+    ::close(fd);
+    return FileStatus::Ok;
 }
 
 // ---------------------------------------------------------- GameDirectory --
@@ -256,29 +303,30 @@ FileStatus GameDirectory::read(const std::string& name, std::vector<std::uint8_t
         path = *found;
         if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
     }
-    if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
-    // O_NONBLOCK: should a FIFO take the file's place meanwhile, the open does not hang.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return unreadable("not a regular file");
-    }
     out.clear();
-    std::uint8_t buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int error = errno;
-            ::close(fd);
-            return unreadable(std::strerror(error));
-        }
-        if (n == 0) break;
-        out.insert(out.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return FileStatus::Ok;
+    std::string why;
+    const FileStatus s = readRegularFile(
+        path, [&](std::string_view piece) { out.insert(out.end(), piece.begin(), piece.end()); }, why);
+    if (s == FileStatus::Unreadable) problem_ = name + ": " + why;
+    return s;
+}
+
+FileStatus GameDirectory::listFolder(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    if (!isFolderName(folder)) return FileStatus::NotFound;
+    std::string why;
+    const FileStatus s = listRegularFiles(path_ + "/" + folder, names, why);
+    if (s == FileStatus::Unreadable) problem_ = folder + ": " + why;
+    return s;
+}
+
+FileStatus GameDirectory::readFolderFile(const std::string& folder, const std::string& name,
+                                         const std::function<void(std::string_view)>& piece) {
+    if (!isFolderName(folder) || !validName(name)) return FileStatus::NotFound;
+    std::string why;
+    const FileStatus s = readRegularFile(path_ + "/" + folder + "/" + name, piece, why);
+    if (s == FileStatus::Unreadable) problem_ = folder + "/" + name + ": " + why;
+    return s;
 }
 
 FileStatus GameDirectory::noteFailure(const std::string& name, const AtomicWrite& w, FileStatus status) {

@@ -7,9 +7,11 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -31,6 +33,10 @@ public:
 
     FileStatus begin(const std::string& path);
     FileStatus commit(const std::vector<std::uint8_t>& data);
+    // commit() in two steps: the data written and synced in the temporary
+    // file, then the rename, so something else can be done in between.
+    FileStatus stage(const std::vector<std::uint8_t>& data);
+    FileStatus commit();
     void abandon();  // removes the temporary file of a begun write
     int errorNumber() const { return error_; }
 
@@ -39,6 +45,7 @@ private:
 
     std::string path_, temp_, dir_;
     int fd_ = -1;
+    bool staged_ = false;
     int error_ = 0;
     dev_t dev_ = 0;
     ino_t ino_ = 0;
@@ -46,6 +53,12 @@ private:
 
 // Writes `data` to `path` atomically; false with errno set on failure.
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data);
+
+// Reads the regular file at `path` piece by piece, so a file of any size
+// takes little memory. A folder, a FIFO or a device is refused without
+// waiting on it. Unreadable comes with the system's reason in `why`.
+FileStatus readRegularFile(const std::string& path, const std::function<void(std::string_view)>& piece,
+                           std::string& why);
 
 class GameDirectory;
 
@@ -66,6 +79,11 @@ public:
     // cannot be read (no permission, not a regular file, an I/O error) is
     // Unreadable, with the reason in problem().
     FileStatus read(const std::string& name, std::vector<std::uint8_t>& out);
+    // A folder of the game directory: the names of its regular files, and
+    // one of them read piece by piece (Unreadable with the reason in problem()).
+    FileStatus listFolder(const std::string& folder, std::vector<std::string>& names);
+    FileStatus readFolderFile(const std::string& folder, const std::string& name,
+                              const std::function<void(std::string_view)>& piece);
     // Creates the temporary file of a write of `name` now, so that a file
     // that cannot be created is known before its data is ready.
     FileStatus prepare(const std::string& name);

@@ -28,8 +28,12 @@ public:
     std::string fileProblem() override { return dir_.problem(); }
     void lockScores() override { dir_.lockScores(); }
     void unlockScores() override { dir_.unlockScores(); }
-    std::vector<FolderFile> readFolder(const std::string& folder) override {
-        return readFolderFiles(dir_.path(), folder);
+    FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) override {
+        return dir_.listFolder(folder, names);
+    }
+    FileStatus readFolderFile(const std::string& folder, const std::string& name,
+                              const std::function<void(std::string_view)>& piece) override {
+        return dir_.readFolderFile(folder, name, piece);
     }
     bool makeFolder(const std::string& folder) override { return makeFolderIn(dir_.path(), folder); }
     bool programExists(const std::string& name) override { return findProgram(dir_, name).has_value(); }

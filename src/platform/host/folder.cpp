@@ -5,8 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
-
-#include "platform/host/directory.h"
+#include <cstring>
 
 namespace mq {
 
@@ -14,28 +13,41 @@ bool isFolderName(const std::string& folder) {
     return !folder.empty() && folder[0] != '.' && folder.find('/') == std::string::npos;
 }
 
-std::vector<FolderFile> readFolderFiles(const std::string& dir, const std::string& folder) {
-    std::vector<FolderFile> files;
-    if (!isFolderName(folder)) return files;
-    const std::string path = dir + "/" + folder;
+FileStatus listRegularFiles(const std::string& path, std::vector<std::string>& names, std::string& why) {
+    names.clear();
     DIR* d = ::opendir(path.c_str());
-    if (!d) return files;
-    std::vector<std::string> names;
-    while (dirent* e = ::readdir(d)) {
+    if (!d) {
+        if (errno == ENOENT) return FileStatus::NotFound;
+        why = std::strerror(errno);
+        return FileStatus::Unreadable;
+    }
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        dirent* e = ::readdir(d);
+        if (!e) {
+            error = errno;
+            break;
+        }
         std::string name = e->d_name;
         if (name.empty() || name[0] == '.') continue;
         struct stat st {};
-        if (::stat((path + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+        if (::stat((path + "/" + name).c_str(), &st) == 0) {
+            if (S_ISREG(st.st_mode)) names.push_back(std::move(name));
+        } else if (errno != ENOENT) {
+            // A folder that may be listed but not entered: its files cannot be read.
+            error = errno;
+            break;
+        }
     }
     ::closedir(d);
-    std::sort(names.begin(), names.end());
-    // Read as the game folder's own files are (a file that cannot be read is left out).
-    GameDirectory folderFiles(path);
-    for (const std::string& name : names) {
-        FolderFile file{name, {}};
-        if (folderFiles.read(name, file.data) == FileStatus::Ok) files.push_back(std::move(file));
+    if (error != 0) {
+        why = std::strerror(error);
+        names.clear();
+        return FileStatus::Unreadable;
     }
-    return files;
+    std::sort(names.begin(), names.end());
+    return FileStatus::Ok;
 }
 
 bool makeFolderIn(const std::string& dir, const std::string& folder) {

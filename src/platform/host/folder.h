@@ -1,5 +1,5 @@
 // Folders inside the game directory (the play logs in "logs"), shared by the
-// desktop and headless back ends.
+// desktop, headless and browser back ends.
 #pragma once
 
 #include <string>
@@ -13,9 +13,10 @@ namespace mq {
 // no leading dot (so never "." or "..").
 bool isFolderName(const std::string& folder);
 
-// Every regular file of DIR/FOLDER, sorted by name; empty when the folder is
-// missing, unreadable or its name is not a folder name.
-std::vector<FolderFile> readFolderFiles(const std::string& dir, const std::string& folder);
+// The names of the regular files of the folder at `path` (no hidden ones),
+// sorted; their contents are not read. NotFound when there is no folder;
+// Unreadable, with the system's reason in `why`, when it cannot be listed.
+FileStatus listRegularFiles(const std::string& path, std::vector<std::string>& names, std::string& why);
 
 // Makes DIR/FOLDER unless it exists; false when it cannot be made.
 bool makeFolderIn(const std::string& dir, const std::string& folder);

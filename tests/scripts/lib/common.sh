@@ -21,6 +21,25 @@ make_work_dir() {
     trap 'rm -rf "$WORK"' EXIT
 }
 
+# A pupil's account for permission checks (root passes every one of them):
+# made now as mqNAME<pid> and removed when the script ends (after
+# make_work_dir, whose folder it opens to the account). as_pupil CMD... runs
+# CMD as that account, give_to_pupil PATH... makes the paths its own. Not
+# run as root, both use the user running the script.
+pupil_account() {
+    PUPIL=mq$1$$
+    chmod 755 "$WORK"
+    if [ "$(id -u)" -eq 0 ]; then
+        useradd --no-create-home --shell /bin/false "$PUPIL" || { echo "FAIL: useradd $PUPIL"; exit 1; }
+        trap 'userdel "$PUPIL" 2>/dev/null; rm -rf "$WORK"' EXIT
+        as_pupil() { runuser -u "$PUPIL" -- "$@"; }
+        give_to_pupil() { chown -R "$PUPIL" "$@"; }
+    else
+        as_pupil() { "$@"; }
+        give_to_pupil() { :; }
+    fi
+}
+
 # Exit 1 after the count of failures, or print SUMMARY.
 finish() {
     if [ $fails -ne 0 ]; then echo "$fails failure(s)"; exit 1; fi
