@@ -4,6 +4,7 @@
 #include "data/pairs_import.h"
 #include "menu/convert_screen.h"
 #include "menu/menu_model.h"
+#include "menu/menu_text.h"
 
 namespace mq::menu {
 
@@ -18,13 +19,14 @@ constexpr const char* OfferedFile = "words.csv";
 std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pairs) {
     std::vector<std::string> lines;
     if (!pairs.problems.empty()) {
-        lines.push_back("Nothing imported; fix these in " + file + ":");
+        lines.push_back(mtFill("Nothing imported; fix these in {1}:", {file}));
         for (const TextProblem& t : pairs.problems)
             for (const std::string& row : wrap(screenText(describe(t)), LastColumn - 2, 3)) lines.push_back(row);
         return lines;
     }
-    lines.push_back(std::to_string(pairs.entries.size()) + " pairs" +
-                    (pairs.headerSkipped ? ", first line skipped as a header" : ", first line is a pair"));
+    lines.push_back(mtFill(pairs.headerSkipped ? N_("{1} pairs, first line skipped as a header")
+                                               : N_("{1} pairs, first line is a pair"),
+                           {std::to_string(pairs.entries.size())}));
     for (std::size_t i = 0; i < pairs.entries.size(); ++i)
         lines.push_back(entryLine(pairs.entries[i], static_cast<int>(i + 1)));
     return lines;
@@ -34,14 +36,14 @@ std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pa
 
 bool importPairs(MenuKit& ui, WordListData& list) {
     std::string file = OfferedFile;
-    if (!ui.editText("Pairs file in the game folder:", file, MaxFileName, FileNameCharacters) || file.empty())
+    if (!ui.editText(mt("Pairs file in the game folder:"), file, MaxFileName, FileNameCharacters) || file.empty())
         return false;
     Bytes bytes;
     Platform& p = *ui.game().platform;
     if (const FileStatus s = p.readFile(file, bytes); s != FileStatus::Ok) {
         const std::string why = p.fileProblem();
-        ui.setStatus(s == FileStatus::NotFound ? file + " is not in the game folder"
-                                               : "Cannot read " + (why.empty() ? file : why));
+        ui.setStatus(s == FileStatus::NotFound ? mtFill("{1} is not in the game folder", {file})
+                                               : mtFill("Cannot read {1}", {why.empty() ? file : why}));
         return false;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -50,7 +52,7 @@ bool importPairs(MenuKit& ui, WordListData& list) {
     for (;;) {
         const bool usable = pairs.problems.empty();
         const std::vector<std::string> lines = shownPairs(file, pairs);
-        ui.frame("IMPORT " + file, usable ? "Enter: take  H: first line  Esc: back" : "H: first line  Esc: back");
+        ui.frame(mtFill("IMPORT {1}", {file}), usable ? mt("Enter: take  H: first line  Esc: back") : mt("H: first line  Esc: back"));
         ui.drawList(lines, view);
         const std::string k = ui.key();
         if (ui.move(view, k, static_cast<int>(lines.size()))) continue;
@@ -61,11 +63,11 @@ bool importPairs(MenuKit& ui, WordListData& list) {
             continue;
         }
         if (!usable || k != KeyEnter) continue;
-        if (ui.askYesNo("Put these " + std::to_string(pairs.entries.size()) + " pairs in place of the " +
-                        std::to_string(list.entries.size()) + " entries? (Y/N)") != 1)
+        if (ui.askYesNo(mtFill("Put these {1} pairs in place of the {2} entries? (Y/N)",
+                               {std::to_string(pairs.entries.size()), std::to_string(list.entries.size())})) != 1)
             continue;
         list = withPairs(list, pairs);
-        ui.setStatus("Imported " + std::to_string(pairs.entries.size()) + " pairs from " + file + ": check, then save");
+        ui.setStatus(mtFill("Imported {1} pairs from {2}: check, then save", {std::to_string(pairs.entries.size()), file}));
         return true;
     }
 }
