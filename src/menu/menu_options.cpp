@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "menu/menu_text.h"
+
 namespace mq::menu {
 
 namespace {
@@ -36,8 +38,9 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
             continue;
         }
         if (eq == std::string::npos || (value != "on" && value != "off")) {
-            r.result = {ReadState::Unreadable, std::string(MenuOptionsFile) + " line " + std::to_string(number) +
-                                                   " is not \"name = on\" or \"name = off\"; it is left unchanged"};
+            r.result = {ReadState::Unreadable,
+                        mtFill("{1} line {2} is not \"name = on\" or \"name = off\"; it is left unchanged",
+                               {MenuOptionsFile, std::to_string(number)})};
             return r;
         }
         if (name == "play_log") r.options.playLog = value == "on";

@@ -4,8 +4,8 @@
 
 #include "data/content_files.h"
 #include "menu/menu_options.h"
-#include "text/utf8.h"
 #include "menu/menu_text.h"
+#include "text/utf8.h"
 
 namespace mq::menu {
 
@@ -28,7 +28,7 @@ LogFolderRead readLogFolder(Platform& p) {
     LogFolderRead r;
     std::vector<std::string> names;
     if (p.listFolder(LogFolder, names) == FileStatus::Unreadable) {
-        r.problem = "Cannot read the play logs: " + p.fileProblem();
+        r.problem = mtFill("Cannot read the play logs: {1}", {p.fileProblem()});
         return r;
     }
     for (const std::string& name : names) {
@@ -38,7 +38,7 @@ LogFolderRead readLogFolder(Platform& p) {
         reader.finish();
         if (s == FileStatus::Ok) ++r.read.logs;
         else if (s == FileStatus::Unreadable && r.problem.empty())
-            r.problem = "Cannot read a play log: " + p.fileProblem();
+            r.problem = mtFill("Cannot read a play log: {1}", {p.fileProblem()});
     }
     return r;
 }
@@ -84,7 +84,7 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
 
 std::string saveReport(Platform& p, const LogFolderRead& logs, const report::Results& results,
                        const std::string& date) {
-    if (!logs.problem.empty()) return "Not saved. " + logs.problem;
+    if (!logs.problem.empty()) return mtFill("Not saved. {1}", {logs.problem});
     const report::ReportInfo info{logs.read.logs, date, logs.read.notes, logs.read.notesTotal};
     const std::string html = report::reportHtml(results, info);
     const std::string csv = report::reportCsv(results);

@@ -64,7 +64,7 @@ void play(MenuKit& ui, MenuState& files) {
         try {
             g.platform->chainWith(name, arguments);
         } catch (const UnstartableProgram& e) {
-            ui.setStatus("Cannot play: " + e.reason);
+            ui.setStatus(mtFill("Cannot play: {1}", {e.reason}));
             return;
         }
         throw ProgramExit{0};  // chain() never comes back normally
