@@ -879,6 +879,26 @@ TEST_F(Menu, LanguageSettingSwitchesTheMenuAtOnceAndIsKept) {
     EXPECT_EQ(p.fileText("menu.cfg").find("language"), std::string::npos) << p.fileText("menu.cfg");
 }
 
+// A German question says (J/N): J answers yes, and Y still does.
+TEST_F(Menu, GermanQuestionsTakeTheirOwnLetters) {
+    p.languageList = "de_DE.UTF-8";
+    for (const std::string yes : {"j", "Y"}) {
+        p.files["parms.dat"] = settingsBytes(settings());
+        Game game(p);
+        keys({KeyDown, Enter, KeyRight, Esc});
+        std::string shown = screenWhenKeysRunOut(game);
+        EXPECT_NE(shown.find(cp437FromUtf8("Änderungen speichern? (J/N)")), std::string::npos) << shown;
+        p.onPoll = nullptr;
+        Game again(p);
+        keys({KeyDown, Enter, KeyRight, Esc, yes});
+        screenWhenKeysRunOut(again);
+        p.onPoll = nullptr;
+        GameSettings saved = settings();
+        saved.topicNumber = 1;
+        EXPECT_EQ(p.files["parms.dat"], settingsBytes(saved)) << yes;
+    }
+}
+
 TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {
     // Log off: the game starts as before.
     keys({Enter});
