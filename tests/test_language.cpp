@@ -138,6 +138,7 @@ TEST(Catalogue, RefusesBrokenFilesWithTheLine) {
         {"msgstr \"b\"\n", "line 1: msgstr without its msgid"},
         {"msgid \"a\"\nmsgid \"b\"\nmsgstr \"\"\n", "line 2: msgid follows msgid"},
         {"msgid \"a\"\nmsgtext \"b\"\n", "line 2: an unknown keyword"},
+        {"msgctxt \"a\"\nmsgctxt \"b\"\nmsgid \"c\"\nmsgstr \"\"\n", "line 2: msgctxt follows an entry without msgstr"},
         {"msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"c\"\n", "line 4: a msgid without msgstr"},
     };
     for (const auto& [text, error] : cases) EXPECT_EQ(parsePo(text).error, error) << text;

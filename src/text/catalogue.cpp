@@ -72,7 +72,7 @@ PoFile parsePo(std::string_view text) {
         const std::size_t space = line.find_first_of(" \t");
         const std::string_view keyword = line.substr(0, space);
         if (keyword == "msgctxt") {
-            if (last == Last::Id || last == Last::Plural) return fail("msgctxt follows a msgid without msgstr");
+            if (last != Last::None && last != Last::Translation) return fail("msgctxt follows an entry without msgstr");
             begin(number);
             last = Last::Context;
             target = &entry.context;
