@@ -51,10 +51,12 @@ try {
   await cdp.send('Performance.enable');
   const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
 
-  // The bytes the plain server sends for the page (no compression).
-  const sent = await page.goto(url + 'index.html').then(async () => page.evaluate(() =>
-    performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))
-      .reduce((n, e) => n + (e.transferSize || 0), 0)));
+  // The bytes the plain server sends for the page's files (it does not compress).
+  let sent = 0;
+  for (const f of readdirSync(siteDir).filter(f => !f.endsWith('.gz'))) {
+    sent += (await (await fetch(url + f)).arrayBuffer()).byteLength;
+  }
+  await page.goto(url + 'index.html');
   await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 });
   // 18 lives, so that the run is play from start to end, not the game-over screen.
   await page.evaluate(() => {
@@ -89,7 +91,7 @@ try {
       await page.keyboard.up(key);
     }
   });
-  console.log(`browser: the page sends ${(sent / 1024).toFixed(0)} KB from the README's plain server`);
+  console.log(`browser: the plain server sends ${(sent / 1024).toFixed(0)} KB for the site's files`);
 } finally {
   await browser.close();
   server.kill();

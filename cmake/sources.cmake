@@ -35,7 +35,7 @@ set(MQ_CORE_SOURCES ${MQ_TEXT_SOURCES} ${MQ_GAME_SOURCES} ${MQ_DEVICES_SOURCES} 
 # ---- host services shared by the back ends ----
 # Every back end: the game directory, the clock, key names, speaker synthesis.
 mq_sources(MQ_HOST_SOURCES src/platform/host
-  clock_reading.cpp directory.cpp folder.cpp key_strings.cpp locale_environment.cpp speaker.cpp)
+  clock_reading.cpp directory.cpp folder.cpp key_strings.cpp locale_environment.cpp sharing.cpp speaker.cpp)
 # The native back ends only: key files, output files, PNG pictures (libpng).
 mq_sources(MQ_HOST_NATIVE_SOURCES src/platform/host keyfile.cpp output_file.cpp png_writer.cpp program_start.cpp)
 

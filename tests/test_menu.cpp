@@ -937,6 +937,65 @@ TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {
     EXPECT_EQ(p.chainArguments.back()[1].find('_', 17), std::string::npos) << p.chainArguments.back()[1];
 }
 
+TEST_F(Menu, PlayWithALogThatCannotBeWrittenSaysWhyAndOffersToPlayWithoutIt) {
+    p.setFile("menu.cfg", "play_log = on\nask_name = off\n");
+    struct Case {
+        FileStatus status;
+        std::string answer;  // to "Play without it (Y/N)?"
+        const char* rows[2];  // the status rows (22 and 23) with the question
+        bool plays;
+    } cases[] = {
+        {FileStatus::ReadOnly, "n", {" No play log: you may not write in the", " folder logs. Play without it (Y/N)?"}, false},
+        {FileStatus::DiskFull, "y", {" No play log: the disk is full. Play", " without it (Y/N)?"}, true},
+        {FileStatus::CannotCreate, Esc, {" No play log: the folder logs cannot be", " made. Play without it (Y/N)?"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        p.newFileStatus = c.status;
+        const std::size_t chains = p.chained.size();
+        Game game(p);
+        std::string rows[2];
+        p.onPoll = [&](test::TestPlatform& tp) {
+            if (!tp.keys.empty()) return;
+            if (rows[0].empty()) {
+                rows[0] = screenRow(game, 22);
+                rows[1] = screenRow(game, 23);
+                tp.keys.push_back(c.answer);
+                return;
+            }
+            throw ProgramExit{7};
+        };
+        keys({Enter});
+        run(game);
+        EXPECT_EQ(rows[0].substr(0, rows[0].find_last_not_of(' ') + 1), c.rows[0]);
+        EXPECT_EQ(rows[1].substr(0, rows[1].find_last_not_of(' ') + 1), c.rows[1]);
+        ASSERT_EQ(p.chained.size(), chains + (c.plays ? 1 : 0));
+        if (c.plays) {
+            EXPECT_EQ(p.chainArguments.back(), std::vector<std::string>{});  // no log, no player
+        } else {
+            EXPECT_NE(screenText(game).find("Not played: no play log"), std::string::npos) << screenText(game);
+        }
+    }
+
+    // A name in the way that the listing does not show (a dangling link): the next name.
+    p.newFileStatus = FileStatus::Ok;
+    p.onPoll = nullptr;
+    p.namesInTheWay = {"2000-01-01_12-00-00.jsonl"};
+    Game game(p);
+    keys({Enter});
+    EXPECT_FALSE(run(game));
+    ASSERT_EQ(p.chainArguments.back().size(), 2u);
+    EXPECT_EQ(p.chainArguments.back()[1], "logs/2000-01-01_12-00-00-2.jsonl");
+
+    // Back from a game whose log could not be written completely: the menu says so.
+    Game back(p);
+    back.logProblem = "No space left on device";
+    const std::string shown = screenWhenKeysRunOut(back);
+    EXPECT_NE(shown.find(" The last game's play log is            \n incomplete: No space left on device"),
+              std::string::npos)
+        << shown;
+}
+
 TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
     auto game = [](const std::string& player, const std::string& date, bool correct) {
         return "{\"t\":1,\"event\":\"game_start\",\"log_version\":2,\"player\":\"" + player + "\",\"date\":\"" + date +

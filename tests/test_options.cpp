@@ -43,8 +43,10 @@ TEST(Options, ReadmeTablesAreTheOptionTable) {
 TEST(Options, HelpListsEveryOptionAndVersionIsTheProjects) {
     const Parsed help = parse({"--help"}, "utility");
     EXPECT_EQ(help.options.exitStatus, 0);
-    for (const mq::OptionRow& row : mq::optionTable())
-        EXPECT_NE(help.out.find("  " + std::string(row.name)), std::string::npos) << row.name;
+    for (const mq::OptionRow& row : mq::optionTable()) {
+        const bool listed = help.out.find("  " + std::string(row.name)) != std::string::npos;
+        EXPECT_EQ(listed, !row.internal) << row.name;  // one program's note to the next is not listed
+    }
     EXPECT_NE(help.out.find("Enter opens or edits"), std::string::npos);
 
     std::smatch m;

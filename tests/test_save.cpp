@@ -23,19 +23,15 @@
 #include "platform/host/directory.h"
 #include "platform/headless/headless.h"
 #include "scores/highscores.h"
+#include "support/temp_dir.h"
 
 namespace mq {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char name[] = "/tmp/mq-save-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TempDir() { fs::remove_all(path); }
+struct TempDir : test::TempDir {
+    TempDir() : test::TempDir("mq-save") {}
 };
 
 std::string readAll(const std::string& path) {

@@ -77,6 +77,37 @@ TEST(HighScores, TableRowsShowOnlyPositiveScores) {
     EXPECT_FALSE(rowEmpty(21));  // "Play again (Y/N)?"
 }
 
+TEST(HighScores, WithoutTheTablesLockTheTableStaysAndTheScreenSaysSo) {
+    struct Locked : TestPlatform {
+        bool lockable = true;
+        int unlocks = 0;
+        bool lockScores() override { return lockable; }
+        void unlockScores() override { ++unlocks; }
+    } p;
+    auto g = makeLoadedGame(p);
+    auto rowLit = [&](int row) {
+        for (int y = 8 * (row - 1); y < 8 * row; ++y)
+            for (int x = 40; x < 280; ++x)
+                if (pointColor(*g, x, y) != 0) return true;
+        return false;
+    };
+    for (bool lockable : {true, false}) {
+        SCOPED_TRACE(lockable);
+        p.lockable = lockable;
+        p.unlocks = 0;
+        writeHighScores(p, {"AAA", "BBB", "CCC", "DDD", "EEE"}, {100, 80, 60, 40, 20});
+        g->score = 70;
+        type(p, {"X", "\r", "y"});
+        EXPECT_EQ(showHighScores(*g), AfterGameOver::NewGame);
+        const std::string saved = lockable ? highScoreText({"AAA", "BBB", "X", "CCC", "DDD"}, {100, 80, 70, 60, 40})
+                                           : highScoreText({"AAA", "BBB", "CCC", "DDD", "EEE"}, {100, 80, 60, 40, 20});
+        EXPECT_EQ(p.fileText("his.txt"), saved);
+        EXPECT_EQ(p.unlocks, lockable ? 1 : 0);  // only a lock that was had is given back
+        EXPECT_EQ(rowLit(19), !lockable);        // "Your score could not be saved"
+        EXPECT_EQ(p.logLines.back().find("\"place\":null") != std::string::npos, !lockable) << p.logLines.back();
+    }
+}
+
 TEST(HighScores, PlayAgainIgnoresEveryOtherKeyAndNChainsToUtility) {
     TestPlatform p;
     auto g = makeLoadedGame(p);

@@ -29,7 +29,7 @@ public:
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override {
         return dir_.write(name, data);
     }
-    void lockScores() override { dir_.lockScores(); }
+    bool lockScores() override { return dir_.lockScores(); }
     void unlockScores() override { dir_.unlockScores(); }
     std::string readKey() override {
         if (!released_) {

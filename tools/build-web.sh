@@ -23,5 +23,9 @@ emcmake cmake -S web -B "$OUT/wasm" -DCMAKE_BUILD_TYPE=Release \
     -DMQ_CONTENT_DIR="$(realpath "$OUT/content")" -DMQ_SITE_DIR="$(realpath -m "$OUT/site")" \
     -DMQ_ONE_FILE="$(realpath -m "$OUT/mazequiz.html")"
 cmake --build "$OUT/wasm" -j"$JOBS"
+# Pre-compressed copies beside the files, for servers that send them as they
+# are (nginx's gzip_static, Apache with a rewrite to the .gz file); a plain
+# server sends the files themselves.
+find "$OUT/site" -maxdepth 1 -type f ! -name '*.gz' -exec gzip -9 -k -f -n {} +
 echo "site: $OUT/site"
 echo "one file (opens from a folder): $OUT/mazequiz.html"

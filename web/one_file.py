@@ -2,6 +2,7 @@
 """The page in one HTML file: index.html with its style sheet and scripts put
 inside it, mazequiz.js being the build that carries its wasm inside.
 Usage: one_file.py INDEX_HTML MAZEQUIZ_JS OUT_HTML"""
+import base64
 import pathlib
 import re
 import sys
@@ -25,4 +26,8 @@ html = index.read_text(encoding="utf-8")
 css = (folder / "page.css").read_text(encoding="utf-8")
 html = html.replace('<link rel="stylesheet" href="page.css">', "<style>\n" + css + "</style>")
 html = re.sub(r'<script src="([^"]+)"></script>', inline, html)
+# No manifest from a folder (no site to install); the icon goes inside.
+html = html.replace('<link rel="manifest" href="manifest.webmanifest">\n', "")
+icon = (folder / "icon.svg").read_bytes()
+html = html.replace('href="icon.svg"', 'href="data:image/svg+xml;base64,' + base64.b64encode(icon).decode() + '"')
 out.write_text(html, encoding="utf-8")

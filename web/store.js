@@ -74,6 +74,8 @@ var mqStore = (function () {
         const order = keys.map((k, i) => i).sort((a, b) => (keys[a] < keys[b] ? -1 : 1));
         for (const i of order) if (String(keys[i]).startsWith(folder + '/')) place(keys[i], records[i]);
         db.onversionchange = () => db.close();
+        // Kept when the browser clears space for other sites, where it allows that.
+        if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
       } catch (e) {
         db = null;
         problem('The browser keeps no files for this page (' + describe(e) + '): high scores, settings, ' +

@@ -137,6 +137,7 @@ struct Game {
     WordList words;
     i16 loadedPictureSet = 0;
     std::string playerName;  // for the play log (UTF-8, as given), "" when not given
+    std::string logProblem;  // why the previous program's play log is incomplete, "" when it is not
 
     // Picture slots and work buffers.
     std::array<std::array<std::uint8_t, PicturePlaceSize>, 3> leftSlots{};

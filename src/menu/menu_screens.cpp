@@ -23,8 +23,45 @@ namespace mq::menu {
 
 namespace {
 
+// Why no play log can be written, in words for the teacher.
+std::string logProblemText(Platform& p, FileStatus s) {
+    switch (s) {
+        case FileStatus::ReadOnly: return mtFill("you may not write in the folder {1}", {LogFolder});
+        case FileStatus::DiskFull: return mt("the disk is full");
+        default: {
+            const std::string why = p.fileProblem();
+            return why.empty() ? mtFill("the folder {1} cannot be made", {LogFolder}) : why;
+        }
+    }
+}
+
+// A new log file in the log folder that the game can write: "" and `why`
+// set when there is none.
+std::string newLogFile(Platform& p, const std::string& name, std::string& why) {
+    // The names of the logs there are enough: none of them is read.
+    std::vector<std::string> taken;
+    p.listFolder(LogFolder, taken);
+    const std::string prefix = std::string(LogFolder) + "/";
+    // A name in the way that the listing does not show (a dangling link, or
+    // a log made meanwhile) passes on to the next one.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const std::string file = logFileName(p.dateTime(), name, taken);
+        bool inTheWay = false;
+        const FileStatus s = p.checkNewFile(LogFolder, file.substr(prefix.size()), inTheWay);
+        if (s == FileStatus::Ok) return file;
+        if (!inTheWay) {
+            why = logProblemText(p, s);
+            return "";
+        }
+        taken.push_back(file.substr(prefix.size()));
+    }
+    why = mtFill("the folder {1} has no free name", {LogFolder});
+    return "";
+}
+
 // With the play log on: the player's name (when asked; empty is allowed) and
-// a new log file in the log folder, as the game's options.
+// a new log file in the log folder, as the game's options. When no log can
+// be written the menu says why and offers to play without one.
 std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& cancelled) {
     Platform& p = *ui.game().platform;
     files.load(p);
@@ -34,15 +71,16 @@ std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& canc
         cancelled = true;
         return {};
     }
-    if (!p.makeFolder(LogFolder)) {
-        ui.setStatus(mt("Cannot play: the folder logs cannot be made for the play log"));
-        cancelled = true;
+    std::string why;
+    const std::string log = newLogFile(p, name, why);
+    if (log.empty()) {
+        if (ui.askYesNo(mtFill("No play log: {1}. Play without it (Y/N)?", {why})) != 1) {
+            ui.setStatus(mtFill("Not played: no play log, {1}", {why}));
+            cancelled = true;
+        }
         return {};
     }
-    // The names of the logs there are enough: none of them is read.
-    std::vector<std::string> taken;
-    p.listFolder(LogFolder, taken);
-    std::vector<std::string> arguments = {"--log", logFileName(p.dateTime(), name, taken)};
+    std::vector<std::string> arguments = {"--log", log};
     if (!name.empty()) arguments.insert(arguments.end(), {"--player", utf8FromCp437(name)});
     return arguments;
 }
@@ -85,7 +123,9 @@ void mainMenu(MenuKit& ui, MenuState& files) {
     setGraphicsMode(g);
     files.load(*g.platform);
     showColours(g, files.settings);
-    if (files.settingsRead.state == ReadState::Unreadable) ui.setStatus(files.settingsRead.message);
+    // The game that handed over could not write all of its play log.
+    if (!g.logProblem.empty()) ui.setStatus("The last game's play log is incomplete: " + g.logProblem);
+    else if (files.settingsRead.state == ReadState::Unreadable) ui.setStatus(files.settingsRead.message);
     else if (!files.titlesRead.ok()) ui.setStatus(files.titlesRead.message);
     else if (files.optionsRead.state == ReadState::Unreadable) ui.setStatus(files.optionsRead.message);
     ListView view;

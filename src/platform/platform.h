@@ -91,8 +91,10 @@ public:
     // ("his.txt: Permission denied"); "" when there is none to tell.
     virtual std::string fileProblem() { return ""; }
     // An advisory lock that keeps other games of the same folder out while
-    // the high-score table is read again, changed and saved.
-    virtual void lockScores() {}
+    // the high-score table is read again, changed and saved. false when it
+    // could not be had within a short wait (the reason in fileProblem()):
+    // the table is then left as it is.
+    virtual bool lockScores() { return true; }
     virtual void unlockScores() {}
 
     // Starting another program in the game's place: does the program file
@@ -126,6 +128,19 @@ public:
     virtual bool makeFolder(const std::string& folder) {
         (void)folder;
         return false;
+    }
+
+    // Before a program is started to write a new file of a folder (the menu's
+    // Play with the play log): makes the folder when it is missing, then the
+    // file `name` in it, writes a byte and removes the file again, so that
+    // the program can. Ok; ReadOnly when this account may not write there;
+    // DiskFull; CannotCreate otherwise. The reason is in fileProblem();
+    // `taken` tells that an entry of that name (a dangling link, too) is in
+    // the way and another name may do.
+    virtual FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) {
+        (void)name;
+        taken = false;
+        return makeFolder(folder) ? FileStatus::Ok : FileStatus::CannotCreate;
     }
 
     // The user's languages, most wanted first: locale names separated by ':'

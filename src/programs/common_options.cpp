@@ -20,6 +20,7 @@ int programMain(int argc, const char* const* argv, std::string_view programName,
     if (!platform) return failure;
     auto game = std::make_unique<Game>(*platform);
     game->playerName = options.playerName;
+    game->logProblem = options.logProblem;
     int status = finishPlatform(*platform, run(*game));
     game.reset();
     return status;

@@ -101,6 +101,7 @@ const OptionRow Options[] = {
      takeFile<&ProgramOptions::logFile>},
     {"--player", "NAME", "the player's name in the play log", "the player's name in the play log", false, "a name",
      true, takeFile<&ProgramOptions::playerName>},
+    {"--log-problem", "REASON", "", "", false, "a reason", false, takeFile<&ProgramOptions::logProblem>, true},
     {"--headless", "", "run without window or sound device on a virtual clock",
      "no window, no sound device, a virtual clock, as fast as the machine allows (see below)", false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream&) {
@@ -172,6 +173,7 @@ std::string usageText(std::string_view programName) {
       << "Started in a game directory without options, runs there in a window.\n\n";
     bool headlessPart = false;
     for (const OptionRow& row : Options) {
+        if (row.internal) continue;
         if (row.headlessOnly && !headlessPart) {
             s << "Headless options:\n";
             headlessPart = true;
@@ -201,7 +203,7 @@ std::string optionsMarkdown(bool headlessOnly) {
         names.clear();
     };
     for (const OptionRow& row : Options) {
-        if (row.headlessOnly != headlessOnly) continue;
+        if (row.headlessOnly != headlessOnly || row.internal) continue;
         if (!row.readme.empty()) {
             endRow();
             meaning = row.readme;

@@ -25,6 +25,9 @@ struct ProgramOptions {
     std::int64_t paceNanos = 5'000'000;  // one speedCount unit
     std::string logFile;
     std::string playerName;  // UTF-8
+    // Handed by a program to the one it starts next: its play log could not
+    // be written completely, for this reason (the menu tells the teacher).
+    std::string logProblem;
 
     // Desktop.
     bool fullscreen = false;
@@ -53,6 +56,8 @@ struct OptionRow {
     // Takes the value (empty for a switch) into the options: "" when it is
     // good, else the whole message. May write to `out` and set exitStatus.
     std::string (*take)(ProgramOptions& o, const std::string& value, std::ostream& out) = nullptr;
+    // Passed between the programs only: neither --help nor the README lists it.
+    bool internal = false;
 };
 
 // Every option, in the order --help and the README list them.

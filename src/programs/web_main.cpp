@@ -20,8 +20,8 @@
 #include "menu/menu_options.h"
 #include "platform/host/directory.h"
 #include "platform/host/folder.h"
-#include "platform/browser/web_platform.h"
 #include "platform/browser/web_keys.h"
+#include "platform/browser/web_platform.h"
 #include "programs/common_runs.h"
 
 // The page's settings: the program to start with (0 the menu, 1 the game) and

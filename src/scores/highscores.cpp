@@ -68,6 +68,10 @@ AfterGameOver showHighScores(Game& g) {
             printNumberField(g, g.table.highScore[i]);
         }
     }
+    if (place == ScoreNotSaved) {
+        locate(g, 19, 6);
+        printText(g, "Your score could not be saved", true);
+    }
     locate(g, 21, 12);
     printText(g, "Play again (Y/N)?", true);
     for (;;) {
@@ -94,11 +98,20 @@ int enterHighScore(Game& g, int p) {
     // Another game of the same folder may have saved its score while the
     // initials were typed: under the lock the table is read again and the
     // entry goes where it now belongs, so neither game's entry is lost.
+    // Without the lock the table is not written at all: an entry of another
+    // game saved meanwhile would be lost.
     struct Lock {
         Platform& p;
-        explicit Lock(Platform& platform) : p(platform) { p.lockScores(); }
-        ~Lock() { p.unlockScores(); }
+        bool held;
+        explicit Lock(Platform& platform) : p(platform), held(p.lockScores()) {}
+        ~Lock() {
+            if (held) p.unlockScores();
+        }
     } lock(*g.platform);
+    if (!lock.held) {
+        clearPlayfield(g);
+        return ScoreNotSaved;
+    }
     readHighScores(g);
     p = placeForScore(g);
     if (p >= 0) {

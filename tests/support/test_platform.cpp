@@ -160,6 +160,12 @@ bool TestPlatform::makeFolder(const std::string& folder) {
     return true;
 }
 
+FileStatus TestPlatform::checkNewFile(const std::string& folder, const std::string& name, bool& taken) {
+    taken = std::find(namesInTheWay.begin(), namesInTheWay.end(), name) != namesInTheWay.end();
+    if (!makeFolder(folder)) return FileStatus::CannotCreate;
+    return taken ? FileStatus::CannotCreate : newFileStatus;
+}
+
 std::string TestPlatform::fileText(const std::string& name) const {
     const auto* f = findFile(name);
     return f ? std::string(f->begin(), f->end()) : std::string();

@@ -57,6 +57,10 @@ public:
     std::string problem;                         // the reason of the last failed read
     std::vector<std::string> programs{"UTILITY.EXE"};
     std::string chainRefusal;  // not empty: chain() finds the program unstartable, for this reason
+    // checkNewFile: these names of a folder are in the way (as a dangling
+    // link would be); any other new file gives newFileStatus.
+    std::vector<std::string> namesInTheWay;
+    FileStatus newFileStatus = FileStatus::Ok;
     bool failWrites = false;   // writeFile reports DiskFull
     int fatalCount = 0;
     std::string languageList;  // what languages() reports: "" (none) unless a test sets it
@@ -85,6 +89,7 @@ public:
                               const std::function<void(std::string_view)>& piece) override;
     std::string fileProblem() override { return problem; }
     bool makeFolder(const std::string& folder) override;
+    FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }
     std::string languages() override { return languageList; }

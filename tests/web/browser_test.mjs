@@ -52,7 +52,8 @@ function goldenKeys(name) {
 }
 
 // ---- the page's weight: every file of the site, compressed ----
-const weight = readdirSync(siteDir).reduce((n, f) => n + gzipSync(readFileSync(join(siteDir, f)), { level: 9 }).length, 0);
+const weight = readdirSync(siteDir).filter(f => !f.endsWith('.gz'))
+  .reduce((n, f) => n + gzipSync(readFileSync(join(siteDir, f)), { level: 9 }).length, 0);
 check('the page weighs less than 1 MB compressed', weight < 1 << 20, `${(weight / 1024).toFixed(0)} KB with gzip`);
 
 // ---- the server and the browser ----

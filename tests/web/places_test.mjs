@@ -1,5 +1,5 @@
 // The browser tests of where the page runs: the page in one file opened from
-// a folder (file://), and a phone's touch screen.
+// a folder (file://), a phone's touch screen, and offline after a first visit.
 //
 //   node places_test.mjs SITE_DIR
 // SITE_DIR is the built site; the page in one file is beside it (SITE_DIR/../mazequiz.html).
@@ -90,6 +90,28 @@ try {
   const s3 = await screenDigest(phone);
   check('Enter on the touch controls opens the chosen screen', s3 !== s1 && s3 !== s0);
   await phone.close();
+
+  // ---- offline after the first visit: the service worker gives the site when the server is gone ----
+  const app = await browser.newPage();
+  app.on('pageerror', e => check('no script error in the page offline', false, e.message));
+  await app.goto(url + 'index.html');
+  await menuStarted(app);
+  await app.evaluate(() => navigator.serviceWorker.ready);
+  const manifest = await app.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    return link ? (await fetch(link.href)).json() : null;
+  });
+  await app.reload();  // now under the worker, which keeps every file as it comes
+  await menuStarted(app);
+  await sleep(1000);
+  server.kill();
+  await sleep(300);
+  await app.reload();
+  const offline = await menuStarted(app);
+  check('with the server gone the page reloads from the service worker and starts the menu', offline,
+    await app.evaluate(() => document.getElementById('status') && document.getElementById('status').textContent).catch(e => e.message));
+  check('the site has a web app manifest to be installed with', !!manifest && manifest.start_url === 'index.html' &&
+    manifest.icons.length > 0, JSON.stringify(manifest));
 } finally {
   await browser.close();
   server.kill();

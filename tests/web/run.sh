@@ -9,6 +9,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 site="$(realpath "${1:-build-web/site}")"
 game="$(realpath "${2:-build/game}")"
 command -v chromium >/dev/null || { echo "chromium is not installed (apt-get install chromium)" >&2; exit 1; }
+command -v lighttpd >/dev/null || [ -x /usr/sbin/lighttpd ] || { echo "lighttpd is not installed (apt-get install lighttpd lighttpd-mod-webdav)" >&2; exit 1; }
 if [ ! -d "$here/node_modules/puppeteer-core" ]; then
     (cd "$here" && npm ci --ignore-scripts --no-audit --no-fund)
 fi
@@ -16,5 +17,6 @@ status=0
 node "$here/browser_test.mjs" "$site" "$game" || status=1
 node "$here/files_test.mjs" "$site" || status=1
 node "$here/places_test.mjs" "$site" || status=1
+node "$here/upload_test.mjs" "$site" || status=1
 node "$here/language_test.mjs" "$site" || status=1
 exit $status

@@ -282,10 +282,11 @@ WebSettings WebPlatform::nextSettings() const {
     return s;
 }
 
-void WebPlatform::lockScores() {
-    if (scoresLocked_) return;
+bool WebPlatform::lockScores() {
+    if (scoresLocked_) return true;
     scoresLocked_ = true;
     mq_lock_scores();
+    return true;
 }
 
 void WebPlatform::unlockScores() {

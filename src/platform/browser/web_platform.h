@@ -65,7 +65,7 @@ public:
     void soundStop() override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
     // Other tabs of the site are the other games of the same folder.
-    void lockScores() override;
+    bool lockScores() override;
     void unlockScores() override;
     bool programExists(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;

@@ -484,6 +484,10 @@ void SdlPlatform::chainWith(const std::string& name, const std::vector<std::stri
         args.insert(args.end(), {"--pace", pace});
     }
     args.insert(args.end(), arguments.begin(), arguments.end());
+    // A play log that could not be written is reported here, as at the end
+    // of a run, and the next program (the menu) is told.
+    closeLog(std::cerr);
+    for (const std::string& a : logProblemArguments(log_)) args.push_back(a);
     close();
     std::fflush(nullptr);
     if (::chdir(dir_.path().c_str()) != 0) {

@@ -161,7 +161,9 @@ void HeadlessPlatform::chainWith(const std::string& name, const std::vector<std:
     if (auto path = findProgram(dir_, name))
         if (std::string why = programStartProblem(*path); !why.empty()) throw UnstartableProgram{why};
     chainOut_ << "chain: " << name;
-    for (const std::string& a : arguments) {
+    std::vector<std::string> all = arguments;
+    for (const std::string& a : logProblemArguments(log_)) all.push_back(a);
+    for (const std::string& a : all) {
         const bool plain = !a.empty() && a.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                                              "0123456789-_./=") == std::string::npos;
         if (plain) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +17,10 @@
 #include <functional>
 #include <random>
 #include <string_view>
+#include <thread>
+
+#include "platform/host/folder.h"
+#include "platform/host/sharing.h"
 
 #include "platform/host/folder.h"
 
@@ -187,6 +192,8 @@ FileStatus AtomicWrite::begin(const std::string& path) {
             }
         }
         if (::fchmod(fd, mode) != 0) return failed(errno);
+        // A new file of a class folder is the class's, as its folder is.
+        if (!exists) shareLikeFolder(fd, dir_);
         return FileStatus::Ok;
     }
     return failed(EEXIST);
@@ -360,14 +367,58 @@ FileStatus GameDirectory::write(const std::string& name, const std::vector<std::
     return s == FileStatus::Ok ? s : noteFailure(name, *w, s);
 }
 
-void GameDirectory::lockScores() {
-    if (lockFd_ >= 0) return;
-    // Without a lock file (a read-only folder) the game goes on unlocked: its
-    // save then fails with its own message.
-    lockFd_ = ::open((path_ + "/his.lck").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (lockFd_ < 0) return;
-    while (::flock(lockFd_, LOCK_EX) != 0 && errno == EINTR) {
+namespace {
+
+// One try at the lock file: opened (made with the folder's sharing when it
+// is missing) and locked without waiting. The descriptor, or -1 with `why`.
+int tryScoreLock(const std::string& folder, std::string& why) {
+    const std::string path = folder + "/his.lck";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        shareLikeFolder(fd, folder);
+    } else if (errno == EEXIST) {
+        fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        // A lock file of another account that this one may only read: flock
+        // needs no write permission, so it locks all the same.
+        if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     }
+    if (fd < 0) {
+        why = errno == ELOOP ? "a link, not a lock file" : std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
+        return -1;
+    }
+    int r;
+    while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (r == 0) return fd;
+    why = errno == EWOULDBLOCK ? "another game holds the lock"
+          : errno == ENOLCK    ? "this file system offers no locks (a network share needs NFSv4 or lockd)"
+                               : std::strerror(errno);
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+bool GameDirectory::lockScores() {
+    if (lockFd_ >= 0) return true;
+    // Another game holds the lock only while it saves; a lock that cannot be
+    // had within the wait is reported, never gone without.
+    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+    std::string why;
+    for (;;) {
+        lockFd_ = tryScoreLock(path_, why);
+        if (lockFd_ >= 0) return true;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    problem_ = "his.lck: " + why;
+    return false;
 }
 
 void GameDirectory::unlockScores() {
@@ -375,6 +426,54 @@ void GameDirectory::unlockScores() {
     ::flock(lockFd_, LOCK_UN);
     ::close(lockFd_);
     lockFd_ = -1;
+}
+
+FileStatus GameDirectory::checkNewFile(const std::string& folder, const std::string& name, bool& taken) {
+    taken = false;
+    auto failure = [&](int error, const std::string& what) {
+        switch (error) {
+            case EACCES:
+            case EPERM:
+            case EROFS:
+                problem_ = what + ": " + std::strerror(error);
+                return FileStatus::ReadOnly;
+            case ENOSPC:
+            case EDQUOT:
+            case EFBIG:
+                problem_ = what + ": " + std::strerror(error);
+                return FileStatus::DiskFull;
+            case ENOTDIR:
+                problem_ = folder + " is not a folder";
+                return FileStatus::CannotCreate;
+            default:
+                problem_ = what + ": " + std::strerror(error);
+                return FileStatus::CannotCreate;
+        }
+    };
+    if (!isFolderName(folder) || !validName(name) || name[0] == '.') return failure(EINVAL, folder + "/" + name);
+    if (!makeFolderIn(path_, folder)) return failure(errno, folder);
+    const std::string path = path_ + "/" + folder + "/" + name;
+    // Never through a link or over anything there, as the program's own open.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno != EEXIST) return failure(errno, folder);
+        taken = true;
+        problem_ = folder + "/" + name + ": " + std::strerror(EEXIST);
+        return FileStatus::CannotCreate;
+    }
+    struct stat st {};
+    ::fstat(fd, &st);
+    int error = 0;
+    while (::write(fd, "\n", 1) != 1) {
+        if (errno == EINTR) continue;
+        error = errno ? errno : EIO;
+        break;
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    // Only the file made here, if it is still the one there.
+    struct stat now {};
+    if (::lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) ::unlink(path.c_str());
+    return error == 0 ? FileStatus::Ok : failure(error, folder);
 }
 
 std::optional<std::string> findProgram(const GameDirectory& dir, const std::string& name) {

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,7 +92,13 @@ public:
     FileStatus write(const std::string& name, const std::vector<std::uint8_t>& data);
     // The advisory lock of the high-score table ("his.lck", flock): held
     // while a game reads the table again, inserts its entry and saves it.
-    void lockScores();
+    // Tried again for a short while (setLockWait, 5 s unless set); false,
+    // with the reason in problem(), when it cannot be opened or taken.
+    bool lockScores();
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+    // Platform::checkNewFile: makes `folder` when it is missing, then makes
+    // `name` there, writes a byte and removes it again.
+    FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken);
     void unlockScores();
     // The system's reason for the last failure, "his.txt: Permission denied".
     const std::string& problem() const { return problem_; }
@@ -105,6 +112,7 @@ private:
     std::unique_ptr<AtomicWrite> pending_;
     std::string pendingName_;
     int lockFd_ = -1;
+    std::chrono::milliseconds lockWait_{5000};
 };
 
 }  // namespace mq

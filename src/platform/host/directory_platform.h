@@ -3,6 +3,7 @@
 // call goes to one GameDirectory.
 #pragma once
 
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +27,11 @@ public:
     }
     FileStatus prepareWrite(const std::string& name) override { return dir_.prepare(name); }
     std::string fileProblem() override { return dir_.problem(); }
-    void lockScores() override { dir_.lockScores(); }
+    bool lockScores() override {
+        if (dir_.lockScores()) return true;
+        std::cerr << "mazequiz: the high-score table is not saved: " << dir_.problem() << "\n";
+        return false;
+    }
     void unlockScores() override { dir_.unlockScores(); }
     FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) override {
         return dir_.listFolder(folder, names);
@@ -36,6 +41,9 @@ public:
         return dir_.readFolderFile(folder, name, piece);
     }
     bool makeFolder(const std::string& folder) override { return makeFolderIn(dir_.path(), folder); }
+    FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) override {
+        return dir_.checkNewFile(folder, name, taken);
+    }
     bool programExists(const std::string& name) override { return findProgram(dir_, name).has_value(); }
     std::string languages() override { return environmentLanguages(); }
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/sharing.h"
+
 namespace mq {
 
 bool isFolderName(const std::string& folder) {
@@ -53,9 +55,12 @@ FileStatus listRegularFiles(const std::string& path, std::vector<std::string>& n
 bool makeFolderIn(const std::string& dir, const std::string& folder) {
     if (!isFolderName(folder)) return false;
     const std::string path = dir + "/" + folder;
-    if (::mkdir(path.c_str(), 0755) == 0) return true;
+    const int error = makeSharedFolder(path);
+    if (error == 0) return true;
     struct stat st {};
-    return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (error == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    errno = error == EEXIST ? ENOTDIR : error;
+    return false;
 }
 
 }  // namespace mq

@@ -18,7 +18,8 @@ bool isFolderName(const std::string& folder);
 // Unreadable, with the system's reason in `why`, when it cannot be listed.
 FileStatus listRegularFiles(const std::string& path, std::vector<std::string>& names, std::string& why);
 
-// Makes DIR/FOLDER unless it exists; false when it cannot be made.
+// Makes DIR/FOLDER unless it exists, with the game folder's sharing; false
+// with errno set when it cannot be made (ENOTDIR: something else has the name).
 bool makeFolderIn(const std::string& dir, const std::string& folder);
 
 }  // namespace mq

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/sharing.h"
+
 namespace mq {
 
 namespace {
@@ -43,6 +45,7 @@ bool OutputFile::open(const std::string& path, Mode mode) {
     mode_ = mode;
     error_ = 0;
     created_ = false;
+    stored_ = false;
     buffer_.clear();
     const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : 0);
     // Created anew (and then ours to remove on failure), or opened as it is:
@@ -51,6 +54,7 @@ bool OutputFile::open(const std::string& path, Mode mode) {
         fd_ = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
         if (fd_ >= 0) {
             created_ = true;
+            shareLikeFolder(fd_, parentFolder(path));
             break;
         }
         if (errno != EEXIST) break;
@@ -84,6 +88,7 @@ void OutputFile::write(std::string_view bytes) {
     if (bytes.size() >= BufferSize) {
         int e = 0;
         if (!writeAll(fd_, bytes.data(), bytes.size(), e)) note(e);
+        else stored_ = true;
         return;
     }
     buffer_.append(bytes);
@@ -99,6 +104,7 @@ bool OutputFile::flush() {
     if (fd_ < 0 || error_) return false;
     int e = 0;
     bool ok = writeAll(fd_, buffer_.data(), buffer_.size(), e);
+    if (ok && !buffer_.empty()) stored_ = true;
     buffer_.clear();
     if (!ok) note(e);
     return ok;
@@ -113,6 +119,7 @@ bool OutputFile::writeAt(off_t offset, const std::uint8_t* bytes, std::size_t n)
             note(done < 0 ? errno : EIO);
             return false;
         }
+        stored_ = true;
         bytes += done;
         offset += done;
         n -= static_cast<std::size_t>(done);
@@ -125,12 +132,20 @@ bool OutputFile::close() {
     flush();
     if (::close(fd_) != 0) note(errno);
     fd_ = -1;
-    if (error_ && created_ && mode_ == Mode::Replace) {
+    // A file this object created goes again when its output failed, and a
+    // log it created stays only when something reached it: no empty file is
+    // left of a log that failed or of a run that ended before its first line.
+    if (created_ && ((error_ && mode_ == Mode::Replace) || (mode_ == Mode::Append && !stored_))) {
         // Only the file this object created, if it is still the one there.
         struct stat st {};
         if (::lstat(path_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_) ::unlink(path_.c_str());
     }
     return error_ == 0;
+}
+
+std::vector<std::string> logProblemArguments(const OutputFile& log) {
+    if (!log.failed()) return {};
+    return {"--log-problem", log.error()};
 }
 
 bool writeOutputFile(const std::string& path, std::string_view bytes, std::string& error) {

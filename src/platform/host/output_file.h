@@ -38,7 +38,8 @@ public:
     bool seekable() const { return seekable_; }
     bool writeAt(off_t offset, const std::uint8_t* bytes, std::size_t n);
     // Flushes and closes. false when anything since the open failed; then a
-    // file this object created for Replace is removed again.
+    // file this object created for Replace is removed again. A file created
+    // for Append that nothing reached is removed too, failed or not.
     bool close();
     bool failed() const { return error_ != 0; }
     // "No space left on device", ... ("" while nothing failed).
@@ -52,12 +53,18 @@ private:
     int fd_ = -1;
     int error_ = 0;
     bool created_ = false;
+    bool stored_ = false;  // some bytes reached the file
     bool seekable_ = false;
     Mode mode_ = Mode::Replace;
     dev_t dev_ = 0;
     ino_t ino_ = 0;
     std::string buffer_;
 };
+
+// What a program tells the one it starts next about its play log `log`:
+// {"--log-problem", reason} when the log could not be written completely,
+// nothing otherwise.
+std::vector<std::string> logProblemArguments(const OutputFile& log);
 
 // A whole file at once; false with `error` set (the file is then left as it
 // was, or removed when this call created it).

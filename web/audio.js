@@ -1,0 +1,116 @@
+// The page's sound: blocks of samples from the program played at their place
+// on the audio clock (Web Audio), the clock the program's speaker runs on,
+// and the context asleep while the sound is silent.
+'use strict';
+
+function mqAudio() {
+  const SampleRate = 48000;
+  const audio = {
+    context: null, output: null, analyser: null,
+    lastClock: 0, onAudioClock: false, offset: 0,
+  };
+
+  // Starts (or resumes) the audio context: browsers allow it in a key or click only.
+  audio.start = function () {
+    if (!audio.context) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try {
+        audio.context = new Context({ sampleRate: SampleRate, latencyHint: 'interactive' });
+      } catch (e) {
+        try { audio.context = new Context(); } catch (e2) { return; }
+      }
+      audio.output = audio.context.createGain();
+      audio.output.gain.value = 0.5;
+      audio.analyser = audio.context.createAnalyser();
+      audio.analyser.fftSize = 2048;
+      audio.output.connect(audio.analyser);
+      audio.analyser.connect(audio.context.destination);
+    }
+    if (audio.context.state !== 'running' && !audio.asleep) {
+      audio.context.resume().catch(() => {});
+      sleepWhenSilent();
+    }
+  };
+  // Sound can be played: the context runs, or sleeps through a silence.
+  audio.isRunning = function () { return !!audio.context && (audio.context.state === 'running' || audio.asleep); };
+
+  // The context is suspended after a second of silence (no processor time
+  // for the sound while nothing plays) and resumed by the next sound.
+  const SilenceBeforeSleep = 1;
+  audio.asleep = false;
+  let sleepTimer = 0, soundEnd = 0;
+  function sleepWhenSilent() {
+    clearTimeout(sleepTimer);
+    const ctx = audio.context;
+    sleepTimer = setTimeout(() => {
+      if (ctx.state === 'running' && ctx.currentTime >= soundEnd + SilenceBeforeSleep * 0.9) {
+        audio.asleep = true;
+        ctx.suspend().catch(() => {});
+      }
+    }, Math.max(0, soundEnd - ctx.currentTime + SilenceBeforeSleep) * 1000);
+  }
+
+  // The speaker's clock in samples: the audio context's while it runs, the wall
+  // clock before and while it sleeps; continuous across the changes and never going back.
+  audio.clock = function () {
+    const running = !!audio.context && audio.context.state === 'running';
+    const source = running ? audio.context.currentTime * SampleRate : performance.now() * (SampleRate / 1000);
+    if (running !== audio.onAudioClock) {
+      audio.onAudioClock = running;
+      audio.offset = audio.lastClock - source;
+    }
+    audio.lastClock = Math.max(audio.lastClock, source + audio.offset);
+    return audio.lastClock;
+  };
+
+  // The blocks handed over, with the audio time they end; their buffers are
+  // used again once that time has passed (no event per block).
+  let playing = [];
+  audio.play = function (samples, start) {
+    if (!audio.isRunning()) return;
+    const ctx = audio.context, now = ctx.currentTime;
+    // Its place from the time left until `start` (the same as on the audio
+    // clock while the context runs; right, too, while it wakes up).
+    const when = Math.max(now, now + (start - audio.clock()) / SampleRate);
+    if (audio.asleep) {
+      audio.asleep = false;
+      ctx.resume().catch(() => {});
+    }
+    let buffer = null;
+    const kept = [];
+    for (const p of playing) {
+      if (p.end >= now - 0.05) kept.push(p);
+      else if (!buffer && p.buffer.length === samples.length) buffer = p.buffer;
+    }
+    playing = kept;
+    if (!buffer) buffer = ctx.createBuffer(1, samples.length, SampleRate);
+    buffer.copyToChannel(samples, 0);
+    const source = ctx.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.output);
+    source.start(when);
+    playing.push({ source, buffer, end: when + samples.length / SampleRate });
+    soundEnd = Math.max(soundEnd, when + samples.length / SampleRate);
+    sleepWhenSilent();
+  };
+
+  audio.silence = function () {
+    for (const p of playing) {
+      try { p.source.stop(); } catch (e) { /* ended already */ }
+    }
+    playing = [];
+  };
+
+  // The loudest sample the analyser sees now (0..1), for the browser tests.
+  audio.level = function () {
+    if (!audio.analyser) return 0;
+    const data = new Float32Array(audio.analyser.fftSize);
+    audio.analyser.getFloatTimeDomainData(data);
+    let peak = 0;
+    for (const v of data) peak = Math.max(peak, Math.abs(v));
+    return peak;
+  };
+
+  return audio;
+}
