@@ -15,14 +15,15 @@ mq_sources(MQ_GAME_SOURCES src/game control.cpp flow.cpp log.cpp startup.cpp)
 mq_sources(MQ_DEVICES_SOURCES src/devices
   codepage.cpp files.cpp font.cpp keyboard.cpp screen.cpp sound.cpp text.cpp)
 mq_sources(MQ_DATA_SOURCES src/data
-  ansi_text.cpp bank.cpp content_files.cpp editor_text.cpp image.cpp list_checks.cpp pairs_import.cpp pictures.cpp wordlist.cpp)
+  ansi_text.cpp bank.cpp content_files.cpp editor_text.cpp image.cpp list_checks.cpp pairs_import.cpp
+  picture_import.cpp pictures.cpp wordlist.cpp)
 mq_sources(MQ_PLAYFIELD_SOURCES src/playfield levelscreen.cpp prizes.cpp)
 mq_sources(MQ_ACTORS_SOURCES src/actors capture.cpp chasers.cpp player.cpp)
 mq_sources(MQ_QUIZ_SOURCES src/quiz prepare.cpp question.cpp)
 mq_sources(MQ_SCORES_SOURCES src/scores highscores.cpp)
 mq_sources(MQ_MENU_SOURCES src/menu
-  convert_screen.cpp entry_form.cpp howto_screen.cpp import_screen.cpp list_screen.cpp menu_kit.cpp
-  menu_model.cpp menu_options.cpp menu_results.cpp menu_screens.cpp menu_state.cpp menu_ui.cpp
+  convert_screen.cpp entry_form.cpp file_chooser.cpp howto_screen.cpp import_screen.cpp list_screen.cpp menu_kit.cpp
+  menu_model.cpp menu_options.cpp menu_results.cpp menu_screens.cpp menu_state.cpp menu_ui.cpp picture_screen.cpp
   results_screen.cpp scores_screen.cpp settings_screen.cpp topic_editor.cpp)
 mq_sources(MQ_REPORT_SOURCES src/report playlog.cpp report_files.cpp results.cpp)
 mq_sources(MQ_TEXT_SOURCES src/text catalogue.cpp language.cpp utf8.cpp)
@@ -33,11 +34,14 @@ set(MQ_CORE_SOURCES ${MQ_TEXT_SOURCES} ${MQ_GAME_SOURCES} ${MQ_DEVICES_SOURCES} 
   ${MQ_ACTORS_SOURCES} ${MQ_QUIZ_SOURCES} ${MQ_SCORES_SOURCES} ${MQ_MENU_SOURCES} ${MQ_REPORT_SOURCES})
 
 # ---- host services shared by the back ends ----
-# Every back end: the game directory, the clock, key names, speaker synthesis.
+# Every back end: the game directory, the user's own files, the clock, key
+# names, speaker synthesis.
 mq_sources(MQ_HOST_SOURCES src/platform/host
-  clock_reading.cpp directory.cpp folder.cpp key_strings.cpp locale_environment.cpp sharing.cpp speaker.cpp)
-# The native back ends only: key files, output files, PNG pictures (libpng).
-mq_sources(MQ_HOST_NATIVE_SOURCES src/platform/host keyfile.cpp output_file.cpp png_writer.cpp program_start.cpp)
+  clock_reading.cpp directory.cpp folder.cpp key_strings.cpp locale_environment.cpp sharing.cpp speaker.cpp user_files.cpp)
+# The native back ends only: key files, output files, PNG pictures (libpng),
+# reading PNG and JPEG pictures (libpng, libjpeg), starting programs.
+mq_sources(MQ_HOST_NATIVE_SOURCES src/platform/host
+  keyfile.cpp output_file.cpp picture_decode.cpp png_writer.cpp program_start.cpp)
 
 # ---- back ends ----
 mq_sources(MQ_HEADLESS_SOURCES src/platform/headless headless.cpp)
@@ -58,5 +62,5 @@ mq_sources(MQ_PROGRAM_WEB_SOURCES src/programs web_main.cpp)
 # ---- the content tool (native only) ----
 mq_sources(MQ_CONTENT_TOOL_SOURCES tools/content
   build_plan.cpp check.cpp check_figures.cpp check_mazes.cpp check_text.cpp editor_files.cpp export.cpp
-  render.cpp sources.cpp)
+  picture_commands.cpp render.cpp sources.cpp)
 mq_sources(MQ_CONTENT_TOOL_MAIN_SOURCES tools/content main.cpp)

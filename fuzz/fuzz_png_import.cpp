@@ -1,5 +1,6 @@
 // Fuzzes the content tool's PNG import. The first byte chooses the colours
-// the picture is matched against; the rest is the PNG file, whose chunk
+// the picture is matched against and what becomes of its background; the
+// rest is the PNG (or JPEG) file, whose chunk
 // checksums are set right before it is read, so that changed chunk contents
 // (sizes, colour types, palettes) get past the checksum test. Any file is
 // either refused with a message or becomes character art that fits a picture
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mq::content::ImportOptions o;
     o.palette = data[0] & 1;
     o.background = (data[0] >> 1) & 15;
-    o.transparentIsBackground = (data[0] & 0x20) != 0;
+    o.choice = static_cast<mq::PictureBackground>((data[0] >> 5) % mq::PictureBackgroundCount);
     mq::content::Art art;
     std::string error;
     if (!mq::content::importPng(tempPath(), o, art, error)) {

@@ -148,6 +148,12 @@ TEST(Pairs, SpreadsheetFilesReadAsPairs) {
         {"header by name", "Left;Right\nsun;moon\n", {"sun/-1 moon/-1"}, true},
         {"header by picture column", "English;French;Picture\nred;rouge;7\n", {"red/7 rouge/-1"}, true},
         {"trailing empty cells", "hot;cold;;;\n", {"hot/-1 cold/-1"}, false},
+        {"header in German", "Wort;Bild\nsun;moon\n", {"sun/-1 moon/-1"}, true},
+        // By shape: no picture numbers where the others have them, words found nowhere else.
+        {"header by shape", "Land;Hauptstadt\nFrankreich;Paris;3;4\n", {"Frankreich/3 Paris/4"}, true},
+        {"a word found again is no header", "Tier;Hund\nKatze;Tier;1;2\n", {"Tier/-1 Hund/-1", "Katze/1 Tier/2"}, false},
+        {"header a pair cannot be", "Hauptst\xC3\xA4" "dte Europas;L\xC3\xA4nder\nParis;Frankreich\n",
+         {"Paris/-1 Frankreich/-1"}, true},
         {"accents", "\xC3\xA9t\xC3\xA9;summer\n", {"\x82t\x82/-1 summer/-1"}, false},
         {"rows of separators alone are blank rows", ";;;\r\nhot;cold\r\n;;\r\n\"\";\r\nwet;dry\r\n;;;;\r\n",
          {"hot/-1 cold/-1", "wet/-1 dry/-1"}, false},

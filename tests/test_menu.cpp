@@ -6,6 +6,7 @@
 
 #include "data/content_files.h"
 #include "data/image.h"
+#include "data/list_checks.h"
 #include "data/wordlist.h"
 #include "devices/files.h"
 #include "devices/font.h"
@@ -17,6 +18,7 @@
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
 #include "platform/host/directory.h"
+#include "platform/host/png_writer.h"
 #include "support/test_platform.h"
 #include "text/language.h"
 #include "text/utf8.h"
@@ -723,32 +725,145 @@ TEST_F(Menu, PairsFromAFileTakeThePlaceOfTheEntriesAndAreSaved) {
     p.setFile("words.csv", "left;right\r\nblue;bleu\r\n\"vert, clair\";green\r\n");
     p.setFile("bad.csv", "a;b\nsun;Stra\xC5\x91" "e\n");
     // Topic 1; a file with a letter the game cannot show imports nothing.
-    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter});
-    erase(9);
-    type("bad.csv");
-    keys({Enter});
+    // Import, the game folder, then the first file after "..".
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter});
     std::string shown = screenWhenKeysRunOut();
     EXPECT_NE(shown.find("Nothing imported"), std::string::npos) << shown;
     EXPECT_NE(shown.find("line 2, column 9: 'U+0151' is a"), std::string::npos) << shown;
 
     Game g2(p);
     p.onPoll = nullptr;
-    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, Enter, "y", KeyEnd, Enter, Esc, Esc,
-          KeyEnd, Enter});
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyEnd, Enter, Enter, "y", KeyEnd, Enter,
+          Esc, Esc, KeyEnd, Enter});
     ASSERT_TRUE(run(g2));
     EXPECT_EQ(p.fileText("title1.txt"),
               " 1 \r\n 2 \r\n 0 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\"vert, clair\"\r\n-1 \r\ngreen\r\n-1 \r\n\x1a");
 }
 
+TEST_F(Menu, TheFileChooserFindsPairsWhereTeachersKeepThem) {
+    // Documents / Klasse 3a / a long UTF-8 name; other kinds of file are not offered.
+    p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
+    const std::string dir = "/home/anna/Documents/Klasse 3a/";
+    const std::string name = "Hauptst\xC3\xA4" "dte Europas und ihre L\xC3\xA4" "nder.csv";
+    p.userFiles[dir + name] = bytes("Land;Hauptstadt;;\r\nFrankreich;Paris;-1;-1\r\n\xC3\x96sterreich;Wien;-1;-1\r\n");
+    p.userFiles[dir + "Brief.pdf"] = bytes("%PDF");
+    p.userFiles["/home/anna/Documents/zettel.txt"] = bytes("a;b\n");
+    // Topic 1, import: the places, then Documents.
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Documents      /home/anna/Documents"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Game folder    /game"), std::string::npos) << shown;
+
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, KeyDown});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("/home/anna/Documents/Klasse 3a"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" .. (the folder above)"), std::string::npos) << shown;
+    // Cut at the screen's edge with a marker, whole on the status rows.
+    EXPECT_NE(shown.find(" Hauptst\x84" "dte Europas und ihre L\x84" "nder.\xaf "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" Hauptst\x84" "dte Europas und ihre           \n L\x84" "nder.csv "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Brief.pdf"), std::string::npos) << shown;
+
+    // ".." goes back up with the folder chosen again; Enter takes the file.
+    Game g3(p);
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, Enter, Enter, KeyDown,
+          Enter});
+    shown = screenWhenKeysRunOut(g3);
+    EXPECT_NE(shown.find("2 pairs, first line skipped as a"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Frankreich"), std::string::npos) << shown;
+}
+
+TEST_F(Menu, ExcelsWindows1252CsvIsOfferedAConversion) {
+    // Excel's "CSV" on a German Windows: one byte a letter, ; between the cells.
+    p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
+    p.userFiles["/home/anna/Documents/Excel.csv"] = bytes("Wort;Bedeutung\r\nM\xFC" "ller;miller\r\nStra\xDF" "e;street\r\n");
+    // Topic 1, Import pairs, Documents, Excel.csv: the question, then N.
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("This is Excel's CSV (Windows-1252),"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("not UTF-8: read it as that? (Y/N)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Y: yes  N: no"), std::string::npos) << shown;
+    // Y: the pairs with their letters, the header skipped by its names.
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, "y"});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("2 pairs, first line skipped as a"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Read as Windows-1252 text"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("M\x81ller"), std::string::npos) << shown;  // the u with umlaut
+    EXPECT_EQ(shown.find("Nothing imported"), std::string::npos) << shown;
+    // Taken and saved: the game's own letters.
+    Game g3(p);
+    p.onPoll = nullptr;
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, "y", Enter, "y", KeyEnd,
+          Enter, Esc, Esc, KeyEnd, Enter});
+    ASSERT_TRUE(run(g3));
+    EXPECT_NE(p.fileText("title1.txt").find("M\x81ller"), std::string::npos) << p.fileText("title1.txt");
+    EXPECT_NE(p.fileText("title1.txt").find("Stra\xE1" "e"), std::string::npos) << p.fileText("title1.txt");
+}
+
+TEST_F(Menu, APictureIsImportedIntoAFreePlaceOfASet) {
+    // A 40 x 20 drawing on white: a black frame round a magenta middle.
+    std::vector<std::uint32_t> rgb(40 * 20, 0xFFFFFF);
+    for (int y = 5; y < 15; ++y)
+        for (int x = 10; x < 30; ++x) rgb[static_cast<std::size_t>(y * 40 + x)] = y == 5 || y == 14 || x == 10 || x == 29 ? 0 : 0xAA00AA;
+    p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
+    p.userFiles["/home/anna/Documents/Bild.png"] = encodePng(40, 20, rgb);
+    p.userFiles["/home/anna/Documents/kaputt.jpg"] = bytes("no picture at all");
+    const std::string set0 = p.fileText("set0.dat");
+    // Topic 0, Import a picture, Documents, Bild.png.
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, KeyUp, Enter, Enter, KeyDown, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("> Background"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("automatic"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("40 x 20 pixels"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("on a background"), std::string::npos) << shown;
+    // The first free place: set0.dat holds pictures 0 and 1 only.
+    EXPECT_NE(shown.find("2 (picture 2)"), std::string::npos) << shown;
+    // The white ground is the screen's colour; the frame stands out of it.
+    EXPECT_EQ(pointColor(g, 8, 24), 0);
+    EXPECT_NE(pointColor(g, 8 + 10, 24 + 10), 0);
+    EXPECT_EQ(pointColor(g, 8 + 20, 24 + 10), 2);
+
+    // Enter stores it: place 2 of set0.dat, the other places as they were.
+    Game g2(p);
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, KeyUp, Enter, Enter, KeyDown, Enter, Enter});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("Stored as picture 2 (set0.dat place    \n 2): give it to an entry"), std::string::npos) << shown;
+    const std::string now = p.fileText("set0.dat");
+    ASSERT_EQ(now.size(), 7u + PictureSetSize);
+    EXPECT_EQ(now.substr(0, 7 + 2 * PicturePlaceSize), set0.substr(0, 7 + 2 * PicturePlaceSize));
+    EXPECT_EQ(static_cast<unsigned char>(now[7 + 2 * PicturePlaceSize]), 80);  // 40 pixels wide: 80 bits
+    std::vector<std::uint8_t> place(PicturePlaceSize);
+    Game check(p);
+    EXPECT_EQ(checkPicture(check, 2, place), "");
+
+    // What is no picture is refused with the decoder's reason.
+    Game g3(p);
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, KeyUp, Enter, Enter, KeyDown, KeyDown, Enter});
+    shown = screenWhenKeysRunOut(g3);
+    EXPECT_NE(shown.find("kaputt.jpg: not a PNG or JPEG"), std::string::npos) << shown;
+}
+
+TEST_F(Menu, TheMenuSaysWhereTheGameFolderAndTheReportAre) {
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find(" Game folder (topics, logs, report):"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\n /game "), std::string::npos) << shown;
+    // Results, save the report: said with its folder.
+    Game g2(p);
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyDown, Enter});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("report.csv in /game"), std::string::npos) << shown;
+    EXPECT_NE(p.findFile("report.html"), nullptr);
+}
+
 TEST_F(Menu, APairsFileThatCannotBeReadSaysWhy) {
     p.setFile("locked.csv", "blue;bleu\r\n");
     p.unreadableFiles = {"locked.csv"};
-    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter});
-    erase(9);
-    type("locked.csv");
-    keys({Enter});
+    // Import pairs, the game folder, and the file after ".." and his.txt.
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, KeyDown, Enter});
     const std::string shown = screenWhenKeysRunOut();
-    EXPECT_NE(shown.find("Cannot read locked.csv: Permission"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Cannot read locked.csv: "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Permission"), std::string::npos) << shown;
 }
 
 TEST_F(Menu, SaveIsRefusedForAPictureThatDoesNotExist) {

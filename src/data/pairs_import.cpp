@@ -89,6 +89,11 @@ std::string plain(const Cell& cell) {
     return s;
 }
 
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 // A cell as a message quotes it: its first characters only, so a cell of a
 // megabyte still makes a short line.
 std::string quoted(const Cell& cell) {
@@ -102,26 +107,51 @@ bool allEmpty(const std::vector<Cell>& cells) {
     return std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return c.chars.empty(); });
 }
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool isNumber(const std::string& s) {
     std::size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
     return i < s.size() && s.find_first_not_of("0123456789", i) == std::string::npos;
 }
 
-bool looksLikeHeader(const std::vector<Cell>& cells) {
-    static const std::array<const char*, 12> names = {"left",       "right",        "word",         "words",
-                                                      "picture",    "pictures",     "left word",    "right word",
-                                                      "left picture", "right picture", "question",  "answer"};
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        const std::string text = lower(plain(cells[k]));
-        if (std::find(names.begin(), names.end(), text) != names.end()) return true;
+// Column names a header line may use, in the languages of the game's letters.
+bool namesAColumn(const std::string& text) {
+    static const std::array<const char*, 40> names = {
+        "left", "right", "word", "words", "picture", "pictures", "left word", "right word", "left picture",
+        "right picture", "question", "answer", "term", "meaning", "links", "rechts", "wort", "w\xC3\xB6rter",
+        "bild", "bilder", "frage", "antwort", "begriff", "bedeutung", "gauche", "droite", "mot", "mots", "image",
+        "r\xC3\xA9ponse", "izquierda", "derecha", "palabra", "imagen", "pregunta", "respuesta", "sinistra",
+        "destra", "parola", "domanda"};
+    return std::find(names.begin(), names.end(), text) != names.end();
+}
+
+bool hasPictureNumber(const std::vector<Cell>& cells) {
+    for (std::size_t k = 2; k < cells.size(); ++k)
+        if (!cells[k].chars.empty() && isNumber(plain(cells[k]))) return true;
+    return false;
+}
+
+// Whether the first line is a header, by its words and by its shape against
+// the lines after it: it names the columns; it has text where the pictures
+// go; it has no picture numbers where the others have them and none of its
+// words appears anywhere else; or it could not be a pair (a word the game
+// cannot take) where the others can.
+bool looksLikeHeader(const std::vector<std::vector<Cell>>& lines, const std::vector<bool>& refused) {
+    if (lines.empty()) return false;
+    const std::vector<Cell>& first = lines[0];
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        const std::string text = lower(plain(first[k]));
+        if (namesAColumn(text)) return true;
         if (k >= 2 && !text.empty() && !isNumber(text)) return true;
     }
-    return false;
+    if (lines.size() < 2) return false;
+    const bool restFine = std::none_of(refused.begin() + 1, refused.end(), [](bool r) { return r; });
+    if (refused[0] && restFine) return true;
+    const bool othersNumbered = std::any_of(lines.begin() + 1, lines.end(), hasPictureNumber);
+    if (!othersNumbered || hasPictureNumber(first)) return false;
+    for (std::size_t n = 1; n < lines.size(); ++n)
+        for (const Cell& a : lines[n])
+            for (const Cell& b : first)
+                if (!b.chars.empty() && lower(plain(a)) == lower(plain(b))) return false;
+    return true;
 }
 
 // The game's bytes of a cell; characters the game cannot show are reported.
@@ -161,28 +191,49 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
         if (end == utf8.size()) break;
         start = end + ((utf8[end] == '\r' && end + 1 < utf8.size() && utf8[end + 1] == '\n') ? 2 : 1);
     }
-    bool first = true;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
+    // The separator from the first line that is not blank.
+    std::vector<std::size_t> used;  // the lines that are not blank
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        if (lines[n].find_first_not_of(" \t") != std::string_view::npos) used.push_back(n);
+    if (!used.empty()) {
+        const std::string_view firstLine = lines[used[0]];
+        r.separator = firstLine.find('\t') != std::string_view::npos ? '\t'
+                      : firstLine.find(';') != std::string_view::npos ? ';'
+                                                                        : ',';
+    }
+    // Every line's cells, and whether it could be a pair at all.
+    std::vector<std::vector<Cell>> cellsOf;
+    std::vector<bool> refused;
+    std::vector<std::vector<TextProblem>> problemsOf;
+    std::vector<std::size_t> pairLines;  // the lines left once rows of separators alone are dropped
+    for (const std::size_t n : used) {
         const int lineNumber = static_cast<int>(n) + 1;
-        const std::string_view raw = lines[n];
-        if (raw.find_first_not_of(" \t") == std::string_view::npos) continue;
-        if (first) {
-            r.separator = raw.find('\t') != std::string_view::npos ? '\t'
-                          : raw.find(';') != std::string_view::npos ? ';'
-                                                                     : ',';
-        }
-        const std::vector<Char> chars = decodeLine(raw, lineNumber, r.problems);
-        const std::vector<Cell> cells = splitCells(chars, r.separator, lineNumber, r.problems);
+        std::vector<TextProblem> found;
+        const std::vector<Char> chars = decodeLine(lines[n], lineNumber, found);
+        std::vector<Cell> cells = splitCells(chars, r.separator, lineNumber, found);
         // Separators alone: a spreadsheet's blank row.
-        if (allEmpty(cells)) continue;
-        if (first) {
-            first = false;
-            const bool skip = header == HeaderLine::Yes || (header == HeaderLine::Guess && looksLikeHeader(cells));
-            if (skip) {
-                r.headerSkipped = true;
-                continue;
-            }
+        if (found.empty() && allEmpty(cells)) continue;
+        pairLines.push_back(n);
+        cellsOf.push_back(std::move(cells));
+        bool bad = !found.empty() || cellsOf.back().size() < 2;
+        for (std::size_t k = 0; k < 2 && k < cellsOf.back().size(); ++k) {
+            std::vector<TextProblem> wordProblems;
+            const Cell& cell = cellsOf.back()[k];
+            bad = bad || cell.chars.empty() || !checkWord(gameWord(cell, lineNumber, wordProblems)).empty() ||
+                  !wordProblems.empty();
         }
+        refused.push_back(bad);
+        problemsOf.push_back(std::move(found));
+    }
+    const bool skipFirst = header == HeaderLine::Yes || (header == HeaderLine::Guess && looksLikeHeader(cellsOf, refused));
+    for (std::size_t u = 0; u < pairLines.size(); ++u) {
+        const int lineNumber = static_cast<int>(pairLines[u]) + 1;
+        if (u == 0 && skipFirst) {
+            r.headerSkipped = true;
+            continue;
+        }
+        r.problems.insert(r.problems.end(), problemsOf[u].begin(), problemsOf[u].end());
+        const std::vector<Cell>& cells = cellsOf[u];
         if (cells.size() < 2 || cells.size() > 4) {
             r.problems.push_back({lineNumber, 1,
                                   std::to_string(cells.size()) + (cells.size() == 1 ? " cell" : " cells") +

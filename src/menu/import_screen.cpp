@@ -1,8 +1,10 @@
 // The import of pairs from a spreadsheet's file.
 #include "menu/import_screen.h"
 
+#include "data/ansi_text.h"
 #include "data/pairs_import.h"
 #include "menu/convert_screen.h"
+#include "menu/file_chooser.h"
 #include "menu/menu_model.h"
 #include "menu/menu_text.h"
 
@@ -10,11 +12,8 @@ namespace mq::menu {
 
 namespace {
 
-constexpr int MaxFileName = 30;
-constexpr std::string_view FileNameCharacters =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-";
-
-constexpr const char* OfferedFile = "words.csv";
+// The files a spreadsheet or a text editor saves pairs in.
+const std::vector<std::string> PairsFileEndings = {".csv", ".txt", ".tsv", ".tab"};
 
 std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pairs) {
     std::vector<std::string> lines;
@@ -35,18 +34,27 @@ std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pa
 }  // namespace
 
 bool importPairs(MenuKit& ui, WordListData& list) {
-    std::string file = OfferedFile;
-    if (!ui.editText(mt("Pairs file in the game folder:"), file, MaxFileName, FileNameCharacters) || file.empty())
-        return false;
-    Bytes bytes;
     Platform& p = *ui.game().platform;
-    if (const FileStatus s = p.readFile(file, bytes); s != FileStatus::Ok) {
+    const std::optional<std::string> path = chooseFile(ui, mt("IMPORT PAIRS FROM A FILE"), PairsFileEndings);
+    if (!path) return false;
+    const std::string file = shownName(fileNameOf(*path), LastColumn - 7);
+    Bytes bytes;
+    if (const FileStatus s = p.readUserFile(*path, bytes); s != FileStatus::Ok) {
         const std::string why = p.fileProblem();
-        ui.setStatus(s == FileStatus::NotFound ? mtFill("{1} is not in the game folder", {file})
-                                               : mtFill("Cannot read {1}", {why.empty() ? file : why}));
+        ui.setStatus(s == FileStatus::NotFound ? mtFill("{1} is not there any more", {file})
+                     : why.empty()             ? mtFill("Cannot read {1}", {file})
+                                               : mtFill("Cannot read {1}: {2}", {file, why}));
         return false;
     }
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string text(bytes.begin(), bytes.end());
+    // A spreadsheet's CSV in the Windows character set (Excel's default) is
+    // read as that when the teacher agrees, instead of refused letter by letter.
+    if (looksLikeWindows1252(text)) {
+        if (ui.askYesNo(mt("This is Excel's CSV (Windows-1252), not UTF-8: read it as that? (Y/N)")) != 1)
+            return false;
+        text = windows1252ToUtf8(text);
+        ui.setStatus(mt("Read as Windows-1252 text"));
+    }
     PairsRead pairs = readPairs(text);
     ListView view;
     for (;;) {

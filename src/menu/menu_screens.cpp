@@ -7,6 +7,7 @@
 #include "devices/screen.h"
 #include "game/control.h"
 #include "game/log.h"
+#include "menu/file_chooser.h"
 #include "menu/howto_screen.h"
 #include "menu/list_screen.h"
 #include "menu/menu_model.h"
@@ -118,6 +119,14 @@ std::string bestScoreText(Platform& p) {
     return mt("no scores yet");
 }
 
+// Where the game folder is: its files, the play logs and the saved report.
+void drawGameFolder(MenuKit& ui, int row) {
+    const std::string path = ui.game().platform->gameFolderPath();
+    if (path.empty()) return;
+    ui.put(row, 2, "Game folder (topics, logs, report):");
+    ui.put(row + 1, 2, shownName(path, LastColumn - 1, true));
+}
+
 void mainMenu(MenuKit& ui, MenuState& files) {
     Game& g = ui.game();
     setGraphicsMode(g);
@@ -143,7 +152,10 @@ void mainMenu(MenuKit& ui, MenuState& files) {
             {line(mt("Quit"), ""), onEnter([&] { quit = true; })},
         };
         const std::string k = listKey(ui, mt("MAZEQUIZ MENU"), mt("Arrows: choose  Enter: go  Esc: quit"), items, view,
-                                      [&] { drawFigureGuide(ui, 14); });
+                                      [&] {
+                                          drawFigureGuide(ui, 14);
+                                          drawGameFolder(ui, 19);
+                                      });
         if (k == KeyEsc) return;
         actOn(items, view, k);
     }

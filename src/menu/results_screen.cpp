@@ -1,6 +1,7 @@
 // The Results screen; its tables and files are menu_results'.
 #include "menu/results_screen.h"
 
+#include "menu/file_chooser.h"
 #include "menu/list_screen.h"
 #include "menu/menu_results.h"
 #include "menu/menu_text.h"
@@ -21,8 +22,10 @@ void resultsScreen(MenuKit& ui) {
             {line(mt("Date"), date < 0 ? mtFill("every date ({1})", {std::to_string(dates.size())}) : dateText)},
             {mt("Save report.html and report.csv"), onEnter([&] {
                  std::string failed = saveReport(p, logs, results, dateText);
-                 ui.setStatus(failed.empty() ? mt("Saved report.html and report.csv: open report.html to print it")
-                                             : failed);
+                 // Said with the folder they are in, so they can be found.
+                 const std::string folder = p.gameFolderPath();
+                 const std::string where = folder.empty() ? "" : mtFill(" in {1}", {shownName(folder, 24, true)});
+                 ui.setStatus(failed.empty() ? mtFill("Saved report.html (print it) and report.csv{1}", {where}) : failed);
              })},
             {""},
         };

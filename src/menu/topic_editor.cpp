@@ -8,6 +8,7 @@
 #include "menu/entry_form.h"
 #include "menu/import_screen.h"
 #include "menu/list_screen.h"
+#include "menu/picture_screen.h"
 #include "menu/menu_model.h"
 #include "menu/menu_text.h"
 
@@ -118,6 +119,7 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic) {
                                  view.selected = firstEntry + count;
                                  if (!entryForm(ui, list, topic, count)) view.selected = firstEntry + count - 1;
                              })});
+        items.push_back({mt("Import a picture"), onEnter([&] { importPicture(ui, files.settings); })});
         items.push_back({mt("Import pairs from a file"), onEnter([&] {
                              if (importPairs(ui, list)) view.selected = firstEntry;
                          })});

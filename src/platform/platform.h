@@ -4,6 +4,7 @@
 // platform of the tests. Any call may throw ProgramExit (the run is over).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +35,25 @@ struct DateTime {
 // The machine's own clock, for the back ends that run in real time.
 ClockReading systemTimeOfDay();
 DateTime systemDateTime();
+
+// A folder the user keeps files in (the file chooser's places).
+enum class FolderKind { Documents, Downloads, Desktop, Home, Game };
+struct UserFolder {
+    FolderKind kind = FolderKind::Home;
+    std::string path;
+};
+
+// One name of a listed folder: a folder or a regular file.
+struct FolderEntry {
+    std::string name;  // as the system gives it (UTF-8 on the desktops)
+    bool isFolder = false;
+};
+
+// A decoded picture file: 8-bit RGBA pixels, row-major.
+struct RgbaPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+};
 
 class Platform {
 public:
@@ -127,6 +147,33 @@ public:
     }
     virtual bool makeFolder(const std::string& folder) {
         (void)folder;
+        return false;
+    }
+
+    // The user's own files, for the file chooser: where the user keeps them,
+    // a folder's folders and regular files (hidden ones left out; false when
+    // the folder cannot be read), and one regular file read whole by the path
+    // the user chose (never a device or FIFO, at most UserFileLimit bytes).
+    // Back ends without such files offer none.
+    static constexpr std::size_t UserFileLimit = 16u << 20;
+    virtual std::vector<UserFolder> userFolders() { return {}; }
+    virtual bool listUserFolder(const std::string& path, std::vector<FolderEntry>& out) {
+        (void)path;
+        out.clear();
+        return false;
+    }
+    virtual FileStatus readUserFile(const std::string& path, std::vector<std::uint8_t>& out) {
+        (void)path;
+        out.clear();
+        return FileStatus::NotFound;
+    }
+    // Where the game directory is, to tell the user ("" when it has no path).
+    virtual std::string gameFolderPath() { return ""; }
+    // A PNG (or JPEG) file's bytes as pixels; false with the reason in `error`.
+    virtual bool decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) {
+        (void)bytes;
+        out = {};
+        error = "pictures cannot be read here";
         return false;
     }
 

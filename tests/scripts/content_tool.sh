@@ -93,4 +93,39 @@ rm -rf old && mkdir old && cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt old/ && cp his
 "$TOOL" build "$SRC" old > out.txt 2>&1
 grep -q '^kept his.txt ' out.txt && cmp -s old/his.txt his.before || fail "a folder without a build record: '$(cat out.txt)'"
 
+# 7. One picture into a game folder: add-picture, and a build of a folder that
+# holds only the imported picture; the set's other pictures stay.
+rm -rf pics && mkdir pics && cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt pics/
+cp pics/set1.dat set1.before
+"$TOOL" add-picture pic.png pics 1 4 > out.txt 2>&1 || fail "add-picture: $(cat out.txt)"
+grep -q '^picture 10 (set1.dat place 4): ' out.txt || fail "add-picture says: '$(cat out.txt)'"
+"$TOOL" check pics > out.txt 2>&1 || fail "check after add-picture: $(cat out.txt)"
+cmp -s <(head -c $((7 + 4 * 1106)) pics/set1.dat) <(head -c $((7 + 4 * 1106)) set1.before) ||
+    fail "add-picture changed the set's other places"
+cmp -s pics/set1.dat set1.before && fail "add-picture left the set as it was"
+for args in "pic.png pics 1 6" "pic.png pics x 1" "pic.png pics 1 1 --picture-background 2"; do
+    # shellcheck disable=SC2086
+    "$TOOL" add-picture $args > /dev/null 2> err.txt
+    [ $? -eq 2 ] || fail "add-picture $args: not a usage error"
+done
+"$TOOL" add-picture game/parms.dat pics 1 1 > /dev/null 2> err.txt
+[ $? -eq 1 ] && grep -q 'not a PNG or JPEG picture' err.txt || fail "add-picture of no picture: '$(cat err.txt)'"
+mkdir onlypic && "$TOOL" import pic.png onlypic/pictures.txt --number 13 > /dev/null || fail "import for the build"
+cp pics/set2.dat set2.before
+"$TOOL" build onlypic pics > out.txt 2>&1 || fail "build of a folder holding only the picture: $(cat out.txt)"
+grep -q '^built 1 picture into set2.dat of pics' out.txt || fail "the pictures' build says: '$(cat out.txt)'"
+cmp -s <(head -c $((7 + 1106)) pics/set2.dat) <(head -c $((7 + 1106)) set2.before) ||
+    fail "the pictures' build changed picture 12"
+"$TOOL" check pics > out.txt 2>&1 || fail "check after the pictures' build: $(cat out.txt)"
+
+# 8. Excel's CSV in Windows-1252: refused with the advice, imported with --from.
+rm -rf excel && mkdir excel && cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt excel/
+printf 'Wort;Bedeutung\r\nM\xfcller;miller\r\n' > excel.csv
+"$TOOL" import-pairs excel.csv excel 3 > out.txt 2>&1
+[ $? -eq 1 ] && grep -q 'import it with --from windows-1252' out.txt || fail "a Windows-1252 CSV: '$(cat out.txt)'"
+"$TOOL" import-pairs excel.csv excel 3 --from windows-1252 > out.txt 2>&1 || fail "--from windows-1252: $(cat out.txt)"
+grep -q $'M\x81ller' excel/title3.txt || fail "the letters of a Windows-1252 CSV: $(od -c excel/title3.txt | head -3)"
+"$TOOL" import-pairs excel.csv excel 3 --from latin1 > /dev/null 2>&1
+[ $? -eq 2 ] || fail "import-pairs --from latin1 is no usage error"
+
 finish "content tool: all checks passed"

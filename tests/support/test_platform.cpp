@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "game/control.h"
+#include "platform/host/picture_decode.h"
 #include "platform/host/speaker.h"
 
 namespace mq::test {
@@ -152,6 +153,39 @@ FileStatus TestPlatform::readFolderFile(const std::string& folder, const std::st
     const std::string_view all(reinterpret_cast<const char*>(it->second.data()), it->second.size());
     for (std::size_t at = 0; at < all.size(); at += 7) piece(all.substr(at, 7));
     return FileStatus::Ok;
+}
+
+bool TestPlatform::listUserFolder(const std::string& path, std::vector<FolderEntry>& out) {
+    out.clear();
+    std::map<std::string, bool> names;  // name -> is a folder
+    const std::string prefix = path + "/";
+    for (const auto& [n, data] : userFiles) {
+        if (!n.starts_with(prefix)) continue;
+        const std::string rest = n.substr(prefix.size());
+        const auto slash = rest.find('/');
+        names[rest.substr(0, slash)] = slash != std::string::npos;
+    }
+    if (path == "/game")
+        for (const auto& [n, data] : files) names[n.substr(0, n.find('/'))] = n.find('/') != std::string::npos;
+    if (names.empty() && std::none_of(places.begin(), places.end(), [&](const UserFolder& f) { return f.path == path; }))
+        return false;
+    for (const bool folder : {true, false})
+        for (const auto& [n, isFolder] : names)
+            if (isFolder == folder) out.push_back({n, isFolder});
+    return true;
+}
+
+FileStatus TestPlatform::readUserFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    if (auto it = userFiles.find(path); it != userFiles.end()) {
+        out = it->second;
+        return FileStatus::Ok;
+    }
+    if (path.starts_with("/game/")) return readFile(path.substr(6), out);
+    return FileStatus::NotFound;
+}
+
+bool TestPlatform::decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) {
+    return decodePictureFile(bytes, out, error);
 }
 
 bool TestPlatform::makeFolder(const std::string& folder) {

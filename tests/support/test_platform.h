@@ -56,6 +56,10 @@ public:
     int folderFileReads = 0;                     // files of folders read
     std::string problem;                         // the reason of the last failed read
     std::vector<std::string> programs{"UTILITY.EXE"};
+    // The user's own files for the file chooser, by path; the game folder is
+    // "/game" there and holds `files`.
+    std::vector<UserFolder> places{{FolderKind::Game, "/game"}};
+    std::map<std::string, std::vector<std::uint8_t>> userFiles;
     std::string chainRefusal;  // not empty: chain() finds the program unstartable, for this reason
     // checkNewFile: these names of a folder are in the way (as a dangling
     // link would be); any other new file gives newFileStatus.
@@ -89,6 +93,11 @@ public:
                               const std::function<void(std::string_view)>& piece) override;
     std::string fileProblem() override { return problem; }
     bool makeFolder(const std::string& folder) override;
+    std::vector<UserFolder> userFolders() override { return places; }
+    bool listUserFolder(const std::string& path, std::vector<FolderEntry>& out) override;
+    FileStatus readUserFile(const std::string& path, std::vector<std::uint8_t>& out) override;
+    std::string gameFolderPath() override { return "/game"; }
+    bool decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) override;
     FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }

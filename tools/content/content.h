@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/limits.h"
+#include "data/picture_import.h"
 #include "game/game.h"
 
 namespace mq::content {
@@ -68,6 +69,16 @@ struct Sources {
 // Reading the sources; problems go to `problems` (the result is then partial).
 Sources readSources(const std::string& dir, std::vector<Problem>& problems);
 
+// The pictures*.txt of a folder alone, and whether the folder holds no other
+// sources (a build of it changes only the set files).
+void readPictureSources(const std::string& dir, Sources& s, std::vector<Problem>& problems);
+bool onlyPictureSources(const std::string& dir);
+// The Sprite block of picture n, or nothing after a problem (too large).
+std::optional<std::vector<std::uint8_t>> pictureSourceBlock(const Sources& s, int n, const Art& art,
+                                                           std::vector<Problem>& problems);
+// The picture set files of the sources' pictures.
+std::map<std::string, std::string> buildPictureSets(const Sources& s, std::vector<Problem>& problems);
+
 // The data files built from the sources: file name -> bytes.
 std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Problem>& problems);
 
@@ -80,11 +91,11 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
 std::map<std::string, std::string> exportFile(const std::string& name, const std::string& bytes,
                                               std::vector<Problem>& problems);
 
-// PNG pictures.
+// PNG and JPEG pictures.
 struct ImportOptions {
     int palette = 1, background = 0;  // colours the picture is matched against
     int maxWidth = MaxPictureWidth, maxHeight = MaxPictureHeight;
-    bool transparentIsBackground = true;
+    PictureBackground choice = PictureBackground::Automatic;  // the picture's own background
 };
 bool importPng(const std::string& png, const ImportOptions& options, Art& out, std::string& error);
 bool writePng(const std::string& path, const Art& art, int background, int palette, int scale, std::string& error);
@@ -92,13 +103,25 @@ bool writePng(const std::string& path, const Art& art, int background, int palet
 Art renderMaze(const std::string& mzBytes, int maze, const std::string& title = "");
 Art renderFigures(const std::string& mzBytes);
 
+// Pictures into a game folder's set files, the other places of each set kept:
+// every picture of a folder that holds only pictures*.txt, or one PNG or
+// JPEG picture into place `place` (0..5) of set `set`, matched to the colours
+// of the folder's settings. Exit status 0 when all were written.
+int buildPictures(const std::string& src, const std::string& gameDir);
+int addPicture(const std::string& picture, const std::string& gameDir, int set, int place, PictureBackground choice);
+// "auto", "screen", "1", "3", "drawn".
+std::optional<PictureBackground> pictureBackgroundNamed(const std::string& name);
+
 // Word lists and titles.txt saved by a text editor, converted in place (the
 // old file kept as NAME.bak); exit status 0 when all are in the game's form.
 // With `fromWindows1252` the files are taken as an ANSI editor's Windows-1252.
 int convertEditorFiles(const std::vector<std::string>& paths, bool fromWindows1252 = false);
 // Pairs from a CSV or tab-separated file in place of topic `topic`'s entries
 // in GAME_DIR (header: -1 guess, 0 none, 1 the first line is one).
-int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int header);
+// A file that looks saved in Windows-1252 (Excel's CSV) is read as that with
+// `fromWindows1252`, else refused with that advice.
+int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int header,
+                         bool fromWindows1252 = false);
 
 // A file or folder that exists but cannot be read: the tool stops with its
 // path and the system's reason ("content/mazes.txt: Permission denied"),

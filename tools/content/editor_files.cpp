@@ -134,14 +134,21 @@ int convertEditorFiles(const std::vector<std::string>& paths, bool fromWindows12
     return status;
 }
 
-int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int headerLine) {
+int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int headerLine,
+                         bool fromWindows1252) {
     const HeaderLine header = headerLine < 0 ? HeaderLine::Guess
                                     : headerLine == 0 ? HeaderLine::No
                                                       : HeaderLine::Yes;
-    const auto text = readPath(pairsFile);
+    auto text = readPath(pairsFile);
     if (!text) {
         return 1;
     }
+    if (looksLikeWindows1252(*text) && !fromWindows1252) {
+        std::cout << pairsFile << ": looks saved in Windows-1252 (Excel's CSV, letters such as \xC3\xA9 and \xC3\xBC "
+                     "one byte each), not UTF-8; import it with --from windows-1252\n";
+        return 1;
+    }
+    if (fromWindows1252) text = windows1252ToUtf8(*text);
     const PairsRead pairs = readPairs(*text, header);
     if (!pairs.problems.empty()) {
         reportProblems(pairsFile, pairs.problems);

@@ -28,6 +28,7 @@ using mq::fill;
 using mq::N_;
 using mq::pickLanguage;
 using mq::tr;
+using mq::PictureBackground;
 using mq::useLanguage;
 
 namespace {
@@ -38,9 +39,13 @@ int usage() {
                  "       mazequiz-content export DATA_FILE DIR\n"
                  "       mazequiz-content import PICTURE.png OUT.txt [--number N] [--palette 0|1]\n"
                  "                               [--background 0-15] [--max WxH]\n"
+                 "                               [--picture-background auto|screen|1|3|drawn]\n"
+                 "       mazequiz-content add-picture PICTURE GAME_DIR SET NUMBER\n"
+                 "                               [--picture-background auto|screen|1|3|drawn]\n"
                  "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n"
                  "       mazequiz-content convert [--from windows-1252] TEXT_FILE...\n"
-                 "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n");
+                 "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n"
+                 "                               [--from windows-1252]\n");
     return 2;
 }
 
@@ -80,6 +85,9 @@ int build(const std::string& src, const std::string& out, bool reset) {
     // would count as missing and be replaced.
     std::error_code ec;
     if (fs::exists(out, ec)) folderFiles(out);
+    // A folder of pictures alone (an imported picture, say) goes into the
+    // set files of the game folder.
+    if (onlyPictureSources(src)) return buildPictures(src, out);
     std::vector<Problem> problems;
     const Sources s = readSources(src, problems);
     if (!report(problems)) return 1;
@@ -151,7 +159,8 @@ int importPicture(int argc, char** argv) {
     int number = 0;
     for (int i = 4; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a != "--number" && a != "--palette" && a != "--background" && a != "--max") return usage();
+        if (a != "--number" && a != "--palette" && a != "--background" && a != "--max" && a != "--picture-background")
+            return usage();
         if (i + 1 >= argc) return badUsage(fill(tr("{1} needs a value"), {a}));
         const std::string v = argv[++i];
         if (a == "--number") {
@@ -162,6 +171,10 @@ int importPicture(int argc, char** argv) {
             auto n = wholeNumber(v, 0, 1);
             if (!n) return badUsage(tr("--palette takes 0 or 1"));
             o.palette = *n;
+        } else if (a == "--picture-background") {
+            auto c = pictureBackgroundNamed(v);
+            if (!c) return badUsage(tr("--picture-background takes auto, screen, 1, 3 or drawn"));
+            o.choice = *c;
         } else if (a == "--background") {
             auto n = wholeNumber(v, 0, 15);
             if (!n) return badUsage(tr("--background takes a colour from 0 to 15"));
@@ -280,6 +293,19 @@ int main(int argc, char** argv) {
         if (cmd == "check" && argc == 3) return check(argv[2]);
         if (cmd == "export" && argc == 4) return exportData(argv[2], argv[3]);
         if (cmd == "import" && argc >= 4) return importPicture(argc, argv);
+        if (cmd == "add-picture" && (argc == 6 || argc == 8)) {
+            auto set = wholeNumber(argv[4], 0, 32767 / 6);
+            auto place = wholeNumber(argv[5], 0, 5);
+            if (!set) return badUsage(fill(tr("add-picture takes a set number from 0 to {1}"), {std::to_string(32767 / 6)}));
+            if (!place) return badUsage(tr("add-picture takes a place number from 0 to 5"));
+            std::optional<PictureBackground> choice = PictureBackground::Automatic;
+            if (argc == 8) {
+                if (std::string(argv[6]) != "--picture-background") return usage();
+                choice = pictureBackgroundNamed(argv[7]);
+                if (!choice) return badUsage(tr("--picture-background takes auto, screen, 1, 3 or drawn"));
+            }
+            return addPicture(argv[2], argv[3], *set, *place, *choice);
+        }
         if (cmd == "convert" && argc >= 3) {
             std::vector<std::string> files(argv + 2, argv + argc);
             bool fromWindows1252 = false;
@@ -292,12 +318,20 @@ int main(int argc, char** argv) {
             if (files.empty()) return usage();
             return convertEditorFiles(files, fromWindows1252);
         }
-        if (cmd == "import-pairs" && (argc == 5 || argc == 6)) {
-            const std::string option = argc == 6 ? argv[5] : "";
-            if (!option.empty() && option != "--header" && option != "--no-header") return usage();
+        if (cmd == "import-pairs" && argc >= 5) {
+            int header = -1;
+            bool fromWindows1252 = false;
+            for (int i = 5; i < argc; ++i) {
+                const std::string a = argv[i];
+                if (a == "--header" || a == "--no-header") header = a == "--header" ? 1 : 0;
+                else if (a == "--from" && i + 1 < argc && std::string(argv[i + 1]) == "windows-1252") fromWindows1252 = true, ++i;
+                else if (a == "--from=windows-1252") fromWindows1252 = true;
+                else if (a == "--from" || a.starts_with("--from=")) return badUsage(tr("import-pairs --from takes windows-1252"));
+                else return usage();
+            }
             auto topic = wholeNumber(argv[4], 0, 7);
             if (!topic) return badUsage(tr("import-pairs takes a topic number from 0 to 7"));
-            return importPairsIntoTopic(argv[2], argv[3], *topic, option.empty() ? -1 : option == "--header" ? 1 : 0);
+            return importPairsIntoTopic(argv[2], argv[3], *topic, header, fromWindows1252);
         }
         if (cmd == "render" && (argc == 4 || (argc == 6 && std::string(argv[4]) == "--scale"))) {
             auto scale = argc == 6 ? wholeNumber(argv[5], 1, 8) : std::optional<int>(2);

@@ -15,6 +15,7 @@
 #include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/image.h"
+#include "data/picture_import.h"
 #include "devices/screen.h"
 #include "platform/host/directory.h"
 #include "platform/host/folder.h"
@@ -32,18 +33,11 @@ int artColour(char c) {
 }
 
 std::vector<std::uint8_t> spriteBlock(const Art& art) {
-    const int bpr = spriteBytesPerRow(art.width);
-    std::vector<std::uint8_t> b(static_cast<std::size_t>(spriteBlockSize(art.width, art.height)), 0);
-    const unsigned bits = static_cast<unsigned>(2 * art.width);
-    b[0] = static_cast<std::uint8_t>(bits & 0xFF);
-    b[1] = static_cast<std::uint8_t>(bits >> 8);
-    b[2] = static_cast<std::uint8_t>(art.height & 0xFF);
-    b[3] = static_cast<std::uint8_t>(art.height >> 8);
-    for (int y = 0; y < art.height; ++y)
-        for (int x = 0; x < art.width; ++x)
-            b[static_cast<std::size_t>(4 + y * bpr + x / 4)] |=
-                static_cast<std::uint8_t>(art.at(x, y) << (6 - 2 * (x % 4)));
-    return b;
+    MappedPicture picture;
+    picture.width = art.width;
+    picture.height = art.height;
+    picture.pixels = art.pixels;
+    return pictureBlock(picture);
 }
 
 std::optional<Art> blockArt(std::span<const std::uint8_t> place) {
@@ -269,6 +263,40 @@ std::string quoteTitles(const std::string& gameText, std::vector<Problem>& probl
 
 }  // namespace
 
+void readPictureSources(const std::string& dir, Sources& s, std::vector<Problem>& problems) {
+    std::vector<std::string> pictureFiles;
+    for (const std::string& n : folderFiles(dir))
+        if (n.rfind("pictures", 0) == 0 && n.ends_with(".txt")) pictureFiles.push_back(n);
+    for (const std::string& file : pictureFiles) {
+        for (const Block& b : blocks(*readSource(dir, file), "picture")) {
+            int n = -1, scale = 1;
+            const bool scaled = b.words.size() == 4 && b.words[2] == "scale" && toInt(b.words[3], scale) && scale >= 1 && scale <= 8;
+            if ((b.words.size() != 2 && !scaled) || !toInt(b.words[1], n) || n < 0 || n > 32767) {
+                problems.push_back({file, "", "line " + std::to_string(b.line), "a picture header is \"picture N\" or \"picture N scale S\" (S 1 to 8)"});
+                continue;
+            }
+            if (s.pictures.count(n)) {
+                problems.push_back({file, "picture " + std::to_string(n), "line " + std::to_string(b.line), "defined twice"});
+                continue;
+            }
+            Art a;
+            if (parseArt(b, scale, a, file, problems)) {
+                s.pictures[n] = a;
+                s.places["picture " + std::to_string(n)] = file + " line " + std::to_string(b.line);
+            }
+        }
+    }
+}
+
+bool onlyPictureSources(const std::string& dir) {
+    bool pictures = false;
+    for (const std::string& n : folderFiles(dir)) {
+        if (n == "mazes.txt" || n == "sprites.txt" || n == "parms.txt" || n.rfind("title", 0) == 0) return false;
+        pictures = pictures || (n.rfind("pictures", 0) == 0 && n.ends_with(".txt"));
+    }
+    return pictures;
+}
+
 Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
     Sources s;
     for (auto& m : s.mazes) m.fill(std::string(35, '.'));
@@ -327,29 +355,7 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
         problems.push_back({"sprites.txt", "", "", "missing"});
     }
 
-    // Pictures: every pictures*.txt, "picture N [scale S]" and character art.
-    std::vector<std::string> pictureFiles;
-    for (const std::string& n : folderFiles(dir))
-        if (n.rfind("pictures", 0) == 0 && n.ends_with(".txt")) pictureFiles.push_back(n);
-    for (const std::string& file : pictureFiles) {
-        for (const Block& b : blocks(*readSource(dir, file), "picture")) {
-            int n = -1, scale = 1;
-            const bool scaled = b.words.size() == 4 && b.words[2] == "scale" && toInt(b.words[3], scale) && scale >= 1 && scale <= 8;
-            if ((b.words.size() != 2 && !scaled) || !toInt(b.words[1], n) || n < 0 || n > 32767) {
-                problems.push_back({file, "", "line " + std::to_string(b.line), "a picture header is \"picture N\" or \"picture N scale S\" (S 1 to 8)"});
-                continue;
-            }
-            if (s.pictures.count(n)) {
-                problems.push_back({file, "picture " + std::to_string(n), "line " + std::to_string(b.line), "defined twice"});
-                continue;
-            }
-            Art a;
-            if (parseArt(b, scale, a, file, problems)) {
-                s.pictures[n] = a;
-                s.places["picture " + std::to_string(n)] = file + " line " + std::to_string(b.line);
-            }
-        }
-    }
+    readPictureSources(dir, s, problems);
 
     // Settings: "name = value".
     if (auto text = readSource(dir, "parms.txt")) {
@@ -392,6 +398,30 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
     return s;
 }
 
+std::optional<std::vector<std::uint8_t>> pictureSourceBlock(const Sources& s, int n, const Art& art,
+                                                           std::vector<Problem>& problems) {
+    auto block = spriteBlock(art);
+    if (block.size() <= static_cast<std::size_t>(PicturePlaceSize)) return block;
+    problems.push_back({"pictures", "picture " + std::to_string(n), s.placeOf("picture " + std::to_string(n)),
+                        std::to_string(art.width) + " x " + std::to_string(art.height) + " takes " +
+                            std::to_string(block.size()) + " bytes, a picture place holds 1106"});
+    return std::nullopt;
+}
+
+std::map<std::string, std::string> buildPictureSets(const Sources& s, std::vector<Problem>& problems) {
+    std::map<std::string, std::string> files;
+    // Picture n in place n mod 6 of set n / 6.
+    std::map<int, std::vector<std::uint8_t>> sets;
+    for (const auto& [n, art] : s.pictures) {
+        auto& set = sets[n / 6];
+        if (set.empty()) set.assign(PictureSetSize, 0);
+        if (auto block = pictureSourceBlock(s, n, art, problems))
+            std::copy(block->begin(), block->end(), set.begin() + PicturePlaceSize * (n % 6));
+    }
+    for (const auto& [set, data] : sets) files["set" + std::to_string(set) + ".dat"] = makeImage(data);
+    return files;
+}
+
 std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Problem>& problems) {
     std::map<std::string, std::string> files;
 
@@ -418,19 +448,7 @@ std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Prob
     }
     files["mz.dat"] = makeImage(bankData);
 
-    // Picture sets: picture n in place n mod 6 of set n / 6.
-    std::map<int, std::vector<std::uint8_t>> sets;
-    for (const auto& [n, art] : s.pictures) {
-        auto& set = sets[n / 6];
-        if (set.empty()) set.assign(PictureSetSize, 0);
-        const auto block = spriteBlock(art);
-        if (block.size() > static_cast<std::size_t>(PicturePlaceSize)) {
-            problems.push_back({"pictures", "picture " + std::to_string(n), s.placeOf("picture " + std::to_string(n)), std::to_string(art.width) + " x " + std::to_string(art.height) + " takes " + std::to_string(block.size()) + " bytes, a picture place holds 1106"});
-            continue;
-        }
-        std::copy(block.begin(), block.end(), set.begin() + PicturePlaceSize * (n % 6));
-    }
-    for (const auto& [set, data] : sets) files["set" + std::to_string(set) + ".dat"] = makeImage(data);
+    for (auto& [name, bytes] : buildPictureSets(s, problems)) files[name] = bytes;
 
     std::vector<std::uint8_t> parms(SettingsAreaSize, 0);
     encodeSettings(s.settings, parms);

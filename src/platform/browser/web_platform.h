@@ -70,6 +70,9 @@ public:
     bool programExists(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     bool makeFolder(const std::string& folder) override;
+    // The page's own folder only: the browser lets the page see no other
+    // files (Load files puts them here).
+    std::vector<UserFolder> userFolders() override { return {{FolderKind::Game, WebGameFolder}}; }
     void playLog(const std::string& line) override;
     void fatalShown() override;
 

@@ -18,6 +18,7 @@
 #include "platform/host/directory_platform.h"
 #include "platform/host/key_input.h"
 #include "platform/host/output_file.h"
+#include "platform/host/picture_decode.h"
 #include "platform/platform.h"
 #include "platform/desktop/sdl_events.h"
 #include "platform/desktop/sdl_present.h"
@@ -73,6 +74,9 @@ public:
     void fatalShown() override;
     // Closes the play log, the sound and the window.
     int finish(int status) override;
+    bool decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) override {
+        return decodePictureFile(bytes, out, error);
+    }
 
 private:
     explicit SdlPlatform(const SdlSettings& settings);

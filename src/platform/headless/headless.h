@@ -17,6 +17,7 @@
 #include "platform/host/key_input.h"
 #include "platform/host/keyfile.h"
 #include "platform/host/output_file.h"
+#include "platform/host/picture_decode.h"
 #include "platform/platform.h"
 
 namespace mq {
@@ -96,6 +97,9 @@ public:
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     void playLog(const std::string& line) override;
     void fatalShown() override {}
+    bool decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) override {
+        return decodePictureFile(bytes, out, error);
+    }
 
 private:
     void deliver(const KeyEvent& e);

@@ -1,0 +1,93 @@
+// The user's own files for the file chooser: the XDG user folders, a
+// folder's listing, and reading one file by its path, safely.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/host/user_files.h"
+
+namespace {
+
+using namespace mq;
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("mq-user-files-" + std::to_string(::getpid()));
+    TempDir() {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    void write(const std::string& name, const std::string& text) const {
+        fs::create_directories((path / name).parent_path());
+        std::ofstream(path / name) << text;
+    }
+};
+
+TEST(UserFiles, UserFoldersFollowTheXdgFileAndExistOnly) {
+    TempDir t;
+    const std::string home = t.path.string();
+    fs::create_directories(t.path / "Dokumente");
+    fs::create_directories(t.path / "Downloads");
+    fs::create_directories(t.path / "game");
+    // Documents renamed, Desktop switched off (the home folder itself).
+    t.write(".config/user-dirs.dirs",
+            "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_DESKTOP_DIR=\"$HOME/\"\n");
+    auto folders = standardUserFolders(home, "", (t.path / "game").string());
+    ASSERT_EQ(folders.size(), 4u);
+    EXPECT_EQ(folders[0].kind, FolderKind::Documents);
+    EXPECT_EQ(folders[0].path, home + "/Dokumente");
+    EXPECT_EQ(folders[1].kind, FolderKind::Downloads);
+    EXPECT_EQ(folders[2].kind, FolderKind::Home);
+    EXPECT_EQ(folders[3].kind, FolderKind::Game);
+    // Without a home: the game folder alone.
+    folders = standardUserFolders("", "", (t.path / "game").string());
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0].path, (t.path / "game").string());
+}
+
+TEST(UserFiles, AListingHoldsFoldersThenFilesAndNothingHidden) {
+    TempDir t;
+    t.write("b.csv", "x");
+    t.write("Hauptstädte Europa mit einem sehr langen Namen.csv", "x");
+    t.write(".hidden", "x");
+    fs::create_directories(t.path / "z folder");
+    ASSERT_EQ(::mkfifo((t.path / "pipe").c_str(), 0600), 0);
+    std::vector<FolderEntry> list;
+    ASSERT_TRUE(listUserFolderAt(t.path.string(), list));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].name, "z folder");
+    EXPECT_TRUE(list[0].isFolder);
+    EXPECT_EQ(list[1].name, "b.csv");
+    EXPECT_EQ(list[2].name, "Hauptstädte Europa mit einem sehr langen Namen.csv");
+    EXPECT_FALSE(listUserFolderAt((t.path / "b.csv").string(), list));
+}
+
+TEST(UserFiles, OnlyRegularFilesWithinTheLimitAreRead) {
+    TempDir t;
+    t.write("ok.csv", "cat;kitten\n");
+    t.write("big.csv", std::string(2000, 'x'));
+    ASSERT_EQ(::mkfifo((t.path / "pipe").c_str(), 0600), 0);
+    std::vector<std::uint8_t> out;
+    std::string problem;
+    EXPECT_EQ(readUserFileAt((t.path / "ok.csv").string(), out, problem), FileStatus::Ok);
+    EXPECT_EQ(std::string(out.begin(), out.end()), "cat;kitten\n");
+    const struct {
+        std::string name;
+        FileStatus status;
+        std::string problem;
+    } refused[] = {{"pipe", FileStatus::Unreadable, "not a regular file"},  // would block for ever
+                   {"", FileStatus::Unreadable, "not a regular file"},      // the folder itself
+                   {"big.csv", FileStatus::Unreadable, "larger than 1000 bytes"},
+                   {"missing.csv", FileStatus::NotFound, "No such file or directory"}};
+    for (const auto& r : refused) {
+        EXPECT_EQ(readUserFileAt((t.path / r.name).string(), out, problem, 1000), r.status) << r.name;
+        EXPECT_EQ(problem, r.problem) << r.name;
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+}  // namespace
