@@ -123,7 +123,7 @@ std::string bestScoreText(Platform& p) {
 void drawGameFolder(MenuKit& ui, int row) {
     const std::string path = ui.game().platform->gameFolderPath();
     if (path.empty()) return;
-    ui.put(row, 2, "Game folder (topics, logs, report):");
+    ui.put(row, 2, mt("Game folder (topics, logs, report):"));
     ui.put(row + 1, 2, shownName(path, LastColumn - 1, true));
 }
 
@@ -133,7 +133,7 @@ void mainMenu(MenuKit& ui, MenuState& files) {
     files.load(*g.platform);
     showColours(g, files.settings);
     // The game that handed over could not write all of its play log.
-    if (!g.logProblem.empty()) ui.setStatus("The last game's play log is incomplete: " + g.logProblem);
+    if (!g.logProblem.empty()) ui.setStatus(mtFill("The last game's play log is incomplete: {1}", {g.logProblem}));
     else if (files.settingsRead.state == ReadState::Unreadable) ui.setStatus(files.settingsRead.message);
     else if (!files.titlesRead.ok()) ui.setStatus(files.titlesRead.message);
     else if (files.optionsRead.state == ReadState::Unreadable) ui.setStatus(files.optionsRead.message);
