@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/content_files.h"
 #include "devices/codepage.h"
 #include "devices/font.h"
 #include "report/playlog.h"
@@ -30,10 +31,10 @@ std::string readText(const std::filesystem::path& path) {
 const std::filesystem::path SourceDir = MQ_SOURCE_DIR;
 
 // The texts the code wraps for translation: the string literals (adjacent
-// ones joined) opening a call of tr, mt, mtFill or N_.
+// ones joined) opening a call of tr, trGame, mt, mtFill or N_.
 std::set<std::string> wrappedTexts(const std::string& code) {
     std::set<std::string> out;
-    for (const std::string name : {"tr(", "mt(", "mtFill(", "N_("}) {
+    for (const std::string name : {"tr(", "trGame(", "mt(", "mtFill(", "N_("}) {
         for (std::size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
             if (at > 0 && (std::isalnum(static_cast<unsigned char>(code[at - 1])) || code[at - 1] == '_')) continue;
             std::size_t i = at + name.size();
@@ -250,6 +251,21 @@ TEST(Language, TheReportSpeaksTheLanguageInUse) {
     report::LogTally again;
     report::readPlayLog(log, "a.jsonl", again);
     EXPECT_EQ(again.notes, std::vector<std::string>{"a.jsonl:3: keine Zeile eines Spielprotokolls, weggelassen"});
+}
+
+// The checks the menu shows are in the game's character set, the words they
+// name kept as they are.
+TEST(Language, ChecksSpeakInTheGamesCharacters) {
+    InLanguage german("de");
+    WordListData list;
+    Entry e;
+    e.word[0] = std::string(16, 'x');
+    e.word[1] = "K\x84se";  // in the game's characters
+    list.entries.push_back(e);
+    EXPECT_EQ(checkWordList(list), cp437FromUtf8("Eintrag 1: linkes Wort ist länger als 15 Zeichen"));
+    list.entries[0].word[0] = "ok";
+    list.entries[0].word[1] = "K\x84se\x01";
+    EXPECT_EQ(checkWordList(list), cp437FromUtf8("Eintrag 1: rechtes Wort hat ein Steuerzeichen"));
 }
 
 // Every letter the translations use has a character of its own in the

@@ -111,13 +111,14 @@ std::size_t firstUnshown(std::string_view text) {
 
 namespace {
 std::string checkText(std::string_view text, std::size_t maxLength) {
-    if (text.size() > maxLength) return "is longer than " + std::to_string(maxLength) + " characters";
+    if (text.size() > maxLength) return fill(trGame("is longer than {1} characters"), {std::to_string(maxLength)});
     if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
-        return "has a control character";
+        return trGame("has a control character");
     if (std::size_t i = firstUnshown(text); i != std::string_view::npos)
-        return "has a character the game cannot show (code " + std::to_string(static_cast<unsigned char>(text[i])) + ")";
+        return fill(trGame("has a character the game cannot show (code {1})"),
+                    {std::to_string(static_cast<unsigned char>(text[i]))});
     if (itemText(text)) return "";
-    return "has a double quote that would not read back";
+    return trGame("has a double quote that would not read back");
 }
 }  // namespace
 
@@ -192,7 +193,7 @@ std::optional<Bytes> titlesBytes(const Titles& titles, std::string* problem) {
         const std::string& title = titles[static_cast<std::size_t>(t)];
         std::string why = checkTitle(title);
         if (!why.empty()) {
-            if (problem) *problem = "Title " + std::to_string(t) + " " + why;
+            if (problem) *problem = fill(trGame("Title {1} {2}"), {std::to_string(t), why});
             return std::nullopt;
         }
         out.line(*itemText(title));
@@ -258,13 +259,14 @@ WordListRead readWordListFile(Platform& p, int topic) {
 }
 
 std::string checkWordList(const WordListData& list) {
-    if (list.entries.empty()) return "The list needs at least one entry";
-    if (list.entries.size() > MaxEntries) return "The list has more than " + std::to_string(MaxEntries) + " entries";
+    if (list.entries.empty()) return trGame("The list needs at least one entry");
+    if (list.entries.size() > MaxEntries) return fill(trGame("The list has more than {1} entries"), {std::to_string(MaxEntries)});
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         for (int k = 0; k < 2; ++k) {
             std::string why = checkWord(list.entries[i].word[static_cast<std::size_t>(k)]);
             if (!why.empty())
-                return "Entry " + std::to_string(i + 1) + (k == 0 ? ": left word " : ": right word ") + why;
+                return fill(trGame(k == 0 ? N_("Entry {1}: left word {2}") : N_("Entry {1}: right word {2}")),
+                            {std::to_string(i + 1), why});
         }
     }
     return "";

@@ -11,7 +11,7 @@
 
 namespace mq::menu {
 
-inline std::string mt(std::string_view english) { return cp437FromUtf8(tr(english)); }
+inline std::string mt(std::string_view english) { return trGame(english); }
 
 // mt() of a pattern with {1}, {2}, ... filled in; the values are already in
 // the game's character set.

@@ -4,6 +4,7 @@
 
 #include "text/builtin_catalogues.h"
 #include "text/catalogue.h"
+#include "text/utf8.h"
 
 namespace mq {
 
@@ -87,6 +88,8 @@ std::string tr(std::string_view english) {
     if (const std::string* t = current().catalogue.find(english)) return *t;
     return std::string(english);
 }
+
+std::string trGame(std::string_view english) { return cp437FromUtf8(tr(english)); }
 
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
     std::string out;

@@ -30,6 +30,10 @@ const std::string& currentLanguage();
 // The text in the language in use (UTF-8), `english` itself when its
 // catalogue has none.
 std::string tr(std::string_view english);
+// tr() in the game's character set (code page 437), for the texts the
+// game's font draws: the menu's and those of the checks it shows.
+std::string trGame(std::string_view english);
+
 // Marks a text for the catalogue where it is kept untranslated (a table of
 // texts); tr() translates it where it is used.
 constexpr const char* N_(const char* english) { return english; }
