@@ -80,7 +80,7 @@ bool offerConversion(MenuKit& ui, const std::string& name) {
 
     // The explanation, then the problems or what the converted file holds.
     std::vector<std::string> lines = wrap(mtFill("{1} was saved by a text editor ({2}). The game cannot read it like that.",
-                                                 {name, signs}),
+                                                 {name, cp437FromUtf8(signs)}),
                                           LastColumn - 2, 4);
     lines.push_back("");
     const bool convertible = converted.problems.empty() && problem.empty();
