@@ -6,7 +6,7 @@
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { sleep, serve, launch } from '../tests/web/harness.mjs';
+import { sleep, serve, launch, siteFiles } from '../tests/web/harness.mjs';
 
 const siteDir = resolve(process.argv[2] || 'build-web/site');
 const seconds = Number(process.argv[3] || 60);
@@ -51,9 +51,9 @@ try {
   await cdp.send('Performance.enable');
   const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
 
-  // The bytes the plain server sends for the page's files (it does not compress).
+  // The bytes the plain server sends for the files of a visit (it does not compress).
   let sent = 0;
-  for (const f of readdirSync(siteDir).filter(f => !f.endsWith('.gz'))) {
+  for (const f of siteFiles(siteDir)) {
     sent += (await (await fetch(url + f)).arrayBuffer()).byteLength;
   }
   await page.goto(url + 'index.html');
@@ -91,7 +91,7 @@ try {
       await page.keyboard.up(key);
     }
   });
-  console.log(`browser: the plain server sends ${(sent / 1024).toFixed(0)} KB for the site's files`);
+  console.log(`browser: the plain server sends ${(sent / 1024).toFixed(0)} KB for a visit (the files the page fetches)`);
 } finally {
   await browser.close();
   server.kill();

@@ -26,6 +26,8 @@ html = index.read_text(encoding="utf-8")
 css = (folder / "page.css").read_text(encoding="utf-8")
 html = html.replace('<link rel="stylesheet" href="page.css">', "<style>\n" + css + "</style>")
 html = re.sub(r'<script src="([^"]+)"></script>', inline, html)
+# The page loads no program file of its own: it is inside mazequiz.js.
+html = html.replace("<script>\n", "<script>\nvar mqProgramInside = true;\n</script>\n<script>\n", 1)
 # No manifest from a folder (no site to install); the icon goes inside.
 html = html.replace('<link rel="manifest" href="manifest.webmanifest">\n', "")
 icon = (folder / "icon.svg").read_bytes()

@@ -269,11 +269,33 @@ var mqPage = (function () {
     if (errors.length < 20) errors.push(text);
   }
 
+  // The served site's program comes gzip-compressed (a quarter of the bytes
+  // from a server that does not compress) and is unpacked here; a browser
+  // without DecompressionStream takes the plain copy. A server that unpacked
+  // it already (Content-Encoding) hands over the program itself.
+  async function programBytes() {
+    const packed = typeof DecompressionStream === 'function';
+    const name = packed ? 'mazequiz.wasm.gz' : 'mazequiz.wasm';
+    const response = await fetch(name, { credentials: 'same-origin' });
+    if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    if (!packed || bytes[0] !== 0x1f || bytes[1] !== 0x8b) return bytes;
+    return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  }
+  function instantiateProgram(imports, receive) {
+    programBytes().then(bytes => WebAssembly.instantiate(bytes, imports))
+      .then(result => receive(result.instance, result.module),
+        e => page.problem('The program could not be loaded (' + e + '): reload the page.'));
+    return {};  // the program's exports come later, through `receive`
+  }
+
   window.Module = {
     preRun: [() => { readSharedValues(); mountFolder(); }],
     print: text => console.log(text),
     printErr: programError,
   };
+  // The page in one file carries its program inside.
+  if (!window.mqProgramInside) window.Module.instantiateWasm = instantiateProgram;
   mqFileButtons(page);
   mqTouchControls(page);
   mqUploads(page);

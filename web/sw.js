@@ -5,7 +5,7 @@
 
 const CacheName = 'mazequiz-site';
 const SiteFiles = ['./', 'index.html', 'page.css', 'zip.js', 'store.js', 'files.js', 'audio.js', 'touch.js', 'upload.js', 'page.js',
-  'mazequiz.js', 'mazequiz.wasm', 'manifest.webmanifest', 'icon.svg'];
+  'mazequiz.js', 'mazequiz.wasm.gz', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(CacheName).then(c => c.addAll(SiteFiles)).then(() => self.skipWaiting()));

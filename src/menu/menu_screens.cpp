@@ -16,6 +16,7 @@
 #include "menu/results_screen.h"
 #include "menu/scores_screen.h"
 #include "menu/settings_screen.h"
+#include "menu/teacher_lock.h"
 #include "menu/topic_editor.h"
 #include "text/utf8.h"
 #include "platform/platform.h"
@@ -60,13 +61,20 @@ std::string newLogFile(Platform& p, const std::string& name, std::string& why) {
     return "";
 }
 
-// With the play log on: the player's name (when asked; empty is allowed) and
-// a new log file in the log folder, as the game's options. When no log can
-// be written the menu says why and offers to play without one.
+// The game's options: with a new order each game, a random start from the
+// clock; with the play log on, the player's name (when asked; empty is
+// allowed) and a new log file in the log folder. When no log can be written
+// the menu says why and offers to play without one.
 std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& cancelled) {
     Platform& p = *ui.game().platform;
     files.load(p);
-    if (!files.options.playLog) return {};
+    std::vector<std::string> arguments;
+    const auto addSeed = [&] {
+        if (files.options.newOrder)
+            arguments.insert(arguments.end(), {"--seed", std::to_string(seedFromClock(p.dateTime(), p.elapsedSeconds()))});
+        return arguments;
+    };
+    if (!files.options.playLog) return addSeed();
     std::string name;
     if (files.options.askName && !ui.editText(mt("Player's name (Enter alone: none):"), name, MaxPlayerName)) {
         cancelled = true;
@@ -78,12 +86,13 @@ std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& canc
         if (ui.askYesNo(mtFill("No play log: {1}. Play without it (Y/N)?", {why})) != 1) {
             ui.setStatus(mtFill("Not played: no play log, {1}", {why}));
             cancelled = true;
+            return {};
         }
-        return {};
+        return addSeed();
     }
-    std::vector<std::string> arguments = {"--log", log};
+    arguments.insert(arguments.end(), {"--log", log});
     if (!name.empty()) arguments.insert(arguments.end(), {"--player", utf8FromCp437(name)});
-    return arguments;
+    return addSeed();
 }
 
 void play(MenuKit& ui, MenuState& files) {
@@ -144,9 +153,13 @@ void mainMenu(MenuKit& ui, MenuState& files) {
             {line(mt("Play"), mtFill("topic {1}", {settingText(s, Setting::Topic, files.knownTitles())})),
              onEnter([&] { play(ui, files); })},
             {line(mt("Settings"), mtFill("skill {1}, {2} lives", {std::to_string(s.skillLevel), std::to_string(s.startLives)})),
-             onEnter([&] { settingsScreen(ui, files); })},
-            {line(mt("Topics"), mt("titles and word lists")), onEnter([&] { topicsScreen(ui, files); })},
-            {line(mt("High scores"), bestScoreText(*g.platform)), onEnter([&] { highScoresScreen(ui, files.settings); })},
+             onEnter([&] {
+                 if (teacherMayEnter(ui, files)) settingsScreen(ui, files);
+             })},
+            {line(mt("Topics"), mt("titles and word lists")), onEnter([&] {
+                 if (teacherMayEnter(ui, files)) topicsScreen(ui, files);
+             })},
+            {line(mt("High scores"), bestScoreText(*g.platform)), onEnter([&] { highScoresScreen(ui, files); })},
             {line(mt("Results"), mt("who answered what")), onEnter([&] { resultsScreen(ui); })},
             {line(mt("How to play"), mt("keys and points")), onEnter([&] { howToPlayScreen(ui); })},
             {line(mt("Quit"), ""), onEnter([&] { quit = true; })},
@@ -156,7 +169,10 @@ void mainMenu(MenuKit& ui, MenuState& files) {
                                           drawFigureGuide(ui, 14);
                                           drawGameFolder(ui, 19);
                                       });
-        if (k == KeyEsc) return;
+        if (k == KeyEsc) {
+            if (!g.platform->asksBeforeQuit() || ui.askYesNo("Quit the menu? (Y/N)") == 1) return;
+            continue;
+        }
         actOn(items, view, k);
     }
 }

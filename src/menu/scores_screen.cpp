@@ -3,11 +3,13 @@
 
 #include "devices/screen.h"
 #include "menu/menu_text.h"
+#include "menu/teacher_lock.h"
 
 namespace mq::menu {
 
-void highScoresScreen(MenuKit& ui, const GameSettings& settings) {
+void highScoresScreen(MenuKit& ui, MenuState& files) {
     Game& g = ui.game();
+    const GameSettings& settings = files.settings;
     for (;;) {
         HighScoresRead table = readHighScores(*g.platform);
         if (!table.result.ok()) ui.setStatus(table.result.message);
@@ -35,7 +37,11 @@ void highScoresScreen(MenuKit& ui, const GameSettings& settings) {
             ui.setStatus(table.result.message);
             continue;
         }
-        if (ui.askYesNo(mt("Clear the high scores now? (Y/N)")) != 1) continue;
+        if (const std::optional<TeacherFiles> locked = readOnlyTeacherFiles(*g.platform)) {
+            ui.setStatus(mtFill("Only {1} may clear the high scores", {locked->owner}));
+            continue;
+        }
+        if (!teacherMayEnter(ui, files) || ui.askYesNo(mt("Clear the high scores now? (Y/N)")) != 1) continue;
         const std::string failed = saveFile(*g.platform, HighScoresFile, emptyHighScoresBytes());
         ui.setStatus(failed.empty() ? mt("The high scores are cleared") : failed);
     }

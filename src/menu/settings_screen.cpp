@@ -9,10 +9,13 @@
 #include "menu/list_screen.h"
 #include "menu/menu_model.h"
 #include "menu/menu_text.h"
+#include "menu/teacher_lock.h"
 
 namespace mq::menu {
 
 namespace {
+
+constexpr std::size_t MenuLabelWidth = 22;
 
 // Saves the game's settings and, when they changed, the menu's options; the
 // status says what was saved or why not. True when saved.
@@ -83,8 +86,11 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
     const Bytes original = settingsBytes(files.settings);
     MenuOptions editOptions = files.options;  // the menu's own, after the game's ten
     if (!files.settingsRead.ok()) ui.setStatus(files.settingsRead.message);
+    // In a class folder whose teacher keeps these files, the screen only shows them.
+    const std::optional<TeacherFiles> locked = readOnlyTeacherFiles(*g.platform);
     ListView view;
     for (;;) {
+        if (locked && ui.status().empty()) ui.setStatus(readOnlyNote(*locked));
         bool save = false;
         std::vector<ListItem> items;
         for (int i = 0; i < SettingCount; ++i) {
@@ -97,11 +103,28 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
                                  }
                              }});
         }
-        items.push_back({line(mt("Play log"), editOptions.playLog ? mt("on") : mt("off")), switchAction(editOptions.playLog)});
-        items.push_back({mt("Ask the player's name") + "  " + (editOptions.askName ? mt("on") : mt("off")),
+        // The menu's own settings: their values in a column of their own,
+        // right of the longest label; the question order reads as a sentence.
+        const auto menuLine = [](const std::string& label, const std::string& value) {
+            return padded(label, MenuLabelWidth) + value;
+        };
+        const auto onOff = [](bool on) { return on ? mt("on") : mt("off"); };
+        items.push_back({menuLine(mt("Play log"), onOff(editOptions.playLog)), switchAction(editOptions.playLog)});
+        items.push_back({menuLine(mt("Ask the player's name"), onOff(editOptions.askName)),
                          switchAction(editOptions.askName)});
-        items.push_back({line(mt("Language"), languageText(*g.platform, editOptions.language)),
+        items.push_back({mt("Questions:") + " " +
+                             (editOptions.newOrder ? mt("a new order each game") : mt("the same order every game")),
+                         switchAction(editOptions.newOrder)});
+        items.push_back({menuLine(mt("Language"), languageText(*g.platform, editOptions.language)),
                          languageAction(editOptions.language)});
+        items.push_back({menuLine(mt("Teacher's PIN"), editOptions.teacherPin.empty() ? mt("none") : mt("set")),
+                         onEnter([&] { setPin(ui, editOptions.teacherPin); })});
+        if (locked) {
+            for (ListItem& item : items) item.act = nullptr;
+            const std::string k = listKey(ui, mt("SETTINGS"), mt("Up/Down: look  Esc: back"), items, view);
+            if (k == KeyEsc) return;
+            continue;
+        }
         items.push_back({mt("Save and go back"), onEnter([&] { save = true; })});
         const std::string k = listKey(ui, mt("SETTINGS"), mt("Up/Down  Left/Right: change  Esc: back"), items, view);
         if (k.empty()) continue;

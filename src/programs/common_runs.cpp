@@ -1,7 +1,7 @@
 #include "programs/common_runs.h"
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
 
 #include "devices/screen.h"
 #include "game/control.h"
@@ -18,10 +18,10 @@ int runGameProgram(Game& g) {
     } catch (const ProgramExit& e) {
         return e.status;
     } catch (const FatalError& e) {
-        std::cerr << fatalText(e) << "\n";
+        std::fprintf(stderr, "%s\n", fatalText(e).c_str());
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << "mazequiz: " << e.what() << "\n";
+        std::fprintf(stderr, "mazequiz: %s\n", e.what());
         return 1;
     }
 }
@@ -35,7 +35,7 @@ int runMenuProgram(Game& g) {
     } catch (const FatalError& e) {
         // Shown like the game's own failures: on the screen and on stderr.
         const std::string text = fatalText(e);
-        std::cerr << text << '\n';
+        std::fprintf(stderr, "%s\n", text.c_str());
         try {
             locate(g, 24, 1);
             printText(g, text.substr(0, 39), true);

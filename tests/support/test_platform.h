@@ -66,6 +66,9 @@ public:
     std::vector<std::string> namesInTheWay;
     FileStatus newFileStatus = FileStatus::Ok;
     bool failWrites = false;   // writeFile reports DiskFull
+    bool asksQuit = false;     // asksBeforeQuit(), as the browser answers it
+    // Files this user may not change (writeFile reports ReadOnly), with their owner.
+    std::map<std::string, std::string> readOnly;
     int fatalCount = 0;
     std::string languageList;  // what languages() reports: "" (none) unless a test sets it
     std::int64_t soundBusyUntil = 0;
@@ -86,6 +89,7 @@ public:
     void soundStop() override;
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
+    std::optional<std::string> readOnlyBy(const std::string& name) override;
     bool programExists(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) override;
@@ -102,6 +106,7 @@ public:
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }
     std::string languages() override { return languageList; }
+    bool asksBeforeQuit() const override { return asksQuit; }
 
     void advance(std::int64_t nanoseconds);
     // Convenience: file contents as text, and setting a file from text.

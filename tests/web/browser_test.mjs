@@ -11,7 +11,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, cpSync, existsSync, wri
 import { tmpdir } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
-import { check, failed, sleep, serve, launch } from './harness.mjs';
+import { check, failed, sleep, serve, launch, siteFiles } from './harness.mjs';
 
 const [siteDir, gameDir] = process.argv.slice(2).map(p => p && resolve(p));
 if (!siteDir || !gameDir) {
@@ -55,6 +55,9 @@ function goldenKeys(name) {
 const weight = readdirSync(siteDir).filter(f => !f.endsWith('.gz'))
   .reduce((n, f) => n + gzipSync(readFileSync(join(siteDir, f)), { level: 9 }).length, 0);
 check('the page weighs less than 1 MB compressed', weight < 1 << 20, `${(weight / 1024).toFixed(0)} KB with gzip`);
+// What a plain server (no compression) sends for a visit: the program comes packed.
+const plain = siteFiles(siteDir).reduce((n, f) => n + readFileSync(join(siteDir, f)).length, 0);
+check('a plain server sends less than 500 KB for a visit', plain < 500 * 1024, `${(plain / 1024).toFixed(0)} KB`);
 
 // ---- the server and the browser ----
 const downloads = join(work, 'downloads');
@@ -302,6 +305,21 @@ try {
     check('"n" after that game comes back to the menu', back);
   }
 
+  // ---- 5a. Esc on the menu's first page asks; "n" stays, the menu goes on ----
+  await sleep(800);
+  const beforeEsc = await page.evaluate(() => [mqPage.starts, mqPage.framesDrawn]);
+  await page.keyboard.press('Escape');
+  await sleep(800);
+  const asked = await page.evaluate(() => [mqPage.starts, mqPage.framesDrawn, mqPage.program,
+    document.getElementById('status').textContent]);
+  await page.keyboard.press('n');
+  await sleep(800);
+  const stayed = await page.evaluate(() => [mqPage.program, document.getElementById('status').textContent,
+    mqPage.framesDrawn]);
+  check('Esc on the menu\'s first page asks (the screen changes, the menu runs on) and "n" stays',
+    asked[0] === beforeEsc[0] && asked[1] > beforeEsc[1] && asked[2] === 'utility' && !/ended/.test(asked[3]) &&
+    stayed[0] === 'utility' && !/ended/.test(stayed[1]) && stayed[2] > asked[1], JSON.stringify([beforeEsc, asked, stayed]));
+
   // ---- 5b. Results, "Save report": the report comes as a download ----
   for (const k of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) {
     await page.keyboard.press(k);
@@ -332,7 +350,10 @@ try {
   await page.evaluate(() => { window.mqShown = []; });
   const startsBefore = await page.evaluate(() => mqPage.starts);
   const picker = await page.$('#files');
-  await picker.uploadFile(join(joystickContent, 'parms.dat'));
+  // The level screen is compared with the game's own below: the menu's Play
+  // keeps the game's order of questions.
+  writeFileSync(join(joystickContent, 'menu.cfg'), 'new_order = off\n');
+  await picker.uploadFile(join(joystickContent, 'parms.dat'), join(joystickContent, 'menu.cfg'));
   const restarted = await page.waitForFunction(n => mqPage.starts > n && mqPage.program === 'utility',
     { timeout: 10000 }, startsBefore).then(() => true, () => false);
   const stored = await page.evaluate(() => Array.from(FS.readFile('/game/parms.dat')));

@@ -1,7 +1,7 @@
 // What the browser tests share: the check lines, the site's server and
 // Debian's chromium driven through puppeteer-core.
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -38,4 +38,11 @@ export async function launch(work, extraArgs = []) {
       `--user-data-dir=${mkdtempSync(join(work, 'profile-'))}`,
       ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), ...extraArgs],
   });
+}
+
+// The files a visit of the served site fetches: the list its service worker
+// keeps (the page's address './' is index.html).
+export function siteFiles(dir) {
+  const list = /const SiteFiles = \[([^\]]*)\]/.exec(readFileSync(join(dir, 'sw.js'), 'utf8'))[1];
+  return [...list.matchAll(/'([^']+)'/g)].map(m => m[1]).filter(f => f !== './');
 }

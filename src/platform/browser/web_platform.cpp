@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -263,7 +264,7 @@ bool WebPlatform::programExists(const std::string& name) { return !programOf(nam
 void WebPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
     next_ = programOf(name);
     if (next_.empty()) {
-        std::cerr << settings_.programName << ": " << name << " not found\n";
+        std::fprintf(stderr, "%s: %s not found\n", settings_.programName.c_str(), name.c_str());
         throw ProgramExit{1};
     }
     nextArguments_ = arguments;
@@ -278,6 +279,12 @@ WebSettings WebPlatform::nextSettings() const {
     for (std::size_t i = 0; i + 1 < nextArguments_.size(); ++i) {
         if (nextArguments_[i] == "--log") s.logFile = nextArguments_[++i];
         else if (nextArguments_[i] == "--player") s.playerName = nextArguments_[++i];
+        else if (nextArguments_[i] == "--seed") {
+            const std::string& v = nextArguments_[++i];
+            std::uint32_t seed = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (ec == std::errc{} && end == v.data() + v.size() && seed < RandomStates) s.seed = seed;
+        }
     }
     return s;
 }

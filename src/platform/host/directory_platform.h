@@ -3,7 +3,7 @@
 // call goes to one GameDirectory.
 #pragma once
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,9 +34,10 @@ public:
     }
     bool lockScores() override {
         if (dir_.lockScores()) return true;
-        std::cerr << "mazequiz: the high-score table is not saved: " << dir_.problem() << "\n";
+        std::fprintf(stderr, "mazequiz: the high-score table is not saved: %s\n", dir_.problem().c_str());
         return false;
     }
+    std::optional<std::string> readOnlyBy(const std::string& name) override { return dir_.readOnlyBy(name); }
     void unlockScores() override { dir_.unlockScores(); }
     FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) override {
         userFileLast_ = false;

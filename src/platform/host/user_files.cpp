@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 
 #include "platform/host/directory.h"
@@ -26,9 +26,16 @@ bool isFolder(const std::string& path) {
 // The values of user-dirs.dirs: XDG_DOCUMENTS_DIR="$HOME/Dokumente".
 std::map<std::string, std::string> userDirs(const std::string& file, const std::string& home) {
     std::map<std::string, std::string> dirs;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
+    // Read through stdio: the browser's build carries no stream library.
+    std::string text;
+    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+        std::fclose(in);
+    }
+    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
         const auto eq = line.find('=');
         if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
         std::string value = line.substr(eq + 1);
