@@ -170,7 +170,7 @@ void mainMenu(MenuKit& ui, MenuState& files) {
                                           drawGameFolder(ui, 19);
                                       });
         if (k == KeyEsc) {
-            if (!g.platform->asksBeforeQuit() || ui.askYesNo("Quit the menu? (Y/N)") == 1) return;
+            if (!g.platform->asksBeforeQuit() || ui.askYesNo(mt("Quit the menu? (Y/N)")) == 1) return;
             continue;
         }
         actOn(items, view, k);
