@@ -27,7 +27,10 @@ mq_sources(MQ_MENU_SOURCES src/menu
   menu_ui.cpp picture_screen.cpp results_screen.cpp scores_screen.cpp settings_screen.cpp teacher_lock.cpp
   topic_editor.cpp)
 mq_sources(MQ_REPORT_SOURCES src/report playlog.cpp report_files.cpp results.cpp)
-mq_sources(MQ_TEXT_SOURCES src/text utf8.cpp)
+mq_sources(MQ_TEXT_SOURCES src/text catalogue.cpp language.cpp utf8.cpp)
+include(${MQ_ROOT}/cmake/catalogues.cmake)
+mq_catalogue_source(MQ_CATALOGUE_SOURCE)
+list(APPEND MQ_TEXT_SOURCES ${MQ_CATALOGUE_SOURCE})
 set(MQ_CORE_SOURCES ${MQ_TEXT_SOURCES} ${MQ_GAME_SOURCES} ${MQ_DEVICES_SOURCES} ${MQ_DATA_SOURCES} ${MQ_PLAYFIELD_SOURCES}
   ${MQ_ACTORS_SOURCES} ${MQ_QUIZ_SOURCES} ${MQ_SCORES_SOURCES} ${MQ_MENU_SOURCES} ${MQ_REPORT_SOURCES})
 
@@ -35,7 +38,7 @@ set(MQ_CORE_SOURCES ${MQ_TEXT_SOURCES} ${MQ_GAME_SOURCES} ${MQ_DEVICES_SOURCES} 
 # Every back end: the game directory, the user's own files, the clock, key
 # names, speaker synthesis.
 mq_sources(MQ_HOST_SOURCES src/platform/host
-  clock_reading.cpp directory.cpp folder.cpp key_strings.cpp sharing.cpp speaker.cpp user_files.cpp)
+  clock_reading.cpp directory.cpp folder.cpp key_strings.cpp locale_environment.cpp sharing.cpp speaker.cpp user_files.cpp)
 # The native back ends only: key files, output files, PNG pictures (libpng),
 # reading PNG and JPEG pictures (libpng, libjpeg), starting programs.
 mq_sources(MQ_HOST_NATIVE_SOURCES src/platform/host

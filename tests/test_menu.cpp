@@ -25,6 +25,8 @@
 #include "platform/host/directory.h"
 #include "platform/host/png_writer.h"
 #include "support/test_platform.h"
+#include "text/language.h"
+#include "text/utf8.h"
 
 namespace mq {
 
@@ -77,12 +79,14 @@ std::vector<std::string> readBackTitles(const Bytes& file) {
 }
 
 // The text on one row of the screen, cell by cell matched against the font
-// (lit = colour 3); the chosen line, drawn in reverse, reads the same.
+// (lit = colour 3) in the game's character set; the chosen line, drawn in
+// reverse, reads the same.
 std::string screenRow(const Game& g, int row) {
     std::string out;
     for (int column = 1; column <= 40; ++column) {
         char found = '?';
-        for (int code = 32; code < 127 && found == '?'; ++code) {
+        for (int code = 32; code < 256 && found == '?'; ++code) {
+            if (code == 127) continue;
             const auto& rows = glyph(static_cast<unsigned char>(code));
             for (bool reverse : {false, true}) {
                 bool same = true;
@@ -148,6 +152,9 @@ struct Menu : ::testing::Test {
         p.programs.push_back("mazequiz");
         p.stopAtNanos = 3'600'000'000'000;  // a script that never quits fails instead of hanging
     }
+
+    // The language is the program's: no test leaves another in German.
+    void TearDown() override { useLanguage("en"); }
 
     void keys(std::initializer_list<std::string> list) {
         for (const auto& k : list) p.keys.push_back(k);
@@ -693,7 +700,7 @@ TEST_F(Menu, AnEditorsWordListIsShownConvertedAndConvertedOnRequest) {
     keys({KeyDown, KeyDown, Enter, Enter});
     shown = screenWhenKeysRunOut(g2);
     EXPECT_NE(shown.find("CONVERT title0.txt"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("1  Espa?a           Madrid"), std::string::npos) << shown;  // ? is the n with tilde
+    EXPECT_NE(shown.find("1  Espa\xa4" "a           Madrid"), std::string::npos) << shown;  // the n with tilde
     EXPECT_NE(shown.find("C: convert"), std::string::npos) << shown;
     Game g3(p);
     keys({KeyDown, KeyDown, Enter, Enter, Esc, Esc, KeyEnd, Enter});
@@ -777,8 +784,8 @@ TEST_F(Menu, TheFileChooserFindsPairsWhereTeachersKeepThem) {
     EXPECT_NE(shown.find("/home/anna/Documents/Klasse 3a"), std::string::npos) << shown;
     EXPECT_NE(shown.find(" .. (the folder above)"), std::string::npos) << shown;
     // Cut at the screen's edge with a marker, whole on the status rows.
-    EXPECT_NE(shown.find(" Hauptst?dte Europas und ihre L?nder.? "), std::string::npos) << shown;
-    EXPECT_NE(shown.find(" Hauptst?dte Europas und ihre           \n L?nder.csv "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" Hauptst\x84" "dte Europas und ihre L\x84" "nder.\xaf "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" Hauptst\x84" "dte Europas und ihre           \n L\x84" "nder.csv "), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Brief.pdf"), std::string::npos) << shown;
 
     // ".." goes back up with the folder chosen again; Enter takes the file.
@@ -808,7 +815,7 @@ TEST_F(Menu, ExcelsWindows1252CsvIsOfferedAConversion) {
     shown = screenWhenKeysRunOut(g2);
     EXPECT_NE(shown.find("2 pairs, first line skipped as a"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Read as Windows-1252 text"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("M?ller"), std::string::npos) << shown;  // the u with umlaut, which the test reads as ?
+    EXPECT_NE(shown.find("M\x81ller"), std::string::npos) << shown;  // the u with umlaut
     EXPECT_EQ(shown.find("Nothing imported"), std::string::npos) << shown;
     // Taken and saved: the game's own letters.
     Game g3(p);
@@ -1053,7 +1060,11 @@ TEST_F(Menu, HowToPlayAndHonestLabels) {
 
 // ------------------------------------------------------ play log, results --
 TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
-    const menu::MenuOptions on{.playLog = true, .askName = false, .newOrder = false, .teacherPin = "pbkdf2-sha256$1$0011223344556677$" + std::string(64, 'a')};
+    const menu::MenuOptions on{.playLog = true,
+                               .askName = false,
+                               .language = "de",
+                               .newOrder = false,
+                               .teacherPin = "pbkdf2-sha256$1$0011223344556677$" + std::string(64, 'a')};
     EXPECT_EQ(menu::parseMenuOptions(menu::menuOptionsBytes(on)).options, on);
     const auto unknown = menu::parseMenuOptions(bytes("colour = on\r\nplay_log = on\r\n"));
     EXPECT_TRUE(unknown.result.ok());
@@ -1099,6 +1110,68 @@ TEST_F(Menu, SettingsSwitchTheLogInTheMenusOwnFile) {
     expected.playLog = true;
     expected.askName = false;
     EXPECT_EQ(read.options, expected);
+}
+
+TEST_F(Menu, SpeaksTheSystemsLanguageUnlessItsSettingNamesOne) {
+    p.languageList = "de_DE.UTF-8";
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find(cp437FromUtf8("MAZEQUIZ MENÜ")), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Spielen        Thema 0 Animals"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(cp437FromUtf8("Pfeile: wählen  Enter: los  Esc: Ende")), std::string::npos) << shown;
+
+    p.setFile("menu.cfg", "language = en\n");
+    Game english(p);
+    shown = screenWhenKeysRunOut(english);
+    EXPECT_NE(shown.find("MAZEQUIZ MENU"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Play           topic 0 Animals"), std::string::npos) << shown;
+}
+
+TEST_F(Menu, LanguageSettingSwitchesTheMenuAtOnceAndIsKept) {
+    p.languageList = "en_GB";
+    keys({KeyDown, Enter});
+    for (int i = 0; i < 13; ++i) keys({KeyDown});
+    keys({KeyRight, KeyRight});  // system (English), English, Deutsch
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Language              Deutsch"), std::string::npos) << shown;
+
+    p.onPoll = nullptr;
+    Game g2(p);
+    keys({KeyDown, Enter});
+    for (int i = 0; i < 13; ++i) keys({KeyDown});
+    keys({KeyRight, KeyRight, KeyEnd, Enter});
+    shown = screenWhenKeysRunOut(g2);
+    EXPECT_NE(shown.find("Einstellungen  Stufe 1, 3 Leben"), std::string::npos) << shown;
+    EXPECT_NE(p.fileText("menu.cfg").find("language = de\n"), std::string::npos) << p.fileText("menu.cfg");
+
+    // Back to the system's language: the line goes, English again.
+    p.onPoll = nullptr;
+    Game g3(p);
+    keys({KeyDown, Enter});
+    for (int i = 0; i < 13; ++i) keys({KeyDown});
+    keys({KeyRight, KeyEnd, Enter});
+    shown = screenWhenKeysRunOut(g3);
+    EXPECT_NE(shown.find("Settings       skill 1, 3 lives"), std::string::npos) << shown;
+    EXPECT_EQ(p.fileText("menu.cfg").find("language"), std::string::npos) << p.fileText("menu.cfg");
+}
+
+// A German question says (J/N): J answers yes, and Y still does.
+TEST_F(Menu, GermanQuestionsTakeTheirOwnLetters) {
+    p.languageList = "de_DE.UTF-8";
+    for (const std::string yes : {"j", "Y"}) {
+        p.files["parms.dat"] = settingsBytes(settings());
+        Game game(p);
+        keys({KeyDown, Enter, KeyRight, Esc});
+        std::string shown = screenWhenKeysRunOut(game);
+        EXPECT_NE(shown.find(cp437FromUtf8("Änderungen speichern? (J/N)")), std::string::npos) << shown;
+        p.onPoll = nullptr;
+        Game again(p);
+        keys({KeyDown, Enter, KeyRight, Esc, yes});
+        screenWhenKeysRunOut(again);
+        p.onPoll = nullptr;
+        GameSettings saved = settings();
+        saved.topicNumber = 1;
+        EXPECT_EQ(p.files["parms.dat"], settingsBytes(saved)) << yes;
+    }
 }
 
 TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {

@@ -7,6 +7,8 @@
 #include "data/image.h"
 #include "devices/files.h"
 #include "devices/text.h"
+#include "text/language.h"
+#include "text/utf8.h"
 
 namespace mq {
 
@@ -18,8 +20,10 @@ constexpr std::size_t ImageHeader = 7;
 
 std::string_view view(const Bytes& b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
 
+// The messages are the menu's: in the language in use, in the game's
+// character set. `why` is in UTF-8.
 ReadResult unreadable(const std::string& name, const std::string& why) {
-    return {ReadState::Unreadable, name + " " + why + "; it is left unchanged"};
+    return {ReadState::Unreadable, cp437FromUtf8(fill(tr("{1} {2}; it is left unchanged"), {name, why}))};
 }
 
 // " (Permission denied)": the platform's reason, without the file's name.
@@ -29,7 +33,9 @@ std::string reason(Platform& p, const std::string& name) {
     return why.empty() ? "" : " (" + why + ")";
 }
 
-ReadResult missing(const std::string& name) { return {ReadState::Missing, name + " is missing"}; }
+ReadResult missing(const std::string& name) {
+    return {ReadState::Missing, cp437FromUtf8(fill(tr("{1} is missing"), {name}))};
+}
 
 // Reads one file through the platform; a missing file is told apart from one
 // the platform cannot read at all.
@@ -40,7 +46,7 @@ ReadResult fetch(Platform& p, const std::string& name, Bytes& out) {
         case FileStatus::NotFound:
             return missing(name);
         default:
-            return unreadable(name, "cannot be read" + reason(p, name));
+            return unreadable(name, tr("cannot be read") + reason(p, name));
     }
 }
 
@@ -56,7 +62,9 @@ Read fetchAndParse(Platform& p, const std::string& name, Parse parse) {
     return r;
 }
 
-std::string itemCount(int n) { return std::to_string(n) + (n == 1 ? " item" : " items"); }
+std::string itemCount(int n) {
+    return fill(tr(n == 1 ? N_("{1} item") : N_("{1} items")), {std::to_string(n)});
+}
 
 // Items in the game's line format: numbers as the game writes them (sign or
 // blank, digits, one blank), texts as itemText gives them, CR LF after each.
@@ -103,13 +111,14 @@ std::size_t firstUnshown(std::string_view text) {
 
 namespace {
 std::string checkText(std::string_view text, std::size_t maxLength) {
-    if (text.size() > maxLength) return "is longer than " + std::to_string(maxLength) + " characters";
+    if (text.size() > maxLength) return fill(trGame("is longer than {1} characters"), {std::to_string(maxLength)});
     if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
-        return "has a control character";
+        return trGame("has a control character");
     if (std::size_t i = firstUnshown(text); i != std::string_view::npos)
-        return "has a character the game cannot show (code " + std::to_string(static_cast<unsigned char>(text[i])) + ")";
+        return fill(trGame("has a character the game cannot show (code {1})"),
+                    {std::to_string(static_cast<unsigned char>(text[i]))});
     if (itemText(text)) return "";
-    return "has a double quote that would not read back";
+    return trGame("has a double quote that would not read back");
 }
 }  // namespace
 
@@ -121,16 +130,16 @@ std::string checkTitle(std::string_view title) { return checkText(title, MaxTitl
 SettingsRead parseSettings(const Bytes& file) {
     SettingsRead r;
     if (file.empty() || file[0] != ImageMarker) {
-        r.result = unreadable(SettingsFile, "is not a settings file");
+        r.result = unreadable(SettingsFile, tr("is not a settings file"));
         return r;
     }
     if (file.size() < ImageHeader) {
-        r.result = unreadable(SettingsFile, "is cut short");
+        r.result = unreadable(SettingsFile, tr("is cut short"));
         return r;
     }
     std::size_t length = file[5] | (static_cast<std::size_t>(file[6]) << 8);
     if (file.size() - ImageHeader < length) {
-        r.result = unreadable(SettingsFile, "is cut short");
+        r.result = unreadable(SettingsFile, tr("is cut short"));
         return r;
     }
     // The game copies the first `length` bytes over an area of zeros.
@@ -168,7 +177,8 @@ TitlesRead parseTitles(const Bytes& file) {
     ItemReader in(view(file));
     for (int t = 0; t < TopicCount; ++t) {
         if (!in.readString(r.titles[static_cast<std::size_t>(t)])) {
-            r.result = unreadable(TitlesFile, "holds only " + std::to_string(t) + " of the " + std::to_string(TopicCount) + " titles");
+            r.result = unreadable(TitlesFile, fill(tr("holds only {1} of the {2} titles"),
+                                                   {std::to_string(t), std::to_string(TopicCount)}));
             return r;
         }
     }
@@ -183,7 +193,7 @@ std::optional<Bytes> titlesBytes(const Titles& titles, std::string* problem) {
         const std::string& title = titles[static_cast<std::size_t>(t)];
         std::string why = checkTitle(title);
         if (!why.empty()) {
-            if (problem) *problem = "Title " + std::to_string(t) + " " + why;
+            if (problem) *problem = fill(trGame("Title {1} {2}"), {std::to_string(t), why});
             return std::nullopt;
         }
         out.line(*itemText(title));
@@ -200,7 +210,8 @@ WordListRead parseWordList(const Bytes& file, const std::string& name) {
     ItemReader in(view(file));
     int items = 0;
     auto endsEarly = [&](int needed) {
-        r.result = unreadable(name, "ends after " + itemCount(items) + "; the game needs " + std::to_string(needed));
+        r.result = unreadable(name, fill(tr("ends after {1}; the game needs {2}"),
+                                         {itemCount(items), std::to_string(needed)}));
     };
     auto number = [&](i16& out, int needed) {
         bool overflow = false;
@@ -210,7 +221,7 @@ WordListRead parseWordList(const Bytes& file, const std::string& name) {
         }
         ++items;
         if (overflow) {
-            r.result = unreadable(name, "has a number out of range at item " + std::to_string(items));
+            r.result = unreadable(name, fill(tr("has a number out of range at item {1}"), {std::to_string(items)}));
             return false;
         }
         return true;
@@ -218,11 +229,11 @@ WordListRead parseWordList(const Bytes& file, const std::string& name) {
     i16 lastEntry = 0;
     if (!number(lastEntry, 3) || !number(r.list.quizMode, 3) || !number(r.list.magnifyWords, 3)) return r;
     if (lastEntry >= MaxEntries) {
-        r.result = unreadable(name, "has more than " + std::to_string(MaxEntries) + " entries");
+        r.result = unreadable(name, fill(tr("has more than {1} entries"), {std::to_string(MaxEntries)}));
         return r;
     }
     if (lastEntry < -1) {
-        r.result = unreadable(name, "has a negative number of entries");
+        r.result = unreadable(name, tr("has a negative number of entries"));
         return r;
     }
     // -1: the game reads no entries at all.
@@ -248,13 +259,14 @@ WordListRead readWordListFile(Platform& p, int topic) {
 }
 
 std::string checkWordList(const WordListData& list) {
-    if (list.entries.empty()) return "The list needs at least one entry";
-    if (list.entries.size() > MaxEntries) return "The list has more than " + std::to_string(MaxEntries) + " entries";
+    if (list.entries.empty()) return trGame("The list needs at least one entry");
+    if (list.entries.size() > MaxEntries) return fill(trGame("The list has more than {1} entries"), {std::to_string(MaxEntries)});
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         for (int k = 0; k < 2; ++k) {
             std::string why = checkWord(list.entries[i].word[static_cast<std::size_t>(k)]);
             if (!why.empty())
-                return "Entry " + std::to_string(i + 1) + (k == 0 ? ": left word " : ": right word ") + why;
+                return fill(trGame(k == 0 ? N_("Entry {1}: left word {2}") : N_("Entry {1}: right word {2}")),
+                            {std::to_string(i + 1), why});
         }
     }
     return "";
@@ -288,11 +300,12 @@ HighScoresRead parseHighScores(const Bytes& file) {
         bool overflow = false;
         auto k = static_cast<std::size_t>(i);
         if (!in.readString(r.initials[k]) || !in.readInteger(r.score[k], overflow)) {
-            r.result = unreadable(HighScoresFile, "holds fewer than the " + std::to_string(2 * HighScoreCount) + " items of the table");
+            r.result = unreadable(HighScoresFile, fill(tr("holds fewer than the {1} items of the table"),
+                                                       {std::to_string(2 * HighScoreCount)}));
             return r;
         }
         if (overflow) {
-            r.result = unreadable(HighScoresFile, "has a score out of range");
+            r.result = unreadable(HighScoresFile, tr("has a score out of range"));
             return r;
         }
     }
@@ -324,11 +337,11 @@ std::string saveFile(Platform& p, const std::string& name, const Bytes& data) {
         case FileStatus::Ok:
             return "";
         case FileStatus::DiskFull:
-            return "Not saved: the disk is full; " + name + " is unchanged";
+            return cp437FromUtf8(fill(tr("Not saved: the disk is full; {1} is unchanged"), {name}));
         case FileStatus::ReadOnly:
-            return "Not saved: " + name + " is read-only; it is unchanged";
+            return cp437FromUtf8(fill(tr("Not saved: {1} is read-only; it is unchanged"), {name}));
         default:
-            return "Not saved: " + name + " cannot be written" + reason(p, name) + "; it is unchanged";
+            return cp437FromUtf8(fill(tr("Not saved: {1} cannot be written{2}; it is unchanged"), {name, reason(p, name)}));
     }
 }
 

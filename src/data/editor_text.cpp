@@ -6,6 +6,7 @@
 #include "data/wordlist.h"
 #include "devices/codepage.h"
 #include "devices/font.h"
+#include "text/language.h"
 #include "text/utf8.h"
 
 namespace mq {
@@ -24,16 +25,16 @@ std::string_view untilEndOfText(std::string_view s) {
 }  // namespace
 
 std::string notUtf8Message(unsigned char byte) {
-    return "byte " + std::to_string(byte) + " is not UTF-8 (save the file as UTF-8)";
+    return fill(tr("byte {1} is not UTF-8 (save the file as UTF-8)"), {std::to_string(byte)});
 }
 
 std::string unshowableMessage(char32_t c) {
-    if (c < 32 || c == 127) return "a control character (code " + std::to_string(c) + ")";
-    return "'" + utf8Of(c) + "' is a letter the game cannot show";
+    if (c < 32 || c == 127) return fill(tr("a control character (code {1})"), {std::to_string(c)});
+    return fill(tr("'{1}' is a letter the game cannot show"), {utf8Of(c)});
 }
 
 std::string describe(const TextProblem& p) {
-    return "line " + std::to_string(p.line) + ", column " + std::to_string(p.column) + ": " + p.message;
+    return fill(tr("line {1}, column {2}: {3}"), {std::to_string(p.line), std::to_string(p.column), p.message});
 }
 
 std::string utf8Of(char32_t c) {
@@ -116,21 +117,22 @@ std::string editorTextSigns(std::string_view bytes) {
     const bool utf8 = mark || (multibyte && allUtf8);
     if (!utf8 && !loneLineFeed) return "";
     std::vector<std::string> details;
-    if (mark) details.push_back("a byte-order mark");
-    if (loneLineFeed) details.push_back("LF line ends");
-    std::string kind = utf8 ? "UTF-8 text" : "text";
-    if (details.empty()) return kind + " (its letters such as \xC3\xA9 take two bytes each)";
+    if (mark) details.push_back(tr("a byte-order mark"));
+    if (loneLineFeed) details.push_back(tr("LF line ends"));
+    const std::string kind = utf8 ? tr("UTF-8 text") : tr("text");
+    if (details.empty()) return fill(tr("{1} (its letters such as {2} take two bytes each)"), {kind, "\xC3\xA9"});
     std::string joined = details[0];
-    if (details.size() > 1) joined += " and " + details[1];
-    return kind + " with " + joined;
+    if (details.size() > 1) joined = fill(tr("{1} and {2}"), {details[0], details[1]});
+    return fill(tr("{1} with {2}"), {kind, joined});
 }
 
 std::string editorTextAdvice(const std::string& name, std::string_view bytes) {
     const std::string signs = editorTextSigns(bytes);
     if (signs.empty()) return "";
-    return name + " was saved by a text editor (" + signs +
-           "); the game needs its own form (CR LF line ends, its own character set) and reads this one wrongly. "
-           "Convert it in the menu (Topics) or with: mazequiz-content convert " + name;
+    return fill(tr("{1} was saved by a text editor ({2}); the game needs its own form (CR LF line ends, its own "
+                   "character set) and reads this one wrongly. Convert it in the menu (Topics) or with: "
+                   "mazequiz-content convert {1}"),
+                {name, signs});
 }
 
 std::vector<std::string> editorTextAdviceForGame(Platform& p, int topic) {

@@ -7,6 +7,7 @@
 
 #include "data/pictures.h"
 #include "quiz/question.h"
+#include "text/language.h"
 
 namespace mq {
 
@@ -14,21 +15,22 @@ std::string checkPicture(Game& g, int n, std::span<std::uint8_t> place) {
     const std::string file = pictureSetFileName(n / 6);
     std::vector<std::uint8_t> set(PictureSetSize, 0);
     if (const std::string error = readPictureSet(g, n / 6, set); !error.empty()) {
-        if (error == "File not found") return file + " does not exist";
-        if (error == "Bad file mode") return file + " is not a picture set";
-        if (error == "Input past end") return file + " is cut short";
+        if (error == "File not found") return fill(trGame("{1} does not exist"), {file});
+        if (error == "Bad file mode") return fill(trGame("{1} is not a picture set"), {file});
+        if (error == "Input past end") return fill(trGame("{1} is cut short"), {file});
         return file + ": " + error;
     }
     const auto from = picturePlace(set, n);
     std::copy(from.begin(), from.end(), place.begin());
-    const std::string which = "picture " + std::to_string(n);
+    const std::string which = std::to_string(n);
     switch (pictureShape(place).fit) {
         case PictureFit::Fits:
             return "";
         case PictureFit::Empty:
-            return which + " does not exist: place " + std::to_string(n % 6) + " of " + file + " is empty";
+            return fill(trGame("picture {1} does not exist: place {2} of {3} is empty"),
+                        {which, std::to_string(n % 6), file});
         default:
-            return which + " is too large for the question";
+            return fill(trGame("picture {1} is too large for the question"), {which});
     }
 }
 
@@ -44,7 +46,7 @@ std::string checkListForGame(Game& g, const WordListData& list) {
     std::vector<std::uint8_t> place(PicturePlaceSize);
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         const Entry& e = list.entries[i];
-        const std::string entry = "Entry " + std::to_string(i + 1) + ": ";
+        const std::string entry = fill(trGame("Entry {1}: "), {std::to_string(i + 1)});
         for (std::size_t k = 0; k < 2; ++k) {
             if ((list.quizMode == 0 || list.quizMode == 1) && e.picture[k] >= 0) {
                 why = checkPicture(g, e.picture[k], place);
@@ -53,8 +55,9 @@ std::string checkListForGame(Game& g, const WordListData& list) {
             // In quiz mode 3 a left word may also be shown on the right.
             const int side = (k == 1 || list.quizMode == 3) ? 1 : 0;
             if (list.magnifyWords != 0 && static_cast<int>(e.word[k].size()) > longestLargeWord(side))
-                return entry + "\"" + e.word[k] + "\" is too long for Large words (at most " +
-                       std::to_string(longestLargeWord(side)) + (side == 0 ? " letters on the left)" : " letters on the right)");
+                return entry + fill(trGame(side == 0 ? N_("\"{1}\" is too long for Large words (at most {2} letters on the left)")
+                                                     : N_("\"{1}\" is too long for Large words (at most {2} letters on the right)")),
+                                    {e.word[k], std::to_string(longestLargeWord(side))});
         }
     }
     return "";

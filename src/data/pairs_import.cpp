@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 
+#include "text/language.h"
+
 namespace mq {
 
 namespace {
@@ -64,10 +66,10 @@ std::vector<Cell> splitCells(const std::vector<Char>& line, char separator, int 
                 }
                 cell.chars.push_back(line[i++]);
             }
-            if (!closed) problems.push_back({lineNumber, opened, "the double quote opened here is not closed on this line"});
+            if (!closed) problems.push_back({lineNumber, opened, tr("the double quote opened here is not closed on this line")});
             while (i < line.size() && line[i].code == ' ') ++i;
             if (i < line.size() && line[i].code != static_cast<char32_t>(separator))
-                problems.push_back({lineNumber, line[i].column, "text after a quoted cell"});
+                problems.push_back({lineNumber, line[i].column, tr("text after a quoted cell")});
             while (i < line.size() && line[i].code != static_cast<char32_t>(separator)) ++i;
         } else {
             while (i < line.size() && line[i].code != static_cast<char32_t>(separator)) cell.chars.push_back(line[i++]);
@@ -236,12 +238,13 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
         const std::vector<Cell>& cells = cellsOf[u];
         if (cells.size() < 2 || cells.size() > 4) {
             r.problems.push_back({lineNumber, 1,
-                                  std::to_string(cells.size()) + (cells.size() == 1 ? " cell" : " cells") +
-                                      "; a line is left" + std::string(1, r.separator) + "right, perhaps with two picture numbers"});
+                                  fill(tr(cells.size() == 1 ? N_("{1} cell; a line is left{2}right, perhaps with two picture numbers")
+                                                            : N_("{1} cells; a line is left{2}right, perhaps with two picture numbers")),
+                                       {std::to_string(cells.size()), std::string(1, r.separator)})});
             continue;
         }
         if (r.entries.size() == MaxEntries) {
-            r.problems.push_back({lineNumber, 1, "a topic holds at most " + std::to_string(MaxEntries) + " pairs"});
+            r.problems.push_back({lineNumber, 1, fill(tr("a topic holds at most {1} pairs"), {std::to_string(MaxEntries)})});
             break;
         }
         Entry e;
@@ -249,14 +252,14 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
             e.word[k] = gameWord(cells[k], lineNumber, r.problems);
             const std::string why = checkWord(e.word[k]);
             if (cells[k].chars.empty())
-                r.problems.push_back({lineNumber, cells[k].column, std::string(k == 0 ? "the left" : "the right") + " word is empty"});
+                r.problems.push_back({lineNumber, cells[k].column, tr(k == 0 ? N_("the left word is empty") : N_("the right word is empty"))});
             else if (!why.empty())
                 r.problems.push_back({lineNumber, cells[k].column, quoted(cells[k]) + " " + why});
             if (cells.size() > 2 + k) e.picture[k] = pictureNumber(cells[2 + k], lineNumber, r.problems);
         }
         r.entries.push_back(e);
     }
-    if (r.entries.empty() && r.problems.empty()) r.problems.push_back({1, 1, "the file holds no pairs"});
+    if (r.entries.empty() && r.problems.empty()) r.problems.push_back({1, 1, tr("the file holds no pairs")});
     return r;
 }
 

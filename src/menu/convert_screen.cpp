@@ -6,6 +6,7 @@
 #include "data/ansi_text.h"
 #include "data/content_files.h"
 #include "data/editor_text.h"
+#include "menu/menu_text.h"
 
 namespace mq::menu {
 
@@ -28,7 +29,7 @@ std::vector<std::string> convertedContent(const std::string& name, const Bytes& 
         problem = w.result.message;
         return out;
     }
-    out.push_back(std::to_string(w.list.entries.size()) + " entries, quiz mode " + std::to_string(w.list.quizMode));
+    out.push_back(mtFill("{1} entries, quiz mode {2}", {std::to_string(w.list.entries.size()), std::to_string(w.list.quizMode)}));
     for (std::size_t i = 0; i < w.list.entries.size(); ++i) {
         const Entry& e = w.list.entries[i];
         out.push_back(padded(std::to_string(i + 1), 3) + padded(e.word[0], 17) + e.word[1]);
@@ -62,7 +63,7 @@ std::string screenText(const std::string& utf8) {
 std::string editorFileNote(Platform& p, const std::string& name) {
     Bytes file;
     if (p.readFile(name, file) != FileStatus::Ok || editorForm(view(file)).signs.empty()) return "";
-    return name + " is from a text editor: convert it in Topics";
+    return mtFill("{1} is from a text editor: convert it in Topics", {name});
 }
 
 bool offerConversion(MenuKit& ui, const std::string& name) {
@@ -78,42 +79,42 @@ bool offerConversion(MenuKit& ui, const std::string& name) {
     std::vector<std::string> content = convertedContent(name, bytes, problem);
 
     // The explanation, then the problems or what the converted file holds.
-    std::vector<std::string> lines = wrap(name + " was saved by a text editor (" + signs +
-                                              "). The game cannot read it like that.",
+    std::vector<std::string> lines = wrap(mtFill("{1} was saved by a text editor ({2}). The game cannot read it like that.",
+                                                 {name, cp437FromUtf8(signs)}),
                                           LastColumn - 2, 4);
     lines.push_back("");
     const bool convertible = converted.problems.empty() && problem.empty();
     if (!converted.problems.empty()) {
-        lines.push_back("Fix these in the editor first:");
+        lines.push_back(mt("Fix these in the editor first:"));
         for (const TextProblem& t : converted.problems)
             for (const std::string& row : wrap(screenText(describe(t)), LastColumn - 2, 3)) lines.push_back(row);
     } else if (!problem.empty()) {
-        for (const std::string& row : wrap("Converted it still does not read: " + problem, LastColumn - 2, 3))
+        for (const std::string& row : wrap(mtFill("Converted it still does not read: {1}", {problem}), LastColumn - 2, 3))
             lines.push_back(row);
     } else {
-        lines.push_back("Converted, it reads:");
+        lines.push_back(mt("Converted, it reads:"));
         lines.insert(lines.end(), content.begin(), content.end());
     }
     ListView view;
     for (;;) {
-        ui.frame("CONVERT " + name, convertible ? "Arrows: look  C: convert  Esc: back" : "Arrows: look  Esc: back");
+        ui.frame(mtFill("CONVERT {1}", {name}), convertible ? mt("Arrows: look  C: convert  Esc: back") : mt("Arrows: look  Esc: back"));
         ui.drawList(lines, view);
         const std::string k = ui.key();
         if (ui.move(view, k, static_cast<int>(lines.size()))) continue;
         if (k == KeyEsc) {
-            ui.setStatus(name + " is left as it is");
+            ui.setStatus(mtFill("{1} is left as it is", {name}));
             return false;
         }
         if (!convertible || (k != "c" && k != "C")) continue;
         const std::string backup = backupName(name);
-        if (ui.askYesNo("Convert " + name + "? The old file stays as " + backup + " (Y/N)") != 1) continue;
+        if (ui.askYesNo(mtFill("Convert {1}? The old file stays as {2} (Y/N)", {name, backup})) != 1) continue;
         std::string failed = saveFile(p, backup, original);
         if (failed.empty()) failed = saveFile(p, name, bytes);
         if (!failed.empty()) {
             ui.setStatus(failed);
             return false;
         }
-        ui.setStatus("Converted " + name + "; the old file is " + backup);
+        ui.setStatus(mtFill("Converted {1}; the old file is {2}", {name, backup}));
         return true;
     }
 }

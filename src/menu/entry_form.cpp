@@ -7,6 +7,7 @@
 #include "devices/screen.h"
 #include "menu/list_screen.h"
 #include "menu/menu_model.h"
+#include "menu/menu_text.h"
 
 namespace mq::menu {
 
@@ -15,9 +16,9 @@ namespace {
 void previewPictures(MenuKit& ui, const Entry& entry, i16 quizMode) {
     Game& g = ui.game();
     clearScreen(g);
-    ui.put(HeadingRow, 1, "Pictures as a question shows them");
+    ui.put(HeadingRow, 1, mt("Pictures as a question shows them"));
     std::vector<std::string> problems;
-    if (quizMode >= 2) problems.push_back("(quiz mode " + std::to_string(quizMode) + " shows no pictures)");
+    if (quizMode >= 2) problems.push_back(mtFill("(quiz mode {1} shows no pictures)", {std::to_string(quizMode)}));
     for (int k = 0; k < 2; ++k) {
         const i16 n = entry.picture[static_cast<std::size_t>(k)];
         const int x = k == 0 ? 60 : 180;
@@ -40,19 +41,19 @@ void previewPictures(MenuKit& ui, const Entry& entry, i16 quizMode) {
     for (const std::string& p : problems) all += (all.empty() ? "" : " ") + p;
     auto rows = wrap(all, LastColumn - 1, 2);
     for (std::size_t r = 0; r < rows.size(); ++r) ui.put(3 + static_cast<int>(r), 2, rows[r]);
-    ui.put(2, 1, "Any key: back");
+    ui.put(2, 1, mt("Any key: back"));
     ui.key();
 }
 
 ItemAction wordAction(MenuKit& ui, Entry& e, std::size_t side) {
     return onEnter([&ui, &e, side] {
         std::string word = e.word[side];
-        if (!ui.editText(side == 0 ? "Left word (at most 15 characters):" : "Right word (at most 15 characters):",
+        if (!ui.editText(side == 0 ? mt("Left word (at most 15 characters):") : mt("Right word (at most 15 characters):"),
                          word, MaxWordLength))
             return;
         std::string why = checkWord(word);
         if (why.empty()) e.word[side] = word;
-        else ui.setStatus("The word " + why);
+        else ui.setStatus(mtFill("The word {1}", {why}));
     });
 }
 
@@ -65,10 +66,10 @@ ItemAction pictureAction(MenuKit& ui, Entry& e, std::size_t side) {
         }
         if (k != KeyEnter) return;
         std::string text = e.picture[side] >= 0 ? std::to_string(e.picture[side]) : "-1";
-        if (!ui.editText("Picture number, -1 for none:", text, 5, "-0123456789")) return;
+        if (!ui.editText(mt("Picture number, -1 for none:"), text, 5, "-0123456789")) return;
         char* end = nullptr;
         long n = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || n < -1 || n > 32767) ui.setStatus("A picture number is -1 to 32767");
+        if (text.empty() || *end != '\0' || n < -1 || n > 32767) ui.setStatus(mt("A picture number is -1 to 32767"));
         else e.picture[side] = static_cast<i16>(n);
     };
 }
@@ -81,21 +82,21 @@ bool entryForm(MenuKit& ui, WordListData& list, int topic, int index) {
         Entry& e = list.entries[static_cast<std::size_t>(index)];
         bool leave = false, deleted = false;
         const std::vector<ListItem> items = {
-            {line("Left word", e.word[0]), wordAction(ui, e, 0)},
-            {line("Left picture", pictureText(e.picture[0])), pictureAction(ui, e, 0)},
-            {line("Right word", e.word[1]), wordAction(ui, e, 1)},
-            {line("Right picture", pictureText(e.picture[1])), pictureAction(ui, e, 1)},
-            {"Show the pictures", onEnter([&] { previewPictures(ui, e, list.quizMode); })},
-            {"Delete this entry", onEnter([&] {
-                 if (ui.askYesNo("Delete entry " + std::to_string(index + 1) + "? (Y/N)") != 1) return;
+            {line(mt("Left word"), e.word[0]), wordAction(ui, e, 0)},
+            {line(mt("Left picture"), pictureText(e.picture[0])), pictureAction(ui, e, 0)},
+            {line(mt("Right word"), e.word[1]), wordAction(ui, e, 1)},
+            {line(mt("Right picture"), pictureText(e.picture[1])), pictureAction(ui, e, 1)},
+            {mt("Show the pictures"), onEnter([&] { previewPictures(ui, e, list.quizMode); })},
+            {mt("Delete this entry"), onEnter([&] {
+                 if (ui.askYesNo(mtFill("Delete entry {1}? (Y/N)", {std::to_string(index + 1)})) != 1) return;
                  deleteEntry(list, index);
-                 ui.setStatus("Entry " + std::to_string(index + 1) + " deleted");
+                 ui.setStatus(mtFill("Entry {1} deleted", {std::to_string(index + 1)}));
                  deleted = true;
              })},
-            {"Back to the list", onEnter([&] { leave = true; })},
+            {mt("Back to the list"), onEnter([&] { leave = true; })},
         };
-        const std::string k = listKey(ui, "TOPIC " + std::to_string(topic) + ", ENTRY " + std::to_string(index + 1),
-                                      "Up/Down  Left/Right: change  Esc: back", items, view);
+        const std::string k = listKey(ui, mtFill("TOPIC {1}, ENTRY {2}", {std::to_string(topic), std::to_string(index + 1)}),
+                                      mt("Up/Down  Left/Right: change  Esc: back"), items, view);
         if (k == KeyEsc) return true;
         actOn(items, view, k);
         if (deleted) return false;

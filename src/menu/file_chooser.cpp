@@ -6,6 +6,7 @@
 
 #include "data/editor_text.h"
 #include "menu/list_screen.h"
+#include "menu/menu_text.h"
 #include "platform/platform.h"
 
 namespace mq::menu {
@@ -13,19 +14,19 @@ namespace mq::menu {
 namespace {
 
 // The chooser's own texts.
-constexpr const char* PlacesHelp = "Arrows: choose  Enter: open  Esc: back";
-constexpr const char* FolderHelp = "Arrows: choose  Enter: take  Esc: back";
-constexpr const char* UpLine = ".. (the folder above)";
-constexpr const char* NoPlaces = "There are no folders to choose from";
-constexpr const char* Unlistable = "This folder cannot be read";
+constexpr const char* PlacesHelp = N_("Arrows: choose  Enter: open  Esc: back");
+constexpr const char* FolderHelp = N_("Arrows: choose  Enter: take  Esc: back");
+constexpr const char* UpLine = N_(".. (the folder above)");
+constexpr const char* NoPlaces = N_("There are no folders to choose from");
+constexpr const char* Unlistable = N_("This folder cannot be read");
 
 std::string placeName(FolderKind kind) {
     switch (kind) {
-        case FolderKind::Documents: return "Documents";
-        case FolderKind::Downloads: return "Downloads";
-        case FolderKind::Desktop: return "Desktop";
-        case FolderKind::Home: return "Home folder";
-        case FolderKind::Game: return "Game folder";
+        case FolderKind::Documents: return mt("Documents");
+        case FolderKind::Downloads: return mt("Downloads");
+        case FolderKind::Desktop: return mt("Desktop");
+        case FolderKind::Home: return mt("Home folder");
+        case FolderKind::Game: return mt("Game folder");
     }
     return "";
 }
@@ -33,7 +34,7 @@ std::string placeName(FolderKind kind) {
 std::string noFilesLine(const std::vector<std::string>& endings) {
     std::string kinds;
     for (const std::string& e : endings) kinds += (kinds.empty() ? "" : " ") + e;
-    return "(no " + kinds + " files here)";
+    return mtFill("(no {1} files here)", {kinds});
 }
 
 constexpr unsigned char CutAtEnd = 175;    // »
@@ -74,13 +75,13 @@ std::optional<std::string> browse(MenuKit& ui, std::string folder,
     ListView view;
     for (;;) {
         std::vector<FolderEntry> entries;
-        if (!p.listUserFolder(folder, entries)) ui.setStatus(Unlistable);
+        if (!p.listUserFolder(folder, entries)) ui.setStatus(mt(Unlistable));
         std::vector<ListItem> items;
         std::vector<std::string> whole;
         std::optional<std::string> chosen;
         std::optional<std::string> next;
         if (folder != "/") {
-            items.push_back({UpLine, onEnter([&] { next = parentOf(folder); })});
+            items.push_back({mt(UpLine), onEnter([&] { next = parentOf(folder); })});
             whole.push_back("");
         }
         bool anyFile = false;
@@ -97,7 +98,7 @@ std::optional<std::string> browse(MenuKit& ui, std::string folder,
             whole.push_back("");
         }
         tellWhole(ui, whole, view, Width);
-        const std::string k = listKey(ui, shownName(folder, LastColumn, true), FolderHelp, items, view);
+        const std::string k = listKey(ui, shownName(folder, LastColumn, true), mt(FolderHelp), items, view);
         if (k == KeyEsc) return std::nullopt;
         actOn(items, view, k);
         if (chosen) return chosen;
@@ -142,7 +143,7 @@ std::optional<std::string> chooseFile(MenuKit& ui, const std::string& heading, c
     Platform& p = *ui.game().platform;
     const std::vector<UserFolder> places = p.userFolders();
     if (places.empty()) {
-        ui.setStatus(NoPlaces);
+        ui.setStatus(mt(NoPlaces));
         return std::nullopt;
     }
     constexpr std::size_t PathWidth = LastColumn - 2 - LabelWidth;
@@ -157,7 +158,7 @@ std::optional<std::string> chooseFile(MenuKit& ui, const std::string& heading, c
             whole.push_back(f.path);
         }
         tellWhole(ui, whole, view, PathWidth);
-        const std::string k = listKey(ui, heading, PlacesHelp, items, view);
+        const std::string k = listKey(ui, heading, mt(PlacesHelp), items, view);
         if (k == KeyEsc) return std::nullopt;
         actOn(items, view, k);
         if (opened)

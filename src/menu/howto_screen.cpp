@@ -1,42 +1,50 @@
 // The How to play screen and the figure guide.
 #include "menu/howto_screen.h"
 
+#include <string>
+
 #include "data/bank.h"
 #include "data/image.h"
 #include "devices/screen.h"
 #include "game/control.h"
+#include "menu/menu_text.h"
 
 namespace mq::menu {
 
 namespace {
 
-// The page, row by row; at most 37 characters a row.
-constexpr const char* HowToPlay[] = {
-    "Walk through the maze with the arrow",
-    "keys. Keep away from the chasers!",
-    "",
-    "Walk into a prize: a question opens",
-    "with two things side by side.",
-    "Do the two belong together?",
-    "  Space: the face nods (yes) or",
-    "         shakes its head (no)",
-    "  Enter: that is my answer",
-    "",
-    "Right: 10 points, 30 for the last",
-    "prize when all the others were right.",
-    "Press an arrow key to walk on.",
-    "Wrong: you go back to the start.",
-    "",
-    "Walk out on the left: a new maze and",
-    "bonus points. Space: pause. Esc: stop.",
-};
+// The page, its rows at most 37 characters.
+constexpr const char* HowToPlay = N_(
+    "Walk through the maze with the arrow\n"
+    "keys. Keep away from the chasers!\n"
+    "\n"
+    "Walk into a prize: a question opens\n"
+    "with two things side by side.\n"
+    "Do the two belong together?\n"
+    "  Space: the face nods (yes) or\n"
+    "         shakes its head (no)\n"
+    "  Enter: that is my answer\n"
+    "\n"
+    "Right: 10 points, 30 for the last\n"
+    "prize when all the others were right.\n"
+    "Press an arrow key to walk on.\n"
+    "Wrong: you go back to the start.\n"
+    "\n"
+    "Walk out on the left: a new maze and\n"
+    "bonus points. Space: pause. Esc: stop.");
 
 }  // namespace
 
 void howToPlayScreen(MenuKit& ui) {
-    ui.frame("HOW TO PLAY", "Any key: back");
+    ui.frame(mt("HOW TO PLAY"), mt("Any key: back"));
+    const std::string page = tr(HowToPlay);  // split before the rows become the game's characters
     int row = ListTop;
-    for (const char* text : HowToPlay) ui.put(row++, 2, text);
+    for (std::size_t pos = 0; pos <= page.size() && row <= ListBottom;) {
+        std::size_t end = page.find('\n', pos);
+        if (end == std::string::npos) end = page.size();
+        ui.put(row++, 2, cp437FromUtf8(std::string_view(page).substr(pos, end - pos)).substr(0, 37));
+        pos = end + 1;
+    }
     ui.key();
 }
 
@@ -48,17 +56,18 @@ void drawFigureGuide(MenuKit& ui, int row) {
         const char* hint;
     };
     constexpr Figure figures[] = {
-        {bank::PlayerRightSprite1, "you", "arrows"},
-        {bank::PrizeSprite, "a prize", "walk in"},
-        {bank::ChaserSprite, "a chaser", "run away"},
+        {bank::PlayerRightSprite1, N_("you"), N_("arrows")},
+        {bank::PrizeSprite, N_("a prize"), N_("walk in")},
+        {bank::ChaserSprite, N_("a chaser"), N_("run away")},
     };
     try {
         loadImage(g, "mz.dat", g.bank);
         for (int i = 0; i < 3; ++i) {
             const int column = 6 + 12 * i;  // text columns 6, 18 and 30
             putSprite(g, 8 * (column - 1) + 4, 8 * (row - 1), bank::sprite(g, figures[i].sprite), PutAction::Copy);
-            ui.put(row + 2, column + 1 - static_cast<int>(std::string_view(figures[i].name).size()) / 2, figures[i].name);
-            ui.put(row + 3, column + 1 - static_cast<int>(std::string_view(figures[i].hint).size()) / 2, figures[i].hint);
+            const std::string name = mt(figures[i].name), hint = mt(figures[i].hint);
+            ui.put(row + 2, column + 1 - static_cast<int>(name.size()) / 2, name);
+            ui.put(row + 3, column + 1 - static_cast<int>(hint.size()) / 2, hint);
         }
     } catch (const FatalError&) {
         // No figures without a readable bank; the menu works on.

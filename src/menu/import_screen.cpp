@@ -6,6 +6,7 @@
 #include "menu/convert_screen.h"
 #include "menu/file_chooser.h"
 #include "menu/menu_model.h"
+#include "menu/menu_text.h"
 
 namespace mq::menu {
 
@@ -24,13 +25,14 @@ void addWrapped(std::vector<std::string>& lines, const std::string& text, std::s
 std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pairs) {
     std::vector<std::string> lines;
     if (!pairs.problems.empty()) {
-        addWrapped(lines, "Nothing imported; fix these in " + file + ":", 2);
+        addWrapped(lines, mtFill("Nothing imported; fix these in {1}:", {file}), 2);
         for (const TextProblem& t : pairs.problems) addWrapped(lines, screenText(describe(t)), 3);
         return lines;
     }
     addWrapped(lines,
-               std::to_string(pairs.entries.size()) + " pairs" +
-                   (pairs.headerSkipped ? ", first line skipped as a header" : ", first line is a pair"),
+               mtFill(pairs.headerSkipped ? N_("{1} pairs, first line skipped as a header")
+                                          : N_("{1} pairs, first line is a pair"),
+                      {std::to_string(pairs.entries.size())}),
                2);
     for (std::size_t i = 0; i < pairs.entries.size(); ++i)
         lines.push_back(entryLine(pairs.entries[i], static_cast<int>(i + 1)));
@@ -41,31 +43,32 @@ std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pa
 
 bool importPairs(MenuKit& ui, WordListData& list) {
     Platform& p = *ui.game().platform;
-    const std::optional<std::string> path = chooseFile(ui, "IMPORT PAIRS FROM A FILE", PairsFileEndings);
+    const std::optional<std::string> path = chooseFile(ui, mt("IMPORT PAIRS FROM A FILE"), PairsFileEndings);
     if (!path) return false;
     const std::string file = shownName(fileNameOf(*path), LastColumn - 7);
     Bytes bytes;
     if (const FileStatus s = p.readUserFile(*path, bytes); s != FileStatus::Ok) {
         const std::string why = p.fileProblem();
-        ui.setStatus(s == FileStatus::NotFound ? file + " is not there any more"
-                                               : "Cannot read " + file + (why.empty() ? "" : ": " + why));
+        ui.setStatus(s == FileStatus::NotFound ? mtFill("{1} is not there any more", {file})
+                     : why.empty()             ? mtFill("Cannot read {1}", {file})
+                                               : mtFill("Cannot read {1}: {2}", {file, why}));
         return false;
     }
     std::string text(bytes.begin(), bytes.end());
     // A spreadsheet's CSV in the Windows character set (Excel's default) is
     // read as that when the teacher agrees, instead of refused letter by letter.
     if (looksLikeWindows1252(text)) {
-        if (ui.askYesNo("This is Excel's CSV (Windows-1252), not UTF-8: read it as that? (Y/N)") != 1)
+        if (ui.askYesNo(mt("This is Excel's CSV (Windows-1252), not UTF-8: read it as that? (Y/N)")) != 1)
             return false;
         text = windows1252ToUtf8(text);
-        ui.setStatus("Read as Windows-1252 text");
+        ui.setStatus(mt("Read as Windows-1252 text"));
     }
     PairsRead pairs = readPairs(text);
     ListView view;
     for (;;) {
         const bool usable = pairs.problems.empty();
         const std::vector<std::string> lines = shownPairs(file, pairs);
-        ui.frame("IMPORT " + file, usable ? "Enter: take  H: first line  Esc: back" : "H: first line  Esc: back");
+        ui.frame(mtFill("IMPORT {1}", {file}), usable ? mt("Enter: take  H: first line  Esc: back") : mt("H: first line  Esc: back"));
         ui.drawList(lines, view);
         const std::string k = ui.key();
         if (ui.move(view, k, static_cast<int>(lines.size()))) continue;
@@ -76,11 +79,11 @@ bool importPairs(MenuKit& ui, WordListData& list) {
             continue;
         }
         if (!usable || k != KeyEnter) continue;
-        if (ui.askYesNo("Put these " + std::to_string(pairs.entries.size()) + " pairs in place of the " +
-                        std::to_string(list.entries.size()) + " entries? (Y/N)") != 1)
+        if (ui.askYesNo(mtFill("Put these {1} pairs in place of the {2} entries? (Y/N)",
+                               {std::to_string(pairs.entries.size()), std::to_string(list.entries.size())})) != 1)
             continue;
         list = withPairs(list, pairs);
-        ui.setStatus("Imported " + std::to_string(pairs.entries.size()) + " pairs from " + file + ": check, then save");
+        ui.setStatus(mtFill("Imported {1} pairs from {2}: check, then save", {std::to_string(pairs.entries.size()), file}));
         return true;
     }
 }

@@ -7,6 +7,7 @@
 #include "data/list_checks.h"
 #include "menu/convert_screen.h"
 #include "menu/menu_kit.h"
+#include "menu/menu_text.h"
 
 namespace mq::menu {
 
@@ -19,12 +20,12 @@ i16 step(i16 value, int direction, int lowest, int highest) {
 i16 flip(i16 value) { return value == 0 ? 1 : 0; }
 
 const std::array<const char*, 16> colourNames = {
-    "black",      "blue",        "green",      "cyan",        "red",           "magenta",
-    "brown",      "light grey",  "dark grey",  "light blue",  "light green",   "light cyan",
-    "light red",  "light magenta", "yellow",   "white",
+    N_("black"),     N_("blue"),       N_("green"),       N_("cyan"),       N_("red"),        N_("magenta"),
+    N_("brown"),     N_("light grey"), N_("dark grey"),   N_("light blue"), N_("light green"), N_("light cyan"),
+    N_("light red"), N_("light magenta"), N_("yellow"),   N_("white"),
 };
 
-std::string onOff(i16 v) { return v != 0 ? "on" : "off"; }
+std::string onOff(i16 v) { return v != 0 ? mt("on") : mt("off"); }
 
 }  // namespace
 
@@ -32,16 +33,16 @@ std::string onOff(i16 v) { return v != 0 ? "on" : "off"; }
 
 std::string settingLabel(Setting s) {
     switch (s) {
-        case Setting::Topic: return "Topic";
-        case Setting::Skill: return "Skill";
-        case Setting::Lives: return "Lives";
-        case Setting::Chasers: return "Chasers";
-        case Setting::Sound: return "Sound";
-        case Setting::Joystick: return "Joystick";
-        case Setting::Background: return "Background";
-        case Setting::Palette: return "Palette";
-        case Setting::Prizes: return "Prizes a level";
-        case Setting::ClearScores: return "Clear scores";
+        case Setting::Topic: return mt("Topic");
+        case Setting::Skill: return mt("Skill");
+        case Setting::Lives: return mt("Lives");
+        case Setting::Chasers: return mt("Chasers");
+        case Setting::Sound: return mt("Sound");
+        case Setting::Joystick: return mt("Joystick");
+        case Setting::Background: return mt("Background");
+        case Setting::Palette: return mt("Palette");
+        case Setting::Prizes: return mt("Prizes a level");
+        case Setting::ClearScores: return mt("Clear scores");
     }
     return "";
 }
@@ -50,49 +51,49 @@ std::string settingText(const GameSettings& g, Setting s, const Titles* titles) 
     switch (s) {
         case Setting::Topic: {
             std::string t = std::to_string(g.topicNumber);
-            if (g.topicNumber < 0 || g.topicNumber >= TopicCount) return t + " (not a topic)";
+            if (g.topicNumber < 0 || g.topicNumber >= TopicCount) return mtFill("{1} (not a topic)", {t});
             if (titles) t += " " + (*titles)[static_cast<std::size_t>(g.topicNumber)];
             return t;
         }
         case Setting::Skill:
             switch (g.skillLevel) {
-                case 0: return "0 slow";
-                case 1: return "1 medium";
-                case 2: return "2 fast";
-                default: return std::to_string(g.skillLevel) + " (not 0-2)";
+                case 0: return mt("0 slow");
+                case 1: return mt("1 medium");
+                case 2: return mt("2 fast");
+                default: return mtFill("{1} (not 0-2)", {std::to_string(g.skillLevel)});
             }
         case Setting::Lives:
-            if (g.startLives < 0 || g.startLives > 18) return std::to_string(g.startLives) + " (not 0-18)";
+            if (g.startLives < 0 || g.startLives > 18) return mtFill("{1} (not 0-18)", {std::to_string(g.startLives)});
             return std::to_string(g.startLives);
         case Setting::Chasers:
             // Styles 1 and 2 hunt; every other value the game accepts wanders.
-            if (g.chaserStyle == 1) return "part-time hunter";
-            if (g.chaserStyle == 2) return "hunter";
-            if (g.chaserStyle == 0) return "random walk";
+            if (g.chaserStyle == 1) return mt("part-time hunter");
+            if (g.chaserStyle == 2) return mt("hunter");
+            if (g.chaserStyle == 0) return mt("random walk");
             if (g.chaserStyle > 0 && g.chaserStyle <= 255)
-                return "random walk (" + std::to_string(g.chaserStyle) + ")";
-            return std::to_string(g.chaserStyle) + " (not valid)";
+                return mtFill("random walk ({1})", {std::to_string(g.chaserStyle)});
+            return mtFill("{1} (not valid)", {std::to_string(g.chaserStyle)});
         case Setting::Sound: return onOff(g.soundOn);
         case Setting::Joystick: return onOff(g.joystickOn);
         case Setting::Background:
             if (g.backgroundColor < 0 || g.backgroundColor > 255)
-                return std::to_string(g.backgroundColor) + " (not valid)";
-            return std::to_string(g.backgroundColor) + " " + colourNames[static_cast<std::size_t>(g.backgroundColor % 16)];
+                return mtFill("{1} (not valid)", {std::to_string(g.backgroundColor)});
+            return std::to_string(g.backgroundColor) + " " + mt(colourNames[static_cast<std::size_t>(g.backgroundColor % 16)]);
         case Setting::Palette: {
             if (g.paletteNumber < 0 || g.paletteNumber > 255)
-                return std::to_string(g.paletteNumber) + " (not valid)";
+                return mtFill("{1} (not valid)", {std::to_string(g.paletteNumber)});
             // The bright colours go with a background of 8 or more.
             bool bright = shownBackground(g) >= 8;
-            const char* names = (g.paletteNumber % 2 == 0) ? (bright ? "green red yellow" : "green red brown")
-                                                           : (bright ? "cyan magenta white" : "cyan magenta grey");
-            return std::to_string(g.paletteNumber) + " " + names;
+            const char* names = (g.paletteNumber % 2 == 0) ? (bright ? N_("green red yellow") : N_("green red brown"))
+                                                           : (bright ? N_("cyan magenta white") : N_("cyan magenta grey"));
+            return std::to_string(g.paletteNumber) + " " + mt(names);
         }
         case Setting::Prizes:
-            if (g.prizeCount == -1) return "automatic";
-            if (g.prizeCount < -1 || g.prizeCount > 3) return std::to_string(g.prizeCount) + " (not valid)";
+            if (g.prizeCount == -1) return mt("automatic");
+            if (g.prizeCount < -1 || g.prizeCount > 3) return mtFill("{1} (not valid)", {std::to_string(g.prizeCount)});
             return std::to_string(g.prizeCount);
         // The game empties the table every time it starts while this is set.
-        case Setting::ClearScores: return g.clearHighScores != 0 ? "yes, at every start" : "no";
+        case Setting::ClearScores: return g.clearHighScores != 0 ? mt("yes, at every start") : mt("no");
     }
     return "";
 }
@@ -125,18 +126,18 @@ int shownPalette(const GameSettings& g) {
 std::string quizModeText(i16 mode) {
     switch (mode) {
         // What the question shows; modes 0 and 1 show the same.
-        case 0: return "0 words and pictures";
-        case 1: return "1 words and pictures";
-        case 2: return "2 words only";
-        case 3: return "3 sorting, words only";
-        default: return std::to_string(mode) + " (words only)";
+        case 0: return mt("0 words and pictures");
+        case 1: return mt("1 words and pictures");
+        case 2: return mt("2 words only");
+        case 3: return mt("3 sorting, words only");
+        default: return mtFill("{1} (words only)", {std::to_string(mode)});
     }
 }
 
 std::string pictureText(i16 picture) {
-    if (picture < 0) return "none";
-    return std::to_string(picture) + " (set" + std::to_string(picture / 6) + ".dat, place " +
-           std::to_string(picture % 6) + ")";
+    if (picture < 0) return mt("none");
+    return mtFill("{1} (set{2}.dat, place {3})",
+                  {std::to_string(picture), std::to_string(picture / 6), std::to_string(picture % 6)});
 }
 
 std::string entryLine(const Entry& e, int number) {
@@ -165,20 +166,20 @@ std::string checkGameFiles(Game& game) {
     SettingsRead s = readSettings(p);
     if (!s.result.ok()) return s.result.message;
     const GameSettings& g = s.settings;
-    if (g.topicNumber < 0 || g.topicNumber >= TopicCount) return "The topic is not one of 0 to 7";
-    if (g.startLives < 0 || g.startLives > 18) return "Lives must be 0 to 18";
-    if (g.chaserStyle < 0 || g.chaserStyle > 255) return "The chasers' rule is not valid";
+    if (g.topicNumber < 0 || g.topicNumber >= TopicCount) return mt("The topic is not one of 0 to 7");
+    if (g.startLives < 0 || g.startLives > 18) return mt("Lives must be 0 to 18");
+    if (g.chaserStyle < 0 || g.chaserStyle > 255) return mt("The chasers' rule is not valid");
     if (shownBackground(g) != g.backgroundColor || shownPalette(g) != g.paletteNumber)
-        return "The colours are not valid";
-    if (g.prizeCount < -1 || g.prizeCount > 3) return "Prizes a level must be automatic or 0 to 3";
+        return mt("The colours are not valid");
+    if (g.prizeCount < -1 || g.prizeCount > 3) return mt("Prizes a level must be automatic or 0 to 3");
     Bytes bank;
-    if (p.readFile("mz.dat", bank) != FileStatus::Ok) return "mz.dat is missing";
+    if (p.readFile("mz.dat", bank) != FileStatus::Ok) return mt("mz.dat is missing");
     for (const std::string& name : {std::string(TitlesFile), topicFileName(g.topicNumber)})
         if (std::string note = editorFileNote(p, name); !note.empty()) return note;
     TitlesRead t = readTitles(p);
     if (!t.result.ok()) return t.result.message;
     std::string why = checkTitle(t.titles[static_cast<std::size_t>(g.topicNumber)]);
-    if (!why.empty()) return "The topic's title " + why;
+    if (!why.empty()) return mtFill("The topic's title {1}", {why});
     WordListRead w = readWordListFile(p, g.topicNumber);
     if (!w.result.ok()) return w.result.message;
     why = checkListForGame(game, w.list);
@@ -186,7 +187,7 @@ std::string checkGameFiles(Game& game) {
     if (g.clearHighScores == 0) {
         HighScoresRead h = readHighScores(p);
         if (h.result.state == ReadState::Missing)
-            return "his.txt is missing: set Clear scores in Settings";
+            return mt("his.txt is missing: set Clear scores in Settings");
         if (!h.result.ok()) return h.result.message;
     }
     return "";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "menu/menu_text.h"
 #include "menu/teacher_lock.h"
 
 namespace mq::menu {
@@ -33,10 +34,14 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
         const auto eq = line.find('=');
         const std::string name = trim(std::string_view(line).substr(0, eq == std::string::npos ? 0 : eq));
         const std::string value = eq == std::string::npos ? "" : trim(std::string_view(line).substr(eq + 1));
+        if (eq != std::string::npos && name == "language") {
+            r.options.language = value == "auto" ? "" : value;
+            continue;
+        }
         if (eq != std::string::npos && name == "teacher_pin") {
             if (!validPinRecord(value)) {
-                r.result = {ReadState::Unreadable, std::string(MenuOptionsFile) + " line " + std::to_string(number) +
-                                                       " is not a PIN the menu wrote; it is left unchanged"};
+                r.result = {ReadState::Unreadable, mtFill("{1} line {2} is not a PIN the menu wrote; it is left unchanged",
+                                                          {MenuOptionsFile, std::to_string(number)})};
                 return r;
             }
             r.options.teacherPin = value;
@@ -44,8 +49,9 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
         }
         const bool known = name == "play_log" || name == "ask_name" || name == "new_order";
         if (eq == std::string::npos || (known && value != "on" && value != "off")) {
-            r.result = {ReadState::Unreadable, std::string(MenuOptionsFile) + " line " + std::to_string(number) +
-                                                   " is not \"name = on\" or \"name = off\"; it is left unchanged"};
+            r.result = {ReadState::Unreadable,
+                        mtFill("{1} line {2} is not \"name = on\" or \"name = off\"; it is left unchanged",
+                               {MenuOptionsFile, std::to_string(number)})};
             return r;
         }
         if (name == "play_log") r.options.playLog = value == "on";
@@ -76,6 +82,7 @@ Bytes menuOptionsBytes(const MenuOptions& o) {
                              "play_log = " + (o.playLog ? "on" : "off") + "\n" +
                              "ask_name = " + (o.askName ? "on" : "off") + "\n" +
                              "new_order = " + (o.newOrder ? "on" : "off") + "\n" +
+                             (o.language.empty() ? "" : "language = " + o.language + "\n") +
                              (o.teacherPin.empty() ? "" : "teacher_pin = " + o.teacherPin + "\n");
     return Bytes(text.begin(), text.end());
 }

@@ -1,6 +1,7 @@
 // The menu's own settings, kept in "menu.cfg" of the game directory (the
 // game's "parms.dat" stays as the game reads it): whether Play starts the
-// game with a play log, and whether it asks the player's name for it.
+// game with a play log, whether it asks the player's name for it, and the
+// menu's language.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ constexpr int MaxPlayerName = 20;
 struct MenuOptions {
     bool playLog = false;
     bool askName = true;
+    std::string language;  // a language code, "" for the system's ("language = auto")
     bool newOrder = true;  // Play gives the game a random start from the clock
     std::string teacherPin;  // the PIN's salted hash (teacher_lock.h); "" for none
     bool operator==(const MenuOptions&) const = default;
@@ -30,9 +32,9 @@ struct MenuOptionsRead {
     MenuOptions options;  // the defaults where the file says nothing
 };
 
-// Lines "name = on" or "name = off" (play_log, ask_name, new_order) and
-// "teacher_pin = RECORD"; lines of unknown names are skipped whatever their
-// value, so a newer menu's file still reads.
+// Lines "name = on" or "name = off" (play_log, ask_name, new_order),
+// "language = CODE" (or auto) and "teacher_pin = RECORD"; lines of unknown
+// names are skipped whatever their value, so a newer menu's file still reads.
 MenuOptionsRead parseMenuOptions(const Bytes& file);
 MenuOptionsRead readMenuOptions(Platform& p);
 Bytes menuOptionsBytes(const MenuOptions& options);

@@ -4,6 +4,7 @@
 
 #include "data/content_files.h"
 #include "menu/menu_options.h"
+#include "menu/menu_text.h"
 #include "text/utf8.h"
 
 namespace mq::menu {
@@ -27,7 +28,7 @@ LogFolderRead readLogFolder(Platform& p) {
     LogFolderRead r;
     std::vector<std::string> names;
     if (p.listFolder(LogFolder, names) == FileStatus::Unreadable) {
-        r.problem = "Cannot read the play logs: " + p.fileProblem();
+        r.problem = mtFill("Cannot read the play logs: {1}", {p.fileProblem()});
         return r;
     }
     for (const std::string& name : names) {
@@ -37,7 +38,7 @@ LogFolderRead readLogFolder(Platform& p) {
         reader.finish();
         if (s == FileStatus::Ok) ++r.read.logs;
         else if (s == FileStatus::Unreadable && r.problem.empty())
-            r.problem = "Cannot read a play log: " + p.fileProblem();
+            r.problem = mtFill("Cannot read a play log: {1}", {p.fileProblem()});
     }
     return r;
 }
@@ -46,30 +47,33 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
     const auto w = static_cast<std::size_t>(width);
     std::vector<std::string> lines;
     if (r.games == 0) {
-        lines.push_back("No games in the play logs yet");
+        lines.push_back(mt("No games in the play logs yet"));
         return lines;
     }
     // Columns: name, games, best, last, right, time.
     const std::size_t nameWidth = w > 27 ? w - 27 : 1;
-    lines.push_back(fit("Player", nameWidth) + "Gms  Best  Last Right  Time");
+    // TRANSLATORS: column headings over numbers; keep every heading's width (3, then 6 each)
+    lines.push_back(fit(mt("Player"), nameWidth) + mt("Gms  Best  Last Right  Time"));
     for (const report::PlayerRow& p : r.players)
         lines.push_back(fit(report::playerLabel(p.name), nameWidth) + right(std::to_string(p.games), 3) +
                         right(std::to_string(p.best), 6) + right(std::to_string(p.last), 6) +
                         right(report::percentRight(p.right, p.answered), 6) + right(report::playTime(p.seconds), 6));
     lines.push_back("");
     const std::size_t pairWidth = w > 12 ? w - 12 : 1;
-    lines.push_back(fit("Hardest pairs", pairWidth) + " Asked Wrong");
+    // TRANSLATORS: two column headings over numbers, 6 characters each
+    lines.push_back(fit(mt("Hardest pairs"), pairWidth) + mt(" Asked Wrong"));
     for (const report::PairRow& p : r.pairs) {
         lines.push_back(fit(report::pairText(p.pair), pairWidth) + right(std::to_string(p.asked), 6) +
                         right(std::to_string(p.wrong), 6));
         // Who answered it wrong, as many names a line as fit.
-        std::string row = "  wrong:";
+        const std::string lead = mt("  wrong:");
+        std::string row = lead;
         for (const report::Miss& m : p.missedBy) {
             std::string name = cp437FromUtf8(report::playerLabel(m.player));
             if (m.times > 1) name += " x" + std::to_string(m.times);
-            if (row.size() + 1 + name.size() > w && row.size() > 8) {
+            if (row.size() + 1 + name.size() > w && row.size() > lead.size()) {
                 lines.push_back(row);
-                row = "        ";
+                row = std::string(lead.size(), ' ');
             }
             row += " " + name;
         }
@@ -77,7 +81,7 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
     }
     if (!r.practice.empty()) {
         lines.push_back("");
-        lines.push_back("To practise (wrong, not right since)");
+        lines.push_back(mt("To practise (wrong, not right since)"));
         for (const report::PracticeRow& p : r.practice) {
             lines.push_back(fit(report::playerLabel(p.player), w));
             for (const report::PairKey& k : p.pairs) lines.push_back(fit("  " + report::pairText(k), w));
@@ -86,7 +90,8 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
     // Each pupil's games day by day: date, name, games, right and wrong answers.
     lines.push_back("");
     const std::size_t dayNameWidth = w > 26 ? w - 26 : 1;
-    lines.push_back("Day        " + fit("Player", dayNameWidth) + "Gms Right Wrong");
+    // TRANSLATORS: three column headings over numbers 3, 6 and 6 columns wide, right-aligned
+    lines.push_back(fit(mt("Day"), 11) + fit(mt("Player"), dayNameWidth) + mt("Gms Right Wrong"));
     for (const report::DayRow& d : r.days)
         lines.push_back(fit(d.date.empty() ? "-" : d.date, 11) + fit(report::playerLabel(d.player), dayNameWidth) +
                         right(std::to_string(d.games), 3) + right(std::to_string(d.right), 6) +
@@ -96,7 +101,7 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
 
 std::string saveReport(Platform& p, const LogFolderRead& logs, const report::Results& results,
                        const std::string& date) {
-    if (!logs.problem.empty()) return "Not saved. " + logs.problem;
+    if (!logs.problem.empty()) return mtFill("Not saved. {1}", {logs.problem});
     const report::ReportInfo info{logs.read.logs, date, logs.read.notes, logs.read.notesTotal};
     const std::string html = report::reportHtml(results, info);
     const std::string csv = report::reportCsv(results);

@@ -11,6 +11,7 @@
 #include "menu/howto_screen.h"
 #include "menu/list_screen.h"
 #include "menu/menu_model.h"
+#include "menu/menu_text.h"
 #include "menu/menu_ui.h"
 #include "menu/results_screen.h"
 #include "menu/scores_screen.h"
@@ -27,11 +28,11 @@ namespace {
 // Why no play log can be written, in words for the teacher.
 std::string logProblemText(Platform& p, FileStatus s) {
     switch (s) {
-        case FileStatus::ReadOnly: return "you may not write in the folder " + std::string(LogFolder);
-        case FileStatus::DiskFull: return "the disk is full";
+        case FileStatus::ReadOnly: return mtFill("you may not write in the folder {1}", {LogFolder});
+        case FileStatus::DiskFull: return mt("the disk is full");
         default: {
             const std::string why = p.fileProblem();
-            return why.empty() ? "the folder " + std::string(LogFolder) + " cannot be made" : why;
+            return why.empty() ? mtFill("the folder {1} cannot be made", {LogFolder}) : why;
         }
     }
 }
@@ -56,7 +57,7 @@ std::string newLogFile(Platform& p, const std::string& name, std::string& why) {
         }
         taken.push_back(file.substr(prefix.size()));
     }
-    why = "the folder " + std::string(LogFolder) + " has no free name";
+    why = mtFill("the folder {1} has no free name", {LogFolder});
     return "";
 }
 
@@ -75,15 +76,15 @@ std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& canc
     };
     if (!files.options.playLog) return addSeed();
     std::string name;
-    if (files.options.askName && !ui.editText("Player's name (Enter alone: none):", name, MaxPlayerName)) {
+    if (files.options.askName && !ui.editText(mt("Player's name (Enter alone: none):"), name, MaxPlayerName)) {
         cancelled = true;
         return {};
     }
     std::string why;
     const std::string log = newLogFile(p, name, why);
     if (log.empty()) {
-        if (ui.askYesNo("No play log: " + why + ". Play without it (Y/N)?") != 1) {
-            ui.setStatus("Not played: no play log, " + why);
+        if (ui.askYesNo(mtFill("No play log: {1}. Play without it (Y/N)?", {why})) != 1) {
+            ui.setStatus(mtFill("Not played: no play log, {1}", {why}));
             cancelled = true;
             return {};
         }
@@ -98,7 +99,7 @@ void play(MenuKit& ui, MenuState& files) {
     Game& g = ui.game();
     std::string why = checkGameFiles(g);
     if (!why.empty()) {
-        ui.setStatus("Cannot play: " + why);
+        ui.setStatus(mtFill("Cannot play: {1}", {why}));
         return;
     }
     for (const char* name : GameProgramNames) {
@@ -111,27 +112,27 @@ void play(MenuKit& ui, MenuState& files) {
         try {
             g.platform->chainWith(name, arguments);
         } catch (const UnstartableProgram& e) {
-            ui.setStatus("Cannot play: " + e.reason);
+            ui.setStatus(mtFill("Cannot play: {1}", {e.reason}));
             return;
         }
         throw ProgramExit{0};  // chain() never comes back normally
     }
-    ui.setStatus("Cannot play: the game program mazequiz is not in this directory");
+    ui.setStatus(mt("Cannot play: the game program mazequiz is not in this directory"));
 }
 
 // "best AB 120", or why there is none.
 std::string bestScoreText(Platform& p) {
     HighScoresRead best = readHighScores(p);
-    if (!best.result.ok()) return "no table";
-    if (best.score[0] > 0) return "best " + best.initials[0] + " " + std::to_string(best.score[0]);
-    return "no scores yet";
+    if (!best.result.ok()) return mt("no table");
+    if (best.score[0] > 0) return mtFill("best {1} {2}", {best.initials[0], std::to_string(best.score[0])});
+    return mt("no scores yet");
 }
 
 // Where the game folder is: its files, the play logs and the saved report.
 void drawGameFolder(MenuKit& ui, int row) {
     const std::string path = ui.game().platform->gameFolderPath();
     if (path.empty()) return;
-    ui.put(row, 2, "Game folder (topics, logs, report):");
+    ui.put(row, 2, mt("Game folder (topics, logs, report):"));
     ui.put(row + 1, 2, shownName(path, LastColumn - 1, true));
 }
 
@@ -141,7 +142,7 @@ void mainMenu(MenuKit& ui, MenuState& files) {
     files.load(*g.platform);
     showColours(g, files.settings);
     // The game that handed over could not write all of its play log.
-    if (!g.logProblem.empty()) ui.setStatus("The last game's play log is incomplete: " + g.logProblem);
+    if (!g.logProblem.empty()) ui.setStatus(mtFill("The last game's play log is incomplete: {1}", {g.logProblem}));
     else if (files.settingsRead.state == ReadState::Unreadable) ui.setStatus(files.settingsRead.message);
     else if (!files.titlesRead.ok()) ui.setStatus(files.titlesRead.message);
     else if (files.optionsRead.state == ReadState::Unreadable) ui.setStatus(files.optionsRead.message);
@@ -149,27 +150,27 @@ void mainMenu(MenuKit& ui, MenuState& files) {
     for (bool quit = false; !quit;) {
         const GameSettings& s = files.settings;
         const std::vector<ListItem> items = {
-            {line("Play", "topic " + settingText(s, Setting::Topic, files.knownTitles())),
+            {line(mt("Play"), mtFill("topic {1}", {settingText(s, Setting::Topic, files.knownTitles())})),
              onEnter([&] { play(ui, files); })},
-            {line("Settings", "skill " + std::to_string(s.skillLevel) + ", " + std::to_string(s.startLives) + " lives"),
+            {line(mt("Settings"), mtFill("skill {1}, {2} lives", {std::to_string(s.skillLevel), std::to_string(s.startLives)})),
              onEnter([&] {
                  if (teacherMayEnter(ui, files)) settingsScreen(ui, files);
              })},
-            {line("Topics", "titles and word lists"), onEnter([&] {
+            {line(mt("Topics"), mt("titles and word lists")), onEnter([&] {
                  if (teacherMayEnter(ui, files)) topicsScreen(ui, files);
              })},
-            {line("High scores", bestScoreText(*g.platform)), onEnter([&] { highScoresScreen(ui, files); })},
-            {line("Results", "who answered what"), onEnter([&] { resultsScreen(ui); })},
-            {line("How to play", "keys and points"), onEnter([&] { howToPlayScreen(ui); })},
-            {line("Quit", ""), onEnter([&] { quit = true; })},
+            {line(mt("High scores"), bestScoreText(*g.platform)), onEnter([&] { highScoresScreen(ui, files); })},
+            {line(mt("Results"), mt("who answered what")), onEnter([&] { resultsScreen(ui); })},
+            {line(mt("How to play"), mt("keys and points")), onEnter([&] { howToPlayScreen(ui); })},
+            {line(mt("Quit"), ""), onEnter([&] { quit = true; })},
         };
-        const std::string k = listKey(ui, "MAZEQUIZ MENU", "Arrows: choose  Enter: go  Esc: quit", items, view,
+        const std::string k = listKey(ui, mt("MAZEQUIZ MENU"), mt("Arrows: choose  Enter: go  Esc: quit"), items, view,
                                       [&] {
                                           drawFigureGuide(ui, 14);
                                           drawGameFolder(ui, 19);
                                       });
         if (k == KeyEsc) {
-            if (!g.platform->asksBeforeQuit() || ui.askYesNo("Quit the menu? (Y/N)") == 1) return;
+            if (!g.platform->asksBeforeQuit() || ui.askYesNo(mt("Quit the menu? (Y/N)")) == 1) return;
             continue;
         }
         actOn(items, view, k);
@@ -181,6 +182,7 @@ void mainMenu(MenuKit& ui, MenuState& files) {
 void runMenu(Game& g) {
     PlaceScope scope(g, "menu");
     MenuState files;
+    useMenuLanguage(*g.platform, readMenuOptions(*g.platform).options);
     MenuUi ui(g, files);
     mainMenu(ui, files);
 }

@@ -2,6 +2,7 @@
 #include "menu/menu_state.h"
 
 #include "menu/convert_screen.h"
+#include "text/language.h"
 
 namespace mq::menu {
 
@@ -16,6 +17,10 @@ void MenuState::load(Platform& p) {
     options = o.options;
     optionsRead = o.result;
     if (std::string note = editorFileNote(p, TitlesFile); !note.empty()) titlesRead = {ReadState::Unreadable, note};
+}
+
+void useMenuLanguage(Platform& p, const MenuOptions& options) {
+    useLanguage(pickLanguage(p.languages(), options.language));
 }
 
 }  // namespace mq::menu

@@ -24,4 +24,8 @@ struct MenuState {
     const Titles* knownTitles() const { return titlesRead.ok() ? &titles : nullptr; }
 };
 
+// Switches the menu's texts to the language of `options` (the system's
+// when it names none or one without texts).
+void useMenuLanguage(Platform& p, const MenuOptions& options);
+
 }  // namespace mq::menu

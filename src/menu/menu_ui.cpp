@@ -4,11 +4,13 @@
 #include "menu/menu_ui.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "devices/keyboard.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
 #include "menu/menu_screens.h"
+#include "menu/menu_text.h"
 #include "platform/platform.h"
 
 namespace mq::menu {
@@ -152,7 +154,7 @@ bool MenuUi::editText(const std::string& prompt, std::string& text, int maxLengt
                       bool hidden) {
     std::string edit = text;
     const int fieldColumn = 2;
-    put(HelpRow, 1, padded("Enter: keep  Esc: cancel", LastColumn));
+    put(HelpRow, 1, padded(mt("Enter: keep  Esc: cancel"), LastColumn));
     std::string note;  // said once in place of the prompt
     for (;;) {
         for (int r = 0; r < 2; ++r) put(StatusRow + r, 1, std::string(LastColumn, ' '));
@@ -179,18 +181,25 @@ bool MenuUi::editText(const std::string& prompt, std::string& text, int maxLengt
             edit += k;
         } else {
             beep(g_);
-            note = "Full: at most " + std::to_string(maxLength) + " characters";
+            note = mtFill("Full: at most {1} characters", {std::to_string(maxLength)});
         }
     }
 }
 
 int MenuUi::askYesNo(const std::string& question) {
     drawStatus(question);
-    put(HelpRow, 1, padded("Y: yes  N: no  Esc: go on here", LastColumn));
+    put(HelpRow, 1, padded(mt("Y: yes  N: no  Esc: go on here"), LastColumn));
+    // Y and N answer in every language, and so do the language's own letters.
+    // TRANSLATORS: the letters that answer yes and no, as the questions' (Y/N) name them
+    const std::string letters = mt("YN");
+    auto is = [&](const std::string& k, char english, std::size_t own) {
+        const char c = k.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(k[0]))) : 0;
+        return c != 0 && (c == english || (own < letters.size() && c == letters[own]));
+    };
     for (;;) {
         std::string k = key();
-        if (k == "y" || k == "Y") return 1;
-        if (k == "n" || k == "N") return 0;
+        if (is(k, 'Y', 0)) return 1;
+        if (is(k, 'N', 1)) return 0;
         if (k == KeyEsc) return -1;
     }
 }

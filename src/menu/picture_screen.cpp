@@ -10,37 +10,38 @@
 #include "data/pictures.h"
 #include "devices/screen.h"
 #include "menu/file_chooser.h"
+#include "menu/menu_text.h"
 
 namespace mq::menu {
 
 namespace {
 
 // The screen's own texts.
-constexpr const char* Heading = "IMPORT A PICTURE";
-constexpr const char* Help = "Arrows: choose, change  Enter: store";
-constexpr const char* BackgroundLabel = "Background";
-constexpr const char* SetLabel = "Set";
-constexpr const char* PlaceLabel = "Place";
-constexpr const char* StoreLabel = "Store it";
-constexpr const char* OnBackground = "on a background";
-constexpr const char* NoBackground = "no background";
-constexpr const char* ReplacesNote = "(replaces a picture)";
-std::string pixelsText(int w, int h) { return std::to_string(w) + " x " + std::to_string(h) + " pixels"; }
-std::string pictureText(int n) { return "(picture " + std::to_string(n) + ")"; }
-std::string replaceQuestion(const std::string& where) { return where + " holds a picture: replace it? (Y/N)"; }
+constexpr const char* Heading = N_("IMPORT A PICTURE");
+constexpr const char* Help = N_("Arrows: choose, change  Enter: store");
+constexpr const char* BackgroundLabel = N_("Background");
+constexpr const char* SetLabel = N_("Set");
+constexpr const char* PlaceLabel = N_("Place");
+constexpr const char* StoreLabel = N_("Store it");
+constexpr const char* OnBackground = N_("on a background");
+constexpr const char* NoBackground = N_("no background");
+constexpr const char* ReplacesNote = N_("(replaces a picture)");
+std::string pixelsText(int w, int h) { return mtFill("{1} x {2} pixels", {std::to_string(w), std::to_string(h)}); }
+std::string pictureText(int n) { return mtFill("(picture {1})", {std::to_string(n)}); }
+std::string replaceQuestion(const std::string& where) { return mtFill("{1} holds a picture: replace it? (Y/N)", {where}); }
 std::string storedText(int n, const std::string& where) {
-    return "Stored as picture " + std::to_string(n) + " (" + where + "): give it to an entry";
+    return mtFill("Stored as picture {1} ({2}): give it to an entry", {std::to_string(n), where});
 }
-std::string notStored(const std::string& why) { return "Not stored: " + why; }
+std::string notStored(const std::string& why) { return mtFill("Not stored: {1}", {why}); }
 const std::vector<std::string> PictureEndings = {".png", ".jpg", ".jpeg"};
 
 std::string backgroundText(PictureBackground b) {
     switch (b) {
-        case PictureBackground::Automatic: return "automatic";
-        case PictureBackground::Screen: return "screen colour";
-        case PictureBackground::Colour1: return "colour 1";
-        case PictureBackground::Colour3: return "colour 3";
-        case PictureBackground::AsDrawn: return "as drawn";
+        case PictureBackground::Automatic: return mt("automatic");
+        case PictureBackground::Screen: return mt("screen colour");
+        case PictureBackground::Colour1: return mt("colour 1");
+        case PictureBackground::Colour3: return mt("colour 3");
+        case PictureBackground::AsDrawn: return mt("as drawn");
     }
     return "";
 }
@@ -71,13 +72,13 @@ int firstFreePicture(Game& g) {
 bool store(MenuKit& ui, const MappedPicture& picture, int n) {
     Game& g = ui.game();
     const std::string name = pictureSetFileName(n / 6);
-    const std::string where = name + " place " + std::to_string(n % 6);
+    const std::string where = mtFill("{1} place {2}", {name, std::to_string(n % 6)});
     Bytes old;
     std::optional<std::string> oldFile;
     switch (g.platform->readFile(name, old)) {
         case FileStatus::Ok: oldFile = std::string(old.begin(), old.end()); break;
         case FileStatus::NotFound: break;
-        default: ui.setStatus(notStored(name + " cannot be read: " + g.platform->fileProblem())); return false;
+        default: ui.setStatus(notStored(mtFill("{1} cannot be read: {2}", {name, g.platform->fileProblem()}))); return false;
     }
     if (oldFile && placeTaken(g, n) &&
         ui.askYesNo(replaceQuestion(where)) != 1)
@@ -101,14 +102,14 @@ bool store(MenuKit& ui, const MappedPicture& picture, int n) {
 
 int importPicture(MenuKit& ui, const GameSettings& settings) {
     Game& g = ui.game();
-    const std::optional<std::string> path = chooseFile(ui, Heading, PictureEndings);
+    const std::optional<std::string> path = chooseFile(ui, mt(Heading), PictureEndings);
     if (!path) return -1;
     const std::string file = shownName(fileNameOf(*path), LastColumn - 1);
     Bytes bytes;
     RgbaPicture rgba;
     std::string error;
     if (g.platform->readUserFile(*path, bytes) != FileStatus::Ok) {
-        ui.setStatus(file + " cannot be read: " + g.platform->fileProblem());
+        ui.setStatus(mtFill("{1} cannot be read: {2}", {file, g.platform->fileProblem()}));
         return -1;
     }
     if (!g.platform->decodePicture(bytes, rgba, error)) {
@@ -128,13 +129,13 @@ int importPicture(MenuKit& ui, const GameSettings& settings) {
             picture = mapPicture(rgba, mapping);
             mappedWith = mapping.choice;
         }
-        ui.frame(Heading, Help);
+        ui.frame(mt(Heading), mt(Help));
         putSprite(g, PictureX, PictureY, pictureBlock(picture), PutAction::Copy);
         const std::vector<std::string> rows = {
-            BackgroundLabel, "  " + backgroundText(mapping.choice),
-            SetLabel, "  " + pictureSetFileName(number / 6),
-            PlaceLabel, "  " + std::to_string(number % 6) + " " + pictureText(number),
-            StoreLabel, ""};
+            mt(BackgroundLabel), "  " + backgroundText(mapping.choice),
+            mt(SetLabel), "  " + pictureSetFileName(number / 6),
+            mt(PlaceLabel), "  " + std::to_string(number % 6) + " " + pictureText(number),
+            mt(StoreLabel), ""};
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const int option = static_cast<int>(r / 2);
             const bool label = r % 2 == 0;
@@ -142,8 +143,8 @@ int importPicture(MenuKit& ui, const GameSettings& settings) {
         }
         ui.put(14, OptionColumn, shownName(fileNameOf(*path), LastColumn - OptionColumn + 1));
         ui.put(15, OptionColumn, pixelsText(picture.width, picture.height));
-        ui.put(16, OptionColumn, picture.backgroundFound ? OnBackground : NoBackground);
-        if (placeTaken(g, number)) ui.put(18, OptionColumn, ReplacesNote);
+        ui.put(16, OptionColumn, mt(picture.backgroundFound ? OnBackground : NoBackground));
+        if (placeTaken(g, number)) ui.put(18, OptionColumn, mt(ReplacesNote));
         const std::string k = ui.key();
         ui.setStatus("");
         const int step = k == KeyLeft ? -1 : k == KeyRight ? 1 : 0;

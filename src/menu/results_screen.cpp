@@ -4,6 +4,7 @@
 #include "menu/file_chooser.h"
 #include "menu/list_screen.h"
 #include "menu/menu_results.h"
+#include "menu/menu_text.h"
 
 namespace mq::menu {
 
@@ -18,20 +19,20 @@ void resultsScreen(MenuKit& ui) {
         const std::string dateText = date < 0 ? std::string() : dates[static_cast<std::size_t>(date)];
         const report::Results results = report::summarize(logs.read, dateText);
         std::vector<ListItem> items = {
-            {line("Date", date < 0 ? "every date (" + std::to_string(dates.size()) + ")" : dateText)},
-            {"Save report.html and report.csv", onEnter([&] {
+            {line(mt("Date"), date < 0 ? mtFill("every date ({1})", {std::to_string(dates.size())}) : dateText)},
+            {mt("Save report.html and report.csv"), onEnter([&] {
                  std::string failed = saveReport(p, logs, results, dateText);
                  // Said with the folder they are in, so they can be found.
                  const std::string folder = p.gameFolderPath();
-                 const std::string where = folder.empty() ? "" : " in " + shownName(folder, 24, true);
-                 ui.setStatus(failed.empty() ? "Saved report.html (print it) and report.csv" + where : failed);
+                 const std::string where = folder.empty() ? "" : mtFill(" in {1}", {shownName(folder, 24, true)});
+                 ui.setStatus(failed.empty() ? mtFill("Saved report.html (print it) and report.csv{1}", {where}) : failed);
              })},
             {""},
         };
         for (const std::string& l : resultsLines(results, LastColumn - 2)) items.push_back({l});
         // Logs that could not all be read: the reason stays on the status rows.
         if (ui.status().empty()) ui.setStatus(logs.problem);
-        const std::string k = listKey(ui, "RESULTS", "Left/Right: date Enter: save Esc: back", items, view);
+        const std::string k = listKey(ui, mt("RESULTS"), mt("Left/Right: date Enter: save Esc: back"), items, view);
         if (k == KeyEsc) return;
         // The date changes from every line.
         if (k == KeyLeft) date = date < 0 ? count - 1 : date - 1;

@@ -2,6 +2,7 @@
 #include "menu/scores_screen.h"
 
 #include "devices/screen.h"
+#include "menu/menu_text.h"
 #include "menu/teacher_lock.h"
 
 namespace mq::menu {
@@ -13,8 +14,8 @@ void highScoresScreen(MenuKit& ui, MenuState& files) {
         HighScoresRead table = readHighScores(*g.platform);
         if (!table.result.ok()) ui.setStatus(table.result.message);
         else if (settings.clearHighScores != 0 && ui.status().empty())
-            ui.setStatus("Clear scores is on: the game empties this table every time it starts");
-        ui.frame("HIGH SCORES", "C: clear now  Any other key: back");
+            ui.setStatus(mt("Clear scores is on: the game empties this table every time it starts"));
+        ui.frame(mt("HIGH SCORES"), mt("C: clear now  Any other key: back"));
         if (table.result.ok()) {
             bool any = false;
             // The game's own layout: initials from column 12, score in 20..23.
@@ -26,9 +27,9 @@ void highScoresScreen(MenuKit& ui, MenuState& files) {
                 locate(g, 8 + 2 * i, 20);
                 printNumberField(g, table.score[static_cast<std::size_t>(i)]);
             }
-            if (!any) ui.put(12, 13, "No scores yet");
+            if (!any) ui.put(12, 13, mt("No scores yet"));
         }
-        ui.put(20, 2, "C: Clear the high scores now");
+        ui.put(20, 2, mt("C: Clear the high scores now"));
         const std::string k = ui.key();
         ui.setStatus("");
         if (k != "c" && k != "C") return;
@@ -37,12 +38,12 @@ void highScoresScreen(MenuKit& ui, MenuState& files) {
             continue;
         }
         if (const std::optional<TeacherFiles> locked = readOnlyTeacherFiles(*g.platform)) {
-            ui.setStatus("Only " + locked->owner + " may clear the high scores");
+            ui.setStatus(mtFill("Only {1} may clear the high scores", {locked->owner}));
             continue;
         }
-        if (!teacherMayEnter(ui, files) || ui.askYesNo("Clear the high scores now? (Y/N)") != 1) continue;
+        if (!teacherMayEnter(ui, files) || ui.askYesNo(mt("Clear the high scores now? (Y/N)")) != 1) continue;
         const std::string failed = saveFile(*g.platform, HighScoresFile, emptyHighScoresBytes());
-        ui.setStatus(failed.empty() ? "The high scores are cleared" : failed);
+        ui.setStatus(failed.empty() ? mt("The high scores are cleared") : failed);
     }
 }
 

@@ -2,9 +2,13 @@
 // back to the saved ones when the changes are not kept.
 #include "menu/settings_screen.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "devices/screen.h"
 #include "menu/list_screen.h"
 #include "menu/menu_model.h"
+#include "menu/menu_text.h"
 #include "menu/teacher_lock.h"
 
 namespace mq::menu {
@@ -34,14 +38,35 @@ bool saveSettings(MenuKit& ui, MenuState& files, const GameSettings& edit, const
     }
     files.settings = edit;
     files.settingsRead = {};
-    std::string saved = "Saved parms.dat";
+    std::string saved = mt("Saved parms.dat");
     if (optionsChanged) {
         files.options = editOptions;
         files.optionsRead = {};
-        saved += " and menu.cfg";
+        useMenuLanguage(p, files.options);
+        saved = mt("Saved parms.dat and menu.cfg");
     }
     ui.setStatus(saved);
     return true;
+}
+
+// The menu's language setting in words: the system's, or a language by name.
+std::string languageText(Platform& p, const std::string& code) {
+    if (code.empty()) return mtFill("system ({1})", {cp437FromUtf8(languageName(pickLanguage(p.languages(), "")))});
+    return cp437FromUtf8(languageName(code));
+}
+
+// Left/Right step through the system's language and then every known one.
+ItemAction languageAction(std::string& code) {
+    return [&code](const std::string& k) {
+        const int step = changeStep(k);
+        if (step == 0) return;
+        std::vector<std::string> choices = knownLanguages();
+        choices.insert(choices.begin(), "");
+        const auto at = std::find(choices.begin(), choices.end(), code);
+        const int i = at == choices.end() ? 0 : static_cast<int>(at - choices.begin());
+        const int n = static_cast<int>(choices.size());
+        code = choices[static_cast<std::size_t>(((i + step) % n + n) % n)];
+    };
 }
 
 ItemAction switchAction(bool& option) {
@@ -80,29 +105,33 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
         }
         // The menu's own settings: their values in a column of their own,
         // right of the longest label; the question order reads as a sentence.
-        const auto menuLine = [](const std::string& label, bool on) {
-            return padded(label, MenuLabelWidth) + (on ? "on" : "off");
+        const auto menuLine = [](const std::string& label, const std::string& value) {
+            return padded(label, MenuLabelWidth) + value;
         };
-        items.push_back({menuLine("Play log", editOptions.playLog), switchAction(editOptions.playLog)});
-        items.push_back({menuLine("Ask the player's name", editOptions.askName), switchAction(editOptions.askName)});
-        items.push_back({std::string("Questions: ") +
-                             (editOptions.newOrder ? "a new order each game" : "the same order every game"),
+        const auto onOff = [](bool on) { return on ? mt("on") : mt("off"); };
+        items.push_back({menuLine(mt("Play log"), onOff(editOptions.playLog)), switchAction(editOptions.playLog)});
+        items.push_back({menuLine(mt("Ask the player's name"), onOff(editOptions.askName)),
+                         switchAction(editOptions.askName)});
+        items.push_back({mt("Questions:") + " " +
+                             (editOptions.newOrder ? mt("a new order each game") : mt("the same order every game")),
                          switchAction(editOptions.newOrder)});
-        items.push_back({padded("Teacher's PIN", MenuLabelWidth) + (editOptions.teacherPin.empty() ? "none" : "set"),
+        items.push_back({menuLine(mt("Language"), languageText(*g.platform, editOptions.language)),
+                         languageAction(editOptions.language)});
+        items.push_back({menuLine(mt("Teacher's PIN"), editOptions.teacherPin.empty() ? mt("none") : mt("set")),
                          onEnter([&] { setPin(ui, editOptions.teacherPin); })});
         if (locked) {
             for (ListItem& item : items) item.act = nullptr;
-            const std::string k = listKey(ui, "SETTINGS", "Up/Down: look  Esc: back", items, view);
+            const std::string k = listKey(ui, mt("SETTINGS"), mt("Up/Down: look  Esc: back"), items, view);
             if (k == KeyEsc) return;
             continue;
         }
-        items.push_back({"Save and go back", onEnter([&] { save = true; })});
-        const std::string k = listKey(ui, "SETTINGS", "Up/Down  Left/Right: change  Esc: back", items, view);
+        items.push_back({mt("Save and go back"), onEnter([&] { save = true; })});
+        const std::string k = listKey(ui, mt("SETTINGS"), mt("Up/Down  Left/Right: change  Esc: back"), items, view);
         if (k.empty()) continue;
         actOn(items, view, k);
         if (k == KeyEsc) {
             if (settingsBytes(edit) == original && editOptions == files.options) return;
-            const int answer = ui.askYesNo("Save the changed settings? (Y/N)");
+            const int answer = ui.askYesNo(mt("Save the changed settings? (Y/N)"));
             if (answer < 0) continue;
             if (answer == 0) {
                 showColours(g, files.settings);

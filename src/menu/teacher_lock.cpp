@@ -6,6 +6,7 @@
 
 #include "data/pictures.h"
 #include "menu/key_derivation.h"
+#include "menu/menu_text.h"
 
 namespace mq::menu {
 
@@ -107,40 +108,40 @@ std::optional<TeacherFiles> readOnlyTeacherFiles(Platform& p) {
     return std::nullopt;
 }
 
-std::string readOnlyNote(const TeacherFiles& files) { return "Read-only: only " + files.owner + " may change these"; }
+std::string readOnlyNote(const TeacherFiles& files) { return mtFill("Read-only: only {1} may change these", {files.owner}); }
 
 bool teacherMayEnter(MenuKit& ui, MenuState& files) {
     Platform& p = *ui.game().platform;
     files.load(p);
     if (files.options.teacherPin.empty() || readOnlyTeacherFiles(p)) return true;
     std::string pin;
-    if (!ui.editText("Teacher's PIN:", pin, MaxPinLength, Digits, true)) return false;
+    if (!ui.editText(mt("Teacher's PIN:"), pin, MaxPinLength, Digits, true)) return false;
     if (pinMatches(files.options.teacherPin, pin)) return true;
     p.wait(static_cast<std::int64_t>(WrongPinPauseSeconds * 1e9));  // slows guessing down
-    ui.setStatus("Wrong PIN: only the teacher may go on");
+    ui.setStatus(mt("Wrong PIN: only the teacher may go on"));
     return false;
 }
 
 void setPin(MenuKit& ui, std::string& record) {
     std::string pin;
-    if (!ui.editText("New PIN, 4 to 12 digits (Enter: none):", pin, MaxPinLength, Digits, true)) return;
+    if (!ui.editText(mt("New PIN, 4 to 12 digits (Enter: none):"), pin, MaxPinLength, Digits, true)) return;
     if (pin.empty()) {
         record.clear();
-        ui.setStatus("No PIN: anyone may change the settings (after Save)");
+        ui.setStatus(mt("No PIN: anyone may change the settings (after Save)"));
         return;
     }
     if (!validPin(pin)) {
-        ui.setStatus("Not changed: a PIN has 4 to 12 digits");
+        ui.setStatus(mt("Not changed: a PIN has 4 to 12 digits"));
         return;
     }
     std::string again;
-    if (!ui.editText("The same PIN again:", again, MaxPinLength, Digits, true)) return;
+    if (!ui.editText(mt("The same PIN again:"), again, MaxPinLength, Digits, true)) return;
     if (again != pin) {
-        ui.setStatus("Not changed: the two PINs differ");
+        ui.setStatus(mt("Not changed: the two PINs differ"));
         return;
     }
     record = newPinRecord(pin);
-    ui.setStatus("PIN set: asked before Settings, Topics and clearing scores (after Save)");
+    ui.setStatus(mt("PIN set: asked before Settings, Topics and clearing scores (after Save)"));
 }
 
 }  // namespace mq::menu

@@ -10,6 +10,7 @@
 #include "menu/list_screen.h"
 #include "menu/picture_screen.h"
 #include "menu/menu_model.h"
+#include "menu/menu_text.h"
 #include "menu/teacher_lock.h"
 
 namespace mq::menu {
@@ -22,12 +23,12 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
     Game& g = ui.game();
     std::string problem = checkListForGame(g, list);
     if (!problem.empty()) {
-        ui.setStatus("Not saved: " + problem);
+        ui.setStatus(mtFill("Not saved: {1}", {problem}));
         return false;
     }
     std::optional<Bytes> words = wordListBytes(list, &problem);
     if (!words) {
-        ui.setStatus("Not saved: " + problem);
+        ui.setStatus(mtFill("Not saved: {1}", {problem}));
         return false;
     }
     const auto at = static_cast<std::size_t>(topic);
@@ -37,12 +38,12 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
     std::optional<Bytes> titleBytes;
     if (titleChanged) {
         if (files.titlesRead.state == ReadState::Unreadable) {
-            ui.setStatus("Not saved: " + files.titlesRead.message);
+            ui.setStatus(mtFill("Not saved: {1}", {files.titlesRead.message}));
             return false;
         }
         titleBytes = titlesBytes(newTitles, &problem);
         if (!titleBytes) {
-            ui.setStatus("Not saved: " + problem);
+            ui.setStatus(mtFill("Not saved: {1}", {problem}));
             return false;
         }
     }
@@ -53,17 +54,17 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
         return false;
     }
     if (!titleBytes) {
-        ui.setStatus("Saved " + name);
+        ui.setStatus(mtFill("Saved {1}", {name}));
         return true;
     }
     failed = saveFile(*g.platform, TitlesFile, *titleBytes);
     if (!failed.empty()) {
-        ui.setStatus("Saved " + name + ". " + failed);
+        ui.setStatus(mtFill("Saved {1}. {2}", {name, failed}));
         return false;
     }
     files.titles = newTitles;
     files.titlesRead = {};
-    ui.setStatus("Saved " + name + " and titles.txt");
+    ui.setStatus(mtFill("Saved {1} and titles.txt", {name}));
     return true;
 }
 
@@ -78,7 +79,7 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* l
         ui.setStatus(read.result.message);
         return;
     }
-    if (read.result.state == ReadState::Missing) ui.setStatus(name + " is new: add entries, then save");
+    if (read.result.state == ReadState::Missing) ui.setStatus(mtFill("{1} is new: add entries, then save", {name}));
     WordListData list = read.list;
     WordListData saved = list;
     std::string title = files.titlesRead.ok() ? files.titles[static_cast<std::size_t>(topic)] : std::string();
@@ -94,20 +95,20 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* l
         if (locked && ui.status().empty()) ui.setStatus(readOnlyNote(*locked));
         const int count = static_cast<int>(list.entries.size());
         std::vector<ListItem> items = {
-            {line("Title", files.titlesRead.state == ReadState::Unreadable ? "? (titles.txt unreadable)" : title),
+            {line(mt("Title"), files.titlesRead.state == ReadState::Unreadable ? mt("? (titles.txt unreadable)") : title),
              onEnter([&] {
                  std::string edited = title;
-                 if (!ui.editText("Title (at most 38 characters):", edited, MaxTitleLength)) return;
+                 if (!ui.editText(mt("Title (at most 38 characters):"), edited, MaxTitleLength)) return;
                  std::string why = checkTitle(edited);
                  if (why.empty()) title = edited;
-                 else ui.setStatus("The title " + why);
+                 else ui.setStatus(mtFill("The title {1}", {why}));
              })},
-            {line("Quiz mode", quizModeText(list.quizMode)),
+            {line(mt("Quiz mode"), quizModeText(list.quizMode)),
              [&](const std::string& k) {
                  if (const int step = changeStep(k); step != 0)
                      list.quizMode = static_cast<i16>(std::clamp(list.quizMode + step, 0, QuizModeCount - 1));
              }},
-            {line("Large words", list.magnifyWords != 0 ? "yes" : "no"),
+            {line(mt("Large words"), list.magnifyWords != 0 ? mt("yes") : mt("no")),
              [&](const std::string& k) {
                  if (changeStep(k) != 0) list.magnifyWords = list.magnifyWords != 0 ? 0 : 1;
              }},
@@ -117,27 +118,27 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* l
             items.push_back({entryLine(list.entries[static_cast<std::size_t>(i)], i + 1),
                              onEnter([&, i] { entryForm(ui, list, topic, i); })});
         if (count < MaxEntries)
-            items.push_back({"Add an entry", onEnter([&] {
+            items.push_back({mt("Add an entry"), onEnter([&] {
                                  addEntry(list);
                                  view.selected = firstEntry + count;
                                  if (!entryForm(ui, list, topic, count)) view.selected = firstEntry + count - 1;
                              })});
-        items.push_back({"Import a picture", onEnter([&] { importPicture(ui, files.settings); })});
-        items.push_back({"Import pairs from a file", onEnter([&] {
+        items.push_back({mt("Import a picture"), onEnter([&] { importPicture(ui, files.settings); })});
+        items.push_back({mt("Import pairs from a file"), onEnter([&] {
                              if (importPairs(ui, list)) view.selected = firstEntry;
                          })});
-        items.push_back({"Save " + name, onEnter([&] { save(); })});
+        items.push_back({mtFill("Save {1}", {name}), onEnter([&] { save(); })});
         if (readOnly) {
             items.resize(static_cast<std::size_t>(firstEntry + count));
             for (ListItem& item : items) item.act = nullptr;
         }
-        const std::string k = listKey(ui, "TOPIC " + std::to_string(topic) + ": " + name,
-                                      readOnly ? "Arrows: look  Esc: back" : "Arrows: choose  Enter: edit  Esc: back",
+        const std::string k = listKey(ui, mtFill("TOPIC {1}: {2}", {std::to_string(topic), name}),
+                                      readOnly ? mt("Arrows: look  Esc: back") : mt("Arrows: choose  Enter: edit  Esc: back"),
                                       items, view);
         if (k.empty()) continue;
         if (k == KeyEsc) {
             if (list == saved && title == savedTitle) return;
-            const int answer = ui.askYesNo("Save the changes to " + name + "? (Y/N)");
+            const int answer = ui.askYesNo(mtFill("Save the changes to {1}? (Y/N)", {name}));
             if (answer == 0 || (answer > 0 && save())) return;
             continue;
         }
@@ -163,8 +164,8 @@ void topicsScreen(MenuKit& ui, MenuState& files) {
             items.push_back({std::to_string(t) + "  " +
                                  (files.titlesRead.ok() ? files.titles[static_cast<std::size_t>(t)] : std::string("?")),
                              onEnter([&, t] { topicEditor(ui, files, t, locked ? &*locked : nullptr); })});
-        const std::string k = listKey(ui, "TOPICS", locked ? "Arrows: choose  Enter: look  Esc: back"
-                                                           : "Arrows: choose  Enter: edit  Esc: back",
+        const std::string k = listKey(ui, mt("TOPICS"), locked ? mt("Arrows: choose  Enter: look  Esc: back")
+                                                              : mt("Arrows: choose  Enter: edit  Esc: back"),
                                       items, view);
         if (k == KeyEsc) return;
         actOn(items, view, k);

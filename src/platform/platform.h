@@ -195,6 +195,10 @@ public:
         return makeFolder(folder) ? FileStatus::Ok : FileStatus::CannotCreate;
     }
 
+    // The user's languages, most wanted first: locale names separated by ':'
+    // ("de_DE.UTF-8", "de-AT:en"); "" when the system names none.
+    virtual std::string languages() { return ""; }
+
     // One line of the play log (a JSON object); ignored when there is no log.
     virtual void playLog(const std::string& line) = 0;
 

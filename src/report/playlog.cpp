@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "text/language.h"
 #include "text/utf8.h"
 
 namespace mq::report {
@@ -223,7 +224,7 @@ bool isLogFileName(std::string_view name) {
 }
 
 void PlayLogReader::note(const std::string& why) {
-    sink_.note(source_ + ":" + std::to_string(number_) + ": " + why);
+    sink_.note(fill(tr("{1}:{2}: {3}"), {source_, std::to_string(number_), why}));
 }
 
 void PlayLogReader::feed(std::string_view piece) {
@@ -242,7 +243,7 @@ void PlayLogReader::feed(std::string_view piece) {
         piece.remove_prefix(end + 1);
         if (overlong_ || partial_.size() + head.size() > MaxLine) {
             ++number_;
-            note("a line longer than " + std::to_string(MaxLine) + " bytes, left out");
+            note(fill(tr("a line longer than {1} bytes, left out"), {std::to_string(MaxLine)}));
         } else if (partial_.empty()) {
             line(head, false);
         } else {
@@ -257,7 +258,7 @@ void PlayLogReader::feed(std::string_view piece) {
 void PlayLogReader::finish() {
     if (overlong_) {
         ++number_;
-        note("a line longer than " + std::to_string(MaxLine) + " bytes, left out");
+        note(fill(tr("a line longer than {1} bytes, left out"), {std::to_string(MaxLine)}));
     } else if (!partial_.empty()) {
         line(partial_, true);
     }
@@ -282,22 +283,22 @@ void PlayLogReader::line(std::string_view text, bool cut) {
         const std::size_t next = text.find("{\"t\":", 1);
         if (next != std::string_view::npos) parsed = parseLogLine(text.substr(next));
         if (!parsed) {
-            note(cut ? "the last line is cut short, left out" : "not a play log line, left out");
+            note(tr(cut ? N_("the last line is cut short, left out") : N_("not a play log line, left out")));
             return;
         }
-        note("the start of the line is cut short, left out");
+        note(tr("the start of the line is cut short, left out"));
     }
     const LogValue* event = field(*parsed, "event");
     const LogValue* t = field(*parsed, "t");
     if (!event || event->kind != LogValue::Kind::String || event->text.empty() || !t ||
         t->kind != LogValue::Kind::Number) {
-        note("not a play log line, left out");
+        note(tr("not a play log line, left out"));
         return;
     }
     if (!(t->number >= 0 && t->number <= MaxSeconds)) {
         char shown[32];
         std::snprintf(shown, sizeof shown, "%g", t->number);
-        note(std::string("a time of ") + shown + " s, which no game reaches, left out");
+        note(fill(tr("a time of {1} s, which no game reaches, left out"), {shown}));
         return;
     }
     logLine(*parsed, event->text, t->number);
@@ -311,8 +312,8 @@ void PlayLogReader::logLine(const LogLine& line, std::string_view event, double 
         r.logVersion = integer(line, "log_version", 1);
         if (r.logVersion > CurrentLogVersion && newerNoted_ != r.logVersion) {
             newerNoted_ = r.logVersion;
-            note("written by a newer version (log " + std::to_string(r.logVersion) +
-                 "), read as far as this version knows it");
+            note(fill(tr("written by a newer version (log {1}), read as far as this version knows it"),
+                      {std::to_string(r.logVersion)}));
         }
         r.player = text(line, "player");
         r.date = text(line, "date");

@@ -1,6 +1,9 @@
 #include "report/report_files.h"
 
 #include <algorithm>
+#include <initializer_list>
+
+#include "text/language.h"
 
 namespace mq::report {
 
@@ -26,10 +29,17 @@ svg text { font-family: sans-serif; font-size: 13px; }
 }
 )";
 
-std::string yesNo(bool b) { return b ? "yes" : "no"; }
+std::string yesNo(bool b) { return b ? tr("yes") : tr("no"); }
 
 // A word with the number of its entry: "hot (1)".
 std::string wordText(const std::string& word, int entry) { return word + " (" + std::to_string(entry) + ")"; }
+
+// Table headings, each a text to translate.
+std::string headings(std::initializer_list<const char*> texts) {
+    std::string out;
+    for (const char* t : texts) out += "<th>" + htmlEscape(tr(t)) + "</th>";
+    return out;
+}
 
 std::string cell(const std::string& text, bool number = false) {
     return std::string(number ? "<td class=\"n\">" : "<td>") + htmlEscape(text) + "</td>";
@@ -54,12 +64,12 @@ std::string chart(const std::vector<PairRow>& pairs) {
         if (p.wrong == 0 || static_cast<int>(bars.size()) == MaxBars) break;
         bars.push_back(&p);
     }
-    if (bars.empty()) return "<p class=\"none\">No pair was answered wrong.</p>\n";
+    if (bars.empty()) return "<p class=\"none\">" + htmlEscape(tr("No pair was answered wrong.")) + "</p>\n";
     const std::int64_t most = bars.front()->wrong;
     const int height = static_cast<int>(bars.size()) * (BarHeight + Gap) + Gap;
     std::string s = "<svg id=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(Width) +
                     "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(Width) + " " +
-                    std::to_string(height) + "\" role=\"img\" aria-label=\"Wrong answers per pair\">\n";
+                    std::to_string(height) + "\" role=\"img\" aria-label=\"" + htmlEscape(tr("Wrong answers per pair")) + "\">\n";
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const PairRow& p = *bars[i];
         const int y = Gap + static_cast<int>(i) * (BarHeight + Gap);
@@ -71,7 +81,7 @@ std::string chart(const std::vector<PairRow>& pairs) {
         s += "<rect class=\"bar\" x=\"" + std::to_string(LabelWidth) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
              std::to_string(w) + "\" height=\"" + std::to_string(BarHeight) + "\" fill=\"#c0392b\"/>";
         s += "<text x=\"" + std::to_string(LabelWidth + w + 6) + "\" y=\"" + std::to_string(y + 16) + "\">" +
-             std::to_string(p.wrong) + " of " + std::to_string(p.asked) + "</text>\n";
+             htmlEscape(fill(tr("{1} of {2}"), {std::to_string(p.wrong), std::to_string(p.asked)})) + "</text>\n";
     }
     return s + "</svg>\n";
 }
@@ -80,14 +90,16 @@ std::string scoresText(const DayRow& d) {
     std::string out;
     for (const std::int64_t score : d.scores) out += (out.empty() ? "" : ", ") + std::to_string(score);
     const std::int64_t more = d.games - static_cast<std::int64_t>(d.scores.size());
-    if (more > 0) out += ", \u2026 (" + std::to_string(more) + " more)";
+    if (more > 0) out += ", \u2026 " + fill(tr("({1} more)"), {std::to_string(more)});
     return out;
 }
 
 // Each pupil's games, day by day.
 std::string daysHtml(const std::vector<DayRow>& days) {
-    std::string s = "<h2>Day by day</h2>\n<table id=\"days\">\n<tr><th>Date</th><th>Player</th><th>Games</th>"
-                    "<th>Right</th><th>Wrong</th><th>Scores</th><th>Time played</th></tr>\n";
+    std::string s = "<h2>" + htmlEscape(tr("Day by day")) + "</h2>\n<table id=\"days\">\n<tr>" +
+                    headings({N_("Date"), N_("Player"), N_("Games"), N_("Right"), N_("Wrong"), N_("Scores"),
+                              N_("Time played")}) +
+                    "</tr>\n";
     for (const DayRow& d : days)
         s += "<tr>" + cell(d.date.empty() ? "-" : d.date) + cell(playerLabel(d.player)) +
              cell(std::to_string(d.games), true) + cell(std::to_string(d.right), true) +
@@ -128,7 +140,7 @@ bool startsWithControl(std::string_view text) {
 std::string moreNotesText(std::size_t listed, std::int64_t total) {
     const std::int64_t more = total - static_cast<std::int64_t>(listed);
     if (more <= 0) return "";
-    return "and " + std::to_string(more) + " more " + (more == 1 ? "line" : "lines") + " left out";
+    return fill(tr(more == 1 ? N_("and {1} more line left out") : N_("and {1} more lines left out")), {std::to_string(more)});
 }
 
 std::string csvField(std::string_view text) {
@@ -147,18 +159,22 @@ std::string pairText(const PairKey& p) {
 }
 
 std::string reportHtml(const Results& r, const ReportInfo& info) {
-    std::string s = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                    "<meta name=\"viewport\" content=\"width=device-width\">\n<title>mazequiz results</title>\n<style>";
+    const std::string title = htmlEscape(tr("mazequiz results"));
+    std::string s = "<!DOCTYPE html>\n<html lang=\"" + currentLanguage() + "\">\n<head>\n<meta charset=\"utf-8\">\n" +
+                    "<meta name=\"viewport\" content=\"width=device-width\">\n<title>" + title + "</title>\n<style>";
     s += Style;
-    s += "</style>\n</head>\n<body>\n<h1>mazequiz results</h1>\n<p class=\"summary\">";
-    s += std::to_string(r.games) + (r.games == 1 ? " game" : " games") + " of " + std::to_string(r.players.size()) +
-         (r.players.size() == 1 ? " player" : " players") + ", " +
-         (info.date.empty() ? std::string("every date") : "on " + htmlEscape(info.date)) + "; from " +
-         std::to_string(info.logs) + (info.logs == 1 ? " log" : " logs") + ".</p>\n";
+    s += "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n<p class=\"summary\">";
+    const std::string games = fill(tr(r.games == 1 ? N_("{1} game") : N_("{1} games")), {std::to_string(r.games)});
+    const std::string players = fill(tr(r.players.size() == 1 ? N_("{1} player") : N_("{1} players")),
+                                     {std::to_string(r.players.size())});
+    const std::string date = info.date.empty() ? tr("every date") : fill(tr("on {1}"), {info.date});
+    const std::string logs = fill(tr(info.logs == 1 ? N_("{1} log") : N_("{1} logs")), {std::to_string(info.logs)});
+    s += htmlEscape(fill(tr("{1} of {2}, {3}; from {4}."), {games, players, date, logs})) + "</p>\n";
 
-    s += "<h2>Players</h2>\n<table id=\"players\">\n<tr><th>Player</th><th>Games</th><th>Best score</th>"
-         "<th>Last score</th><th>Questions answered</th><th>Right</th><th>Time played</th>"
-         "<th>To practise</th></tr>\n";
+    s += "<h2>" + htmlEscape(tr("Players")) + "</h2>\n<table id=\"players\">\n<tr>" +
+         headings({N_("Player"), N_("Games"), N_("Best score"), N_("Last score"), N_("Questions answered"), N_("Right"),
+                   N_("Time played"), N_("To practise")}) +
+         "</tr>\n";
     // Both tables are in name order: a player's pairs to practise are the next row's, if any.
     auto practice = r.practice.begin();
     for (const PlayerRow& p : r.players) {
@@ -174,9 +190,11 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
     }
     s += "</table>\n";
 
-    s += "<h2>Hardest pairs</h2>\n" + chart(r.pairs);
-    s += "<table id=\"pairs\">\n<tr><th>Topic</th><th>Left word (entry)</th><th>Right word (entry)</th>"
-         "<th>Belong together</th><th>Asked</th><th>Wrong</th><th>Answered wrong by</th></tr>\n";
+    s += "<h2>" + htmlEscape(tr("Hardest pairs")) + "</h2>\n" + chart(r.pairs);
+    s += "<table id=\"pairs\">\n<tr>" +
+         headings({N_("Topic"), N_("Left word (entry)"), N_("Right word (entry)"), N_("Belong together"), N_("Asked"),
+                   N_("Wrong"), N_("Answered wrong by")}) +
+         "</tr>\n";
     for (const PairRow& p : r.pairs)
         s += "<tr>" + cell(p.pair.topic < 0 ? p.pair.title : std::to_string(p.pair.topic) + " " + p.pair.title) +
              cell(wordText(p.pair.leftWord, p.pair.leftEntry)) +
@@ -190,7 +208,7 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
         s += daysHtml(r.days);
 
     if (!info.notes.empty()) {
-        s += "<h2>Left out of the logs</h2>\n<ul>\n";
+        s += "<h2>" + htmlEscape(tr("Left out of the logs")) + "</h2>\n<ul>\n";
         for (const std::string& n : info.notes) s += "<li>" + htmlEscape(n) + "</li>\n";
         s += "</ul>\n";
         const std::string more = moreNotesText(info.notes.size(), info.notesTotal);
@@ -201,7 +219,9 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
 
 std::string reportCsv(const Results& r) {
     // The byte-order mark tells spreadsheets that the file is UTF-8.
-    std::string s = "\xEF\xBB\xBF" "date,player,topic,title,left_entry,left_word,right_entry,right_word,together,asked,wrong\r\n";
+    std::string s = "\xEF\xBB\xBF";
+    // TRANSLATORS: the report.csv column names, comma-separated; keep their number and order
+    s += tr("date,player,topic,title,left_entry,left_word,right_entry,right_word,together,asked,wrong") + "\r\n";
     for (const PlayerPairRow& p : r.playerPairs)
         s += csvField(p.date) + "," + csvField(playerLabel(p.player)) + "," + std::to_string(p.pair.topic) + "," + csvField(p.pair.title) + "," +
              std::to_string(p.pair.leftEntry) + "," + csvField(p.pair.leftWord) + "," +

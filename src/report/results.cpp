@@ -7,10 +7,11 @@
 #include <tuple>
 
 #include "text/utf8.h"
+#include "text/language.h"
 
 namespace mq::report {
 
-std::string playerLabel(const std::string& name) { return name.empty() ? "(no name)" : name; }
+std::string playerLabel(const std::string& name) { return name.empty() ? tr("(no name)") : name; }
 
 std::string percentRight(std::int64_t right, std::int64_t answered) {
     if (answered <= 0) return "-";

@@ -70,6 +70,7 @@ public:
     // Files this user may not change (writeFile reports ReadOnly), with their owner.
     std::map<std::string, std::string> readOnly;
     int fatalCount = 0;
+    std::string languageList;  // what languages() reports: "" (none) unless a test sets it
     std::int64_t soundBusyUntil = 0;
     std::deque<std::int64_t> waitingStarts;  // starts of the queued steps not yet begun  // end of the step now playing (foreground sequencing)
 
@@ -104,6 +105,7 @@ public:
     FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }
     void fatalShown() override { ++fatalCount; }
+    std::string languages() override { return languageList; }
     bool asksBeforeQuit() const override { return asksQuit; }
 
     void advance(std::int64_t nanoseconds);

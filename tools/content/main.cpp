@@ -14,7 +14,9 @@
 #include "content/content.h"
 #include "devices/files.h"
 #include "platform/host/directory.h"
+#include "platform/host/locale_environment.h"
 #include "platform/host/output_file.h"
+#include "text/language.h"
 
 namespace fs = std::filesystem;
 using namespace mq::content;
@@ -22,12 +24,17 @@ using mq::MaxPictureHeight;
 using mq::MaxPictureWidth;
 using mq::PicturePlaceSize;
 using mq::PictureSetSize;
+using mq::fill;
+using mq::N_;
+using mq::pickLanguage;
+using mq::tr;
 using mq::PictureBackground;
+using mq::useLanguage;
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: mazequiz-content build SOURCE_DIR GAME_DIR [--reset]\n"
+    std::cerr << tr("usage: mazequiz-content build SOURCE_DIR GAME_DIR [--reset]\n"
                  "       mazequiz-content check GAME_DIR\n"
                  "       mazequiz-content export DATA_FILE DIR\n"
                  "       mazequiz-content import PICTURE.png OUT.txt [--number N] [--palette 0|1]\n"
@@ -38,7 +45,7 @@ int usage() {
                  "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n"
                  "       mazequiz-content convert [--from windows-1252] TEXT_FILE...\n"
                  "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n"
-                 "                               [--from windows-1252]\n";
+                 "                               [--from windows-1252]\n");
     return 2;
 }
 
@@ -69,8 +76,9 @@ std::optional<int> wholeNumber(const std::string& text, int min, int max) {
 int build(const std::string& src, const std::string& out, bool reset) {
     std::error_code same;
     if (fs::equivalent(src, out, same)) {
-        std::cerr << "mazequiz-content: " << out << " is the source folder itself; a build writes into another "
-                     "folder, nothing changed\n";
+        std::cerr << "mazequiz-content: "
+                  << fill(tr("{1} is the source folder itself; a build writes into another folder, nothing changed"), {out})
+                  << "\n";
         return 1;
     }
     // A game folder that cannot be listed would look empty: every player file
@@ -91,21 +99,24 @@ int build(const std::string& src, const std::string& out, bool reset) {
         if (std::find(plan.kept.begin(), plan.kept.end(), name) != plan.kept.end()) continue;
         std::string error;
         if (!writeFile((fs::path(out) / name).string(), bytes, &error)) {
-            std::cerr << out << "/" << name << ": cannot be written: " << error << "\n";
+            std::cerr << fill(tr("{1}: cannot be written: {2}"), {out + "/" + name, error}) << "\n";
             return 1;
         }
     }
     std::string error;
     if (!writeFile((fs::path(out) / BuildRecordName).string(), plan.record, &error)) {
-        std::cerr << out << "/" << BuildRecordName << ": cannot be written: " << error << "\n";
+        std::cerr << fill(tr("{1}: cannot be written: {2}"), {out + "/" + BuildRecordName, error}) << "\n";
         return 1;
     }
-    std::cout << "built " << files.size() - plan.kept.size() << " data files in " << out << '\n';
+    std::cout << fill(tr("built {1} data files in {2}"), {std::to_string(files.size() - plan.kept.size()), out}) << '\n';
     if (!plan.kept.empty()) {
-        std::cout << "kept";
-        for (const std::string& name : plan.kept) std::cout << ' ' << name;
-        std::cout << " (changed since the last build, by the menu or the game; --reset replaces "
-                  << (plan.kept.size() == 1 ? "it" : "them") << ")\n";
+        std::string names;
+        for (const std::string& name : plan.kept) names += (names.empty() ? "" : " ") + name;
+        std::cout << fill(tr(plan.kept.size() == 1
+                                 ? N_("kept {1} (changed since the last build, by the menu or the game; --reset replaces it)")
+                                 : N_("kept {1} (changed since the last build, by the menu or the game; --reset replaces them)")),
+                          {names})
+                  << "\n";
     }
     return 0;
 }
@@ -113,7 +124,7 @@ int build(const std::string& src, const std::string& out, bool reset) {
 int check(const std::string& dir) {
     const auto problems = checkDirectory(dir);
     const bool ok = report(problems);
-    if (ok) std::cout << dir << ": all rules hold\n";
+    if (ok) std::cout << fill(tr("{1}: all rules hold"), {dir}) << "\n";
     return ok ? 0 : 1;
 }
 
@@ -121,7 +132,8 @@ int exportData(const std::string& file, const std::string& dir) {
     std::string text, why;
     if (const mq::FileStatus s = mq::readRegularFile(file, [&](std::string_view piece) { text.append(piece); }, why);
         s != mq::FileStatus::Ok) {
-        std::cerr << file << ": cannot be read: " << (s == mq::FileStatus::NotFound ? std::strerror(ENOENT) : why) << "\n";
+        std::cerr << fill(tr("{1}: cannot be read: {2}"), {file, s == mq::FileStatus::NotFound ? std::strerror(ENOENT) : why})
+                  << "\n";
         return 1;
     }
     std::string name = fs::path(file).filename().string();
@@ -134,10 +146,10 @@ int exportData(const std::string& file, const std::string& dir) {
     for (const auto& [n, text] : sources) {
         std::string error;
         if (!writeFile((fs::path(dir) / n).string(), text, &error)) {
-            std::cerr << dir << "/" << n << ": cannot be written: " << error << "\n";
+            std::cerr << fill(tr("{1}: cannot be written: {2}"), {dir + "/" + n, error}) << "\n";
             return 1;
         }
-        std::cout << "wrote " << (fs::path(dir) / n).string() << '\n';
+        std::cout << fill(tr("wrote {1}"), {(fs::path(dir) / n).string()}) << '\n';
     }
     return 0;
 }
@@ -149,30 +161,31 @@ int importPicture(int argc, char** argv) {
         const std::string a = argv[i];
         if (a != "--number" && a != "--palette" && a != "--background" && a != "--max" && a != "--picture-background")
             return usage();
-        if (i + 1 >= argc) return badUsage(a + " needs a value");
+        if (i + 1 >= argc) return badUsage(fill(tr("{1} needs a value"), {a}));
         const std::string v = argv[++i];
         if (a == "--number") {
             auto n = wholeNumber(v, 0, 32767);
-            if (!n) return badUsage("--number takes a picture number from 0 to 32767");
+            if (!n) return badUsage(tr("--number takes a picture number from 0 to 32767"));
             number = *n;
         } else if (a == "--palette") {
             auto n = wholeNumber(v, 0, 1);
-            if (!n) return badUsage("--palette takes 0 or 1");
+            if (!n) return badUsage(tr("--palette takes 0 or 1"));
             o.palette = *n;
         } else if (a == "--picture-background") {
             auto c = pictureBackgroundNamed(v);
-            if (!c) return badUsage("--picture-background takes auto, screen, 1, 3 or drawn");
+            if (!c) return badUsage(tr("--picture-background takes auto, screen, 1, 3 or drawn"));
             o.choice = *c;
         } else if (a == "--background") {
             auto n = wholeNumber(v, 0, 15);
-            if (!n) return badUsage("--background takes a colour from 0 to 15");
+            if (!n) return badUsage(tr("--background takes a colour from 0 to 15"));
             o.background = *n;
         } else {
             const auto x = v.find('x');
             auto w = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(0, x), 1, MaxPictureWidth);
             auto h = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(x + 1), 1, MaxPictureHeight);
-            if (!w || !h) return badUsage("--max takes WxH, at most " + std::to_string(MaxPictureWidth) + "x" +
-                                            std::to_string(MaxPictureHeight));
+            if (!w || !h)
+                return badUsage(fill(tr("--max takes WxH, at most {1}x{2}"),
+                                     {std::to_string(MaxPictureWidth), std::to_string(MaxPictureHeight)}));
             o.maxWidth = *w;
             o.maxHeight = *h;
         }
@@ -191,17 +204,17 @@ int importPicture(int argc, char** argv) {
     }
     // The output is what the command line names: written into, never replaced.
     if (!mq::writeOutputFile(argv[3], out.str(), error)) {
-        std::cerr << argv[3] << ": cannot be written: " << error << "\n";
+        std::cerr << fill(tr("{1}: cannot be written: {2}"), {argv[3], error}) << "\n";
         return 1;
     }
-    std::cout << "wrote " << argv[3] << ": " << art.width << " x " << art.height << '\n';
+    std::cout << fill(tr("wrote {1}: {2} x {3}"), {argv[3], std::to_string(art.width), std::to_string(art.height)}) << '\n';
     return 0;
 }
 
 int render(const std::string& dir, const std::string& out, int scale) {
     auto mz = readFileNoCase(dir, "mz.dat");
     if (!mz) {
-        std::cerr << dir << ": no mz.dat\n";
+        std::cerr << fill(tr("{1}: no mz.dat"), {dir}) << "\n";
         return 1;
     }
     int background = 0, palette = 1, topic = 0;
@@ -265,13 +278,14 @@ int render(const std::string& dir, const std::string& out, int scale) {
                     sheet.pixels[static_cast<std::size_t>((static_cast<int>(i) / 6 * cellH + 4 + y) * sheet.width + static_cast<int>(i) % 6 * cellW + 4 + x)] = pictures[i].at(x, y);
         if (!write("pictures.png", sheet, scale)) return 1;
     }
-    std::cout << "rendered the mazes, figures and pictures into " << out << '\n';
+    std::cout << fill(tr("rendered the mazes, figures and pictures into {1}"), {out}) << '\n';
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    useLanguage(pickLanguage(mq::environmentLanguages(), ""));
     const std::string cmd = argc > 1 ? argv[1] : "";
     try {
         if (cmd == "build" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "--reset")))
@@ -282,13 +296,13 @@ int main(int argc, char** argv) {
         if (cmd == "add-picture" && (argc == 6 || argc == 8)) {
             auto set = wholeNumber(argv[4], 0, 32767 / 6);
             auto place = wholeNumber(argv[5], 0, 5);
-            if (!set) return badUsage("add-picture takes a set number from 0 to " + std::to_string(32767 / 6));
-            if (!place) return badUsage("add-picture takes a place number from 0 to 5");
+            if (!set) return badUsage(fill(tr("add-picture takes a set number from 0 to {1}"), {std::to_string(32767 / 6)}));
+            if (!place) return badUsage(tr("add-picture takes a place number from 0 to 5"));
             std::optional<PictureBackground> choice = PictureBackground::Automatic;
             if (argc == 8) {
                 if (std::string(argv[6]) != "--picture-background") return usage();
                 choice = pictureBackgroundNamed(argv[7]);
-                if (!choice) return badUsage("--picture-background takes auto, screen, 1, 3 or drawn");
+                if (!choice) return badUsage(tr("--picture-background takes auto, screen, 1, 3 or drawn"));
             }
             return addPicture(argv[2], argv[3], *set, *place, *choice);
         }
@@ -297,7 +311,7 @@ int main(int argc, char** argv) {
             bool fromWindows1252 = false;
             if (files[0] == "--from" || files[0].starts_with("--from=")) {
                 const std::string from = files[0] == "--from" ? (files.size() > 1 ? files[1] : "") : files[0].substr(7);
-                if (from != "windows-1252") return badUsage("convert --from takes windows-1252");
+                if (from != "windows-1252") return badUsage(tr("convert --from takes windows-1252"));
                 files.erase(files.begin(), files.begin() + (files[0] == "--from" ? 2 : 1));
                 fromWindows1252 = true;
             }
@@ -312,20 +326,20 @@ int main(int argc, char** argv) {
                 if (a == "--header" || a == "--no-header") header = a == "--header" ? 1 : 0;
                 else if (a == "--from" && i + 1 < argc && std::string(argv[i + 1]) == "windows-1252") fromWindows1252 = true, ++i;
                 else if (a == "--from=windows-1252") fromWindows1252 = true;
-                else if (a == "--from" || a.starts_with("--from=")) return badUsage("import-pairs --from takes windows-1252");
+                else if (a == "--from" || a.starts_with("--from=")) return badUsage(tr("import-pairs --from takes windows-1252"));
                 else return usage();
             }
             auto topic = wholeNumber(argv[4], 0, 7);
-            if (!topic) return badUsage("import-pairs takes a topic number from 0 to 7");
+            if (!topic) return badUsage(tr("import-pairs takes a topic number from 0 to 7"));
             return importPairsIntoTopic(argv[2], argv[3], *topic, header, fromWindows1252);
         }
         if (cmd == "render" && (argc == 4 || (argc == 6 && std::string(argv[4]) == "--scale"))) {
             auto scale = argc == 6 ? wholeNumber(argv[5], 1, 8) : std::optional<int>(2);
-            if (!scale) return badUsage("--scale takes a whole number from 1 to 8");
+            if (!scale) return badUsage(tr("--scale takes a whole number from 1 to 8"));
             return render(argv[2], argv[3], *scale);
         }
     } catch (const ReadFailure& e) {
-        std::cerr << "mazequiz-content: cannot read " << e.what() << "; nothing changed\n";
+        std::cerr << "mazequiz-content: " << fill(tr("cannot read {1}; nothing changed"), {e.what()}) << "\n";
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "mazequiz-content: " << e.what() << '\n';

@@ -11,15 +11,22 @@
 
 #include "platform/host/directory.h"
 #include "platform/host/folder.h"
+#include "platform/host/locale_environment.h"
 #include "report/playlog.h"
 #include "report/report_files.h"
 #include "report/results.h"
+#include "text/language.h"
 
 using namespace mq::report;
+using mq::fill;
+using mq::N_;
+using mq::pickLanguage;
+using mq::tr;
+using mq::useLanguage;
 
 namespace {
 
-const char* const Usage =
+const char* const Usage = N_(
     "Usage: mazequiz-report [options] [LOG|DIR]...\n"
     "Reads play logs (a folder: its *.jsonl and *.log files; default: logs) and\n"
     "writes the results as an HTML page and a CSV table.\n\n"
@@ -27,7 +34,7 @@ const char* const Usage =
     "  --csv FILE     the table (default report.csv)\n"
     "  --date DATE    only the games of this date (YYYY-MM-DD)\n"
     "  --help         show this text\n"
-    "Options with a value may also be written --html=FILE.\n";
+    "Options with a value may also be written --html=FILE.\n");
 
 struct Options {
     std::string html = ReportHtmlFile, csv = ReportCsvFile, date;
@@ -41,7 +48,7 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
-            std::cout << Usage;
+            std::cout << tr(Usage);
             status = 0;
             return std::nullopt;
         }
@@ -56,13 +63,13 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
         }
         std::string* into = arg == "--html" ? &o.html : arg == "--csv" ? &o.csv : arg == "--date" ? &o.date : nullptr;
         if (!into) {
-            std::cerr << "mazequiz-report: unknown option '" << arg << "'\n" << Usage;
+            std::cerr << "mazequiz-report: " << fill(tr("unknown option '{1}'"), {arg}) << "\n" << tr(Usage);
             status = 2;
             return std::nullopt;
         }
         if (!value && i + 1 < argc && !std::string(argv[i + 1]).starts_with("--")) value = argv[++i];
         if (!value || value->empty()) {
-            std::cerr << "mazequiz-report: " << arg << " needs a value\n" << Usage;
+            std::cerr << "mazequiz-report: " << fill(tr("{1} needs a value"), {arg}) << "\n" << tr(Usage);
             status = 2;
             return std::nullopt;
         }
@@ -79,7 +86,7 @@ struct LogFile {
 };
 
 bool cannotRead(const std::string& path, const std::string& why) {
-    std::cerr << "mazequiz-report: cannot read " << path << ": " << why << "\n";
+    std::cerr << "mazequiz-report: " << fill(tr("cannot read {1}: {2}"), {path, why}) << "\n";
     return false;
 }
 
@@ -118,19 +125,21 @@ bool collect(const std::vector<std::string>& inputs, std::vector<LogFile>& files
 // An output may replace an earlier report, never a log or a device.
 bool outputAllowed(const std::string& path, const std::vector<LogFile>& logs) {
     if (isLogFileName(path.substr(path.rfind('/') + 1))) {
-        std::cerr << "mazequiz-report: " << path << " is named as a play log; the report is not written there\n";
+        std::cerr << "mazequiz-report: " << fill(tr("{1} is named as a play log; the report is not written there"), {path})
+                  << "\n";
         return false;
     }
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return true;
     if (!S_ISREG(st.st_mode)) {
-        std::cerr << "mazequiz-report: cannot write " << path << ": not a regular file\n";
+        std::cerr << "mazequiz-report: " << fill(tr("cannot write {1}: {2}"), {path, tr("not a regular file")}) << "\n";
         return false;
     }
     for (const LogFile& log : logs)
         if (log.dev == st.st_dev && log.ino == st.st_ino) {
-            std::cerr << "mazequiz-report: " << path << " is one of the logs read (" << log.path
-                      << "); the report is not written over it\n";
+            std::cerr << "mazequiz-report: "
+                      << fill(tr("{1} is one of the logs read ({2}); the report is not written over it"), {path, log.path})
+                      << "\n";
             return false;
         }
     return true;
@@ -153,7 +162,8 @@ bool writeBoth(const std::string& html, const std::string& htmlText, const std::
                const std::string& csvText) {
     mq::AtomicWrite page, table;
     auto failed = [](const std::string& path, const mq::AtomicWrite& w) {
-        std::cerr << "mazequiz-report: cannot write " << path << ": " << std::strerror(w.errorNumber()) << "\n";
+        std::cerr << "mazequiz-report: " << fill(tr("cannot write {1}: {2}"), {path, std::strerror(w.errorNumber())})
+                  << "\n";
         return false;
     };
     if (page.begin(html) != mq::FileStatus::Ok) return failed(html, page);
@@ -167,13 +177,14 @@ bool writeBoth(const std::string& html, const std::string& htmlText, const std::
     return true;
 }
 
-std::string counted(std::int64_t n, const char* what) {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+std::string counted(std::int64_t n, const char* one, const char* many) {
+    return fill(tr(n == 1 ? one : many), {std::to_string(n)});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    useLanguage(pickLanguage(mq::environmentLanguages(), ""));
     int status = 0;
     const std::optional<Options> o = parse(argc, argv, status);
     if (!o) return status;
@@ -193,8 +204,10 @@ int main(int argc, char** argv) {
     const Results results = summarize(tally, o->date);
     const ReportInfo info{tally.logs, o->date, tally.notes, tally.notesTotal};
     if (!writeBoth(o->html, reportHtml(results, info), o->csv, reportCsv(results))) return 1;
-    std::cout << "wrote " << o->html << " and " << o->csv << ": " << counted(results.games, "game") << " of "
-              << counted(static_cast<std::int64_t>(results.players.size()), "player") << " from "
-              << counted(tally.logs, "log") << "\n";
+    std::cout << fill(tr("wrote {1} and {2}: {3} of {4} from {5}"),
+                      {o->html, o->csv, counted(results.games, N_("{1} game"), N_("{1} games")),
+                       counted(static_cast<std::int64_t>(results.players.size()), N_("{1} player"), N_("{1} players")),
+                       counted(tally.logs, N_("{1} log"), N_("{1} logs"))})
+              << "\n";
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
 #include "devices/screen.h"
 #include "game/control.h"
@@ -23,6 +25,15 @@ EM_JS(void, mq_file_changed, (const char* name, int now), { mqPage.fileChanged(U
 // other tabs and reads the folder again; releasing it comes after the write-back.
 EM_ASYNC_JS(void, mq_lock_scores, (), { await mqPage.lockScores(); });
 EM_JS(void, mq_unlock_scores, (), { mqPage.unlockScores(); });
+// The browser's languages, most wanted first, separated by ':'.
+EM_JS(char*, mq_languages, (), {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    const text = list.join(":");
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
 EM_JS(double, mq_pad_axis, (int axis), { return mqPage.padAxis(axis); });
 EM_JS(int, mq_pad_button, (int button), { return mqPage.padButton(button) ? 1 : 0; });
 // Sleeps until the page has input for the program (a key, loaded files) or `ms` passed.
@@ -296,6 +307,13 @@ WebPlatform::~WebPlatform() { unlockScores(); }
 DateTime WebPlatform::dateTime() {
     touch();
     return systemDateTime();
+}
+
+std::string WebPlatform::languages() {
+    char* text = mq_languages();
+    std::string out = text;
+    std::free(text);
+    return out;
 }
 
 bool WebPlatform::makeFolder(const std::string& folder) {

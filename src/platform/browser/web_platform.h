@@ -61,6 +61,8 @@ public:
     std::int64_t paceNanos() const override { return settings_.paceNanos; }
     double elapsedSeconds() override;
     DateTime dateTime() override;
+    // The browser's languages (navigator.languages).
+    std::string languages() override;
     void soundStep(int frequency, int units, bool background) override;
     void soundStop() override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;

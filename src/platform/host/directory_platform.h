@@ -10,6 +10,7 @@
 
 #include "platform/host/directory.h"
 #include "platform/host/folder.h"
+#include "platform/host/locale_environment.h"
 #include "platform/host/user_files.h"
 #include "platform/platform.h"
 
@@ -63,6 +64,7 @@ public:
     std::string gameFolderPath() override { return absolutePath(dir_.path()); }
     std::string fileProblem() override { return userFileLast_ ? userFileProblem_ : dir_.problem(); }
     bool programExists(const std::string& name) override { return findProgram(dir_, name).has_value(); }
+    std::string languages() override { return environmentLanguages(); }
 
 protected:
     GameDirectory dir_;

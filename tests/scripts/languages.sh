@@ -1,0 +1,31 @@
+#!/bin/bash
+# The programs take their language from the environment as the system sets
+# it: LANGUAGE first, then LC_ALL, LC_MESSAGES and LANG; English without one
+# or for the C locale (the menu's screens in each language are checked by
+# the unit tests).
+# Arguments: the built game directory, the source directory.
+set -u
+. "${BASH_SOURCE[0]%/*}/lib/common.sh"
+require_built_game
+make_work_dir languages
+REPORT=$GAME_DIR/mazequiz-report
+
+# report_says EXPECTED VARIABLE=VALUE...: the report tool's message for an
+# unknown option, run with only these language variables set.
+report_says() {
+    local expected=$1; shift
+    local said
+    said=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$@" "$REPORT" --bogus 2>&1 | head -1)
+    [ "$said" = "$expected" ] || fail "$* gave '$said', not '$expected'"
+}
+german="mazequiz-report: unbekannte Option '--bogus'"
+english="mazequiz-report: unknown option '--bogus'"
+report_says "$german" LANG=de_DE.UTF-8
+report_says "$german" LC_MESSAGES=de_AT.UTF-8 LANG=en_GB.UTF-8
+report_says "$english" LC_ALL=en_US.UTF-8 LANG=de_DE.UTF-8
+report_says "$german" LANGUAGE=fr:de LANG=en_GB.UTF-8
+report_says "$english" LANG=C.UTF-8
+report_says "$english" LANG=fr_FR.UTF-8
+report_says "$english"
+
+finish "languages: each program speaks the environment's language"

@@ -1,0 +1,57 @@
+// The browser test of the page's language: the menu takes the browser's
+// languages (navigator.languages), so a report saved from the menu's Results
+// is in German for a German browser and in English for an English one.
+//
+//   node language_test.mjs SITE_DIR
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { check, failed, sleep, serve, launch } from './harness.mjs';
+
+const siteDir = resolve(process.argv[2] || 'build-web/site');
+const work = mkdtempSync(join(tmpdir(), 'mazequiz-language-'));
+const { server, url } = await serve(siteDir);
+const browser = await launch(work);
+
+// Opens the page with the browser's languages set to `languages`, saves the
+// report from Results and gives back the saved report.html.
+async function reportIn(languages) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on('pageerror', e => check(`no script error in the page (${languages})`, false, e.message));
+  await page.evaluateOnNewDocument(list => {
+    Object.defineProperty(navigator, 'languages', { get: () => list });
+    Object.defineProperty(navigator, 'language', { get: () => list[0] });
+  }, languages);
+  await page.goto(url + 'index.html');
+  await page.waitForFunction(() => window.mqPage && mqPage.program === 'utility', { timeout: 20000 });
+  await sleep(500);
+  for (const k of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', 'ArrowDown', 'Enter']) {
+    await page.keyboard.press(k);
+    await sleep(150);
+  }
+  let html = '';
+  for (let i = 0; i < 50 && !html; ++i) {
+    await sleep(100);
+    html = await page.evaluate(() => {
+      try { return new TextDecoder().decode(FS.readFile('/game/report.html')); } catch (e) { return ''; }
+    });
+  }
+  await context.close();
+  return html;
+}
+
+try {
+  const german = await reportIn(['de-DE', 'de', 'en']);
+  check('a German browser gets the menu in German: the report it saves is German',
+    german.includes('<html lang="de">') && german.includes('<h1>mazequiz-Ergebnisse</h1>'), german.slice(0, 200));
+  const english = await reportIn(['fr-FR', 'en-US']);
+  check('a browser without German gets English', english.includes('<html lang="en">') &&
+    english.includes('<h1>mazequiz results</h1>'), english.slice(0, 200));
+} finally {
+  await browser.close();
+  server.kill();
+  rmSync(work, { recursive: true, force: true });
+}
+console.log(failed() ? `${failed()} check(s) of the page's language failed` : 'all checks of the page\'s language passed');
+process.exit(failed() ? 1 : 0);
