@@ -17,6 +17,7 @@
 #include "menu/menu_model.h"
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
+#include "menu/teacher_lock.h"
 #include "platform/host/directory.h"
 #include "platform/host/png_writer.h"
 #include "support/test_platform.h"
@@ -762,7 +763,9 @@ TEST_F(Menu, TheFileChooserFindsPairsWhereTeachersKeepThem) {
     keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, Enter, Enter, KeyDown,
           Enter});
     shown = screenWhenKeysRunOut(g3);
-    EXPECT_NE(shown.find("2 pairs, first line skipped as a"), std::string::npos) << shown;
+    const std::size_t summary = shown.find(" 2 pairs, first line skipped as a ");
+    EXPECT_NE(summary, std::string::npos) << shown;
+    EXPECT_EQ(shown.find("\n header ", summary), summary + 40) << shown;  // the rest on the next row
     EXPECT_NE(shown.find("Frankreich"), std::string::npos) << shown;
 }
 
@@ -882,6 +885,128 @@ TEST_F(Menu, HighScoresAreClearedNowOnlyAfterYes) {
     EXPECT_EQ(p.fileText("his.txt"), "\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
 }
 
+// ------------------------------------------------------ teacher's screens --
+TEST_F(Menu, TeachersPinIsAskedBeforeSettingsTopicsAndClearingScores) {
+    const std::vector<std::uint8_t> salt(16, 7);
+    p.setFile("menu.cfg", "teacher_pin = " + menu::pinRecord("4711", salt, 50) + "\n");
+    const std::string scores = p.fileText("his.txt");
+    struct Case {
+        std::vector<std::string> keys;  // from the main menu to the PIN
+        std::string pin, shows, hides;
+    };
+    const Case cases[] = {
+        {{KeyDown, Enter}, "4711", "SETTINGS", "MAZEQUIZ MENU"},
+        {{KeyDown, Enter}, "1234", "Wrong PIN", "SETTINGS"},
+        {{KeyDown, KeyDown, Enter}, "4711", "TOPICS", "MAZEQUIZ MENU"},
+        {{KeyDown, KeyDown, Enter}, "", "MAZEQUIZ MENU", "TOPICS"},  // Enter alone is a wrong PIN
+        {{KeyDown, KeyDown, KeyDown, Enter, "c"}, "0000", "Wrong PIN", "Clear the high scores now? (Y/N)"},
+        {{KeyDown, KeyDown, KeyDown, Enter, "c"}, "4711", "Clear the high scores now? (Y/N)", "Wrong PIN"},
+    };
+    for (const Case& c : cases) {
+        Game game(p);
+        for (const std::string& k : c.keys) p.keys.push_back(k);
+        type(c.pin);
+        keys({Enter});
+        const std::string shown = screenWhenKeysRunOut(game);
+        EXPECT_NE(shown.find(c.shows), std::string::npos) << c.pin << "\n" << shown;
+        EXPECT_EQ(shown.find(c.hides), std::string::npos) << c.pin << "\n" << shown;
+    }
+    EXPECT_EQ(p.fileText("his.txt"), scores);
+
+    // The PIN shows as stars while it is typed.
+    Game typing(p);
+    keys({KeyDown, Enter});
+    type("47");
+    const std::string shown = screenWhenKeysRunOut(typing);
+    EXPECT_NE(shown.find("Teacher's PIN:"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" **_"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("47"), std::string::npos) << shown;
+}
+
+TEST_F(Menu, TeachersPinIsSetTwiceTypedAndKeptOnlyAsItsHash) {
+    // No PIN yet: Settings opens at once. Up from "Save and go back" is the PIN.
+    keys({KeyDown, Enter, KeyEnd, KeyUp, Enter});
+    type("4711");
+    keys({Enter});
+    type("4712");
+    keys({Enter, Enter});  // the two differ: not set; again
+    type("4711");
+    keys({Enter});
+    type("4711");
+    keys({Enter, KeyEnd, Enter, KeyEnd, Enter});
+    ASSERT_TRUE(run());
+    const std::string cfg = p.fileText("menu.cfg");
+    const auto read = menu::parseMenuOptions(bytes(cfg));
+    ASSERT_TRUE(read.result.ok()) << cfg;
+    EXPECT_TRUE(menu::pinMatches(read.options.teacherPin, "4711")) << cfg;
+    EXPECT_EQ(cfg.find("= 4711"), std::string::npos) << cfg;
+
+    // Now Settings asks for it; Enter alone at a new PIN removes it.
+    Game again(p);
+    p.onPoll = nullptr;
+    keys({KeyDown, Enter});
+    type("4711");
+    keys({Enter, KeyEnd, KeyUp, Enter, Enter, KeyEnd, Enter, KeyEnd, Enter});
+    ASSERT_TRUE(run(again));
+    EXPECT_TRUE(menu::parseMenuOptions(p.files["menu.cfg"]).options.teacherPin.empty()) << p.fileText("menu.cfg");
+}
+
+TEST_F(Menu, ReadOnlyTeachersFilesShowReadOnlyAndSayWhoMayChangeThem) {
+    p.readOnly = {{"parms.dat", "mrs_berg"}, {"titles.txt", "mrs_berg"}, {"title0.txt", "mrs_berg"}};
+    const Bytes parms = p.files["parms.dat"], words = p.files["title0.txt"], scores = p.files["his.txt"];
+    // Settings: a change key does nothing, Esc leaves without a question.
+    keys({KeyDown, Enter, KeyRight, KeyRight});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Read-only: only mrs_berg may change"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Topic          0 Animals"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Save and go back"), std::string::npos) << shown;
+    // A topic's entries show; Enter on one opens nothing.
+    Game topics(p);
+    keys({KeyDown, Enter, Esc, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter});
+    shown = screenWhenKeysRunOut(topics);
+    EXPECT_NE(shown.find("TOPIC 0: title0.txt"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Read-only: only mrs_berg may change"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("cat"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Save title0.txt"), std::string::npos) << shown;
+    // Clearing the scores is refused.
+    Game highScores(p);
+    keys({KeyDown, KeyDown, KeyDown, Enter, "c"});
+    shown = screenWhenKeysRunOut(highScores);
+    EXPECT_NE(shown.find("Only mrs_berg may clear the high"), std::string::npos) << shown;
+    EXPECT_EQ(p.files["parms.dat"], parms);
+    EXPECT_EQ(p.files["title0.txt"], words);
+    EXPECT_EQ(p.files["his.txt"], scores);
+}
+
+TEST_F(Menu, MenusOwnSettingsShowTheirValuesInOneColumn) {
+    keys({KeyDown, Enter});
+    const std::string shown = screenWhenKeysRunOut();
+    const auto valueColumn = [&](const std::string& label) {
+        const std::size_t at = shown.find(label);
+        const std::size_t row = shown.rfind('\n', at) + 1;
+        return shown.find_first_not_of(' ', at + label.size()) - row;
+    };
+    EXPECT_EQ(valueColumn("Play log"), valueColumn("Ask the player's name")) << shown;
+    EXPECT_EQ(valueColumn("Play log"), valueColumn("Teacher's PIN")) << shown;
+    EXPECT_NE(shown.find("Questions: a new order each game"), std::string::npos) << shown;
+}
+
+TEST_F(Menu, MoreLinesMarkersStandApartFromTheLines) {
+    std::string list = " 19 \r\n 2 \r\n 0 \r\n";
+    for (int i = 1; i <= 20; ++i) list += "word" + std::to_string(i) + "\r\n-1 \r\nother\r\n-1 \r\n";
+    p.setFile("title0.txt", list + "\x1a");
+    keys({KeyDown, KeyDown, Enter, Enter});
+    screenWhenKeysRunOut();
+    std::string bottom = screenRow(g, menu::ListBottom);
+    EXPECT_EQ(bottom.substr(37), "  v") << bottom;  // column 38 of the line, the bar's end, the marker
+    Game end(p);
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd});
+    screenWhenKeysRunOut(end);
+    const std::string top = screenRow(end, menu::ListTop);
+    EXPECT_EQ(top.substr(37), "  ^") << top;
+    EXPECT_EQ(screenRow(end, menu::ListBottom).substr(39), " ");
+}
+
 TEST_F(Menu, HowToPlayAndHonestLabels) {
     keys({KeyEnd, KeyUp, Enter});
     std::string shown = screenWhenKeysRunOut();
@@ -905,13 +1030,18 @@ TEST_F(Menu, HowToPlayAndHonestLabels) {
 
 // ------------------------------------------------------ play log, results --
 TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
-    const menu::MenuOptions on{true, false};
+    const menu::MenuOptions on{.playLog = true, .askName = false, .newOrder = false, .teacherPin = "pbkdf2-sha256$1$0011223344556677$" + std::string(64, 'a')};
     EXPECT_EQ(menu::parseMenuOptions(menu::menuOptionsBytes(on)).options, on);
     const auto unknown = menu::parseMenuOptions(bytes("colour = on\r\nplay_log = on\r\n"));
     EXPECT_TRUE(unknown.result.ok());
     EXPECT_TRUE(unknown.options.playLog);
     EXPECT_TRUE(unknown.options.askName);  // the default
+    EXPECT_TRUE(unknown.options.newOrder);  // the default
     EXPECT_EQ(menu::parseMenuOptions(bytes("play_log = yes\n")).result.state, ReadState::Unreadable);
+    EXPECT_EQ(menu::parseMenuOptions(bytes("new_order = 1\n")).result.state, ReadState::Unreadable);
+    // A newer menu's line of another kind of value is skipped.
+    EXPECT_TRUE(menu::parseMenuOptions(bytes("teacher = x$1\nnew_order = off\n")).result.ok());
+    EXPECT_FALSE(menu::parseMenuOptions(bytes("new_order = off\n")).options.newOrder);
     p.setFile("menu.cfg", "play_log = on\n");
     p.unreadableFiles = {"menu.cfg"};
     EXPECT_EQ(menu::readMenuOptions(p).result.message, "menu.cfg cannot be read (Permission denied); it is left unchanged");
@@ -942,17 +1072,21 @@ TEST_F(Menu, SettingsSwitchTheLogInTheMenusOwnFile) {
     EXPECT_EQ(p.files["parms.dat"], parms);  // the game's ten words stay as they were
     const auto read = menu::parseMenuOptions(p.files["menu.cfg"]);
     EXPECT_TRUE(read.result.ok());
-    EXPECT_EQ(read.options, (menu::MenuOptions{true, false}));
+    menu::MenuOptions expected;
+    expected.playLog = true;
+    expected.askName = false;
+    EXPECT_EQ(read.options, expected);
 }
 
 TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {
-    // Log off: the game starts as before.
+    // Log off: the game gets only its random start (a new order each game).
     keys({Enter});
     EXPECT_FALSE(run());
-    EXPECT_EQ(p.chainArguments.back(), std::vector<std::string>{});
+    ASSERT_EQ(p.chainArguments.back().size(), 2u);
+    EXPECT_EQ(p.chainArguments.back()[0], "--seed");
 
     // Log on: the name typed goes into the log, a safe form of it into the file name.
-    p.setFile("menu.cfg", "play_log = on\n");
+    p.setFile("menu.cfg", "play_log = on\nnew_order = off\n");
     p.setFile("logs/old.jsonl", "");
     Game g2(p);
     keys({Enter});
@@ -974,7 +1108,7 @@ TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {
     screenWhenKeysRunOut(g3);
     EXPECT_EQ(p.chained.size(), chains);
     p.onPoll = nullptr;
-    p.setFile("menu.cfg", "play_log = on\nask_name = off\n");
+    p.setFile("menu.cfg", "play_log = on\nask_name = off\nnew_order = off\n");
     Game g4(p);
     keys({Enter});
     EXPECT_FALSE(run(g4));
@@ -984,7 +1118,7 @@ TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {
 }
 
 TEST_F(Menu, PlayWithALogThatCannotBeWrittenSaysWhyAndOffersToPlayWithoutIt) {
-    p.setFile("menu.cfg", "play_log = on\nask_name = off\n");
+    p.setFile("menu.cfg", "play_log = on\nask_name = off\nnew_order = off\n");
     struct Case {
         FileStatus status;
         std::string answer;  // to "Play without it (Y/N)?"
@@ -1102,7 +1236,7 @@ TEST_F(Menu, ResultsOfLogsThatCannotBeReadSayWhyAndSaveNothing) {
 }
 
 TEST_F(Menu, PlayNamesItsLogFromTheFolderListingWithoutReadingTheLogs) {
-    p.setFile("menu.cfg", "play_log = on\nask_name = off\n");
+    p.setFile("menu.cfg", "play_log = on\nask_name = off\nnew_order = off\n");
     p.setFile("logs/2000-01-01_12-00-00.jsonl", std::string(100000, 'x'));
     keys({Enter});
     EXPECT_FALSE(run());

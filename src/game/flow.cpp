@@ -38,6 +38,13 @@ void logLevelStart(Game& g) {
                  ",\"chasers\":" + std::to_string(g.chaserCount) + ",\"prizes\":" + prizes);
 }
 
+// The random state this game starts with, so that `--seed` plays it again;
+// nothing for the game's own start state, which every log before had.
+std::string seedField(const Game& g) {
+    if (g.randomState == DefaultRandomState) return "";
+    return ",\"seed\":" + std::to_string(g.randomState);
+}
+
 void logGameStart(Game& g) {
     const DateTime d = g.platform->dateTime();
     char date[32], time[32];
@@ -49,7 +56,7 @@ void logGameStart(Game& g) {
                  ",\"date\":\"" + date + "\",\"time\":\"" + time + "\",\"topic\":" + std::to_string(g.topic) +
                  ",\"title\":" + jsonString(g.topicTitle) + ",\"skill\":" + std::to_string(s.skillLevel) +
                  ",\"chaser_style\":" + std::to_string(s.chaserStyle) + ",\"lives\":" + std::to_string(s.startLives) +
-                 ",\"quiz_mode\":" + std::to_string(g.words.quizMode));
+                 ",\"quiz_mode\":" + std::to_string(g.words.quizMode) + seedField(g));
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ constexpr i16 wrap16(long long v) { return static_cast<i16>(static_cast<std::uin
 
 constexpr int ScreenWidth = 320;
 constexpr int ScreenHeight = 200;
+// The random generator starts here unless the program is given another state.
+constexpr std::uint32_t DefaultRandomState = 5;
+constexpr std::uint32_t RandomStates = 1u << 24;
 
 // ---------------------------------------------------------------- screen --
 struct TextCursor {
@@ -116,7 +119,7 @@ struct Game {
     ScreenState screen;
     MusicState music;
     TextFile file;
-    std::uint32_t randomState = 5;  // 24-bit generator state
+    std::uint32_t randomState = DefaultRandomState;  // 24-bit generator state
     bool buttonsOn = false;
     int stickX = 0, stickY = 0;     // last joystick sample
     i16 joyMinX = 0, joyMinY = 0, joyMaxX = 0, joyMaxY = 0;

@@ -14,16 +14,24 @@ namespace {
 // The files a spreadsheet or a text editor saves pairs in.
 const std::vector<std::string> PairsFileEndings = {".csv", ".txt", ".tsv", ".tab"};
 
+// The width of a list line, and a text over as many of them as it needs.
+constexpr std::size_t LineWidth = LastColumn - 2;
+
+void addWrapped(std::vector<std::string>& lines, const std::string& text, std::size_t rows) {
+    for (const std::string& row : wrap(text, LineWidth, rows)) lines.push_back(row);
+}
+
 std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pairs) {
     std::vector<std::string> lines;
     if (!pairs.problems.empty()) {
-        lines.push_back("Nothing imported; fix these in " + file + ":");
-        for (const TextProblem& t : pairs.problems)
-            for (const std::string& row : wrap(screenText(describe(t)), LastColumn - 2, 3)) lines.push_back(row);
+        addWrapped(lines, "Nothing imported; fix these in " + file + ":", 2);
+        for (const TextProblem& t : pairs.problems) addWrapped(lines, screenText(describe(t)), 3);
         return lines;
     }
-    lines.push_back(std::to_string(pairs.entries.size()) + " pairs" +
-                    (pairs.headerSkipped ? ", first line skipped as a header" : ", first line is a pair"));
+    addWrapped(lines,
+               std::to_string(pairs.entries.size()) + " pairs" +
+                   (pairs.headerSkipped ? ", first line skipped as a header" : ", first line is a pair"),
+               2);
     for (std::size_t i = 0; i < pairs.entries.size(); ++i)
         lines.push_back(entryLine(pairs.entries[i], static_cast<int>(i + 1)));
     return lines;

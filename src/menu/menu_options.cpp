@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "menu/teacher_lock.h"
+
 namespace mq::menu {
 
 namespace {
@@ -31,13 +33,24 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
         const auto eq = line.find('=');
         const std::string name = trim(std::string_view(line).substr(0, eq == std::string::npos ? 0 : eq));
         const std::string value = eq == std::string::npos ? "" : trim(std::string_view(line).substr(eq + 1));
-        if (eq == std::string::npos || (value != "on" && value != "off")) {
+        if (eq != std::string::npos && name == "teacher_pin") {
+            if (!validPinRecord(value)) {
+                r.result = {ReadState::Unreadable, std::string(MenuOptionsFile) + " line " + std::to_string(number) +
+                                                       " is not a PIN the menu wrote; it is left unchanged"};
+                return r;
+            }
+            r.options.teacherPin = value;
+            continue;
+        }
+        const bool known = name == "play_log" || name == "ask_name" || name == "new_order";
+        if (eq == std::string::npos || (known && value != "on" && value != "off")) {
             r.result = {ReadState::Unreadable, std::string(MenuOptionsFile) + " line " + std::to_string(number) +
                                                    " is not \"name = on\" or \"name = off\"; it is left unchanged"};
             return r;
         }
         if (name == "play_log") r.options.playLog = value == "on";
         else if (name == "ask_name") r.options.askName = value == "on";
+        else if (name == "new_order") r.options.newOrder = value == "on";
     }
     return r;
 }
@@ -61,8 +74,27 @@ MenuOptionsRead readMenuOptions(Platform& p) {
 Bytes menuOptionsBytes(const MenuOptions& o) {
     const std::string text = std::string("; The menu's own settings (the game's are in parms.dat).\n") +
                              "play_log = " + (o.playLog ? "on" : "off") + "\n" +
-                             "ask_name = " + (o.askName ? "on" : "off") + "\n";
+                             "ask_name = " + (o.askName ? "on" : "off") + "\n" +
+                             "new_order = " + (o.newOrder ? "on" : "off") + "\n" +
+                             (o.teacherPin.empty() ? "" : "teacher_pin = " + o.teacherPin + "\n");
     return Bytes(text.begin(), text.end());
+}
+
+std::uint32_t seedFromClock(const DateTime& now, double elapsedSeconds) {
+    std::uint64_t v = static_cast<std::uint64_t>(now.year) * 12 + static_cast<std::uint64_t>(now.month);
+    v = v * 31 + static_cast<std::uint64_t>(now.day);
+    v = ((v * 24 + static_cast<std::uint64_t>(now.hours)) * 60 + static_cast<std::uint64_t>(now.minutes)) * 60 +
+        static_cast<std::uint64_t>(now.seconds);
+    v = v * 1'000'000'000ull + static_cast<std::uint64_t>(std::max(0.0, elapsedSeconds) * 1e9);
+    // A 64-bit mix (splitmix64's finaliser), so that neighbouring times give
+    // unrelated states.
+    v ^= v >> 30;
+    v *= 0xbf58476d1ce4e5b9ull;
+    v ^= v >> 27;
+    v *= 0x94d049bb133111ebull;
+    v ^= v >> 31;
+    std::uint32_t seed = static_cast<std::uint32_t>(v % RandomStates);
+    return seed == DefaultRandomState ? seed + 1 : seed;
 }
 
 std::string fileNamePart(std::string_view name) {

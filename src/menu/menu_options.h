@@ -3,6 +3,7 @@
 // game with a play log, and whether it asks the player's name for it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ constexpr int MaxPlayerName = 20;
 struct MenuOptions {
     bool playLog = false;
     bool askName = true;
+    bool newOrder = true;  // Play gives the game a random start from the clock
+    std::string teacherPin;  // the PIN's salted hash (teacher_lock.h); "" for none
     bool operator==(const MenuOptions&) const = default;
 };
 
@@ -27,11 +30,17 @@ struct MenuOptionsRead {
     MenuOptions options;  // the defaults where the file says nothing
 };
 
-// Lines "name = on" or "name = off" (play_log, ask_name); unknown names are
-// skipped, so a newer menu's file still reads.
+// Lines "name = on" or "name = off" (play_log, ask_name, new_order) and
+// "teacher_pin = RECORD"; lines of unknown names are skipped whatever their
+// value, so a newer menu's file still reads.
 MenuOptionsRead parseMenuOptions(const Bytes& file);
 MenuOptionsRead readMenuOptions(Platform& p);
 Bytes menuOptionsBytes(const MenuOptions& options);
+
+// A random generator state for a game from the clock: the date and time and
+// the seconds since the program started (fractions count). Never the game's
+// own start state, so a game the menu starts always logs its state.
+std::uint32_t seedFromClock(const DateTime& now, double elapsedSeconds);
 
 // A player's name as part of a file name: ASCII letters, digits, - and _
 // kept, every other character "_", at most MaxPlayerName characters. So no

@@ -15,6 +15,7 @@
 #include "menu/results_screen.h"
 #include "menu/scores_screen.h"
 #include "menu/settings_screen.h"
+#include "menu/teacher_lock.h"
 #include "menu/topic_editor.h"
 #include "text/utf8.h"
 #include "platform/platform.h"
@@ -59,13 +60,20 @@ std::string newLogFile(Platform& p, const std::string& name, std::string& why) {
     return "";
 }
 
-// With the play log on: the player's name (when asked; empty is allowed) and
-// a new log file in the log folder, as the game's options. When no log can
-// be written the menu says why and offers to play without one.
+// The game's options: with a new order each game, a random start from the
+// clock; with the play log on, the player's name (when asked; empty is
+// allowed) and a new log file in the log folder. When no log can be written
+// the menu says why and offers to play without one.
 std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& cancelled) {
     Platform& p = *ui.game().platform;
     files.load(p);
-    if (!files.options.playLog) return {};
+    std::vector<std::string> arguments;
+    const auto addSeed = [&] {
+        if (files.options.newOrder)
+            arguments.insert(arguments.end(), {"--seed", std::to_string(seedFromClock(p.dateTime(), p.elapsedSeconds()))});
+        return arguments;
+    };
+    if (!files.options.playLog) return addSeed();
     std::string name;
     if (files.options.askName && !ui.editText("Player's name (Enter alone: none):", name, MaxPlayerName)) {
         cancelled = true;
@@ -77,12 +85,13 @@ std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& canc
         if (ui.askYesNo("No play log: " + why + ". Play without it (Y/N)?") != 1) {
             ui.setStatus("Not played: no play log, " + why);
             cancelled = true;
+            return {};
         }
-        return {};
+        return addSeed();
     }
-    std::vector<std::string> arguments = {"--log", log};
+    arguments.insert(arguments.end(), {"--log", log});
     if (!name.empty()) arguments.insert(arguments.end(), {"--player", utf8FromCp437(name)});
-    return arguments;
+    return addSeed();
 }
 
 void play(MenuKit& ui, MenuState& files) {
@@ -143,9 +152,13 @@ void mainMenu(MenuKit& ui, MenuState& files) {
             {line("Play", "topic " + settingText(s, Setting::Topic, files.knownTitles())),
              onEnter([&] { play(ui, files); })},
             {line("Settings", "skill " + std::to_string(s.skillLevel) + ", " + std::to_string(s.startLives) + " lives"),
-             onEnter([&] { settingsScreen(ui, files); })},
-            {line("Topics", "titles and word lists"), onEnter([&] { topicsScreen(ui, files); })},
-            {line("High scores", bestScoreText(*g.platform)), onEnter([&] { highScoresScreen(ui, files.settings); })},
+             onEnter([&] {
+                 if (teacherMayEnter(ui, files)) settingsScreen(ui, files);
+             })},
+            {line("Topics", "titles and word lists"), onEnter([&] {
+                 if (teacherMayEnter(ui, files)) topicsScreen(ui, files);
+             })},
+            {line("High scores", bestScoreText(*g.platform)), onEnter([&] { highScoresScreen(ui, files); })},
             {line("Results", "who answered what"), onEnter([&] { resultsScreen(ui); })},
             {line("How to play", "keys and points"), onEnter([&] { howToPlayScreen(ui); })},
             {line("Quit", ""), onEnter([&] { quit = true; })},

@@ -121,8 +121,16 @@ void MenuUi::drawList(const std::vector<std::string>& lines, ListView& view) {
         put(ListTop + r, 2, padded(lines[static_cast<std::size_t>(i)], LastColumn - 2));
         if (i == view.selected) putSprite(g_, 0, 8 * (ListTop + r - 1), bar_, PutAction::Xor);
     }
-    if (view.top > 0) put(ListTop, LastColumn, "^");
-    if (view.top + ListRows < count) put(ListBottom, LastColumn, "v");
+    // The markers of more lines above and below go in column 40, right of the
+    // chosen line's bar, so that they never touch a line's last character.
+    // (The cursor then moves on a row; these rows are far from the bottom,
+    // so nothing scrolls.)
+    const auto marker = [&](int row, std::string_view text) {
+        locate(g_, row, LastColumn + 1);
+        printText(g_, text);
+    };
+    if (view.top > 0) marker(ListTop, "^");
+    if (view.top + ListRows < count) marker(ListBottom, "v");
 }
 
 bool MenuUi::move(ListView& view, const std::string& k, int count) {
@@ -140,7 +148,8 @@ bool MenuUi::move(ListView& view, const std::string& k, int count) {
 
 // -------------------------------------------------------------- dialogues --
 
-bool MenuUi::editText(const std::string& prompt, std::string& text, int maxLength, std::string_view allowed) {
+bool MenuUi::editText(const std::string& prompt, std::string& text, int maxLength, std::string_view allowed,
+                      bool hidden) {
     std::string edit = text;
     const int fieldColumn = 2;
     put(HelpRow, 1, padded("Enter: keep  Esc: cancel", LastColumn));
@@ -149,7 +158,7 @@ bool MenuUi::editText(const std::string& prompt, std::string& text, int maxLengt
         for (int r = 0; r < 2; ++r) put(StatusRow + r, 1, std::string(LastColumn, ' '));
         put(StatusRow, 2, note.empty() ? prompt : note);
         note.clear();
-        put(StatusRow + 1, fieldColumn, edit);
+        put(StatusRow + 1, fieldColumn, hidden ? std::string(edit.size(), '*') : edit);
         // The cursor: a line under the cell where the next character goes.
         const int x = 8 * (fieldColumn - 1 + static_cast<int>(edit.size()));
         fillBox(g_, x, 8 * StatusRow + 7, x + 7, 8 * StatusRow + 7, 3);

@@ -23,7 +23,7 @@ public:
     void drawList(const std::vector<std::string>& lines, ListView& view) override;
     bool move(ListView& view, const std::string& k, int count) override;
     bool editText(const std::string& prompt, std::string& text, int maxLength,
-                  std::string_view allowed = {}) override;
+                  std::string_view allowed = {}, bool hidden = false) override;
     int askYesNo(const std::string& question) override;
     void setStatus(const std::string& text) override { status_ = text; }
     const std::string& status() const override { return status_; }

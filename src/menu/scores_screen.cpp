@@ -2,11 +2,13 @@
 #include "menu/scores_screen.h"
 
 #include "devices/screen.h"
+#include "menu/teacher_lock.h"
 
 namespace mq::menu {
 
-void highScoresScreen(MenuKit& ui, const GameSettings& settings) {
+void highScoresScreen(MenuKit& ui, MenuState& files) {
     Game& g = ui.game();
+    const GameSettings& settings = files.settings;
     for (;;) {
         HighScoresRead table = readHighScores(*g.platform);
         if (!table.result.ok()) ui.setStatus(table.result.message);
@@ -34,7 +36,11 @@ void highScoresScreen(MenuKit& ui, const GameSettings& settings) {
             ui.setStatus(table.result.message);
             continue;
         }
-        if (ui.askYesNo("Clear the high scores now? (Y/N)") != 1) continue;
+        if (const std::optional<TeacherFiles> locked = readOnlyTeacherFiles(*g.platform)) {
+            ui.setStatus("Only " + locked->owner + " may clear the high scores");
+            continue;
+        }
+        if (!teacherMayEnter(ui, files) || ui.askYesNo("Clear the high scores now? (Y/N)") != 1) continue;
         const std::string failed = saveFile(*g.platform, HighScoresFile, emptyHighScoresBytes());
         ui.setStatus(failed.empty() ? "The high scores are cleared" : failed);
     }

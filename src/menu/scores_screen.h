@@ -4,10 +4,13 @@
 
 #include "data/content_files.h"
 #include "menu/menu_kit.h"
+#include "menu/menu_state.h"
 
 namespace mq::menu {
 
-// `settings` tells whether the game empties the table at every start.
-void highScoresScreen(MenuKit& ui, const GameSettings& settings);
+// The settings tell whether the game empties the table at every start.
+// Clearing it is the teacher's: refused in a class folder whose teacher's
+// files are read-only, and after the PIN when one is set.
+void highScoresScreen(MenuKit& ui, MenuState& files);
 
 }  // namespace mq::menu

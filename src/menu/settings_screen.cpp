@@ -5,10 +5,13 @@
 #include "devices/screen.h"
 #include "menu/list_screen.h"
 #include "menu/menu_model.h"
+#include "menu/teacher_lock.h"
 
 namespace mq::menu {
 
 namespace {
+
+constexpr std::size_t MenuLabelWidth = 22;
 
 // Saves the game's settings and, when they changed, the menu's options; the
 // status says what was saved or why not. True when saved.
@@ -58,8 +61,11 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
     const Bytes original = settingsBytes(files.settings);
     MenuOptions editOptions = files.options;  // the menu's own, after the game's ten
     if (!files.settingsRead.ok()) ui.setStatus(files.settingsRead.message);
+    // In a class folder whose teacher keeps these files, the screen only shows them.
+    const std::optional<TeacherFiles> locked = readOnlyTeacherFiles(*g.platform);
     ListView view;
     for (;;) {
+        if (locked && ui.status().empty()) ui.setStatus(readOnlyNote(*locked));
         bool save = false;
         std::vector<ListItem> items;
         for (int i = 0; i < SettingCount; ++i) {
@@ -72,9 +78,24 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
                                  }
                              }});
         }
-        items.push_back({line("Play log", editOptions.playLog ? "on" : "off"), switchAction(editOptions.playLog)});
-        items.push_back({"Ask the player's name  " + std::string(editOptions.askName ? "on" : "off"),
-                         switchAction(editOptions.askName)});
+        // The menu's own settings: their values in a column of their own,
+        // right of the longest label; the question order reads as a sentence.
+        const auto menuLine = [](const std::string& label, bool on) {
+            return padded(label, MenuLabelWidth) + (on ? "on" : "off");
+        };
+        items.push_back({menuLine("Play log", editOptions.playLog), switchAction(editOptions.playLog)});
+        items.push_back({menuLine("Ask the player's name", editOptions.askName), switchAction(editOptions.askName)});
+        items.push_back({std::string("Questions: ") +
+                             (editOptions.newOrder ? "a new order each game" : "the same order every game"),
+                         switchAction(editOptions.newOrder)});
+        items.push_back({padded("Teacher's PIN", MenuLabelWidth) + (editOptions.teacherPin.empty() ? "none" : "set"),
+                         onEnter([&] { setPin(ui, editOptions.teacherPin); })});
+        if (locked) {
+            for (ListItem& item : items) item.act = nullptr;
+            const std::string k = listKey(ui, "SETTINGS", "Up/Down: look  Esc: back", items, view);
+            if (k == KeyEsc) return;
+            continue;
+        }
         items.push_back({"Save and go back", onEnter([&] { save = true; })});
         const std::string k = listKey(ui, "SETTINGS", "Up/Down  Left/Right: change  Esc: back", items, view);
         if (k.empty()) continue;

@@ -10,6 +10,7 @@
 #include "menu/list_screen.h"
 #include "menu/picture_screen.h"
 #include "menu/menu_model.h"
+#include "menu/teacher_lock.h"
 
 namespace mq::menu {
 
@@ -66,10 +67,12 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
     return true;
 }
 
-void topicEditor(MenuKit& ui, MenuState& files, int topic) {
+// With `locked`, the topic only shows and its lines do nothing.
+void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* locked) {
+    const bool readOnly = locked != nullptr;
     Platform& p = *ui.game().platform;
     const std::string name = topicFileName(topic);
-    if (!editorFileNote(p, name).empty() && !offerConversion(ui, name)) return;
+    if (!editorFileNote(p, name).empty() && (readOnly || !offerConversion(ui, name))) return;
     WordListRead read = readWordListFile(p, topic);
     if (read.result.state == ReadState::Unreadable) {
         ui.setStatus(read.result.message);
@@ -88,6 +91,7 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic) {
     };
     ListView view;
     for (;;) {
+        if (locked && ui.status().empty()) ui.setStatus(readOnlyNote(*locked));
         const int count = static_cast<int>(list.entries.size());
         std::vector<ListItem> items = {
             {line("Title", files.titlesRead.state == ReadState::Unreadable ? "? (titles.txt unreadable)" : title),
@@ -123,8 +127,13 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic) {
                              if (importPairs(ui, list)) view.selected = firstEntry;
                          })});
         items.push_back({"Save " + name, onEnter([&] { save(); })});
+        if (readOnly) {
+            items.resize(static_cast<std::size_t>(firstEntry + count));
+            for (ListItem& item : items) item.act = nullptr;
+        }
         const std::string k = listKey(ui, "TOPIC " + std::to_string(topic) + ": " + name,
-                                      "Arrows: choose  Enter: edit  Esc: back", items, view);
+                                      readOnly ? "Arrows: look  Esc: back" : "Arrows: choose  Enter: edit  Esc: back",
+                                      items, view);
         if (k.empty()) continue;
         if (k == KeyEsc) {
             if (list == saved && title == savedTitle) return;
@@ -140,18 +149,23 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic) {
 
 void topicsScreen(MenuKit& ui, MenuState& files) {
     Platform& p = *ui.game().platform;
-    offerConversion(ui, TitlesFile);
+    // In a class folder whose teacher keeps these files, the topics only show.
+    const std::optional<TeacherFiles> locked = readOnlyTeacherFiles(p);
+    if (!locked) offerConversion(ui, TitlesFile);
     files.load(p);
     if (!files.titlesRead.ok()) ui.setStatus(files.titlesRead.message);
     ListView view;
     view.selected = std::clamp<int>(files.settings.topicNumber, 0, TopicCount - 1);
     for (;;) {
+        if (locked && ui.status().empty()) ui.setStatus(readOnlyNote(*locked));
         std::vector<ListItem> items;
         for (int t = 0; t < TopicCount; ++t)
             items.push_back({std::to_string(t) + "  " +
                                  (files.titlesRead.ok() ? files.titles[static_cast<std::size_t>(t)] : std::string("?")),
-                             onEnter([&, t] { topicEditor(ui, files, t); })});
-        const std::string k = listKey(ui, "TOPICS", "Arrows: choose  Enter: edit  Esc: back", items, view);
+                             onEnter([&, t] { topicEditor(ui, files, t, locked ? &*locked : nullptr); })});
+        const std::string k = listKey(ui, "TOPICS", locked ? "Arrows: choose  Enter: look  Esc: back"
+                                                           : "Arrows: choose  Enter: edit  Esc: back",
+                                      items, view);
         if (k == KeyEsc) return;
         actOn(items, view, k);
     }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,10 @@ public:
     // created is known at the open. Platforms that keep files in memory have
     // nothing to prepare.
     virtual FileStatus prepareWrite(const std::string&) { return FileStatus::Ok; }
+    // When the file exists and this user may not change it (a class folder
+    // whose teacher keeps the settings and topics): who may, the name of the
+    // file's owner. Nothing for a file this user may write, or no such file.
+    virtual std::optional<std::string> readOnlyBy(const std::string&) { return std::nullopt; }
     // The system's reason for the last failed file operation
     // ("his.txt: Permission denied"); "" when there is none to tell.
     virtual std::string fileProblem() { return ""; }

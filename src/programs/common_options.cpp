@@ -21,6 +21,7 @@ int programMain(int argc, const char* const* argv, std::string_view programName,
     auto game = std::make_unique<Game>(*platform);
     game->playerName = options.playerName;
     game->logProblem = options.logProblem;
+    if (options.seed) game->randomState = *options.seed;
     int status = finishPlatform(*platform, run(*game));
     game.reset();
     return status;

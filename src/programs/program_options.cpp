@@ -55,7 +55,8 @@ constexpr std::string_view LogMeaning =
     "the play log: one JSON object per line (`game_start`, `level_start`, `question`, `capture`, `level_end`, "
     "`game_over`, `chain`), with the time in seconds, added after what FILE already holds (never truncated). "
     "`game_start` names the player, the date and time, the topic's number and title, the skill, the chasers' "
-    "rule, the lives and the quiz mode; `question` the two words shown with their entry numbers (counted from "
+    "rule, the lives, the quiz mode and, when it is not 5, the random numbers' starting state (`seed`: "
+    "`--seed` with it plays the same game again); `question` the two words shown with their entry numbers (counted from "
     "1, as the menu counts them) and the answer.";
 
 const OptionRow Options[] = {
@@ -101,6 +102,17 @@ const OptionRow Options[] = {
      takeFile<&ProgramOptions::logFile>},
     {"--player", "NAME", "the player's name in the play log", "the player's name in the play log", false, "a name",
      true, takeFile<&ProgramOptions::playerName>},
+    {"--seed", "N", "start the random numbers at state N (0 to 16777215; default 5)",
+     "the random numbers' starting state, 0 to 16777215 (default 5, the game's own): another state gives other "
+     "prizes and questions; the play log's `game_start` names it (`seed`) when it is not 5",
+     false, "a number", false,
+     [](ProgramOptions& o, const std::string& value, std::ostream&) {
+         auto v = parseNumber(value);
+         if (!v || *v != std::floor(*v) || *v < 0 || *v > 16777215)
+             return std::string("--seed takes a whole number 0 to 16777215");
+         o.seed = static_cast<std::uint32_t>(*v);
+         return std::string();
+     }},
     {"--log-problem", "REASON", "", "", false, "a reason", false, takeFile<&ProgramOptions::logProblem>, true},
     {"--headless", "", "run without window or sound device on a virtual clock",
      "no window, no sound device, a virtual clock, as fast as the machine allows (see below)", false, "", false,

@@ -25,6 +25,8 @@ struct ProgramOptions {
     std::int64_t paceNanos = 5'000'000;  // one speedCount unit
     std::string logFile;
     std::string playerName;  // UTF-8
+    // The random generator's starting state (24 bits); none: the game's own 5.
+    std::optional<std::uint32_t> seed;
     // Handed by a program to the one it starts next: its play log could not
     // be written completely, for this reason (the menu tells the teacher).
     std::string logProblem;

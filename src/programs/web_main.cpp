@@ -58,7 +58,8 @@ void fillGameFolder() {
 }
 
 // The game started by the page itself (?start=game): with a play log in
-// logs/, as the menu's Play gives it with the play log on.
+// logs/, as the menu's Play gives it with the play log on. Like the game
+// program started alone it keeps the game's own random start.
 mq::WebSettings gameWithLog(mq::WebSettings s) {
     s.programName = "mazequiz";
     if (!mq::makeFolderIn(mq::WebGameFolder, mq::menu::LogFolder)) return s;
@@ -114,6 +115,7 @@ int main() {
         mq::WebPlatform platform(settings);
         auto game = std::make_unique<mq::Game>(platform);
         game->playerName = settings.playerName;
+        if (settings.seed) game->randomState = *settings.seed;
         const int status = settings.programName == "mazequiz" ? mq::runGameProgram(*game) : mq::runMenuProgram(*game);
         game.reset();
         if (!platform.nextProgram().empty()) {

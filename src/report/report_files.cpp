@@ -21,6 +21,7 @@ svg text { font-family: sans-serif; font-size: 13px; }
   body { margin: 0; font-size: 10.5pt; }
   h2 { break-after: avoid; }
   tr, svg { break-inside: avoid; }
+  #pairs td:first-child { white-space: nowrap; }  /* "0 Opposites" on one line: a pair a line */
   th { background: #eee; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 }
 )";

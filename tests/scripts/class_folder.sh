@@ -86,7 +86,7 @@ for who in "$anna Anna 09:00:00" "$ben Ben 09:10:00"; do
     set -- $who
     out=$(play_from_menu "$1" "$2" "$3")
     case "$out" in
-        "chain: MAZEQUIZ.EXE --log logs/"*"_$2.jsonl --player $2") ;;
+        "chain: MAZEQUIZ.EXE --log logs/"*"_$2.jsonl --player $2 --seed "*) ;;  # a new order each game
         *) fail "Play for $2 did not start the game with a log: $out" ;;
     esac
 done
@@ -101,7 +101,7 @@ done
 # A dangling link at the name the log would take: the next name.
 as "$anna" "$dir" ln -s /nonexistent/log logs/2000-01-01_09-20-01_Ben.jsonl
 out=$(play_from_menu "$ben" Ben 09:20:00)
-[ "$out" = "chain: MAZEQUIZ.EXE --log logs/2000-01-01_09-20-01_Ben-2.jsonl --player Ben" ] ||
+[ "${out% --seed *}" = "chain: MAZEQUIZ.EXE --log logs/2000-01-01_09-20-01_Ben-2.jsonl --player Ben" ] ||
     fail "Play beside a dangling link: $out"
 [ -L "$dir/logs/2000-01-01_09-20-01_Ben.jsonl" ] && [ -s "$dir/logs/2000-01-01_09-20-01_Ben-2.jsonl" ] ||
     fail "the log beside a dangling link: $(ls -l "$dir/logs")"
@@ -149,7 +149,7 @@ out=$(play_from_menu "$ben" Ben 10:00:00 '1.5 "n"
 [ -z "$out" ] || fail "N at the question still played: $out"
 out=$(play_from_menu "$ben" Ben 10:10:00 '1.5 "y"
 ')
-[ "$out" = "chain: MAZEQUIZ.EXE" ] || fail "Y at the question did not play without a log: $out"
+[ "${out% --seed *}" = "chain: MAZEQUIZ.EXE" ] || fail "Y at the question did not play without a log: $out"
 chmod 2770 "$dir/logs"
 [ "$(ls "$dir/logs" | wc -l)" = 4 ] || fail "logs/ holds $(ls "$dir/logs")"
 

@@ -21,10 +21,13 @@ mkdir -p "$dir"
 cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$GAME_DIR/mazequiz" "$GAME_DIR/utility" "$dir/"
 cd "$dir" || exit 1
 
-# Settings: down to "Play log" (after the ten settings), switch it on, save.
-printf '0.5 down enter down down down down down down down down down down right\n1.0 end enter\n1.5 end enter\n' \
+# Settings: down to "Play log" (after the ten settings), switch it on, then
+# the questions to the same order every game (the keys below play known
+# questions), save.
+printf '0.5 down enter down down down down down down down down down down right\n0.8 down down right\n1.0 end enter\n1.5 end enter\n' \
     >"$WORK/settings.keys"
 ./utility --headless --keys "$WORK/settings.keys" >"$WORK/settings.out" 2>&1 || fail "settings: $(cat "$WORK/settings.out")"
+grep -qx 'new_order = off' menu.cfg || fail "menu.cfg keeps a new order each game: $(cat menu.cfg 2>&1)"
 grep -qx 'play_log = on' menu.cfg || fail "menu.cfg does not switch the log on: $(cat menu.cfg 2>&1)"
 
 # A game of three questions on the first level: "up"/"new" and "full"/"sad"

@@ -76,7 +76,7 @@ if command -v appstreamcli > /dev/null; then
         fail "appstreamcli validate: $out"
 fi
 if command -v desktop-file-validate > /dev/null; then
-    out=$(desktop-file-validate /usr/share/applications/mazequiz.desktop 2>&1)
+    out=$(desktop_entry_problems /usr/share/applications/mazequiz.desktop)
     [ -z "$out" ] || fail "desktop-file-validate: $out"
 fi
 

@@ -9,6 +9,7 @@ if ! command -v Xvfb > /dev/null || ! command -v xdotool > /dev/null; then
     echo "SKIP: Xvfb or xdotool missing"; exit 0
 fi
 require_built_game
+SRC_DIR=$(cd "$2" && pwd)
 
 make_work_dir desktop
 trap stop_desktop_test EXIT
@@ -51,5 +52,30 @@ else
     GPID=""
     [ $rc -eq 0 ] || fail "SIGTERM: exit $rc, $(cat err.txt)"
 fi
+
+# The menu's window carries the game's name too: its title and the window
+# class the desktop entry's StartupWMClass names.
+cp "$GAME_DIR/utility" "$WORK/"
+./utility > out.txt 2> err.txt &
+GPID=$!
+WIN=""
+for _ in $(seq 100); do
+    WIN=$(xdotool search --pid "$GPID" 2> /dev/null | head -1)
+    [ -n "$WIN" ] && break
+    sleep 0.1
+done
+if [ -z "$WIN" ]; then
+    fail "the menu showed no window: $(cat err.txt)"
+else
+    [ "$(xdotool getwindowname "$WIN")" = mazequiz ] || fail "the menu's window is called '$(xdotool getwindowname "$WIN")'"
+    if command -v xprop > /dev/null; then
+        class=$(xprop -id "$WIN" WM_CLASS)
+        [ "$class" = 'WM_CLASS(STRING) = "mazequiz", "mazequiz"' ] || fail "the menu's window class: $class"
+    fi
+    grep -qx 'StartupWMClass=mazequiz' "$SRC_DIR/packaging/mazequiz.desktop" || fail "the desktop entry names another window class"
+fi
+kill -TERM "$GPID"
+wait "$GPID"
+GPID=""
 
 finish "desktop under Xvfb: all checks passed"

@@ -122,7 +122,7 @@ fi
 [ -f "$PREFIX/share/icons/hicolor/scalable/apps/mazequiz.svg" ] || fail "no scalable icon"
 
 if command -v desktop-file-validate > /dev/null; then
-    out=$(desktop-file-validate "$PREFIX/share/applications/mazequiz.desktop" 2>&1)
+    out=$(desktop_entry_problems "$PREFIX/share/applications/mazequiz.desktop")
     [ -z "$out" ] || fail "desktop-file-validate: $out"
 else
     echo "SKIP: desktop-file-validate missing (desktop-file-utils)"

@@ -76,7 +76,7 @@ echo '0.5 enter' >"$work/play.keys"
 if ! (cd "$work" && "$utility" --headless --dir "$dir" --keys "$work/play.keys" >"$work/play.out" 2>&1); then
     fail "play session did not end normally: $(cat "$work/play.out")"
 fi
-grep -qx 'chain: MAZEQUIZ.EXE' "$work/play.out" || fail "Play did not start the game: $(cat "$work/play.out")"
+grep -qx 'chain: MAZEQUIZ.EXE --seed [0-9]*' "$work/play.out" || fail "Play did not start the game: $(cat "$work/play.out")"
 
 # With a game program the system cannot start, Play stays in the menu.
 printf '\0garbage' >"$dir/mazequiz"

@@ -100,8 +100,15 @@ FileStatus TestPlatform::readFile(const std::string& name, std::vector<std::uint
     return FileStatus::Ok;
 }
 
+std::optional<std::string> TestPlatform::readOnlyBy(const std::string& name) {
+    for (const auto& [file, owner] : readOnly)
+        if (lower(file) == lower(name)) return owner;
+    return std::nullopt;
+}
+
 FileStatus TestPlatform::writeFile(const std::string& name, const std::vector<std::uint8_t>& data) {
     if (failWrites) return FileStatus::DiskFull;
+    if (readOnlyBy(name)) return FileStatus::ReadOnly;
     for (auto it = files.begin(); it != files.end(); ++it)
         if (lower(it->first) == lower(name)) {
             it->second = data;

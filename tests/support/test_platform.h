@@ -66,6 +66,8 @@ public:
     std::vector<std::string> namesInTheWay;
     FileStatus newFileStatus = FileStatus::Ok;
     bool failWrites = false;   // writeFile reports DiskFull
+    // Files this user may not change (writeFile reports ReadOnly), with their owner.
+    std::map<std::string, std::string> readOnly;
     int fatalCount = 0;
     std::int64_t soundBusyUntil = 0;
     std::deque<std::int64_t> waitingStarts;  // starts of the queued steps not yet begun  // end of the step now playing (foreground sequencing)
@@ -85,6 +87,7 @@ public:
     void soundStop() override;
     FileStatus readFile(const std::string& name, std::vector<std::uint8_t>& out) override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
+    std::optional<std::string> readOnlyBy(const std::string& name) override;
     bool programExists(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) override;

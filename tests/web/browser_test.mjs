@@ -332,7 +332,10 @@ try {
   await page.evaluate(() => { window.mqShown = []; });
   const startsBefore = await page.evaluate(() => mqPage.starts);
   const picker = await page.$('#files');
-  await picker.uploadFile(join(joystickContent, 'parms.dat'));
+  // The level screen is compared with the game's own below: the menu's Play
+  // keeps the game's order of questions.
+  writeFileSync(join(joystickContent, 'menu.cfg'), 'new_order = off\n');
+  await picker.uploadFile(join(joystickContent, 'parms.dat'), join(joystickContent, 'menu.cfg'));
   const restarted = await page.waitForFunction(n => mqPage.starts > n && mqPage.program === 'utility',
     { timeout: 10000 }, startsBefore).then(() => true, () => false);
   const stored = await page.evaluate(() => Array.from(FS.readFile('/game/parms.dat')));

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -268,6 +269,12 @@ WebSettings WebPlatform::nextSettings() const {
     for (std::size_t i = 0; i + 1 < nextArguments_.size(); ++i) {
         if (nextArguments_[i] == "--log") s.logFile = nextArguments_[++i];
         else if (nextArguments_[i] == "--player") s.playerName = nextArguments_[++i];
+        else if (nextArguments_[i] == "--seed") {
+            const std::string& v = nextArguments_[++i];
+            std::uint32_t seed = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (ec == std::errc{} && end == v.data() + v.size() && seed < RandomStates) s.seed = seed;
+        }
     }
     return s;
 }

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "platform/host/directory_platform.h"
@@ -33,6 +34,7 @@ struct WebSettings {
     std::string programName = "utility";  // "mazequiz" or "utility"
     std::string logFile;                  // the play log, relative to the game folder ("" for none)
     std::string playerName;               // the player's name for the log (UTF-8)
+    std::optional<std::uint32_t> seed;    // the game's random start (--seed N); none: the game's own
 };
 
 
@@ -44,7 +46,7 @@ public:
     WebPlatform& operator=(const WebPlatform&) = delete;
 
     // The program that chain() handed over to ("" when none did), and its
-    // settings from the arguments it was given (--log FILE, --player NAME).
+    // settings from the arguments it was given (--log FILE, --player NAME, --seed N).
     const std::string& nextProgram() const { return next_; }
     WebSettings nextSettings() const;
     // Waits for a key press (after a program ended by itself).

@@ -26,6 +26,10 @@
 namespace mq {
 
 namespace {
+
+// The name both programs' windows show and are known by.
+constexpr const char* WindowName = "mazequiz";
+
 std::int64_t monotonicNanos() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -78,6 +82,11 @@ bool SdlPlatform::start(std::ostream& err) {
     }
     if (const char* timing = std::getenv("MAZEQUIZ_TIMING_LOG"); timing && *timing)
         timing_ = std::fopen(timing, "w");
+    // Both programs' windows carry the game's name, in the title and in the
+    // window class the desktop entry's StartupWMClass names (this SDL reads
+    // the class from the environment; one set by the user stays).
+    ::setenv("SDL_VIDEO_X11_WMCLASS", WindowName, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", WindowName, 0);
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // Joysticks are read when the game asks for them, and looked for (plugged
     // in or out) a few times a second, not on every event check.
@@ -146,7 +155,7 @@ bool SdlPlatform::start(std::ostream& err) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(name.c_str(), x, y, width, height, flags);
+    window_ = SDL_CreateWindow(WindowName, x, y, width, height, flags);
     if (!window_) {
         err << name << ": cannot open a window: " << SDL_GetError() << "\n";
         noDisplay_ = true;

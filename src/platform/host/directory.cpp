@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -288,6 +289,14 @@ std::optional<std::string> GameDirectory::find(const std::string& name) const {
     std::string exact = path_ + "/" + name;
     if (regular(exact)) return exact;
     return entryIgnoringCase(path_, name, regular);
+}
+
+std::optional<std::string> GameDirectory::readOnlyBy(const std::string& name) const {
+    const std::optional<std::string> path = find(name);
+    struct stat st {};
+    if (!path || ::stat(path->c_str(), &st) != 0 || writable(*path, st)) return std::nullopt;
+    if (const passwd* owner = ::getpwuid(st.st_uid); owner && owner->pw_name) return std::string(owner->pw_name);
+    return std::to_string(st.st_uid);
 }
 
 FileStatus GameDirectory::read(const std::string& name, std::vector<std::uint8_t>& out) {

@@ -100,6 +100,9 @@ public:
     // `name` there, writes a byte and removes it again.
     FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken);
     void unlockScores();
+    // When `name` exists and this user may not write it: the user name of
+    // its owner (the number when the system knows no name); else nothing.
+    std::optional<std::string> readOnlyBy(const std::string& name) const;
     // The system's reason for the last failure, "his.txt: Permission denied".
     const std::string& problem() const { return problem_; }
     const std::string& path() const { return path_; }

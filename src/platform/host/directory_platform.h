@@ -36,6 +36,7 @@ public:
         std::cerr << "mazequiz: the high-score table is not saved: " << dir_.problem() << "\n";
         return false;
     }
+    std::optional<std::string> readOnlyBy(const std::string& name) override { return dir_.readOnlyBy(name); }
     void unlockScores() override { dir_.unlockScores(); }
     FileStatus listFolder(const std::string& folder, std::vector<std::string>& names) override {
         userFileLast_ = false;

@@ -61,3 +61,11 @@ TO_PRIZE='3 left
 score_keys() {
     printf '%s\n16 esc\n18 "%s"\n19 enter\n' "$TO_PRIZE" "$1"
 }
+
+# What desktop-file-validate says of the desktop entry FILE, less its hint
+# that an entry in two main categories (Game and Education, on purpose) may
+# show in both menus: empty for a good entry.
+desktop_entry_problems() {
+    desktop-file-validate "$1" 2>&1 |
+        grep -v 'hint: value "Game;KidsGame;Education;" for key "Categories" .* contains more than one main category'
+}
