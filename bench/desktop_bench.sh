@@ -96,7 +96,7 @@ echo "$PLAYING"
 MENU_SECONDS=$(( SECONDS_TO_PLAY < 20 ? SECONDS_TO_PLAY : 20 ))
 "$GAME_DIR/utility" > /dev/null 2> menu-err.txt &
 GPID=$!
-for _ in $(seq 100); do xdotool search --name '^utility$' > /dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 100); do xdotool search --pid "$GPID" > /dev/null 2>&1 && break; sleep 0.05; done
 sleep 1
 s0=$(sample "$GPID")
 sleep "$MENU_SECONDS"

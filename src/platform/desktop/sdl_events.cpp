@@ -33,13 +33,15 @@ void EventWaiter::attach(SDL_Window* window) {
     prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
 }
 
-bool EventWaiter::mayHaveEvents() const {
-    if (fd_ < 0) return true;
+bool EventWaiter::queued() const {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    // Events already read from the socket wait in Xlib's queue.
     if (QLength(static_cast<Display*>(display_)) > 0) return true;
 #endif
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+bool EventWaiter::mayHaveEvents() const {
+    if (fd_ < 0 || queued()) return true;
     pollfd p{fd_, POLLIN, 0};
     return ::poll(&p, 1, 0) != 0;
 }
@@ -47,7 +49,7 @@ bool EventWaiter::mayHaveEvents() const {
 bool EventWaiter::sleep(std::int64_t nanos) {
     if (nanos <= 0) return mayHaveEvents();
     if (fd_ >= 0) {
-        if (mayHaveEvents()) return true;
+        if (queued()) return true;  // what is still on the socket ends the sleep at once
         pollfd p{fd_, POLLIN, 0};
         timespec ts{static_cast<time_t>(nanos / 1'000'000'000), static_cast<long>(nanos % 1'000'000'000)};
         return ::ppoll(&p, 1, &ts, nullptr) != 0;  // an interrupting signal counts: SDL turns it into an event

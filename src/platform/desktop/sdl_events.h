@@ -21,6 +21,9 @@ public:
     bool mayHaveEvents() const;
 
 private:
+    // Events already taken off the connection, waiting in Xlib's or SDL's queue.
+    bool queued() const;
+
     void* display_ = nullptr;  // the X connection, when there is one
     int fd_ = -1;
 };

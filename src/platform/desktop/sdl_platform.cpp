@@ -370,7 +370,10 @@ bool SdlPlatform::restUntil(std::int64_t deadline, std::int64_t waitEnd) {
     bool cut = redrawPending() && due < deadline && (waitEnd == NoWait || due + PresentAllowance < waitEnd);
     if (cut) deadline = due;
     bool woken = events_.sleep(deadline - now);
-    if (woken) pumpEvents(true);
+    if (woken)
+        pumpEvents(true);
+    else
+        lastPump_ = nowNanos();  // the sleep ended with nothing on the connection: no need to look again now
     service(waitEnd);
     return !woken && !cut;
 }

@@ -60,16 +60,18 @@ const std::vector<WindowPicture::Rect>& WindowPicture::update(SDL_Surface* surfa
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     if (full) {
         drawAll(surface, screen);
+        shown_ = screen.pixels;
     } else {
         // Bands of consecutive changed rows, each as wide as its changes.
         int bandTop = -1, bandLeft = ScreenWidth, bandRight = -1;
         for (int y = 0; y <= ScreenHeight; ++y) {
             const std::uint8_t* now = y < ScreenHeight ? &screen.pixels[y * ScreenWidth] : nullptr;
-            const std::uint8_t* was = y < ScreenHeight ? &shown_[y * ScreenWidth] : nullptr;
+            std::uint8_t* was = y < ScreenHeight ? &shown_[y * ScreenWidth] : nullptr;
             if (now && std::memcmp(now, was, ScreenWidth) != 0) {
                 int x0 = 0, x1 = ScreenWidth - 1;
                 while (now[x0] == was[x0]) ++x0;
                 while (now[x1] == was[x1]) --x1;
+                std::memcpy(was + x0, now + x0, static_cast<std::size_t>(x1 - x0 + 1));  // only what changed is copied
                 if (bandTop < 0) bandTop = y;
                 bandLeft = std::min(bandLeft, x0);
                 bandRight = std::max(bandRight, x1);
@@ -89,7 +91,6 @@ const std::vector<WindowPicture::Rect>& WindowPicture::update(SDL_Surface* surfa
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    shown_ = screen.pixels;
     drawnAny_ = true;
     return rects_;
 }
