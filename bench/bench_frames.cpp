@@ -94,7 +94,8 @@ void BM_PlayFrame(benchmark::State& state) {
     Play play;
     for (auto _ : state) play.frame();
     state.SetItemsProcessed(state.iterations());
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["captures"] = static_cast<double>(play.captures);
 }
 BENCHMARK(BM_PlayFrame);

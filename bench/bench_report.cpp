@@ -65,7 +65,7 @@ std::string gameLog(int pupil, int game) {
 }
 
 double peakMegabytes() {
-    rusage u {};
+    rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_maxrss) / 1024.0;  // KiB on Linux
 }

@@ -18,7 +18,8 @@ struct Bench {
     Bench() {
         mq::setGraphicsMode(g);
         for (int y = 0; y < mq::ScreenHeight; ++y)
-            for (int x = 0; x < mq::ScreenWidth; ++x) g.screen.pixels[y * mq::ScreenWidth + x] = static_cast<std::uint8_t>((x ^ y) & 3);
+            for (int x = 0; x < mq::ScreenWidth; ++x)
+                g.screen.pixels[y * mq::ScreenWidth + x] = static_cast<std::uint8_t>((x ^ y) & 3);
         // A 16 x 14 figure read from the patterned screen.
         sprite.resize(static_cast<std::size_t>(mq::spriteBlockSize(16, 14)));
         mq::getSprite(g, 3, 5, 18, 18, sprite);

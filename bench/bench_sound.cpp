@@ -22,9 +22,12 @@ using namespace mq;
 std::vector<SoundStep> gameRound() {
     test::TestPlatform p;
     Game g(p);
-    const char* tunes[] = {"mfmlt150o2c16d16e16c16f16g16a16f16g16a16b16g16o3c8", "mfo0c64",
-                           "mfmlt140o2c16d16e16f16e16d16g8e16c8c32e32g32o3c32", "mfmlo0g2c2",
-                           "mfmnt160o2c18o3c8c16o2b16a16b16o3c8o2g16g16p16f16e6d6c4", "mfo0c64",
+    const char* tunes[] = {"mfmlt150o2c16d16e16c16f16g16a16f16g16a16b16g16o3c8",
+                           "mfo0c64",
+                           "mfmlt140o2c16d16e16f16e16d16g8e16c8c32e32g32o3c32",
+                           "mfmlo0g2c2",
+                           "mfmnt160o2c18o3c8c16o2b16a16b16o3c8o2g16g16p16f16e6d6c4",
+                           "mfo0c64",
                            "mfmlt100o3c16o2g16a-16f16g16e-16f16d16c16",
                            "mft150o2c8o3c16o2b-8g16f8e-16c8c16o1g8a16b8o2c4"};
     for (const char* t : tunes) playTune(g, t);

@@ -139,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (fs::exists(w.sources / name)) fs::copy_file(w.sources / name, w.rebuilt / name);
     }
     std::vector<mq::content::Problem> againProblems;
-    const auto again = mq::content::buildFiles(mq::content::readSources(w.rebuilt.string(), againProblems), againProblems);
+    const auto again =
+        mq::content::buildFiles(mq::content::readSources(w.rebuilt.string(), againProblems), againProblems);
     if (anyError(againProblems)) __builtin_trap();
     for (const auto& [name, bytes] : files) {
         if (name != "mz.dat" && name != "parms.dat" && !name.starts_with("set")) continue;

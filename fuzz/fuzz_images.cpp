@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mq::test::TestPlatform platform;
     platform.files["image.dat"] = std::vector<std::uint8_t>(data, data + size);
     mq::Game g(platform);
-    for (std::size_t areaSize : {std::size_t(mq::SettingsAreaSize), std::size_t(mq::BankSize),
-                                 std::size_t(mq::PictureSetSize)}) {
+    for (std::size_t areaSize :
+         {std::size_t(mq::SettingsAreaSize), std::size_t(mq::BankSize), std::size_t(mq::PictureSetSize)}) {
         // The area with guard bytes on both sides.
         std::vector<std::uint8_t> buffer(areaSize + 64, 0xA5);
         std::span<std::uint8_t> area(buffer.data() + 32, areaSize);

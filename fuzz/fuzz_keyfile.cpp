@@ -26,16 +26,16 @@ std::string keyWord(const std::string& key) {
     const int scan = static_cast<unsigned char>(key[1]);
     if (scan >= 59 && scan <= 68) return "f" + std::to_string(scan - 58);
     switch (scan) {
-    case 72: return "up";
-    case 80: return "down";
-    case 75: return "left";
-    case 77: return "right";
-    case 71: return "home";
-    case 79: return "end";
-    case 73: return "pgup";
-    case 81: return "pgdn";
-    case 82: return "ins";
-    case 83: return "del";
+        case 72: return "up";
+        case 80: return "down";
+        case 75: return "left";
+        case 77: return "right";
+        case 71: return "home";
+        case 79: return "end";
+        case 73: return "pgup";
+        case 81: return "pgdn";
+        case 82: return "ins";
+        case 83: return "del";
     }
     __builtin_trap();  // an extended key no key word names
 }
@@ -50,13 +50,13 @@ std::string writeBack(const std::vector<mq::KeyEvent>& events) {
     for (const auto& e : events) {
         out << seconds(e.atNanos);
         switch (e.kind) {
-        case mq::KeyEvent::Kind::Keys:
-            for (const auto& k : e.keyList()) out << ' ' << keyWord(k);
-            break;
-        case mq::KeyEvent::Kind::Stick: out << " stick " << e.x << ' ' << e.y; break;
-        case mq::KeyEvent::Kind::Button: out << " button " << e.button << (e.down ? " down" : " up"); break;
-        case mq::KeyEvent::Kind::Snap: out << " snap \"" << e.name << '"'; break;
-        case mq::KeyEvent::Kind::Mark: break;
+            case mq::KeyEvent::Kind::Keys:
+                for (const auto& k : e.keyList()) out << ' ' << keyWord(k);
+                break;
+            case mq::KeyEvent::Kind::Stick: out << " stick " << e.x << ' ' << e.y; break;
+            case mq::KeyEvent::Kind::Button: out << " button " << e.button << (e.down ? " down" : " up"); break;
+            case mq::KeyEvent::Kind::Snap: out << " snap \"" << e.name << '"'; break;
+            case mq::KeyEvent::Kind::Mark: break;
         }
         out << '\n';
     }
@@ -73,11 +73,11 @@ bool sameEvent(const mq::KeyEvent& a, const mq::KeyEvent& b) {
     if (isMark(a) || isMark(b)) return isMark(a) && isMark(b);
     if (a.kind != b.kind) return false;
     switch (a.kind) {
-    case mq::KeyEvent::Kind::Keys: return a.keys == b.keys;
-    case mq::KeyEvent::Kind::Stick: return a.x == b.x && a.y == b.y;
-    case mq::KeyEvent::Kind::Button: return a.button == b.button && a.down == b.down;
-    case mq::KeyEvent::Kind::Snap: return a.name == b.name;
-    case mq::KeyEvent::Kind::Mark: return true;
+        case mq::KeyEvent::Kind::Keys: return a.keys == b.keys;
+        case mq::KeyEvent::Kind::Stick: return a.x == b.x && a.y == b.y;
+        case mq::KeyEvent::Kind::Button: return a.button == b.button && a.down == b.down;
+        case mq::KeyEvent::Kind::Snap: return a.name == b.name;
+        case mq::KeyEvent::Kind::Mark: return true;
     }
     return false;
 }
@@ -136,19 +136,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (before.atNanos > e.atNanos || (before.atNanos == e.atNanos && before.line >= e.line)) __builtin_trap();
         }
         switch (e.kind) {
-        case mq::KeyEvent::Kind::Keys:  // an empty text ("") gives no keys
-            break;
-        case mq::KeyEvent::Kind::Stick:
-            if (e.x < 0 || e.x > 255 || e.y < 0 || e.y > 255) __builtin_trap();
-            break;
-        case mq::KeyEvent::Kind::Button:
-            if (e.button != 1 && e.button != 2) __builtin_trap();
-            break;
-        case mq::KeyEvent::Kind::Snap:
-            if (e.name.empty()) __builtin_trap();
-            break;
-        case mq::KeyEvent::Kind::Mark:
-            break;
+            case mq::KeyEvent::Kind::Keys:  // an empty text ("") gives no keys
+                break;
+            case mq::KeyEvent::Kind::Stick:
+                if (e.x < 0 || e.x > 255 || e.y < 0 || e.y > 255) __builtin_trap();
+                break;
+            case mq::KeyEvent::Kind::Button:
+                if (e.button != 1 && e.button != 2) __builtin_trap();
+                break;
+            case mq::KeyEvent::Kind::Snap:
+                if (e.name.empty()) __builtin_trap();
+                break;
+            case mq::KeyEvent::Kind::Mark: break;
         }
     }
 

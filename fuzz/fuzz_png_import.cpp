@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (art.width < 1 || art.height < 1 || art.width > o.maxWidth || art.height > o.maxHeight) __builtin_trap();
-    if (art.pixels.size() != static_cast<std::size_t>(art.width) * static_cast<std::size_t>(art.height)) __builtin_trap();
+    if (art.pixels.size() != static_cast<std::size_t>(art.width) * static_cast<std::size_t>(art.height))
+        __builtin_trap();
     if (mq::spriteBlockSize(art.width, art.height) > mq::PicturePlaceSize) __builtin_trap();
     for (std::uint8_t c : art.pixels)
         if (c > 3) __builtin_trap();

@@ -35,7 +35,9 @@ struct WatchingPlatform : test::TestPlatform {
 struct CaptureFixture : ::testing::Test {
     WatchingPlatform platform;
     Game g{platform};
-    std::span<const std::uint8_t> chaser() const { return std::span<const std::uint8_t>(g.bank).subspan(bank::ChaserSprite, 82); }
+    std::span<const std::uint8_t> chaser() const {
+        return std::span<const std::uint8_t>(g.bank).subspan(bank::ChaserSprite, 82);
+    }
 
     void SetUp() override {
         setGraphicsMode(g);
@@ -50,18 +52,18 @@ struct CaptureFixture : ::testing::Test {
 };
 
 TEST_F(CaptureFixture, OnlyCoveredSpriteBitsMissingFromTheScreenCatch) {
-    struct Case { int column, row, colour; bool caught; };
+    struct Case {
+        int column, row, colour;
+        bool caught;
+    };
     const Case cases[] = {
-        {0, 0, 3, false},   // untouched image
-        {3, 12, 0, false},  // row 12 is not compared
-        {8, 11, 0, false},  // nor the right half of row 11
-        {15, 11, 0, false},
-        {7, 11, 0, true},   // the left half of row 11 is
-        {15, 10, 0, true},
-        {0, 0, 1, false},   // the high bit of columns 0 and 8 is ignored
-        {8, 6, 1, false},
-        {0, 0, 2, true},    // but not their low bit
-        {1, 0, 1, true},    // nor the high bit of other columns
+        {0, 0, 3, false},                      // untouched image
+        {3, 12, 0, false},                     // row 12 is not compared
+        {8, 11, 0, false},                     // nor the right half of row 11
+        {15, 11, 0, false}, {7, 11, 0, true},  // the left half of row 11 is
+        {15, 10, 0, true},  {0, 0, 1, false},  // the high bit of columns 0 and 8 is ignored
+        {8, 6, 1, false},   {0, 0, 2, true},   // but not their low bit
+        {1, 0, 1, true},                       // nor the high bit of other columns
     };
     for (const auto& c : cases) {
         g.lives = 3;
@@ -87,7 +89,10 @@ TEST_F(CaptureFixture, ChasersOutsideTheWindowAreNotLookedAt) {
 }
 
 TEST_F(CaptureFixture, TheWalkAcrossFollowsTheRowRule) {
-    struct Case { int playerX, playerY; std::vector<Point> walk; };
+    struct Case {
+        int playerX, playerY;
+        std::vector<Point> walk;
+    };
     const Case cases[] = {
         {103, 102, {{100, 101}, {101, 101}, {102, 101}, {103, 101}, {104, 101}}},  // player lower: one row
         {103, 99, {{100, 101}, {101, 99}, {102, 99}, {103, 99}, {104, 99}}},       // player higher

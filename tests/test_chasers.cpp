@@ -70,11 +70,13 @@ struct ChaserFixture : ::testing::Test {
 };
 
 TEST_F(ChaserFixture, ReleaseScheduleByStepAndCount) {
-    struct Case { int step, count; std::vector<int> releaseFrames; int allReleasedFrame; };
-    const Case cases[] = {{2, 1, {32}, 33},
-                          {2, 4, {32, 48, 64, 80}, 81},
-                          {4, 2, {16, 24}, 25},
-                          {8, 4, {8, 12, 16, 20}, 21}};
+    struct Case {
+        int step, count;
+        std::vector<int> releaseFrames;
+        int allReleasedFrame;
+    };
+    const Case cases[] = {
+        {2, 1, {32}, 33}, {2, 4, {32, 48, 64, 80}, 81}, {4, 2, {16, 24}, 25}, {8, 4, {8, 12, 16, 20}, 21}};
     for (const auto& c : cases) {
         Game h{platform};
         setGraphicsMode(h);
@@ -137,8 +139,12 @@ TEST_F(ChaserFixture, LeftIsClosedLeftOfX32WhateverTheScreenShows) {
 }
 
 TEST_F(ChaserFixture, FirstOpenWayTriesClockwiseFromThePresentDirection) {
-    struct Case { int direction; std::set<int> walls; int expected; };
-    const Case cases[] = {{2, {}, 2},       {3, {3}, 4},          {3, {3, 4}, 1},
+    struct Case {
+        int direction;
+        std::set<int> walls;
+        int expected;
+    };
+    const Case cases[] = {{2, {}, 2},        {3, {3}, 4},          {3, {3, 4}, 1},
                           {4, {4, 1, 2}, 3}, {1, {1, 2, 3, 4}, 1}, {4, {1, 2, 3, 4}, 4}};
     for (const auto& c : cases) {
         setGraphicsMode(g);
@@ -151,7 +157,11 @@ TEST_F(ChaserFixture, FirstOpenWayTriesClockwiseFromThePresentDirection) {
 }
 
 TEST_F(ChaserFixture, WanderTurnsAQuarterOnDraws) {
-    struct Case { int direction; bool r2High; int expected; };
+    struct Case {
+        int direction;
+        bool r2High;
+        int expected;
+    };
     const Case cases[] = {{1, true, 4}, {1, false, 2}, {2, true, 1}, {2, false, 3},
                           {3, true, 2}, {3, false, 4}, {4, true, 3}, {4, false, 4}};
     for (const auto& c : cases) {
@@ -171,16 +181,20 @@ TEST_F(ChaserFixture, WanderTurnsAQuarterOnDraws) {
 }
 
 TEST_F(ChaserFixture, HunterChoosesItsAxisAndFallsBack) {
-    struct Case { int playerX, playerY; bool r4High; std::set<int> walls; int expected; };
+    struct Case {
+        int playerX, playerY;
+        bool r4High;
+        std::set<int> walls;
+        int expected;
+    };
     const Case cases[] = {
-        {200, 83, true, {}, DirRight},          // level with the player: across first
-        {103, 150, false, {}, DirDown},         // same column: vertical first
-        {200, 150, true, {}, DirDown},          // r4 > 0.4: vertical first
-        {200, 150, false, {}, DirRight},        // otherwise across first
-        {20, 20, true, {}, DirUp},
-        {20, 20, false, {}, DirLeft},
-        {200, 150, true, {3}, DirRight},        // vertical closed: the other axis
-        {200, 150, true, {3, 2}, DirLeft},      // both closed: clockwise from the second, away from the player
+        {200, 83, true, {}, DirRight},    // level with the player: across first
+        {103, 150, false, {}, DirDown},   // same column: vertical first
+        {200, 150, true, {}, DirDown},    // r4 > 0.4: vertical first
+        {200, 150, false, {}, DirRight},  // otherwise across first
+        {20, 20, true, {}, DirUp},         {20, 20, false, {}, DirLeft},
+        {200, 150, true, {3}, DirRight},    // vertical closed: the other axis
+        {200, 150, true, {3, 2}, DirLeft},  // both closed: clockwise from the second, away from the player
     };
     for (const auto& c : cases) {
         setGraphicsMode(g);
@@ -199,7 +213,12 @@ TEST_F(ChaserFixture, HunterChoosesItsAxisAndFallsBack) {
 TEST_F(ChaserFixture, SteeringStylesByTheirDraws) {
     // Draws used tell which rule ran: a hunt takes one draw, a wander with a
     // turn two, the part-time hunter one of its own first.
-    struct Case { int style; std::function<bool(const std::vector<float>&)> draws; bool near; int used; };
+    struct Case {
+        int style;
+        std::function<bool(const std::vector<float>&)> draws;
+        bool near;
+        int used;
+    };
     const auto r0High = [](const auto& d) { return d[0] > 0.1f && d[1] > 0.4f && d[2] > 0.4f; };
     const auto r0Low = [](const auto& d) { return d[0] <= 0.1f && d[1] > 0.4f; };
     const auto r3Low = [](const auto& d) { return d[0] > 0.1f && d[1] <= 0.4f && d[2] > 0.4f; };
@@ -233,9 +252,17 @@ TEST_F(ChaserFixture, StyleOutsideAByteIsRefused) {
 }
 
 TEST_F(ChaserFixture, PlayerStepsPerFrameFollowTheSkill) {
-    struct Case { int skill; int releaseTimer; int polls; int turnAfter; int movedChasers; };
-    const Case cases[] = {{0, 100, 1, 4, 4}, {1, 100, 2, 4, 4}, {2, 100, 4, 4, 4},
-                          {2, 48, 2, 1, 1},   // chaser 1 is waiting: the loop stops at its test
+    struct Case {
+        int skill;
+        int releaseTimer;
+        int polls;
+        int turnAfter;
+        int movedChasers;
+    };
+    const Case cases[] = {{0, 100, 1, 4, 4},
+                          {1, 100, 2, 4, 4},
+                          {2, 100, 4, 4, 4},
+                          {2, 48, 2, 1, 1},  // chaser 1 is waiting: the loop stops at its test
                           {2, 32, 1, 0, 0}};
     for (const auto& c : cases) {
         setGraphicsMode(g);

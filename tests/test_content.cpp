@@ -117,7 +117,8 @@ TEST(Content, DefaultSettingsTopicsAndEmptyHighScores) {
         mq::ItemReader in(files.at("title" + std::to_string(t) + ".txt"));
         mq::i16 last = 0, mode = 0, magnify = 0, picture = 0;
         bool overflow = false;
-        ASSERT_TRUE(in.readInteger(last, overflow) && in.readInteger(mode, overflow) && in.readInteger(magnify, overflow));
+        ASSERT_TRUE(in.readInteger(last, overflow) && in.readInteger(mode, overflow) &&
+                    in.readInteger(magnify, overflow));
         EXPECT_GE(last, 11) << t;
         EXPECT_LE(last, 19) << t;
         int withPicture = 0;
@@ -137,7 +138,10 @@ TEST(Content, DefaultSettingsTopicsAndEmptyHighScores) {
     int sets = 0;
     for (const auto& [name, bytes] : files) sets += name.rfind("set", 0) == 0;
     EXPECT_GE(sets, 3);
-    EXPECT_NE(files.at("title3.txt").find("\x82" "cole"), std::string::npos);  // "école" in the game's character set
+    EXPECT_NE(files.at("title3.txt")
+                  .find("\x82"
+                        "cole"),
+              std::string::npos);  // "école" in the game's character set
 }
 
 struct Fault {
@@ -158,25 +162,27 @@ TEST_P(ContentFault, CheckReportsIt) {
     const auto problems = checkFiles(files);
     bool found = false;
     for (const Problem& p : problems)
-        found = found || (!p.warning && p.file == f.file && p.item == f.item && describe(p).find(f.message) != std::string::npos);
+        found = found || (!p.warning && p.file == f.file && p.item == f.item &&
+                          describe(p).find(f.message) != std::string::npos);
     EXPECT_TRUE(found) << f.fixture << " gave:\n" << errors(problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Content, ContentFault,
-    ::testing::Values(Fault{"trapped-chaser.txt", "mz.dat", "maze 0", "chaser at (31,171): a chaser there has no open way"},
-                      Fault{"off-grid-wall.txt", "mz.dat", "maze 0", "meets a wall off the turning grid"},
-                      Fault{"unreachable-prize.txt", "mz.dat", "maze 0", "prize cell (13,4): the player cannot reach the prize"},
-                      Fault{"no-exit.txt", "mz.dat", "maze 0", "no opening on the left"},
-                      Fault{"trail.txt", "mz.dat", "playerRight1", "leaves a trail"},
-                      Fault{"prize-outline.txt", "mz.dat", "prize", "does not first meet colour 3"},
-                      Fault{"chaser-column.txt", "mz.dat", "chaser", "first pixel column must be blank"},
-                      Fault{"long-word.txt", "title0.txt", "entry 1 left", "16 characters, a word has at most 15"},
-                      Fault{"missing-picture.txt", "title4.txt", "entry 1 left", "set16.dat is missing"},
-                      Fault{"comma-word.txt", "title3.txt", "entry 1 left picture", "\"cream\" is not a number"},
-                      Fault{"last-entry.txt", "title1.txt", "lastEntry", "20 is outside 0 to 19"},
-                      Fault{"long-title.txt", "titles.txt", "title 1", "39 characters"},
-                      Fault{"few-prize-cells.txt", "mz.dat", "maze 0", "3 acceptable prize cells, at least 12"}),
+    ::testing::Values(
+        Fault{"trapped-chaser.txt", "mz.dat", "maze 0", "chaser at (31,171): a chaser there has no open way"},
+        Fault{"off-grid-wall.txt", "mz.dat", "maze 0", "meets a wall off the turning grid"},
+        Fault{"unreachable-prize.txt", "mz.dat", "maze 0", "prize cell (13,4): the player cannot reach the prize"},
+        Fault{"no-exit.txt", "mz.dat", "maze 0", "no opening on the left"},
+        Fault{"trail.txt", "mz.dat", "playerRight1", "leaves a trail"},
+        Fault{"prize-outline.txt", "mz.dat", "prize", "does not first meet colour 3"},
+        Fault{"chaser-column.txt", "mz.dat", "chaser", "first pixel column must be blank"},
+        Fault{"long-word.txt", "title0.txt", "entry 1 left", "16 characters, a word has at most 15"},
+        Fault{"missing-picture.txt", "title4.txt", "entry 1 left", "set16.dat is missing"},
+        Fault{"comma-word.txt", "title3.txt", "entry 1 left picture", "\"cream\" is not a number"},
+        Fault{"last-entry.txt", "title1.txt", "lastEntry", "20 is outside 0 to 19"},
+        Fault{"long-title.txt", "titles.txt", "title 1", "39 characters"},
+        Fault{"few-prize-cells.txt", "mz.dat", "maze 0", "3 acceptable prize cells, at least 12"}),
     [](const ::testing::TestParamInfo<Fault>& i) {
         std::string n = i.param.fixture;
         n = n.substr(0, n.find('.'));
@@ -235,17 +241,25 @@ TEST(Content, ExportThenBuildGivesTheSameBytes) {
 TEST(Content, TextTakesEveryCharacterTheFontDraws) {
     // Greek letters, signs and lines from UTF-8 sources (two- and three-byte sequences).
     // back: what an export writes for it, when not the same text.
-    struct Case { const char* utf8; const char* game; bool unknown; const char* back; };
+    struct Case {
+        const char* utf8;
+        const char* game;
+        bool unknown;
+        const char* back;
+    };
     const Case cases[] = {
         {"\u03b1\u00b2 + \u00df\u00b2", "\xe0\xfd + \xe1\xfd", false, nullptr},
         {"\u03b2 \u03bc \u2126", "\xe1 \xe6 \xea", false, "\u00df \u00b5 \u03a9"},  // the same glyphs
         {"x \u2264 3, y \u2265 \u221e", "x \xf3 3, y \xf2 \xec", false, nullptr},
         {"2\u03c0r \u2248 \u221a\u03a3", "2\xe3r \xf7 \xfb\xe4", false, nullptr},
         {"\u2554\u2550\u2566\u2557\u2502\u256b", "\xc9\xcd\xcb\xbb\xb3\xd7", false, nullptr},
-        {"caf\u00e9 \u00b0C \u00b1 \u00f7", "caf\x82 \xf8" "C \xf1 \xf6", false, nullptr},
+        {"caf\u00e9 \u00b0C \u00b1 \u00f7",
+         "caf\x82 \xf8"
+         "C \xf1 \xf6",
+         false, nullptr},
         // Left out and reported, never replaced by a stand-in:
-        {"\u20ac5", "5", true, nullptr},   // the euro sign is not in the character set
-        {"\u00bd", "", true, nullptr},     // one half is, but the font does not draw it
+        {"\u20ac5", "5", true, nullptr},    // the euro sign is not in the character set
+        {"\u00bd", "", true, nullptr},      // one half is, but the font does not draw it
         {"\xe2\x89x", "x", true, nullptr},  // a sequence cut short keeps the letter after it
     };
     for (const Case& c : cases) {
@@ -270,7 +284,8 @@ TEST(Content, ImportTakesTheNearestColourAndShrinksToTheLimits) {
     // Stripes of the four colours, 280 x 100, drawn in palette 1 on blue.
     Art a{280, 100, std::vector<std::uint8_t>(280 * 100)};
     for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 280; ++x) a.pixels[static_cast<std::size_t>(y * 280 + x)] = static_cast<std::uint8_t>(x / 70);
+        for (int x = 0; x < 280; ++x)
+            a.pixels[static_cast<std::size_t>(y * 280 + x)] = static_cast<std::uint8_t>(x / 70);
     const std::string png = (fs::temp_directory_path() / ("mq-import-" + std::to_string(::getpid()) + ".png")).string();
     std::string error;
     ASSERT_TRUE(writePng(png, a, 1, 1, 1, error)) << error;
@@ -302,8 +317,8 @@ TEST(Content, ImportRefusesAHugeDeclaredSizeBeforeDecoding) {
     auto chunk = [&](const std::string& typeAndData) {
         be32(bytes, static_cast<std::uint32_t>(typeAndData.size() - 4));
         bytes += typeAndData;
-        be32(bytes, static_cast<std::uint32_t>(
-                        crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()), static_cast<uInt>(typeAndData.size()))));
+        be32(bytes, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()),
+                                                     static_cast<uInt>(typeAndData.size()))));
     };
     chunk(ihdr);
     const std::string row(64, '\0');

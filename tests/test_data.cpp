@@ -26,7 +26,11 @@ std::string failureOf(const std::function<void()>& f) {
 TEST(Bank, EachEntryIsItsOwnPlaceOfTheBank) {
     TestPlatform p;
     auto g = makeGame(p);
-    struct Case { std::span<const std::uint8_t> got; int offset; std::size_t size; };
+    struct Case {
+        std::span<const std::uint8_t> got;
+        int offset;
+        std::size_t size;
+    };
     const Case cases[] = {
         {bank::sprite(*g, bank::PrizeSprite), 1026, 82},
         {bank::sprite(*g, bank::ChaserSprite), 1190, 82},
@@ -117,7 +121,10 @@ TEST(WordLists, EntriesReadTheSameOnePerLineOrFourToALine) {
 TEST(WordLists, TwentyEntriesFitAndAnythingOutsideTheListIsRefused) {
     std::string full = "19,0,0\r\n";
     for (int i = 0; i < 20; ++i) full += "L" + std::to_string(i) + ",-1,R" + std::to_string(i) + ",-1\r\n";
-    struct Case { std::string text; std::string failure; };
+    struct Case {
+        std::string text;
+        std::string failure;
+    };
     const Case cases[] = {
         {full, ""},
         {"-1,0,0\r\n", ""},  // no entries read; every drawn entry is then 0

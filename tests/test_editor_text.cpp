@@ -47,7 +47,10 @@ std::vector<std::string> gameReads(const std::string& file) {
     return out;
 }
 
-const std::string EditorList = "\xEF\xBB\xBF" "1\n0\n0\nEspa\xC3\xB1" "a\n-1\nMadrid\n-1\n\"wet, rainy\"\n3\ndry\n-1\n";
+const std::string EditorList =
+    "\xEF\xBB\xBF"
+    "1\n0\n0\nEspa\xC3\xB1"
+    "a\n-1\nMadrid\n-1\n\"wet, rainy\"\n3\ndry\n-1\n";
 
 }  // namespace
 
@@ -58,12 +61,24 @@ TEST(EditorText, EditorFilesAreToldFromTheGamesOwn) {
         std::string signs;
     };
     const std::vector<Case> cases = {
-        {"the game's form", " 0 \r\n 0 \r\n 0 \r\nEspa\xA4" "a\r\n-1 \r\n\xE1\r\n-1 \r\n\x1a", ""},
-        {"the game's ß before ASCII", "Stra\xE1" "e\r\n", ""},
+        {"the game's form",
+         " 0 \r\n 0 \r\n 0 \r\nEspa\xA4"
+         "a\r\n-1 \r\n\xE1\r\n-1 \r\n\x1a",
+         ""},
+        {"the game's ß before ASCII",
+         "Stra\xE1"
+         "e\r\n",
+         ""},
         {"LF only", "0\n0\n0\ncat\n-1\n", "text with LF line ends"},
-        {"byte-order mark, CR LF", "\xEF\xBB\xBF" "0\r\n", "UTF-8 text with a byte-order mark"},
+        {"byte-order mark, CR LF",
+         "\xEF\xBB\xBF"
+         "0\r\n",
+         "UTF-8 text with a byte-order mark"},
         {"byte-order mark, LF", EditorList, "UTF-8 text with a byte-order mark and LF line ends"},
-        {"UTF-8 letters, CR LF", "Espa\xC3\xB1" "a\r\n", "UTF-8 text (its letters such as \xC3\xA9 take two bytes each)"},
+        {"UTF-8 letters, CR LF",
+         "Espa\xC3\xB1"
+         "a\r\n",
+         "UTF-8 text (its letters such as \xC3\xA9 take two bytes each)"},
         {"after the end-of-text byte", "a\r\n\x1a\nmore\n", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(editorTextSigns(c.bytes), c.signs) << c.what;
@@ -76,32 +91,46 @@ TEST(EditorText, AnAnsiEditorsTextIsToldByItsLettersAndConverted) {
     };
     for (const Case& c : std::vector<Case>{{"caf\xE9\r\n", true},
                                            {"na\xEFve\r\n", true},
-                                           {"\xDC" "ber\n", true},
-                                           {"caf\xC3\xA9\r\n", false},      // UTF-8
-                                           {"Espa\xA4" "a\r\n", false},     // the game's own n with tilde
-                                           {"x \xE9 y\r\n", false},        // a sign on its own, no letter beside
-                                           {"3\xD7" "4\r\n", false},        // the multiplication sign
+                                           {"\xDC"
+                                            "ber\n",
+                                            true},
+                                           {"caf\xC3\xA9\r\n", false},  // UTF-8
+                                           {"Espa\xA4"
+                                            "a\r\n",
+                                            false},                  // the game's own n with tilde
+                                           {"x \xE9 y\r\n", false},  // a sign on its own, no letter beside
+                                           {"3\xD7"
+                                            "4\r\n",
+                                            false},  // the multiplication sign
                                            {"plain\r\n", false}})
         EXPECT_EQ(looksLikeWindows1252(c.bytes), c.windows1252) << c.bytes;
     EXPECT_EQ(windows1252ToUtf8("caf\xE9 \x80 \x81\x1a rest"), "caf\xC3\xA9 \xE2\x82\xAC \xEF\xBF\xBD");
     EXPECT_TRUE(editorForm("na\xEFve\r\n").windows1252);
     EXPECT_EQ(editorForm("na\xEFve\r\n").utf8, "na\xC3\xAFve\r\n");
-    EXPECT_TRUE(editorForm("Espa\xA4" "a\r\n").signs.empty());
+    EXPECT_TRUE(editorForm("Espa\xA4"
+                           "a\r\n")
+                    .signs.empty());
 }
 
 TEST(EditorText, ConvertedListReadsInTheGameAsWritten) {
     // Unconverted, the game reads nonsense (or fails); converted, it reads the words.
-    EXPECT_NE(gameReads(EditorList), (std::vector<std::string>{"Espa\xA4" "a/-1", "Madrid/-1", "wet, rainy/3", "dry/-1"}));
+    EXPECT_NE(gameReads(EditorList), (std::vector<std::string>{"Espa\xA4"
+                                                               "a/-1",
+                                                               "Madrid/-1", "wet, rainy/3", "dry/-1"}));
     const GameText t = utf8ToGameText(EditorList);
     EXPECT_TRUE(t.problems.empty());
     EXPECT_EQ(editorTextSigns(t.bytes), "");
-    EXPECT_EQ(gameReads(t.bytes), (std::vector<std::string>{"Espa\xA4" "a/-1", "Madrid/-1", "wet, rainy/3", "dry/-1"}));
+    EXPECT_EQ(gameReads(t.bytes), (std::vector<std::string>{"Espa\xA4"
+                                                            "a/-1",
+                                                            "Madrid/-1", "wet, rainy/3", "dry/-1"}));
     // And back: the same text without the byte-order mark.
     EXPECT_EQ(gameTextToUtf8(t.bytes), EditorList.substr(3));
 }
 
 TEST(EditorText, LettersTheGameCannotShowAreReportedWhereTheyStand) {
-    const GameText t = utf8ToGameText("ab\r\nStra\xC5\x91" "e \xE2\x82\xAC\rx\xFFy\n\tz");
+    const GameText t = utf8ToGameText(
+        "ab\r\nStra\xC5\x91"
+        "e \xE2\x82\xAC\rx\xFFy\n\tz");
     ASSERT_EQ(t.problems.size(), 4u);
     EXPECT_EQ(describe(t.problems[0]), "line 2, column 5: '\xC5\x91' is a letter the game cannot show");
     EXPECT_EQ(describe(t.problems[1]), "line 2, column 8: '\xE2\x82\xAC' is a letter the game cannot show");
@@ -114,7 +143,9 @@ TEST(EditorText, LettersTheGameCannotShowAreReportedWhereTheyStand) {
 TEST(EditorText, TheGameExplainsAnEditorsFileOnStandardErrorOnly) {
     TestPlatform p;
     test::writeStandardFiles(p);
-    p.setFile("title0.txt", "\xEF\xBB\xBF" "3\n0\n0\ncat\n-1\nkitten\n-1\n");
+    p.setFile("title0.txt",
+              "\xEF\xBB\xBF"
+              "3\n0\n0\ncat\n-1\nkitten\n-1\n");
     auto g = test::makeGame(p);
     testing::internal::CaptureStderr();
     EXPECT_EQ(runProgram(*g), 1);
@@ -122,7 +153,8 @@ TEST(EditorText, TheGameExplainsAnEditorsFileOnStandardErrorOnly) {
     const std::string own = err.substr(0, err.find('\n'));
     EXPECT_NE(own.find(" at address startUp:"), std::string::npos) << err;
     EXPECT_NE(err.find("\ntitle0.txt was saved by a text editor (UTF-8 text with a byte-order mark and LF line ends)"),
-              std::string::npos) << err;
+              std::string::npos)
+        << err;
     // The screen's message is the game's own: its rows from row 1, nothing below.
     const int rows = (static_cast<int>(own.size()) + 39) / 40;
     bool below = false;
@@ -142,8 +174,15 @@ TEST(Pairs, SpreadsheetFilesReadAsPairs) {
     };
     const std::vector<Case> cases = {
         {"semicolons", "cat;kitten\ndog;puppy\n", {"cat/-1 kitten/-1", "dog/-1 puppy/-1"}, false},
-        {"tabs, CR LF, byte-order mark", "\xEF\xBB\xBF" "cat\tkitten\r\n\r\ndog\tpuppy", {"cat/-1 kitten/-1", "dog/-1 puppy/-1"}, false},
-        {"commas and quotes", "\"wet, rainy\",dry\n\"say \"\"hi\"\"\",x\n", {"wet, rainy/-1 dry/-1", "say \"hi\"/-1 x/-1"}, false},
+        {"tabs, CR LF, byte-order mark",
+         "\xEF\xBB\xBF"
+         "cat\tkitten\r\n\r\ndog\tpuppy",
+         {"cat/-1 kitten/-1", "dog/-1 puppy/-1"},
+         false},
+        {"commas and quotes",
+         "\"wet, rainy\",dry\n\"say \"\"hi\"\"\",x\n",
+         {"wet, rainy/-1 dry/-1", "say \"hi\"/-1 x/-1"},
+         false},
         {"a separator in quotes", "\"a;b\";c;4;5\n", {"a;b/4 c/5"}, false},
         {"header by name", "Left;Right\nsun;moon\n", {"sun/-1 moon/-1"}, true},
         {"header by picture column", "English;French;Picture\nred;rouge;7\n", {"red/7 rouge/-1"}, true},
@@ -151,19 +190,28 @@ TEST(Pairs, SpreadsheetFilesReadAsPairs) {
         {"header in German", "Wort;Bild\nsun;moon\n", {"sun/-1 moon/-1"}, true},
         // By shape: no picture numbers where the others have them, words found nowhere else.
         {"header by shape", "Land;Hauptstadt\nFrankreich;Paris;3;4\n", {"Frankreich/3 Paris/4"}, true},
-        {"a word found again is no header", "Tier;Hund\nKatze;Tier;1;2\n", {"Tier/-1 Hund/-1", "Katze/1 Tier/2"}, false},
-        {"header a pair cannot be", "Hauptst\xC3\xA4" "dte Europas;L\xC3\xA4nder\nParis;Frankreich\n",
-         {"Paris/-1 Frankreich/-1"}, true},
+        {"a word found again is no header",
+         "Tier;Hund\nKatze;Tier;1;2\n",
+         {"Tier/-1 Hund/-1", "Katze/1 Tier/2"},
+         false},
+        {"header a pair cannot be",
+         "Hauptst\xC3\xA4"
+         "dte Europas;L\xC3\xA4nder\nParis;Frankreich\n",
+         {"Paris/-1 Frankreich/-1"},
+         true},
         {"accents", "\xC3\xA9t\xC3\xA9;summer\n", {"\x82t\x82/-1 summer/-1"}, false},
-        {"rows of separators alone are blank rows", ";;;\r\nhot;cold\r\n;;\r\n\"\";\r\nwet;dry\r\n;;;;\r\n",
-         {"hot/-1 cold/-1", "wet/-1 dry/-1"}, false},
+        {"rows of separators alone are blank rows",
+         ";;;\r\nhot;cold\r\n;;\r\n\"\";\r\nwet;dry\r\n;;;;\r\n",
+         {"hot/-1 cold/-1", "wet/-1 dry/-1"},
+         false},
     };
     for (const Case& c : cases) {
         const PairsRead r = readPairs(c.text);
         EXPECT_TRUE(r.problems.empty()) << c.what << ": " << (r.problems.empty() ? "" : describe(r.problems[0]));
         std::vector<std::string> got;
         for (const Entry& e : r.entries)
-            got.push_back(e.word[0] + "/" + std::to_string(e.picture[0]) + " " + e.word[1] + "/" + std::to_string(e.picture[1]));
+            got.push_back(e.word[0] + "/" + std::to_string(e.picture[0]) + " " + e.word[1] + "/" +
+                          std::to_string(e.picture[1]));
         EXPECT_EQ(got, c.pairs) << c.what;
         EXPECT_EQ(r.headerSkipped, c.header) << c.what;
     }
@@ -176,7 +224,9 @@ TEST(Pairs, ProblemsAreReportedByLineAndColumnAndNothingIsGuessed) {
     std::string many;
     for (int i = 0; i < 21; ++i) many += "a" + std::to_string(i) + ";b\n";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"ok;Stra\xC5\x91" "e\n", "line 1, column 8: '\xC5\x91' is a letter the game cannot show"},
+        {"ok;Stra\xC5\x91"
+         "e\n",
+         "line 1, column 8: '\xC5\x91' is a letter the game cannot show"},
         {"cat;kitten\nabcdefghijklmnop;x\n", "line 2, column 1: \"abcdefghijklmnop\" is longer than 15 characters"},
         {"lonely\n", "line 1, column 1: 1 cell; a line is left,right, perhaps with two picture numbers"},
         {"a;b\n;c\n", "line 2, column 1: the left word is empty"},
@@ -228,9 +278,12 @@ TEST(ListChecks, PicturesAndLargeWordsTheGameCannotShowStopPlay) {
         {list(1, 0, "cat", "kitten", 6, -1), "Entry 2: set1.dat does not exist"},
         {list(2, 0, "cat", "kitten", 6, 1), ""},  // mode 2 loads no pictures
         {list(0, 1, "abcdefghi", "abcdefgh", -1, -1), ""},
-        {list(0, 1, "abcdefghij", "x", -1, -1), "Entry 2: \"abcdefghij\" is too long for Large words (at most 9 letters on the left)"},
-        {list(0, 1, "x", "abcdefghi", -1, -1), "Entry 2: \"abcdefghi\" is too long for Large words (at most 8 letters on the right)"},
-        {list(3, 1, "abcdefghi", "x", -1, -1), "Entry 2: \"abcdefghi\" is too long for Large words (at most 8 letters on the right)"},
+        {list(0, 1, "abcdefghij", "x", -1, -1),
+         "Entry 2: \"abcdefghij\" is too long for Large words (at most 9 letters on the left)"},
+        {list(0, 1, "x", "abcdefghi", -1, -1),
+         "Entry 2: \"abcdefghi\" is too long for Large words (at most 8 letters on the right)"},
+        {list(3, 1, "abcdefghi", "x", -1, -1),
+         "Entry 2: \"abcdefghi\" is too long for Large words (at most 8 letters on the right)"},
         {list(0, 0, "abcdefghij", "abcdefghijklmno", -1, -1), ""},
     };
     for (const auto& [l, why] : cases) EXPECT_EQ(checkListForGame(g, l), why) << l.entries[1].word[0];

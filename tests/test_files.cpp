@@ -64,8 +64,16 @@ TEST(FilesItems, ReadsItemsByTheSyntaxRules) {
         {"lone LF is ignored", "AB\nCD\r\nEF\r\n", "SS", {"ABCD", "EF"}},
         {"CR after a lone LF is ignored", "AB\n\rCD\r\nEF\r\n", "SS", {"ABCD", "EF"}},
         {"lone LF between items", "1\r\n\n2\r\n", "II", {"1", "2"}},
-        {"NUL bytes are ignored", "A\0B\r\0\n1\0" "2\r\n"s, "SI", {"AB", "12"}},
-        {"byte 26 ends an item", "AB\x1a" "CD\r\n", "S", {"AB"}},
+        {"NUL bytes are ignored",
+         "A\0B\r\0\n1\0"
+         "2\r\n"s,
+         "SI",
+         {"AB", "12"}},
+        {"byte 26 ends an item",
+         "AB\x1a"
+         "CD\r\n",
+         "S",
+         {"AB"}},
         {"CR alone ends an item", "A\rB\r\n", "SS", {"A", "B"}},
         {"2.5 rounds up", "2.5", "I", {"3"}},
         {"-2.5 rounds down", "-2.5", "I", {"-3"}},
@@ -109,8 +117,14 @@ TEST(FilesItems, FailuresEndTheProgramWithTheirMessage) {
         {"empty file", "", "S", "Input past end"},
         {"one read past the last item", "A\r\nB", "SSS", "Input past end"},
         {"only blanks left", "1\r\n   ", "II", "Input past end"},
-        {"byte 26 first", "\x1a" "ABC\r\n", "S", "Input past end"},
-        {"past byte 26", "AB\x1a" "CD\r\n", "SS", "Input past end"},
+        {"byte 26 first",
+         "\x1a"
+         "ABC\r\n",
+         "S", "Input past end"},
+        {"past byte 26",
+         "AB\x1a"
+         "CD\r\n",
+         "SS", "Input past end"},
         {"integer past end", "7\r\n", "II", "Input past end"},
         {"32768", "32768", "I", "Overflow"},
         {"-32769", "-32769", "I", "Overflow"},
@@ -118,8 +132,7 @@ TEST(FilesItems, FailuresEndTheProgramWithTheirMessage) {
         {"-32768.5 rounds out of range", "-32768.5", "I", "Overflow"},
         {"huge exponent", "1e99999", "I", "Overflow"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(fatalMessage([&] { readItems(c.content, c.kinds); }), c.message) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(fatalMessage([&] { readItems(c.content, c.kinds); }), c.message) << c.what;
 }
 
 TEST(FilesItems, ReaderOverABufferReportsEndAndOverflow) {
@@ -210,7 +223,8 @@ TEST(FilesFailures, MessagesOfOpeningWritingAndChaining) {
     EXPECT_EQ(fatalMessage([&] { readStringItem(g); }), "Bad file number");  // nothing open
     EXPECT_EQ(fatalMessage([&] { openTextFile(g, "x.txt", "a"); }), "Bad file mode");
     openTextFile(g, "x.txt", "o");
-    EXPECT_EQ(fatalText(fatalOf([&] { readIntegerItem(g); })), "Bad file mode at address loadWordList:readIntegerItem:x.txt");
+    EXPECT_EQ(fatalText(fatalOf([&] { readIntegerItem(g); })),
+              "Bad file mode at address loadWordList:readIntegerItem:x.txt");
 
     p.failWrites = true;
     EXPECT_EQ(fatalText(fatalOf([&] { closeAllFiles(g); })), "Disk full at address loadWordList:closeAllFiles:x.txt");
@@ -225,11 +239,16 @@ TEST(FilesFailures, MessagesOfOpeningWritingAndChaining) {
         const char* text;
     };
     const Case cases[] = {
-        {FileStatus::Unreadable, FileStatus::Ok, FileStatus::Ok, "i", "File not found at address enterHighScore:openTextFile:his.txt"},
-        {FileStatus::Ok, FileStatus::CannotCreate, FileStatus::Ok, "o", "Too many files at address enterHighScore:openTextFile:his.txt"},
-        {FileStatus::Ok, FileStatus::ReadOnly, FileStatus::Ok, "o", "Too many files at address enterHighScore:openTextFile:his.txt"},
-        {FileStatus::Ok, FileStatus::DiskFull, FileStatus::Ok, "o", "Disk full at address enterHighScore:openTextFile:his.txt"},
-        {FileStatus::Ok, FileStatus::Ok, FileStatus::CannotCreate, "o", "Too many files at address enterHighScore:closeAllFiles:his.txt"},
+        {FileStatus::Unreadable, FileStatus::Ok, FileStatus::Ok, "i",
+         "File not found at address enterHighScore:openTextFile:his.txt"},
+        {FileStatus::Ok, FileStatus::CannotCreate, FileStatus::Ok, "o",
+         "Too many files at address enterHighScore:openTextFile:his.txt"},
+        {FileStatus::Ok, FileStatus::ReadOnly, FileStatus::Ok, "o",
+         "Too many files at address enterHighScore:openTextFile:his.txt"},
+        {FileStatus::Ok, FileStatus::DiskFull, FileStatus::Ok, "o",
+         "Disk full at address enterHighScore:openTextFile:his.txt"},
+        {FileStatus::Ok, FileStatus::Ok, FileStatus::CannotCreate, "o",
+         "Too many files at address enterHighScore:closeAllFiles:his.txt"},
     };
     for (const Case& c : cases) {
         RefusingPlatform r;
@@ -256,8 +275,8 @@ TEST(FilesChain, NamesExtensionsAndFailures) {
     struct ChainCase {
         std::string program;
         std::vector<std::string> programs;
-        std::string refusal;   // the system cannot start the program, for this reason
-        std::string shown;     // the fatal text; "" = chained
+        std::string refusal;  // the system cannot start the program, for this reason
+        std::string shown;    // the fatal text; "" = chained
         std::string started;
     };
     const std::vector<ChainCase> cases = {

@@ -72,7 +72,12 @@ TEST(StartUp, StepsRunInOrderAndDeriveThePace) {
 }
 
 TEST(StartUp, StepDelayBySkillAndTheCountBoundedOnFastMachines) {
-    struct Case { int skill; std::int64_t readCost; int speedCount; int stepDelay; };
+    struct Case {
+        int skill;
+        std::int64_t readCost;
+        int speedCount;
+        int stepDelay;
+    };
     const Case cases[] = {
         {0, 10'000'000, 24, 144},
         {2, 10'000'000, 24, 0},
@@ -81,7 +86,7 @@ TEST(StartUp, StepDelayBySkillAndTheCountBoundedOnFastMachines) {
         // wait, 12 x speedCount + 1, still fits 16 bits.
         {1, 1'000, 2730, 8190},
         {0, 1'000, 2730, 16380},
-        {1, 400'000'000, 0, 0},       // fewer than four readings: no pace at all
+        {1, 400'000'000, 0, 0},  // fewer than four readings: no pace at all
         {5, 1'000, 2730, -24570},
     };
     for (const auto& c : cases) {
@@ -129,28 +134,55 @@ TEST(StartUp, EveryFailureEndsTheProgramWithItsMessage) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"no parms.dat", [](TestPlatform& p) { p.files.erase("parms.dat"); }, "File not found at address startUp:loadImage:parms.dat"},
-        {"parms.dat not an image", [](TestPlatform& p) { p.setFile("parms.dat", "xyz"); }, "Bad file mode at address startUp:loadImage:parms.dat"},
+        {"no parms.dat", [](TestPlatform& p) { p.files.erase("parms.dat"); },
+         "File not found at address startUp:loadImage:parms.dat"},
+        {"parms.dat not an image", [](TestPlatform& p) { p.setFile("parms.dat", "xyz"); },
+         "Bad file mode at address startUp:loadImage:parms.dat"},
         {"short parms.dat", [](TestPlatform& p) { p.setFile("parms.dat", std::string("\xfd\0\0\0\0\x14\0\1\0", 9)); },
          "Input past end at address startUp:loadImage:parms.dat"},
-        {"no mz.dat", [](TestPlatform& p) { p.files.erase("mz.dat"); }, "File not found at address startUp:loadImage:mz.dat"},
-        {"mz.dat not an image", [](TestPlatform& p) { p.setFile("mz.dat", "\x01rest"); }, "Bad file mode at address startUp:loadImage:mz.dat"},
-        {"no titles.txt", [](TestPlatform& p) { p.files.erase("titles.txt"); }, "File not found at address startUp:openTextFile:titles.txt"},
+        {"no mz.dat", [](TestPlatform& p) { p.files.erase("mz.dat"); },
+         "File not found at address startUp:loadImage:mz.dat"},
+        {"mz.dat not an image", [](TestPlatform& p) { p.setFile("mz.dat", "\x01rest"); },
+         "Bad file mode at address startUp:loadImage:mz.dat"},
+        {"no titles.txt", [](TestPlatform& p) { p.files.erase("titles.txt"); },
+         "File not found at address startUp:openTextFile:titles.txt"},
         {"seven titles", [](TestPlatform& p) { p.setFile("titles.txt", "a,b,c,d,e,f,g"); },
          "Input past end at address startUp:readStringItem:titles.txt"},
-        {"no word list", [](TestPlatform& p) { p.files.erase("title0.txt"); }, "File not found at address startUp:openTextFile:title0.txt"},
+        {"no word list", [](TestPlatform& p) { p.files.erase("title0.txt"); },
+         "File not found at address startUp:openTextFile:title0.txt"},
         {"short word list", [](TestPlatform& p) { writeWordList(p, 0, "1,0,0,a,1,b"); },
          "Input past end at address startUp:readIntegerItem:title0.txt"},
         {"number too big", [](TestPlatform& p) { writeWordList(p, 0, "0,0,0,a,32768,b,1"); },
          "Overflow at address startUp:readIntegerItem:title0.txt"},
-        {"twenty-one entries", [](TestPlatform& p) { writeWordList(p, 0, "20,0,0"); }, "Bad word list at address startUp:readWordList"},
-        {"topic 8", [](TestPlatform& p) { auto s = defaultSettings(); s.topicNumber = 8; writeSettings(p, s); },
+        {"twenty-one entries", [](TestPlatform& p) { writeWordList(p, 0, "20,0,0"); },
+         "Bad word list at address startUp:readWordList"},
+        {"topic 8",
+         [](TestPlatform& p) {
+             auto s = defaultSettings();
+             s.topicNumber = 8;
+             writeSettings(p, s);
+         },
          "Bad settings at address startUp:topicNumber"},
-        {"topic -1", [](TestPlatform& p) { auto s = defaultSettings(); s.topicNumber = -1; writeSettings(p, s); },
+        {"topic -1",
+         [](TestPlatform& p) {
+             auto s = defaultSettings();
+             s.topicNumber = -1;
+             writeSettings(p, s);
+         },
          "Bad settings at address startUp:topicNumber"},
-        {"four prizes", [](TestPlatform& p) { auto s = defaultSettings(); s.prizeCount = 4; writeSettings(p, s); },
+        {"four prizes",
+         [](TestPlatform& p) {
+             auto s = defaultSettings();
+             s.prizeCount = 4;
+             writeSettings(p, s);
+         },
          "Bad settings at address startUp:prizeCount"},
-        {"prize count -2", [](TestPlatform& p) { auto s = defaultSettings(); s.prizeCount = -2; writeSettings(p, s); },
+        {"prize count -2",
+         [](TestPlatform& p) {
+             auto s = defaultSettings();
+             s.prizeCount = -2;
+             writeSettings(p, s);
+         },
          "Bad settings at address startUp:prizeCount"},
     };
     for (const auto& c : cases) {
@@ -166,7 +198,8 @@ TEST(StartUp, EveryFailureEndsTheProgramWithItsMessage) {
         EXPECT_EQ(p.fatalCount, 1) << c.what;
         EXPECT_FALSE(g->file.open) << c.what;
         // The message stands on the screen from row 1, column 1.
-        EXPECT_NE(pointColor(*g, 0, 0) + pointColor(*g, 1, 1) + pointColor(*g, 2, 2) + pointColor(*g, 1, 4), 0) << c.what;
+        EXPECT_NE(pointColor(*g, 0, 0) + pointColor(*g, 1, 1) + pointColor(*g, 2, 2) + pointColor(*g, 1, 4), 0)
+            << c.what;
     }
 }
 
@@ -184,13 +217,15 @@ TEST(StartUp, ALaterFailureIsShownOnANewLineAndNothingHalfWrittenIsStored) {
     auto g = makeGame(p);
     testing::internal::CaptureStderr();
     EXPECT_EQ(runProgram(*g), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Disk full at address clearHighScoreTable:closeAllFiles:his.txt\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Disk full at address clearHighScoreTable:closeAllFiles:his.txt\n");
 
     p.failWrites = false;
     auto h = makeGame(p);
     testing::internal::CaptureStderr();
     EXPECT_EQ(runProgram(*h), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Prize placement failed in maze 0 at address placePrizes:placePrizes\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Prize placement failed in maze 0 at address placePrizes:placePrizes\n");
     // The title line left the cursor inside row 1: the message starts at column 1 of row 2.
     bool row2 = false;
     for (int y = 8; y < 16; ++y)
@@ -203,7 +238,8 @@ TEST(Levels, ChasersAndTheirStepByLevelAndSkill) {
     for (int level = 0; level <= 10; ++level) EXPECT_EQ(chaserCountFor(level), counts[level]) << level;
     const int steps[4][3] = {{2, 2, 2}, {2, 4, 4}, {2, 4, 8}, {2, 4, 8}};
     for (int n = 1; n <= 4; ++n)
-        for (int skill = 0; skill <= 2; ++skill) EXPECT_EQ(chaserStepFor(n, skill), steps[n - 1][skill]) << n << " " << skill;
+        for (int skill = 0; skill <= 2; ++skill)
+            EXPECT_EQ(chaserStepFor(n, skill), steps[n - 1][skill]) << n << " " << skill;
     EXPECT_EQ(chaserStepFor(4, 7), 8);
 }
 
@@ -247,7 +283,10 @@ TEST(Levels, PreparationDrawsLeftThenComparisonThenRight) {
 }
 
 TEST(Levels, PicturesAreFetchedIntoTheSlotsOfEachPrizeOnlyInModesZeroAndOne) {
-    struct Case { int quizMode, leftPicture, rightPicture, prizeCount; std::vector<std::string> reads; };
+    struct Case {
+        int quizMode, leftPicture, rightPicture, prizeCount;
+        std::vector<std::string> reads;
+    };
     const std::vector<Case> cases = {
         {0, 5, 6, -1, {"set0.dat", "set1.dat", "set0.dat", "set1.dat", "set0.dat", "set1.dat"}},
         {1, 3, 4, -1, {"set0.dat"}},
@@ -303,7 +342,8 @@ TEST(Levels, BonusCountsUpOnePointAtATimeFromTheUnchangedScore) {
     int clicks = 0;
     for (const auto& st : p.sounds) clicks += st.frequency == 800;
     EXPECT_EQ(clicks, 11);  // 5, 6, ..., 15
-    EXPECT_NE(p.logLines.back().find("\"event\":\"level_end\",\"level\":1,\"bonus\":10,\"score\":15"), std::string::npos);
+    EXPECT_NE(p.logLines.back().find("\"event\":\"level_end\",\"level\":1,\"bonus\":10,\"score\":15"),
+              std::string::npos);
 
     g->level = 2;
     levelBonus(*g);
@@ -349,9 +389,10 @@ TEST(Levels, NextLevelLogsTheMazeChasersAndPrizeCells) {
         << p.logLines.back();
     g->level = 0;
     nextLevel(*g);
-    const std::string expected = ",\"prizes\":[[" + std::to_string(g->prizeCellX[1]) + "," + std::to_string(g->prizeCellY[1]) +
-                                 "],[" + std::to_string(g->prizeCellX[2]) + "," + std::to_string(g->prizeCellY[2]) + "],[" +
-                                 std::to_string(g->prizeCellX[3]) + "," + std::to_string(g->prizeCellY[3]) + "]]}";
+    const std::string expected = ",\"prizes\":[[" + std::to_string(g->prizeCellX[1]) + "," +
+                                 std::to_string(g->prizeCellY[1]) + "],[" + std::to_string(g->prizeCellX[2]) + "," +
+                                 std::to_string(g->prizeCellY[2]) + "],[" + std::to_string(g->prizeCellX[3]) + "," +
+                                 std::to_string(g->prizeCellY[3]) + "]]}";
     EXPECT_NE(p.logLines.back().find(expected), std::string::npos) << p.logLines.back();
     EXPECT_EQ(pointColor(*g, 279 + 2, 12), 1);  // lives icons drawn after the prizes
     EXPECT_EQ(pointColor(*g, 263 + 2, 12), 1);

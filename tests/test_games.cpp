@@ -62,13 +62,7 @@ struct Plan {
 // Walk-out maze: from the start cell up the right side (block columns 35-36)
 // and along the top row (maze rows 0-1) out through block column 3. Chaser 0
 // enters a loop of its own at the bottom left that the player's path never meets.
-Plan walkOutMaze() {
-    return Plan()
-        .open(35, 36, 0, 18)
-        .open(3, 36, 0, 1)
-        .open(4, 8, 13, 18)
-        .close(6, 6, 15, 16);
-}
+Plan walkOutMaze() { return Plan().open(35, 36, 0, 18).open(3, 36, 0, 1).open(4, 8, 13, 18).close(6, 6, 15, 16); }
 
 // Capture maze: one corridor along the bottom (maze rows 17-18) from chaser
 // 0's entry to the player's start cell, and a room of its own for chaser 1
@@ -270,8 +264,13 @@ TEST(Games, WalkingOutOfTheFirstLevelCountsUpTheBonusAndBringsTwoChasers) {
 // along the corridor, turning up into the nearest niche whose prize is still
 // there, back down after each question, and out on the left.
 std::function<void(Game&, TestPlatform&)> prizeRoute() {
-    auto walk = route({{279, 171, KeyUp}, {279, 159, KeyUp}, {279, 139, KeyLeft},
-                       {207, 135, KeyDown}, {207, 139, KeyLeft}, {127, 135, KeyDown}, {127, 139, KeyLeft}});
+    auto walk = route({{279, 171, KeyUp},
+                       {279, 159, KeyUp},
+                       {279, 139, KeyLeft},
+                       {207, 135, KeyDown},
+                       {207, 139, KeyLeft},
+                       {127, 135, KeyDown},
+                       {127, 139, KeyLeft}});
     return [walk](Game& g, TestPlatform& p) {
         walk(g, p);
         if (g.playerY != 139 || g.playerDirection != DirLeft || g.requestedDirection == DirUp || !p.keys.empty())
@@ -365,7 +364,8 @@ TEST(Games, RightAndWrongAnswersScoreOrSendTheFigureBack) {
         const auto start = pl.events("level_start");
         ASSERT_FALSE(start.empty());
         EXPECT_NE(start[0].find("\"prizes\":["), std::string::npos);
-        for (const char* cell : {"[35,18]", "[26,15]", "[16,15]"}) EXPECT_NE(start[0].find(cell), std::string::npos) << cell;
+        for (const char* cell : {"[35,18]", "[26,15]", "[16,15]"})
+            EXPECT_NE(start[0].find(cell), std::string::npos) << cell;
 
         const auto questions = pl.events("question");
         ASSERT_EQ(questions.size(), 3u);
@@ -493,13 +493,15 @@ TEST(Games, EscDuringTheLastCaptureEndsThatGameAndTheNextOnePlays) {
         if (!typed && std::strcmp(pl.g->place, "captureAnimation") == 0) pl.p.keys.push_back(Esc), typed = true;
     };
     std::size_t secondGameFrames = 0;
-    pl.onFrame = [walk = route({{279, 171, KeyUp}, {279, 35, KeyLeft}}), &pl, &secondGameFrames](Game& g, TestPlatform& p) {
+    pl.onFrame = [walk = route({{279, 171, KeyUp}, {279, 35, KeyLeft}}), &pl, &secondGameFrames](Game& g,
+                                                                                                 TestPlatform& p) {
         if (pl.events("game_start").size() == 1) walk(g, p);
         else if (++secondGameFrames == 300) p.keys.push_back(Esc);
     };
     pl.driver = [&](Game& g, TestPlatform& p) {
         if (!p.keys.empty()) return;
-        if (inEditor(g)) for (const char* k : {"A", "B", "C", "\r"}) p.keys.push_back(k);
+        if (inEditor(g))
+            for (const char* k : {"A", "B", "C", "\r"}) p.keys.push_back(k);
         else if (atGameOver(g)) p.keys.push_back(pl.events("game_over").size() == 1 ? "y" : "n");
     };
     pl.run();
@@ -619,7 +621,8 @@ TEST(Games, SpaceStopsEverythingUntilAKeyAndEscEndingThePauseEndsTheGame) {
             EXPECT_NE(frames[59].chaserX[0], 0);
             // The frame that held the pause moved the chaser one step at most; it moves on after.
             EXPECT_LE(std::abs(frames[60].chaserX[0] - frames[59].chaserX[0]) +
-                          std::abs(frames[60].chaserY[0] - frames[59].chaserY[0]), 2);
+                          std::abs(frames[60].chaserY[0] - frames[59].chaserY[0]),
+                      2);
             EXPECT_NE(frames[60], frames[61]);
             EXPECT_EQ(pl.g->requestedDirection, 0);  // the key that ended the pause is not an arrow
             EXPECT_EQ(pl.g->playerX, 279);
@@ -630,8 +633,7 @@ TEST(Games, SpaceStopsEverythingUntilAKeyAndEscEndingThePauseEndsTheGame) {
 
 TEST(Games, QuizModeThreeDrawsTheColumnAndBothWordsAtTheQuestion) {
     // Picture numbers are given but no picture set exists: mode 3 never loads one.
-    const std::string words =
-        "3\r\n3\r\n0\r\nred,0,rot,1\r\nblue,2,blau,3\r\ngreen,4,gruen,5\r\nblack,0,schwarz,1\r\n";
+    const std::string words = "3\r\n3\r\n0\r\nred,0,rot,1\r\nblue,2,blau,3\r\ngreen,4,gruen,5\r\nblack,0,schwarz,1\r\n";
     const std::array<std::array<std::string, 2>, 4> list{
         {{"red", "rot"}, {"blue", "blau"}, {"green", "gruen"}, {"black", "schwarz"}}};
     Player pl(defaultSettings(), words);

@@ -58,12 +58,27 @@ std::vector<KeyEvent> parseOk(const std::string& text) {
 
 TEST(Headless, KeyWordsGiveTheirKeyStrings) {
     const std::pair<const char*, std::string> cases[] = {
-        {"up", ext(72)},       {"down", ext(80)},     {"left", ext(75)},  {"right", ext(77)},
-        {"space", " "},        {"enter", "\r"},       {"esc", "\x1b"},    {"backspace", "\b"},
-        {"tab", "\t"},         {"f1", ext(59)},       {"f10", ext(68)},   {"home", ext(71)},
-        {"end", ext(79)},      {"pgup", ext(73)},     {"pgdn", ext(81)},  {"ins", ext(82)},
-        {"del", ext(83)},      {"code:65", "A"},      {"code:0", std::string(1, '\0')},
-        {"code:255", "\xff"},  {"UP", ext(72)},
+        {"up", ext(72)},
+        {"down", ext(80)},
+        {"left", ext(75)},
+        {"right", ext(77)},
+        {"space", " "},
+        {"enter", "\r"},
+        {"esc", "\x1b"},
+        {"backspace", "\b"},
+        {"tab", "\t"},
+        {"f1", ext(59)},
+        {"f10", ext(68)},
+        {"home", ext(71)},
+        {"end", ext(79)},
+        {"pgup", ext(73)},
+        {"pgdn", ext(81)},
+        {"ins", ext(82)},
+        {"del", ext(83)},
+        {"code:65", "A"},
+        {"code:0", std::string(1, '\0')},
+        {"code:255", "\xff"},
+        {"UP", ext(72)},
     };
     for (const auto& [word, key] : cases) {
         auto k = keyWordString(word);
@@ -107,11 +122,11 @@ TEST(Headless, KeyFileLinesCommentsAndCommands) {
 
 TEST(Headless, BadKeyFileLinesAreReportedWithTheirLineNumber) {
     const std::pair<const char*, const char*> cases[] = {
-        {"up", "time"},                      // no time first
+        {"up", "time"},  // no time first
         {"-1 up", "time"},
         {"1.2.3 up", "time"},
         {"\"3\" up", "time"},
-        {"1 jump", "jump"},                  // unknown key word
+        {"1 jump", "jump"},  // unknown key word
         {"1 \"abc", "unterminated"},
         {"1 stick 10", "stick"},
         {"1 stick 10 256", "stick"},
@@ -158,7 +173,7 @@ TEST(Headless, VirtualClockMovesOnlyByWaitsReadingsAndPolls) {
     EXPECT_EQ(r.p.now(), 0);
     EXPECT_EQ(r.p.readKey(), ext(72));  // a waiting key costs nothing
     EXPECT_EQ(r.p.now(), 0);
-    EXPECT_EQ(r.p.readKey(), "");       // an empty buffer costs 1 ms
+    EXPECT_EQ(r.p.readKey(), "");  // an empty buffer costs 1 ms
     EXPECT_EQ(r.p.now(), 1'000'000);
     int x = -1, y = -1;
     r.p.sampleStick(x, y);
@@ -167,7 +182,7 @@ TEST(Headless, VirtualClockMovesOnlyByWaitsReadingsAndPolls) {
     EXPECT_EQ(y, 128);
     r.p.buttonDown(1);
     EXPECT_EQ(r.p.now(), 3'000'000);
-    ClockReading t = r.p.timeOfDay();   // 2.5 ms, read after the cost
+    ClockReading t = r.p.timeOfDay();  // 2.5 ms, read after the cost
     EXPECT_EQ(r.p.now(), 5'500'000);
     EXPECT_EQ(t.hours, 12);
     EXPECT_EQ(t.minutes, 0);
@@ -203,7 +218,7 @@ TEST(Headless, KeysStickAndButtonsArriveAtTheirTimes) {
     r.p.sampleStick(x, y);  // at 1 ms
     EXPECT_EQ(x, 128);
     EXPECT_FALSE(r.p.buttonDown(2));
-    r.p.wait(8'000'000);    // 10 ms
+    r.p.wait(8'000'000);  // 10 ms
     r.p.sampleStick(x, y);
     EXPECT_EQ(x, 3);
     EXPECT_EQ(y, 250);
@@ -317,7 +332,8 @@ TEST(Headless, FilesAndThePlayLogAreInTheGameDirectory) {
 ScreenState patternScreen() {
     ScreenState s;
     for (int y = 0; y < ScreenHeight; ++y)
-        for (int x = 0; x < ScreenWidth; ++x) s.pixels[y * ScreenWidth + x] = static_cast<std::uint8_t>((x + 3 * y) % 4);
+        for (int x = 0; x < ScreenWidth; ++x)
+            s.pixels[y * ScreenWidth + x] = static_cast<std::uint8_t>((x + 3 * y) % 4);
     s.background = 9;
     s.palette = 1;
     s.bright = true;
@@ -330,8 +346,7 @@ TEST(Headless, ScreenDumpIsTwoHundredLinesOfThreeHundredTwentyDigits) {
     ASSERT_EQ(text.size(), 200u * 321u);
     for (int y = 0; y < ScreenHeight; ++y) {
         ASSERT_EQ(text[y * 321 + 320], '\n') << y;
-        for (int x = 0; x < ScreenWidth; x += 37)
-            ASSERT_EQ(text[y * 321 + x], '0' + (x + 3 * y) % 4) << x << "," << y;
+        for (int x = 0; x < ScreenWidth; x += 37) ASSERT_EQ(text[y * 321 + x], '0' + (x + 3 * y) % 4) << x << "," << y;
     }
 }
 

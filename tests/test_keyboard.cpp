@@ -126,12 +126,10 @@ TEST(KeyboardJoystick, ThirdsCornersAndStrictBoundaries) {
     const std::string esc = "\x1b";
     // Range 10..110 on both axes: a third is 33, so left below 43 and right above 77.
     const std::vector<Case> cases = {
-        {60, 60, "a", "a"},        {42, 60, "a", KeyLeft},   {43, 60, "a", "a"},
-        {78, 60, "", KeyRight},    {77, 60, "", ""},         {60, 42, "", KeyUp},
-        {60, 43, "", ""},          {60, 78, "", KeyDown},    {60, 77, " ", " "},
-        {20, 100, "", KeyDown},    {100, 20, "", KeyUp},     {20, 20, "", KeyUp},
-        {100, 100, "", KeyDown},   {20, 60, esc, KeyLeft},   {60, 20, " ", KeyUp},
-        {0, 255, "", KeyDown},
+        {60, 60, "a", "a"},      {42, 60, "a", KeyLeft}, {43, 60, "a", "a"},   {78, 60, "", KeyRight},
+        {77, 60, "", ""},        {60, 42, "", KeyUp},    {60, 43, "", ""},     {60, 78, "", KeyDown},
+        {60, 77, " ", " "},      {20, 100, "", KeyDown}, {100, 20, "", KeyUp}, {20, 20, "", KeyUp},
+        {100, 100, "", KeyDown}, {20, 60, esc, KeyLeft}, {60, 20, " ", KeyUp}, {0, 255, "", KeyDown},
     };
     for (const auto& c : cases) {
         test::TestPlatform p;

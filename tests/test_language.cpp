@@ -71,7 +71,8 @@ std::set<std::string> ids(const PoFile& file) {
 std::set<std::string> placeholders(const std::string& text) {
     std::set<std::string> out;
     for (std::size_t i = 0; i + 2 < text.size(); ++i)
-        if (text[i] == '{' && text[i + 1] >= '1' && text[i + 1] <= '9' && text[i + 2] == '}') out.insert(text.substr(i, 3));
+        if (text[i] == '{' && text[i + 1] >= '1' && text[i + 1] <= '9' && text[i + 2] == '}')
+            out.insert(text.substr(i, 3));
     return out;
 }
 
@@ -153,17 +154,17 @@ TEST(Language, ComesFromTheSettingOrTheSystemsFirstKnownLanguage) {
     };
     const Case cases[] = {
         {"de_DE.UTF-8", "", "de"},
-        {"de-AT", "", "de"},                 // the browser's form
+        {"de-AT", "", "de"},  // the browser's form
         {"DE_ch.ISO-8859-1@euro", "", "de"},
-        {"fr_FR:de_DE:en", "", "de"},        // LANGUAGE's list: the first with texts
+        {"fr_FR:de_DE:en", "", "de"},  // LANGUAGE's list: the first with texts
         {"en_GB:de_DE", "", "en"},
-        {"C.UTF-8:de_DE", "", "en"},         // the C locale means English
+        {"C.UTF-8:de_DE", "", "en"},  // the C locale means English
         {"POSIX", "", "en"},
         {"", "", "en"},
         {"xx", "", "en"},
-        {"de_DE", "en", "en"},               // the menu's setting wins
+        {"de_DE", "en", "en"},  // the menu's setting wins
         {"en_US", "de", "de"},
-        {"de_DE", "xx", "de"},               // a setting without texts is the system's
+        {"de_DE", "xx", "de"},  // a setting without texts is the system's
     };
     for (const Case& c : cases)
         EXPECT_EQ(pickLanguage(c.preferences, c.setting), c.language) << c.preferences << " / " << c.setting;
@@ -198,7 +199,8 @@ TEST(Language, CataloguesCoverEveryWrappedText) {
     const PoFile pot = parsePo(readText(SourceDir / "po" / "mazequiz.pot"));
     ASSERT_EQ(pot.error, "");
     const std::set<std::string> templateIds = ids(pot);
-    for (const std::string& t : wrapped) EXPECT_TRUE(templateIds.count(t)) << "not in po/mazequiz.pot (run po/update.sh): " << t;
+    for (const std::string& t : wrapped)
+        EXPECT_TRUE(templateIds.count(t)) << "not in po/mazequiz.pot (run po/update.sh): " << t;
     for (const std::string& t : templateIds) EXPECT_TRUE(wrapped.count(t)) << "no longer in the code: " << t;
 
     for (const std::string& code : knownLanguages()) {
@@ -242,13 +244,15 @@ TEST(Language, TheReportSpeaksTheLanguageInUse) {
     EXPECT_NE(english.find("1 game of 1 player, every date; from 1 log."), std::string::npos) << english;
     InLanguage german("de");
     const std::string html = report::reportHtml(results, info);
-    for (const char* text : {"<html lang=\"de\">", "<h1>mazequiz-Ergebnisse</h1>", "1 Spiel von 1 Spieler, alle Tage; aus 1 Protokoll.",
-                             "<th>Gehören zusammen</th>", "<td>(kein Name)</td>", "<td>ja</td>"})
+    for (const char* text :
+         {"<html lang=\"de\">", "<h1>mazequiz-Ergebnisse</h1>", "1 Spiel von 1 Spieler, alle Tage; aus 1 Protokoll.",
+          "<th>Gehören zusammen</th>", "<td>(kein Name)</td>", "<td>ja</td>"})
         EXPECT_NE(html.find(text), std::string::npos) << text << "\n" << html;
-    EXPECT_EQ(report::reportCsv(results),
-              "\xEF\xBB\xBF"
-              "datum,spieler,thema,titel,linker_eintrag,linkes_wort,rechter_eintrag,rechtes_wort,zusammen,gefragt,falsch\r\n"
-              "\"2026-03-04\",\"(kein Name)\",0,\"Tiere\",1,\"Hund\",1,\"Welpe\",ja,1,1\r\n");
+    EXPECT_EQ(
+        report::reportCsv(results),
+        "\xEF\xBB\xBF"
+        "datum,spieler,thema,titel,linker_eintrag,linkes_wort,rechter_eintrag,rechtes_wort,zusammen,gefragt,falsch\r\n"
+        "\"2026-03-04\",\"(kein Name)\",0,\"Tiere\",1,\"Hund\",1,\"Welpe\",ja,1,1\r\n");
     report::LogTally again;
     report::readPlayLog(log, "a.jsonl", again);
     EXPECT_EQ(again.notes, std::vector<std::string>{"a.jsonl:3: keine Zeile eines Spielprotokolls, weggelassen"});

@@ -92,7 +92,8 @@ std::string screenRow(const Game& g, int row) {
                 bool same = true;
                 for (int y = 0; y < 8 && same; ++y)
                     for (int x = 0; x < 8 && same; ++x) {
-                        bool lit = g.screen.pixels[static_cast<std::size_t>((8 * (row - 1) + y) * ScreenWidth + 8 * (column - 1) + x)] == 3;
+                        bool lit = g.screen.pixels[static_cast<std::size_t>((8 * (row - 1) + y) * ScreenWidth +
+                                                                            8 * (column - 1) + x)] == 3;
                         same = (lit != reverse) == (((rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1) != 0);
                     }
                 if (same) {
@@ -137,7 +138,8 @@ struct Menu : ::testing::Test {
         p.files["parms.dat"] = settingsBytes(settings());
         p.setFile("mz.dat", makeImage(std::vector<std::uint8_t>(BankSize, 0)));
         p.setFile("titles.txt", "Animals\r\nColours\r\nT2\r\nT3\r\nT4\r\nT5\r\nT6\r\nT7\r\n\x1a");
-        p.setFile("title0.txt", " 1 \r\n 0 \r\n 0 \r\ncat\r\n 0 \r\nkitten\r\n 1 \r\ndog\r\n-1 \r\npuppy\r\n-1 \r\n\x1a");
+        p.setFile("title0.txt",
+                  " 1 \r\n 0 \r\n 0 \r\ncat\r\n 0 \r\nkitten\r\n 1 \r\ndog\r\n-1 \r\npuppy\r\n-1 \r\n\x1a");
         p.setFile("title1.txt", " 0 \r\n 2 \r\n 0 \r\nred\r\n-1 \r\nrouge\r\n-1 \r\n\x1a");
         p.setFile("his.txt", "ABC\r\n 120 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
         // set0.dat: pictures 0 and 1 (the word list's), each a 4 x 2 block of colour 3.
@@ -202,12 +204,12 @@ TEST_F(Menu, ItemTextsReadBackUnchangedOrAreRefused) {
         {" lead", "\" lead\""},
         {"trail ", "\"trail \""},
         {"  ", "\"  \""},
-        {"say \"hi\"", "say \"hi\""},     // a quote inside needs no quotes around it
-        {"\"hi\"", std::nullopt},         // a leading quote would need quotes it cannot have
-        {"a, \"b\"", std::nullopt},       // a comma needs quotes, the quote ends them
-        {"tab\tin", std::nullopt},        // control characters do not survive
+        {"say \"hi\"", "say \"hi\""},  // a quote inside needs no quotes around it
+        {"\"hi\"", std::nullopt},      // a leading quote would need quotes it cannot have
+        {"a, \"b\"", std::nullopt},    // a comma needs quotes, the quote ends them
+        {"tab\tin", std::nullopt},     // control characters do not survive
         {"line\rend", std::nullopt},
-        {"caf\x82", "caf\x82"},           // code page 437 letters are kept
+        {"caf\x82", "caf\x82"},  // code page 437 letters are kept
         {std::string(256, 'x'), std::nullopt},
     };
     Bytes file;
@@ -233,7 +235,8 @@ TEST_F(Menu, ItemTextsReadBackUnchangedOrAreRefused) {
     for (int c = 32; c < 256; ++c) {
         const auto& rows = glyph(static_cast<unsigned char>(c));
         const bool blank = c != ' ' && std::all_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r == 0; });
-        EXPECT_EQ(checkWord(std::string(1, static_cast<char>(c))).empty(), !blank && c != '"') << c;  // a lone quote cannot be written
+        EXPECT_EQ(checkWord(std::string(1, static_cast<char>(c))).empty(), !blank && c != '"')
+            << c;  // a lone quote cannot be written
     }
 }
 
@@ -253,7 +256,8 @@ TEST_F(Menu, FilesTheSystemRefusesAreNamedWithTheReason) {
     EXPECT_EQ(list.result.state, ReadState::Unreadable);
     EXPECT_EQ(list.result.message, "title0.txt cannot be read (Permission denied); it is left unchanged");
     EXPECT_EQ(saveFile(r, "his.txt", {}), "Not saved: his.txt is read-only; it is unchanged");
-    EXPECT_EQ(saveFile(r, "title0.txt", {}), "Not saved: title0.txt cannot be written (Permission denied); it is unchanged");
+    EXPECT_EQ(saveFile(r, "title0.txt", {}),
+              "Not saved: title0.txt cannot be written (Permission denied); it is unchanged");
 }
 
 // ------------------------------------------------------------ word lists --
@@ -333,7 +337,15 @@ TEST_F(Menu, UnreadableWordListsAreToldApart) {
 // --------------------------------------------------------- titles, scores --
 
 TEST_F(Menu, TitlesRoundTripThroughTheGameReader) {
-    Titles titles = {"Animals", "Big, small", " Spaced ", "", "Fran\x87" "ais", "6", "7", std::string(38, 'x')};
+    Titles titles = {"Animals",
+                     "Big, small",
+                     " Spaced ",
+                     "",
+                     "Fran\x87"
+                     "ais",
+                     "6",
+                     "7",
+                     std::string(38, 'x')};
     std::optional<Bytes> file = titlesBytes(titles);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->back(), 26);
@@ -363,7 +375,8 @@ TEST_F(Menu, DefaultContentReadsAndWritesBackUnchanged) {
     if (dir.read("titles.txt", file) != FileStatus::Ok) GTEST_SKIP() << "no built content in " << MQ_GAME_DIR;
     TitlesRead titles = parseTitles(file);
     ASSERT_TRUE(titles.result.ok()) << titles.result.message;
-    EXPECT_EQ(readBackTitles(*titlesBytes(titles.titles)), std::vector<std::string>(titles.titles.begin(), titles.titles.end()));
+    EXPECT_EQ(readBackTitles(*titlesBytes(titles.titles)),
+              std::vector<std::string>(titles.titles.begin(), titles.titles.end()));
     for (int t = 0; t < TopicCount; ++t) {
         ASSERT_EQ(dir.read(topicFileName(t), file), FileStatus::Ok) << t;
         WordListRead list = parseWordList(file);
@@ -483,8 +496,11 @@ TEST_F(Menu, SessionChangesSettingsAndAWordListByteForByte) {
     s.startLives = 5;
     s.backgroundColor = 2;
     EXPECT_EQ(p.files["parms.dat"], settingsBytes(s));
-    EXPECT_EQ(text(p.files["parms.dat"]), "\xFD\0\0\0\0\x14\0" "\x01\0\0\0\0\0\x05\0\x01\0\0\0\x01\0\x02\0\x01\0\xFF\xFF"s);
-    EXPECT_EQ(p.fileText("title1.txt"), " 1 \r\n 2 \r\n 0 \r\nred\r\n-1 \r\n\" rouge \"\r\n 1 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\x1a");
+    EXPECT_EQ(text(p.files["parms.dat"]),
+              "\xFD\0\0\0\0\x14\0"
+              "\x01\0\0\0\0\0\x05\0\x01\0\0\0\x01\0\x02\0\x01\0\xFF\xFF"s);
+    EXPECT_EQ(p.fileText("title1.txt"),
+              " 1 \r\n 2 \r\n 0 \r\nred\r\n-1 \r\n\" rouge \"\r\n 1 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\x1a");
     EXPECT_EQ(p.fileText("titles.txt"), "Animals\r\n\"Colours, French\"\r\nT2\r\nT3\r\nT4\r\nT5\r\nT6\r\nT7\r\n\x1a");
     EXPECT_EQ(p.fileText("title0.txt").substr(0, 4), " 1 \r");  // the other topic is untouched
     // The colours chosen are the ones on the screen.
@@ -521,9 +537,9 @@ TEST_F(Menu, LeavingWithChangesAsksAndNoKeepsTheFile) {
 
 TEST_F(Menu, SavingKeepsValuesTheFormDidNotChange) {
     GameSettings s = settings();
-    s.soundOn = 5;            // "on", whatever the number
-    s.chaserStyle = 200;      // wanders, as 0 does
-    s.backgroundColor = 17;   // shown as 1, bright
+    s.soundOn = 5;           // "on", whatever the number
+    s.chaserStyle = 200;     // wanders, as 0 does
+    s.backgroundColor = 17;  // shown as 1, bright
     s.clearHighScores = -1;
     p.files["parms.dat"] = settingsBytes(s);
     keys({KeyDown, Enter, KeyDown, KeyDown, KeyRight, KeyEnd, Enter, KeyEnd, Enter});
@@ -605,8 +621,8 @@ TEST_F(Menu, DeletingAnEntryAndPreviewingPictures) {
             EXPECT_NE(screenRow(g, 14).find("kitten"), std::string::npos);
             tp.onPoll = nullptr;
             tp.keys.push_back(" ");
-            for (const std::string& k : {Esc, KeyDown, Enter, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, Enter,
-                                         "y"s, KeyEnd, Enter, Esc, Esc, KeyEnd, Enter})
+            for (const std::string& k : {Esc, KeyDown, Enter, KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, Enter, "y"s,
+                                         KeyEnd, Enter, Esc, Esc, KeyEnd, Enter})
                 tp.keys.push_back(k);
         }
     };
@@ -687,7 +703,10 @@ TEST_F(Menu, StickMovesAndButtonSelectsOnceSeenAtRest) {
 // ------------------------------------------------------ classroom content --
 
 TEST_F(Menu, AnEditorsWordListIsShownConvertedAndConvertedOnRequest) {
-    const std::string editor = "\xEF\xBB\xBF" "1\n0\n0\nEspa\xC3\xB1" "a\n-1\nMadrid\n-1\ncat\n0\nkitten\n1\n";
+    const std::string editor =
+        "\xEF\xBB\xBF"
+        "1\n0\n0\nEspa\xC3\xB1"
+        "a\n-1\nMadrid\n-1\ncat\n0\nkitten\n1\n";
     p.setFile("title0.txt", editor);
     // Play is refused with the reason.
     keys({Enter});
@@ -700,7 +719,10 @@ TEST_F(Menu, AnEditorsWordListIsShownConvertedAndConvertedOnRequest) {
     keys({KeyDown, KeyDown, Enter, Enter});
     shown = screenWhenKeysRunOut(g2);
     EXPECT_NE(shown.find("CONVERT title0.txt"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("1  Espa\xa4" "a           Madrid"), std::string::npos) << shown;  // the n with tilde
+    EXPECT_NE(shown.find("1  Espa\xa4"
+                         "a           Madrid"),
+              std::string::npos)
+        << shown;  // the n with tilde
     EXPECT_NE(shown.find("C: convert"), std::string::npos) << shown;
     Game g3(p);
     keys({KeyDown, KeyDown, Enter, Enter, Esc, Esc, KeyEnd, Enter});
@@ -717,13 +739,17 @@ TEST_F(Menu, AnEditorsWordListIsShownConvertedAndConvertedOnRequest) {
     EXPECT_EQ(p.fileText("title0.bak"), editor);
     const WordListData list = readBackWordList(p.files["title0.txt"]);
     ASSERT_EQ(list.entries.size(), 2u);
-    EXPECT_EQ(list.entries[0].word[0], "Espa\xA4" "a");
+    EXPECT_EQ(list.entries[0].word[0],
+              "Espa\xA4"
+              "a");
     EXPECT_EQ(list.entries[1].picture[1], 1);
 }
 
 TEST_F(Menu, AnAnsiEditorsWordListIsToldAndConvertedFromWindows1252) {
     // CR LF and one byte a letter, as the game's own form, but Windows-1252's letters.
-    const std::string ansi = "1\r\n0\r\n0\r\ncaf\xE9\r\n-1\r\nna\xEFve\r\n-1\r\n\xFC" "ber\r\n-1\r\nover\r\n-1\r\n";
+    const std::string ansi =
+        "1\r\n0\r\n0\r\ncaf\xE9\r\n-1\r\nna\xEFve\r\n-1\r\n\xFC"
+        "ber\r\n-1\r\nover\r\n-1\r\n";
     p.setFile("title0.txt", ansi);
     keys({Enter});
     std::string shown = screenWhenKeysRunOut();
@@ -742,12 +768,16 @@ TEST_F(Menu, AnAnsiEditorsWordListIsToldAndConvertedFromWindows1252) {
     ASSERT_EQ(list.entries.size(), 2u);
     EXPECT_EQ(list.entries[0].word[0], "caf\x82");  // the game's e with acute
     EXPECT_EQ(list.entries[0].word[1], "na\x8Bve");
-    EXPECT_EQ(list.entries[1].word[0], "\x81" "ber");
+    EXPECT_EQ(list.entries[1].word[0],
+              "\x81"
+              "ber");
 }
 
 TEST_F(Menu, PairsFromAFileTakeThePlaceOfTheEntriesAndAreSaved) {
     p.setFile("words.csv", "left;right\r\nblue;bleu\r\n\"vert, clair\";green\r\n");
-    p.setFile("bad.csv", "a;b\nsun;Stra\xC5\x91" "e\n");
+    p.setFile("bad.csv",
+              "a;b\nsun;Stra\xC5\x91"
+              "e\n");
     // Topic 1; a file with a letter the game cannot show imports nothing.
     // Import, the game folder, then the first file after "..".
     keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter});
@@ -757,8 +787,8 @@ TEST_F(Menu, PairsFromAFileTakeThePlaceOfTheEntriesAndAreSaved) {
 
     Game g2(p);
     p.onPoll = nullptr;
-    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyEnd, Enter, Enter, "y", KeyEnd, Enter,
-          Esc, Esc, KeyEnd, Enter});
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyEnd, Enter, Enter, "y", KeyEnd,
+          Enter, Esc, Esc, KeyEnd, Enter});
     ASSERT_TRUE(run(g2));
     EXPECT_EQ(p.fileText("title1.txt"),
               " 1 \r\n 2 \r\n 0 \r\nblue\r\n-1 \r\nbleu\r\n-1 \r\n\"vert, clair\"\r\n-1 \r\ngreen\r\n-1 \r\n\x1a");
@@ -768,7 +798,10 @@ TEST_F(Menu, TheFileChooserFindsPairsWhereTeachersKeepThem) {
     // Documents / Klasse 3a / a long UTF-8 name; other kinds of file are not offered.
     p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
     const std::string dir = "/home/anna/Documents/Klasse 3a/";
-    const std::string name = "Hauptst\xC3\xA4" "dte Europas und ihre L\xC3\xA4" "nder.csv";
+    const std::string name =
+        "Hauptst\xC3\xA4"
+        "dte Europas und ihre L\xC3\xA4"
+        "nder.csv";
     p.userFiles[dir + name] = bytes("Land;Hauptstadt;;\r\nFrankreich;Paris;-1;-1\r\n\xC3\x96sterreich;Wien;-1;-1\r\n");
     p.userFiles[dir + "Brief.pdf"] = bytes("%PDF");
     p.userFiles["/home/anna/Documents/zettel.txt"] = bytes("a;b\n");
@@ -784,8 +817,16 @@ TEST_F(Menu, TheFileChooserFindsPairsWhereTeachersKeepThem) {
     EXPECT_NE(shown.find("/home/anna/Documents/Klasse 3a"), std::string::npos) << shown;
     EXPECT_NE(shown.find(" .. (the folder above)"), std::string::npos) << shown;
     // Cut at the screen's edge with a marker, whole on the status rows.
-    EXPECT_NE(shown.find(" Hauptst\x84" "dte Europas und ihre L\x84" "nder.\xaf "), std::string::npos) << shown;
-    EXPECT_NE(shown.find(" Hauptst\x84" "dte Europas und ihre           \n L\x84" "nder.csv "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" Hauptst\x84"
+                         "dte Europas und ihre L\x84"
+                         "nder.\xaf "),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find(" Hauptst\x84"
+                         "dte Europas und ihre           \n L\x84"
+                         "nder.csv "),
+              std::string::npos)
+        << shown;
     EXPECT_EQ(shown.find("Brief.pdf"), std::string::npos) << shown;
 
     // ".." goes back up with the folder chosen again; Enter takes the file.
@@ -802,7 +843,10 @@ TEST_F(Menu, TheFileChooserFindsPairsWhereTeachersKeepThem) {
 TEST_F(Menu, ExcelsWindows1252CsvIsOfferedAConversion) {
     // Excel's "CSV" on a German Windows: one byte a letter, ; between the cells.
     p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
-    p.userFiles["/home/anna/Documents/Excel.csv"] = bytes("Wort;Bedeutung\r\nM\xFC" "ller;miller\r\nStra\xDF" "e;street\r\n");
+    p.userFiles["/home/anna/Documents/Excel.csv"] = bytes(
+        "Wort;Bedeutung\r\nM\xFC"
+        "ller;miller\r\nStra\xDF"
+        "e;street\r\n");
     // Topic 1, Import pairs, Documents, Excel.csv: the question, then N.
     keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter});
     std::string shown = screenWhenKeysRunOut();
@@ -820,18 +864,23 @@ TEST_F(Menu, ExcelsWindows1252CsvIsOfferedAConversion) {
     // Taken and saved: the game's own letters.
     Game g3(p);
     p.onPoll = nullptr;
-    keys({KeyDown, KeyDown, Enter, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, KeyDown, Enter, "y", Enter, "y", KeyEnd,
-          Enter, Esc, Esc, KeyEnd, Enter});
+    keys({KeyDown, KeyDown, Enter, KeyDown, Enter,  KeyEnd, KeyUp, Enter, Enter,  KeyDown,
+          Enter,   "y",     Enter, "y",     KeyEnd, Enter,  Esc,   Esc,   KeyEnd, Enter});
     ASSERT_TRUE(run(g3));
     EXPECT_NE(p.fileText("title1.txt").find("M\x81ller"), std::string::npos) << p.fileText("title1.txt");
-    EXPECT_NE(p.fileText("title1.txt").find("Stra\xE1" "e"), std::string::npos) << p.fileText("title1.txt");
+    EXPECT_NE(p.fileText("title1.txt")
+                  .find("Stra\xE1"
+                        "e"),
+              std::string::npos)
+        << p.fileText("title1.txt");
 }
 
 TEST_F(Menu, APictureIsImportedIntoAFreePlaceOfASet) {
     // A 40 x 20 drawing on white: a black frame round a magenta middle.
     std::vector<std::uint32_t> rgb(40 * 20, 0xFFFFFF);
     for (int y = 5; y < 15; ++y)
-        for (int x = 10; x < 30; ++x) rgb[static_cast<std::size_t>(y * 40 + x)] = y == 5 || y == 14 || x == 10 || x == 29 ? 0 : 0xAA00AA;
+        for (int x = 10; x < 30; ++x)
+            rgb[static_cast<std::size_t>(y * 40 + x)] = y == 5 || y == 14 || x == 10 || x == 29 ? 0 : 0xAA00AA;
     p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
     p.userFiles["/home/anna/Documents/Bild.png"] = encodePng(40, 20, rgb);
     p.userFiles["/home/anna/Documents/kaputt.jpg"] = bytes("no picture at all");
@@ -854,7 +903,8 @@ TEST_F(Menu, APictureIsImportedIntoAFreePlaceOfASet) {
     Game g2(p);
     keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, KeyUp, Enter, Enter, KeyDown, Enter, Enter});
     shown = screenWhenKeysRunOut(g2);
-    EXPECT_NE(shown.find("Stored as picture 2 (set0.dat place    \n 2): give it to an entry"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Stored as picture 2 (set0.dat place    \n 2): give it to an entry"), std::string::npos)
+        << shown;
     const std::string now = p.fileText("set0.dat");
     ASSERT_EQ(now.size(), 7u + PictureSetSize);
     EXPECT_EQ(now.substr(0, 7 + 2 * PicturePlaceSize), set0.substr(0, 7 + 2 * PicturePlaceSize));
@@ -894,8 +944,8 @@ TEST_F(Menu, APairsFileThatCannotBeReadSaysWhy) {
 
 TEST_F(Menu, SaveIsRefusedForAPictureThatDoesNotExist) {
     // Topic 0, entry 1, left picture 0 -> 2 (an empty place of set0.dat), save.
-    keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, KeyDown, KeyRight, KeyRight, Esc,
-          KeyEnd, Enter});
+    keys({KeyDown, KeyDown, Enter, Enter, KeyDown, KeyDown, KeyDown, Enter, KeyDown, KeyRight, KeyRight, Esc, KeyEnd,
+          Enter});
     const std::string before = p.fileText("title0.txt");
     const std::string shown = screenWhenKeysRunOut();
     EXPECT_NE(shown.find("Not saved: Entry 1: picture 2 does"), std::string::npos) << shown;
@@ -1069,7 +1119,7 @@ TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
     const auto unknown = menu::parseMenuOptions(bytes("colour = on\r\nplay_log = on\r\n"));
     EXPECT_TRUE(unknown.result.ok());
     EXPECT_TRUE(unknown.options.playLog);
-    EXPECT_TRUE(unknown.options.askName);  // the default
+    EXPECT_TRUE(unknown.options.askName);   // the default
     EXPECT_TRUE(unknown.options.newOrder);  // the default
     EXPECT_EQ(menu::parseMenuOptions(bytes("play_log = yes\n")).result.state, ReadState::Unreadable);
     EXPECT_EQ(menu::parseMenuOptions(bytes("new_order = 1\n")).result.state, ReadState::Unreadable);
@@ -1078,7 +1128,8 @@ TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
     EXPECT_FALSE(menu::parseMenuOptions(bytes("new_order = off\n")).options.newOrder);
     p.setFile("menu.cfg", "play_log = on\n");
     p.unreadableFiles = {"menu.cfg"};
-    EXPECT_EQ(menu::readMenuOptions(p).result.message, "menu.cfg cannot be read (Permission denied); it is left unchanged");
+    EXPECT_EQ(menu::readMenuOptions(p).result.message,
+              "menu.cfg cannot be read (Permission denied); it is left unchanged");
     p.unreadableFiles.clear();
 
     struct NameCase {
@@ -1217,13 +1268,19 @@ TEST_F(Menu, PlayWithALogThatCannotBeWrittenSaysWhyAndOffersToPlayWithoutIt) {
     p.setFile("menu.cfg", "play_log = on\nask_name = off\nnew_order = off\n");
     struct Case {
         FileStatus status;
-        std::string answer;  // to "Play without it (Y/N)?"
+        std::string answer;   // to "Play without it (Y/N)?"
         const char* rows[2];  // the status rows (22 and 23) with the question
         bool plays;
     } cases[] = {
-        {FileStatus::ReadOnly, "n", {" No play log: you may not write in the", " folder logs. Play without it (Y/N)?"}, false},
+        {FileStatus::ReadOnly,
+         "n",
+         {" No play log: you may not write in the", " folder logs. Play without it (Y/N)?"},
+         false},
         {FileStatus::DiskFull, "y", {" No play log: the disk is full. Play", " without it (Y/N)?"}, true},
-        {FileStatus::CannotCreate, Esc, {" No play log: the folder logs cannot be", " made. Play without it (Y/N)?"}, false},
+        {FileStatus::CannotCreate,
+         Esc,
+         {" No play log: the folder logs cannot be", " made. Play without it (Y/N)?"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.status));
@@ -1310,12 +1367,14 @@ TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
     const std::string html = p.fileText("report.html");
     EXPECT_NE(html.find("<td>Anna</td>"), std::string::npos);
     EXPECT_EQ(html.find("Cleo"), std::string::npos);
-    EXPECT_NE(p.fileText("report.csv").find("\"Anna\",0,\"Animals\",1,\"cat\",1,\"kitten\",yes,1,1"), std::string::npos);
+    EXPECT_NE(p.fileText("report.csv").find("\"Anna\",0,\"Animals\",1,\"cat\",1,\"kitten\",yes,1,1"),
+              std::string::npos);
 }
 
 TEST_F(Menu, ResultsListThePairsToPractiseAndEachPupilsDays) {
     p.setFile("logs/1.jsonl", resultsGame("J\xc3\xb6rg", "2026-03-04", false));
-    p.setFile("logs/2.jsonl", resultsGame(" J\xc3\x96RG", "2026-03-05", false) + resultsGame("j\xc3\xb6rg ", "2026-03-05", true));
+    p.setFile("logs/2.jsonl",
+              resultsGame(" J\xc3\x96RG", "2026-03-05", false) + resultsGame("j\xc3\xb6rg ", "2026-03-05", true));
     p.setFile("logs/3.jsonl", resultsGame("Ben", "2026-03-05", false));
     const menu::LogFolderRead logs = menu::readLogFolder(p);
     const std::vector<std::string> lines = menu::resultsLines(report::summarize(logs.read), menu::LastColumn - 2);
@@ -1324,15 +1383,12 @@ TEST_F(Menu, ResultsListThePairsToPractiseAndEachPupilsDays) {
         return std::vector<std::string>(at, lines.end());
     };
     // One pupil however the name was typed, shown as on the first day (the game's character set: 0x94 is \u00f6).
-    EXPECT_EQ(from("To practise (wrong, not right since)"),
-              (std::vector<std::string>{"To practise (wrong, not right since)",
-                                        "Ben                                  ",
-                                        "  cat (1) - kitten (1)               ",
-                                        "",
-                                        "Day        Player     Gms Right Wrong",
-                                        "2026-03-04 J\x94rg         1     0     1",
-                                        "2026-03-05 Ben          1     0     1",
-                                        "2026-03-05 J\x94rg         2     1     1"}));
+    EXPECT_EQ(
+        from("To practise (wrong, not right since)"),
+        (std::vector<std::string>{"To practise (wrong, not right since)", "Ben                                  ",
+                                  "  cat (1) - kitten (1)               ", "", "Day        Player     Gms Right Wrong",
+                                  "2026-03-04 J\x94rg         1     0     1", "2026-03-05 Ben          1     0     1",
+                                  "2026-03-05 J\x94rg         2     1     1"}));
 }
 
 TEST_F(Menu, ResultsOfLogsThatCannotBeReadSayWhyAndSaveNothing) {
@@ -1343,7 +1399,11 @@ TEST_F(Menu, ResultsOfLogsThatCannotBeReadSayWhyAndSaveNothing) {
     };
     for (const Case& c : std::vector<Case>{
              {"the folder", {"logs"}, {}, "Not saved. Cannot read the play logs:", "logs: Permission denied"},
-             {"one log", {}, {"logs/2.jsonl"}, "Not saved. Cannot read a play log:", "logs/2.jsonl: Permission denied"}}) {
+             {"one log",
+              {},
+              {"logs/2.jsonl"},
+              "Not saved. Cannot read a play log:",
+              "logs/2.jsonl: Permission denied"}}) {
         p.setFile("report.html", "the report of last week");
         p.setFile("logs/1.jsonl", "{\"t\":1,\"event\":\"game_start\",\"player\":\"Anna\"}\n");
         p.setFile("logs/2.jsonl", "{\"t\":1,\"event\":\"game_start\",\"player\":\"Ben\"}\n");

@@ -52,7 +52,7 @@ TEST(PictureImport, APlainBackgroundBecomesTheScreenAndTheSubjectKeepsItsOutline
     EXPECT_EQ(kept.backgroundNumber, 0);
     EXPECT_EQ(kept.at(0, 0), 0);
     EXPECT_EQ(kept.at(39, 39), 0);
-    EXPECT_NE(kept.at(10, 20), 0);  // the outline stands out
+    EXPECT_NE(kept.at(10, 20), 0);                           // the outline stands out
     EXPECT_EQ(count(kept, 0), 40 * 40 - 20 * 20 + 18 * 18);  // the white fill is ground-coloured too
     for (const int c : kept.pixels) EXPECT_NE(c, 2) << "the walls' colour";
 }
@@ -60,8 +60,8 @@ TEST(PictureImport, APlainBackgroundBecomesTheScreenAndTheSubjectKeepsItsOutline
 TEST(PictureImport, BackgroundChoicesAndPicturesWithoutOne) {
     const RgbaPicture p = squareOn(40, 40, 0xFFFFFF, 0x000000, 0xAA00AA);
     PictureMapping m;
-    for (const auto& [choice, number] : {std::pair{PictureBackground::Screen, 0}, {PictureBackground::Colour1, 1},
-                                        {PictureBackground::Colour3, 3}}) {
+    for (const auto& [choice, number] :
+         {std::pair{PictureBackground::Screen, 0}, {PictureBackground::Colour1, 1}, {PictureBackground::Colour3, 3}}) {
         m.choice = choice;
         const MappedPicture mapped = mapPicture(p, m);
         EXPECT_EQ(mapped.at(0, 0), number);
@@ -80,7 +80,8 @@ TEST(PictureImport, BackgroundChoicesAndPicturesWithoutOne) {
     for (int x = 0; x < 40; ++x)
         for (int y = 0; y < 10; ++y)
             for (int k = 0; k < 3; ++k)
-                bands.pixels[static_cast<std::size_t>((y * 40 + x) * 4 + k)] = (game[static_cast<std::size_t>(x / 10)] >> (16 - 8 * k)) & 0xFF;
+                bands.pixels[static_cast<std::size_t>((y * 40 + x) * 4 + k)] =
+                    (game[static_cast<std::size_t>(x / 10)] >> (16 - 8 * k)) & 0xFF;
     const MappedPicture asIs = mapPicture(bands, m);
     EXPECT_FALSE(asIs.backgroundFound);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(asIs.at(10 * c + 5, 5), c);
@@ -156,20 +157,23 @@ TEST(PictureImport, PngAndJpegFilesDecodeToTheirPixels) {
     ASSERT_TRUE(decodePictureFile(halvesJpeg(32, 16), out, error)) << error;
     ASSERT_EQ(out.width, 32);
     ASSERT_EQ(out.height, 16);
-    EXPECT_GT(out.pixels[0], 200);              // red on the left
+    EXPECT_GT(out.pixels[0], 200);                      // red on the left
     EXPECT_GT(out.pixels[(8 * 32 + 30) * 4 + 2], 200);  // blue on the right
     EXPECT_EQ(out.pixels[3], 255);
     std::vector<std::uint32_t> rgb(6, 0x00AA55);
     ASSERT_TRUE(decodePictureFile(encodePng(3, 2, rgb), out, error)) << error;
     ASSERT_EQ(out.width, 3);
-    EXPECT_EQ(std::vector<std::uint8_t>(out.pixels.begin(), out.pixels.begin() + 4), (std::vector<std::uint8_t>{0, 0xAA, 0x55, 255}));
+    EXPECT_EQ(std::vector<std::uint8_t>(out.pixels.begin(), out.pixels.begin() + 4),
+              (std::vector<std::uint8_t>{0, 0xAA, 0x55, 255}));
 }
 
 TEST(PictureImport, TheDecoderRefusesWhatIsNoPicture) {
     RgbaPicture out;
     std::string error;
-    const std::vector<std::vector<std::uint8_t>> bad = {
-        {}, {'h', 'e', 'l', 'l', 'o'}, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0}, {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}};
+    const std::vector<std::vector<std::uint8_t>> bad = {{},
+                                                        {'h', 'e', 'l', 'l', 'o'},
+                                                        {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0},
+                                                        {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}};
     for (const auto& bytes : bad) {
         EXPECT_FALSE(decodePictureFile(bytes, out, error));
         EXPECT_FALSE(error.empty());

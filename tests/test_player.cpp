@@ -44,7 +44,10 @@ TEST(TurningGrid, AlignedExactlyAtTheListedPositions) {
 }
 
 TEST(TurningGrid, ProbePointsPerDirection) {
-    struct Case { int direction; Point player; };
+    struct Case {
+        int direction;
+        Point player;
+    };
     const Case cases[] = {{1, {108, 31}}, {2, {118, 35}}, {3, {108, 53}}, {4, {98, 35}}};
     for (const auto& c : cases) {
         const Point p = playerProbe(c.direction, 100, 35);
@@ -66,8 +69,11 @@ TEST_F(PlayerFixture, BusyWaitIsPassesInSpeedCountUnits) {
 }
 
 TEST_F(PlayerFixture, SkillRuleDecidesWhichStepsRun) {
-    struct Case { int skill, turn; bool runs; };
-    const Case cases[] = {{0, 0, true}, {0, 1, false}, {0, 3, false}, {1, 0, true}, {1, 1, true},
+    struct Case {
+        int skill, turn;
+        bool runs;
+    };
+    const Case cases[] = {{0, 0, true},  {0, 1, false}, {0, 3, false}, {1, 0, true}, {1, 1, true},
                           {1, 2, false}, {2, 1, true},  {2, 3, true},  {2, 4, true}};
     for (const auto& c : cases) {
         g.settings.skillLevel = static_cast<i16>(c.skill);
@@ -84,7 +90,10 @@ TEST_F(PlayerFixture, SkillRuleDecidesWhichStepsRun) {
 TEST_F(PlayerFixture, WaitsOfAStep) {
     // first wait: 4 * speedCount + 1 until a chaser is out, then 1;
     // second: (4 + [sound off] - releasedCount) * speedCount + stepDelay + 1.
-    struct Case { int soundOn, released, stepDelay; long passes; };
+    struct Case {
+        int soundOn, released, stepDelay;
+        long passes;
+    };
     const Case cases[] = {{1, 0, 0, 41 + 41}, {0, 0, 0, 41 + 51}, {1, 2, 3, 1 + 24}, {0, 4, 7, 1 + 18}};
     for (const auto& c : cases) {
         g.settings.soundOn = static_cast<i16>(c.soundOn);
@@ -194,7 +203,9 @@ TEST_F(PlayerFixture, TheWalkOnAfterARightAnswerOutlivesANewLifeButNotIntoAWall)
 TEST_F(PlayerFixture, AMoveNeverTakesTheFigureOffTheScreen) {
     // A figure that was never placed (a game started without lives) keeps
     // (0, 0); arrows may still turn it, but it must not walk off the screen.
-    struct Case { int x, y, direction; };
+    struct Case {
+        int x, y, direction;
+    };
     const Case cases[] = {{0, 0, DirLeft}, {0, 0, DirUp}, {303, 171, DirRight}, {279, 187, DirDown}};
     for (const auto& c : cases) {
         place(c.x, c.y, c.direction, 2);
@@ -269,7 +280,8 @@ TEST_F(PlayerFixture, MovesDrawTheFigureAtItsOffsetCorner) {
 TEST_F(PlayerFixture, StartLifeWarblesAndPlacesTheFigure) {
     g.settings.soundOn = 1;
     g.lives = 2;
-    putSprite(g, 295 - 32, 10, std::span<const std::uint8_t>(g.bank).subspan(bank::PlayerUpSprite, 82), PutAction::Copy);
+    putSprite(g, 295 - 32, 10, std::span<const std::uint8_t>(g.bank).subspan(bank::PlayerUpSprite, 82),
+              PutAction::Copy);
     place(50, 50, DirLeft, 2);
     g.requestedDirection = DirLeft;
     startLife(g);

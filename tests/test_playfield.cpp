@@ -106,7 +106,10 @@ TEST(LevelScreen, ColumnsTwoAndThirtyEightAreNeverDrawn) {
 TEST(LevelScreen, TitleIsCentredBetweenBlanksAndLevelLineStandsFromColumn16) {
     TestPlatform p;
     auto g = makeLoadedGame(p);
-    struct Case { std::string title; int firstBlank, lastBlank; };
+    struct Case {
+        std::string title;
+        int firstBlank, lastBlank;
+    };
     const Case cases[] = {
         {"HHHHHHHHHH", 15, 26},
         {"HHHHHHHHHHH", 15, 27},
@@ -174,8 +177,12 @@ TEST(Score, FourDigitsThousandsFirstWithAClickEachTime) {
     auto s = defaultSettings();
     s.soundOn = 1;
     auto g = makeLoadedGame(p, s);
-    struct Case { int score; std::array<int, 4> digits; };
-    const Case cases[] = {{0, {0, 0, 0, 0}}, {42, {0, 0, 4, 2}}, {9876, {9, 8, 7, 6}}, {10042, {0, 0, 4, 2}}, {32767, {2, 7, 6, 7}}};
+    struct Case {
+        int score;
+        std::array<int, 4> digits;
+    };
+    const Case cases[] = {
+        {0, {0, 0, 0, 0}}, {42, {0, 0, 4, 2}}, {9876, {9, 8, 7, 6}}, {10042, {0, 0, 4, 2}}, {32767, {2, 7, 6, 7}}};
     int clicks = 0;
     for (const auto& c : cases) {
         g->score = static_cast<i16>(c.score);
@@ -252,9 +259,9 @@ struct PrizeCase {
 TEST(Prizes, DrawsMapToTheTurningGridAndRefuseStartCellBandAndBelowScreen) {
     const PrizeCase cases[] = {
         // (10, 15) reads the wall run of maze row 12 at its second test pixel.
-        {0, 0, 4, 4, true},     {5, 1, 19, 6, true},    {6, 2, 23, 8, true},    {1, 3, 7, 11, true},
-        {1, 5, 7, 15, true},   {2, 5, 10, 15, false},   {10, 6, 35, 18, true},  {3, 7, 13, 21, true},   {10, 7, 35, 21, false},
-        {2, 8, 10, 23, false},  {2, 9, 10, 25, false},  {9, 4, 32, 13, true},
+        {0, 0, 4, 4, true},     {5, 1, 19, 6, true},   {6, 2, 23, 8, true},   {1, 3, 7, 11, true},
+        {1, 5, 7, 15, true},    {2, 5, 10, 15, false}, {10, 6, 35, 18, true}, {3, 7, 13, 21, true},
+        {10, 7, 35, 21, false}, {2, 8, 10, 23, false}, {2, 9, 10, 25, false}, {9, 4, 32, 13, true},
     };
     for (const auto& c : cases) {
         TestPlatform p;
@@ -334,12 +341,13 @@ TEST(Prizes, TouchBoxIsStrictlyInsideAndTheFirstPrizeWins) {
     g->prizesThisLevel = 2;
     g->prizeCellX = {0, 10, 11, 30};
     g->prizeCellY = {0, 8, 8, 20};
-    struct Case { int x, y, k; };
+    struct Case {
+        int x, y, k;
+    };
     const Case cases[] = {
-        {80, 65, 0}, {81, 65, 1}, {94, 65, 1}, {95, 65, 2}, {81, 64, 0}, {81, 76, 1}, {81, 77, 0},
-        {89, 70, 1},  // inside both boxes: prize 1
-        {102, 76, 2}, {103, 76, 0},
-        {241, 161, 0},  // prize 3 lies beyond prizesThisLevel
+        {80, 65, 0},  {81, 65, 1},  {94, 65, 1},   {95, 65, 2},
+        {81, 64, 0},  {81, 76, 1},  {81, 77, 0},   {89, 70, 1},  // inside both boxes: prize 1
+        {102, 76, 2}, {103, 76, 0}, {241, 161, 0},               // prize 3 lies beyond prizesThisLevel
     };
     for (const auto& c : cases) EXPECT_EQ(touchedPrize(*g, c.x, c.y), c.k) << c.x << "," << c.y;
     // A taken prize (column 0) still has its box in the left margin.

@@ -65,7 +65,10 @@ TEST_F(QuestionFixture, IndicatorAdvancesThePhaseAndDrawsItsFrame) {
 }
 
 TEST_F(QuestionFixture, ShowWordCentresInItsField) {
-    struct Case { std::string word; int firstColumn; };
+    struct Case {
+        std::string word;
+        int firstColumn;
+    };
     const Case cases[] = {{"A", 13}, {"AB", 12}, {"CAT", 12}, {"ABCDEFGHIJKLMN", 6}, {"ABCDEFGHIJKLMNO", 6}};
     for (const auto& c : cases) {
         fillBox(*g, 0, 0, 319, 199, 0);
@@ -90,13 +93,15 @@ TEST_F(QuestionFixture, MagnifyPaintsTwoByTwoCopiesOfEveryPixel) {
     const int x0 = 56, y0 = 64;
     fillBox(*g, x0, y0, x0, y0, 3);
     fillBox(*g, x0 + 1, y0 + 1, x0 + 1, y0 + 1, 1);
-    fillBox(*g, x0 + 2, y0 + 2, x0 + 2, y0 + 2, 2);   // colour 2 gives 0
-    fillBox(*g, x0 + 16, y0, x0 + 16, y0, 3);         // the column just right of the word is copied
+    fillBox(*g, x0 + 2, y0 + 2, x0 + 2, y0 + 2, 2);    // colour 2 gives 0
+    fillBox(*g, x0 + 16, y0, x0 + 16, y0, 3);          // the column just right of the word is copied
     fillBox(*g, x0 + 17, y0 + 3, x0 + 17, y0 + 3, 3);  // the next one is not
     fillBox(*g, 52, 82, 53, 83, 2);                    // stale pixels inside the copy are painted over
     magnifyWord(*g, "AB");
     const int left = x0 - 8;  // half the length, in characters, to the left
-    struct Expect { int x, y, colour; };
+    struct Expect {
+        int x, y, colour;
+    };
     const Expect expected[] = {{left, 80, 1},      {left + 1, 81, 1},  {left + 2, 82, 1}, {left + 3, 83, 1},
                                {left + 4, 84, 0},  {left + 5, 85, 0},  {52, 82, 0},       {left + 32, 80, 1},
                                {left + 33, 81, 1}, {left + 34, 86, 0}, {left - 1, 80, 0}, {left, 96, 0}};
@@ -114,7 +119,11 @@ TEST_F(QuestionFixture, MagnifiedLongWordIsClippedAtTheScreenEdge) {
 }
 
 TEST_F(QuestionFixture, PointsOfRightAnswers) {
-    struct Case { int prizes; std::vector<bool> answers; std::vector<int> points; };
+    struct Case {
+        int prizes;
+        std::vector<bool> answers;
+        std::vector<int> points;
+    };
     const Case cases[] = {{3, {true, true, true}, {10, 10, 30}},
                           {3, {false, true, true}, {0, 10, 10}},
                           {1, {true}, {30}},
@@ -145,11 +154,17 @@ TEST_F(QuestionFixture, WrongAnswerSendsTheFigureBackToTheStart) {
 
 TEST_F(QuestionFixture, AnswersAndWhatTheyLeaveBehind) {
     // The open time counts the indicator frames until Enter, one key read each.
-    struct Case { int left, right; std::vector<std::string> keys; bool answerTogether, correct; int points; const char* open; };
+    struct Case {
+        int left, right;
+        std::vector<std::string> keys;
+        bool answerTogether, correct;
+        int points;
+        const char* open;
+    };
     const Case cases[] = {
-        {0, 1, {"\r"}, false, true, 30, "0.065"},                     // Enter at once: "not together"
+        {0, 1, {"\r"}, false, true, 30, "0.065"},  // Enter at once: "not together"
         {1, 1, {"\r"}, false, false, 0, "0.065"},
-        {0, 2, {" ", " ", "\r"}, false, true, 30, "0.195"},           // space twice: back to the start answer
+        {0, 2, {" ", " ", "\r"}, false, true, 30, "0.195"},                // space twice: back to the start answer
         {2, 2, {" ", "\x1b", KeyUp, "x", "\r"}, true, true, 30, "0.325"},  // other keys are ignored
     };
     for (const auto& c : cases) {
@@ -170,13 +185,14 @@ TEST_F(QuestionFixture, AnswersAndWhatTheyLeaveBehind) {
         EXPECT_FALSE(cellHasInk(9, 12));         // the words are gone with the question
         EXPECT_EQ(g->playerX, c.correct ? 70 : 279);
         EXPECT_EQ(g->resumeOnKey, c.correct);
-        const std::string expected = ",\"prize\":1,\"left_entry\":" + std::to_string(c.left + 1) + ",\"left_word\":" +
-                                     jsonString(g->words.entryWord[c.left][0]) + ",\"right_entry\":" + std::to_string(c.right + 1) +
-                                     ",\"right_word\":" + jsonString(g->words.entryWord[c.right][1]) + ",\"together\":" +
-                                     (c.left == c.right ? "true" : "false") + ",\"answer_together\":" +
-                                     (c.answerTogether ? "true" : "false") + ",\"correct\":" + (c.correct ? "true" : "false") +
-                                     ",\"points\":" + std::to_string(c.points) +
-                                     ",\"open_seconds\":" + c.open + "}";
+        const std::string expected = ",\"prize\":1,\"left_entry\":" + std::to_string(c.left + 1) +
+                                     ",\"left_word\":" + jsonString(g->words.entryWord[c.left][0]) +
+                                     ",\"right_entry\":" + std::to_string(c.right + 1) +
+                                     ",\"right_word\":" + jsonString(g->words.entryWord[c.right][1]) +
+                                     ",\"together\":" + (c.left == c.right ? "true" : "false") +
+                                     ",\"answer_together\":" + (c.answerTogether ? "true" : "false") +
+                                     ",\"correct\":" + (c.correct ? "true" : "false") +
+                                     ",\"points\":" + std::to_string(c.points) + ",\"open_seconds\":" + c.open + "}";
         EXPECT_NE(lastLog().find(expected), std::string::npos) << lastLog();
     }
 }
@@ -202,9 +218,9 @@ TEST_F(QuestionFixture, PictureSidesPutTheirWordsUnderThePicture) {
         if (seen) return;
         seen = true;
         EXPECT_EQ(pointColor(*g, 60, 40), spritePixel(picture, 0, 0));
-        EXPECT_TRUE(cellHasInk(14, 12));   // "CAT" under the picture
+        EXPECT_TRUE(cellHasInk(14, 12));  // "CAT" under the picture
         EXPECT_FALSE(cellHasInk(9, 12));
-        EXPECT_TRUE(cellHasInk(9, 27));    // "KATZE" on row 9 of the right field
+        EXPECT_TRUE(cellHasInk(9, 27));  // "KATZE" on row 9 of the right field
         EXPECT_FALSE(cellHasInk(14, 27));
     };
     platform.keys = {"\r"};
@@ -230,8 +246,9 @@ TEST_F(QuestionFixture, ModeThreeDrawsColumnThenBothWords) {
         EXPECT_EQ(g->leftEntry[0], 0);
         EXPECT_EQ(g->rightEntry[0], column);
         const bool together = column == 0;
-        const std::string expected = ",\"left_entry\":" + std::to_string(a + 1) + ",\"left_word\":" +
-                                     jsonString(g->words.entryWord[a][0]) + ",\"right_entry\":" + std::to_string(b + 1) +
+        const std::string expected = ",\"left_entry\":" + std::to_string(a + 1) +
+                                     ",\"left_word\":" + jsonString(g->words.entryWord[a][0]) +
+                                     ",\"right_entry\":" + std::to_string(b + 1) +
                                      ",\"right_word\":" + jsonString(g->words.entryWord[b][column]) +
                                      ",\"together\":" + (together ? "true" : "false");
         EXPECT_NE(lastLog().find(expected), std::string::npos) << lastLog();
@@ -258,7 +275,8 @@ TEST_F(QuestionFixture, ModeThreeWithOneEntryShowsItsLeftWordFirst) {
     g->words.lastEntry = 0;
     platform.keys = {"\r"};
     askQuestion(*g);
-    EXPECT_NE(lastLog().find(",\"left_entry\":1,\"left_word\":\"CAT\",\"right_entry\":1"), std::string::npos) << lastLog();
+    EXPECT_NE(lastLog().find(",\"left_entry\":1,\"left_word\":\"CAT\",\"right_entry\":1"), std::string::npos)
+        << lastLog();
 }
 
 }  // namespace

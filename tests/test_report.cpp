@@ -27,9 +27,10 @@ std::string start(const std::string& player, const std::string& date = "2026-03-
 std::string question(int left, const std::string& leftWord, int right, const std::string& rightWord, bool correct,
                      double t = 10, double open = -1) {
     const bool together = left == right;
-    return "{\"t\":" + std::to_string(t) + ",\"event\":\"question\",\"prize\":1,\"left_entry\":" +
-           std::to_string(left) + ",\"left_word\":\"" + leftWord + "\",\"right_entry\":" + std::to_string(right) +
-           ",\"right_word\":\"" + rightWord + "\",\"together\":" + (together ? "true" : "false") +
+    return "{\"t\":" + std::to_string(t) +
+           ",\"event\":\"question\",\"prize\":1,\"left_entry\":" + std::to_string(left) + ",\"left_word\":\"" +
+           leftWord + "\",\"right_entry\":" + std::to_string(right) + ",\"right_word\":\"" + rightWord +
+           "\",\"together\":" + (together ? "true" : "false") +
            ",\"answer_together\":" + (together == correct ? "true" : "false") +
            ",\"correct\":" + (correct ? "true" : "false") + ",\"points\":" + (correct ? "10" : "0") +
            (open < 0 ? std::string() : ",\"open_seconds\":" + std::to_string(open)) + "}\n";
@@ -116,22 +117,23 @@ TEST(Report, SmallLogsGiveTheExpectedTables) {
         {"a question open past a minute counts a minute of play; one without its open time counts whole",
          {{"a.jsonl", start("Anna", "2026-03-04", "09:00:00", 0) + question(1, "hot", 1, "cold", true, 310, 300) +
                           question(1, "hot", 1, "cold", true, 330, 15) + over(20, 340)},
-          {"b.jsonl", start("Ben", "2026-03-04", "09:00:00", 0) + question(1, "hot", 1, "cold", true, 310) +
-                          over(10, 340)}},
+          {"b.jsonl",
+           start("Ben", "2026-03-04", "09:00:00", 0) + question(1, "hot", 1, "cold", true, 310) + over(10, 340)}},
          {"Anna 1 20 20 2 100% 1:40", "Ben 1 10 10 1 100% 5:40"},
          {"hot (1) - cold (1) 3 0:"},
          0},
         {"an empty log and the menu's own line", {{"empty.jsonl", ""}, {"menu.jsonl", menuLine}}, {}, {}, 0},
         {"a log of the first version: entries from 0, no name",
-         {{"old.log", "{\"t\":1.500,\"event\":\"game_start\"}\n" +
-                          question(2, "up", 8, "new", false, 11.5) + over(0, 14)}},
+         {{"old.log",
+           "{\"t\":1.500,\"event\":\"game_start\"}\n" + question(2, "up", 8, "new", false, 11.5) + over(0, 14)}},
          {"(no name) 1 0 0 1 0% 0:13"},
          {"up (3) - new (9) 1 1: (no name)x1"},
          0},
         {"a newer version: read as far as known, with a note; a stray line left out",
-         {{"new.jsonl", "{\"t\":1,\"event\":\"game_start\",\"log_version\":3,\"player\":\"Dan\",\"mood\":{\"a\":[1,2]}}\n"
-                        "not json\n" +
-                            question(1, "hot", 1, "cold", true, 5) + over(10, 6)}},
+         {{"new.jsonl",
+           "{\"t\":1,\"event\":\"game_start\",\"log_version\":3,\"player\":\"Dan\",\"mood\":{\"a\":[1,2]}}\n"
+           "not json\n" +
+               question(1, "hot", 1, "cold", true, 5) + over(10, 6)}},
          {"Dan 1 10 10 1 100% 0:05"},
          {"hot (1) - cold (1) 1 0:"},
          2},
@@ -224,17 +226,15 @@ TEST(Report, PairsToPractiseFollowTheOrderOfPlayAcrossDays) {
     readPlayLog(start("Anna", "2026-03-04", "09:00:00") + question(1, "hot", 1, "cold", false, 10) +
                     question(2, "wet", 2, "dry", true, 11) + question(3, "up", 3, "down", false, 12) +
                     question(4, "big", 4, "small", false, 13) + question(4, "big", 4, "small", true, 14) +
-                    question(5, "old", 5, "new", true, 15) + question(5, "old", 5, "new", false, 16) +
-                    over(30),
+                    question(5, "old", 5, "new", true, 15) + question(5, "old", 5, "new", false, 16) + over(30),
                 "1.jsonl", read);
     readPlayLog(start("Ben", "2026-03-04", "09:30:00") + question(2, "wet", 2, "dry", false, 10) +
                     question(1, "hot", 1, "cold", false, 11) + question(1, "hot", 1, "cold", false, 12) + over(0) +
                     start("Cleo", "2026-03-04", "09:40:00") + question(1, "hot", 1, "cold", true) + over(10),
                 "3.jsonl", read);
     // Wrong, then right later (another day, a later game, the same game): no longer to practise.
-    EXPECT_EQ(practiceRows(summarize(read)),
-              (std::vector<std::string>{"Anna: wet (2) - dry (2); old (5) - new (5);",
-                                        "Ben: hot (1) - cold (1); wet (2) - dry (2);"}));
+    EXPECT_EQ(practiceRows(summarize(read)), (std::vector<std::string>{"Anna: wet (2) - dry (2); old (5) - new (5);",
+                                                                       "Ben: hot (1) - cold (1); wet (2) - dry (2);"}));
     // On the first day alone, the pairs made good on the second are still to practise.
     EXPECT_EQ(practiceRows(summarize(read, "2026-03-04")),
               (std::vector<std::string>{"Anna: hot (1) - cold (1); old (5) - new (5);",
@@ -256,7 +256,8 @@ TEST(Report, PairsToPractiseFollowTheOrderOfPlayAcrossDays) {
         << html;
     EXPECT_NE(html.find("<td>2026-03-05</td><td>Anna</td>"), std::string::npos) << html;
     const std::string csv = reportCsv(r);
-    EXPECT_NE(csv.find("\"2026-03-05\",\"Anna\",0,\"Opposites\",2,\"wet\",2,\"dry\",yes,1,1\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\"2026-03-05\",\"Anna\",0,\"Opposites\",2,\"wet\",2,\"dry\",yes,1,1\r\n"), std::string::npos)
+        << csv;
 }
 
 TEST(Report, ADayListsTheScoresOfItsFirstGamesInOrderOfPlay) {
@@ -285,8 +286,8 @@ TEST(Report, LogLinesParseAsJson) {
     EXPECT_EQ(line->at("t").number, 1.5);
     EXPECT_TRUE(line->at("b").boolean);
     EXPECT_EQ(line->at("a").kind, LogValue::Kind::Other);
-    for (const char* bad : {"", "{", "{\"t\":1", "{\"t\":1} x", "{\"w\":\"\\ud83d\"}", "{\"t\":01x}", "[1]",
-                            "{\"t\":\"a\nb\"}", "{t:1}"})
+    for (const char* bad :
+         {"", "{", "{\"t\":1", "{\"t\":1} x", "{\"w\":\"\\ud83d\"}", "{\"t\":01x}", "[1]", "{\"t\":\"a\nb\"}", "{t:1}"})
         EXPECT_FALSE(parseLogLine(bad)) << bad;
 }
 
@@ -302,9 +303,12 @@ TEST(Report, NamesAndWordsCannotAddMarkupOrFormulas) {
     EXPECT_NE(html.find("&lt;b&gt;Eve&lt;/b&gt; &amp; &quot;co&quot;"), std::string::npos);
     EXPECT_NE(html.find("<svg id=\"chart\""), std::string::npos);
     const std::string csv = reportCsv(r);
-    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF" "date,player,topic,title,"));
-    EXPECT_NE(csv.find("\"2026-03-04\",\"<b>Eve</b> & \"\"co\"\"\",0,\"Opposites\",1,\"'=1+2\",1,\"'@SUM(A1)\",yes,1,1\r\n"),
-              std::string::npos)
+    EXPECT_TRUE(
+        csv.starts_with("\xEF\xBB\xBF"
+                        "date,player,topic,title,"));
+    EXPECT_NE(
+        csv.find("\"2026-03-04\",\"<b>Eve</b> & \"\"co\"\"\",0,\"Opposites\",1,\"'=1+2\",1,\"'@SUM(A1)\",yes,1,1\r\n"),
+        std::string::npos)
         << csv;
     EXPECT_NE(csv.find(",2,\"'-3\",2,\"'+x\"\"y\",yes,1,1\r\n"), std::string::npos) << csv;
     EXPECT_EQ(csvField("plain"), "\"plain\"");
@@ -327,8 +331,9 @@ TEST(Report, JunkLinesAreAllCountedAndTheFirstFewListed) {
 }
 
 TEST(Report, ASpreadsheetSeesNoFormulaBehindControlCharacters) {
-    for (const std::string text : {std::string("\0=1", 3), std::string("\x01\x02+1"), std::string("\t=1"),
-                                   std::string("\r@x"), std::string("\x7f=1"), std::string("\xc2\x85=1"), std::string("-2")})
+    for (const std::string text :
+         {std::string("\0=1", 3), std::string("\x01\x02+1"), std::string("\t=1"), std::string("\r@x"),
+          std::string("\x7f=1"), std::string("\xc2\x85=1"), std::string("-2")})
         EXPECT_TRUE(csvField(text).starts_with("\"'")) << csvField(text);
     for (const std::string text : {"caf\xc3\xa9", "a=b", "\xc2\xa0x", ""})
         EXPECT_EQ(csvField(text), "\"" + text + "\"");
@@ -343,7 +348,9 @@ TEST(Report, TheGamesStartLineReadsBackWithPlayerAndSettings) {
     auto g = test::makeLoadedGame(p, s);
     g->playerName = "Zo\xc3\xab \"<M>\" \xf0\x9f\x98\x80";  // UTF-8, as the menu passes it on
     g->topic = 3;
-    g->topicTitle = "Fran\x87" "ais";
+    g->topicTitle =
+        "Fran\x87"
+        "ais";
     g->words.quizMode = 2;
     p.now = 3'723'000'000'000;  // 1:02:03 after noon
     newGame(*g);
@@ -358,7 +365,9 @@ TEST(Report, TheGamesStartLineReadsBackWithPlayerAndSettings) {
     EXPECT_EQ(r.date, "2000-01-01");
     EXPECT_EQ(r.time, "13:02:03");
     EXPECT_EQ(r.topic, 3);
-    EXPECT_EQ(r.title, "Fran\xc3\xa7" "ais");
+    EXPECT_EQ(r.title,
+              "Fran\xc3\xa7"
+              "ais");
     EXPECT_EQ(std::vector<int>({r.skill, r.chaserStyle, r.lives, r.quizMode}), std::vector<int>({2, 2, 5, 2}));
     EXPECT_TRUE(read.notes.empty());
     // A byte that is no UTF-8 is a replacement character, never a broken line.

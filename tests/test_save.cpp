@@ -64,13 +64,11 @@ struct DirGame {
 
 const char* const TableAInitials[5] = {"ANN", "BO", "", "C D", "EVE"};
 const int TableAScores[5] = {1200, 340, 0, -5, 7};
-const std::string TableABytes =
-    "ANN\r\n 1200 \r\nBO\r\n 340 \r\n\r\n 0 \r\nC D\r\n-5 \r\nEVE\r\n 7 \r\n\x1a";
+const std::string TableABytes = "ANN\r\n 1200 \r\nBO\r\n 340 \r\n\r\n 0 \r\nC D\r\n-5 \r\nEVE\r\n 7 \r\n\x1a";
 
 const char* const TableBInitials[5] = {"ZZZ", "YY", "X", "WWW", "V"};
 const int TableBScores[5] = {32767, 999, 500, 20, 1};
-const std::string TableBBytes =
-    "ZZZ\r\n 32767 \r\nYY\r\n 999 \r\nX\r\n 500 \r\nWWW\r\n 20 \r\nV\r\n 1 \r\n\x1a";
+const std::string TableBBytes = "ZZZ\r\n 32767 \r\nYY\r\n 999 \r\nX\r\n 500 \r\nWWW\r\n 20 \r\nV\r\n 1 \r\n\x1a";
 
 TEST(SaveHighScores, WritesTheGameFormatExactlyAndReplacesTheOldTable) {
     TempDir dir;
@@ -212,10 +210,8 @@ TEST(SaveHighScores, KilledWhileWritingLeavesTheOldOrTheNewTable) {
             DirGame game(dir.path);
             bool first = true;
             for (long n = 0;; ++n) {
-                if (n % 2 == 0)
-                    game.setTable(TableBInitials, TableBScores);
-                else
-                    game.setTable(TableAInitials, TableAScores);
+                if (n % 2 == 0) game.setTable(TableBInitials, TableBScores);
+                else game.setTable(TableAInitials, TableAScores);
                 writeHighScores(*game.g);
                 if (first) {
                     first = false;

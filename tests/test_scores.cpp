@@ -34,7 +34,8 @@ TEST(HighScores, ABetterScoreIsInsertedBelowAnEqualOneAndWrittenByteForByte) {
     EXPECT_EQ(p.fileText("his.txt").substr(0, 15), "AAA\r\n 100 \r\nBBB");
     EXPECT_EQ(p.fileText("his.txt").back(), '\x1a');
     ASSERT_FALSE(p.logLines.empty());
-    EXPECT_NE(p.logLines.back().find("\"event\":\"game_over\",\"score\":60,\"place\":3,\"initials\":\"XYZ\""), std::string::npos)
+    EXPECT_NE(p.logLines.back().find("\"event\":\"game_over\",\"score\":60,\"place\":3,\"initials\":\"XYZ\""),
+              std::string::npos)
         << p.logLines.back();
     EXPECT_TRUE(p.keys.empty());
 }
@@ -156,8 +157,8 @@ TEST(HighScores, ClearingWritesBlankEntriesAndTheFirstScoreTakesEntryZero) {
     p.files.erase("his.txt");
     clearHighScoreTable(*g);
     EXPECT_EQ(g->settings.clearHighScores, 0);
-    EXPECT_EQ(p.fileText("his.txt"), std::string("\r\n 0 \r\n") + "   \r\n 0 \r\n" + "   \r\n 0 \r\n" + "   \r\n 0 \r\n" +
-                                         "   \r\n 0 \r\n" + "\x1a");
+    EXPECT_EQ(p.fileText("his.txt"), std::string("\r\n 0 \r\n") + "   \r\n 0 \r\n" + "   \r\n 0 \r\n" +
+                                         "   \r\n 0 \r\n" + "   \r\n 0 \r\n" + "\x1a");
     g->score = 1;
     type(p, {"A", "\r", "y"});
     showHighScores(*g);
@@ -165,14 +166,18 @@ TEST(HighScores, ClearingWritesBlankEntriesAndTheFirstScoreTakesEntryZero) {
 }
 
 TEST(Editor, KeysAndTheTextTheyLeave) {
-    struct Case { std::vector<std::string> keys; std::string text; int beeps; };
+    struct Case {
+        std::vector<std::string> keys;
+        std::string text;
+        int beeps;
+    };
     const Case cases[] = {
-        {{"A", "B", "C", "D", "\r"}, "ABC", 1},            // a fourth character beeps
-        {{"\b", "A", "\b", "B", "\r"}, "B", 0},            // backspace on an empty field does nothing
+        {{"A", "B", "C", "D", "\r"}, "ABC", 1},  // a fourth character beeps
+        {{"\b", "A", "\b", "B", "\r"}, "B", 0},  // backspace on an empty field does nothing
         {{"A", "B", "\b", "\b", "\b", "C", "\r"}, "C", 0},
-        {{"A", ",", "\"", "B", "\r"}, "AB", 2},           // comma and double quote refused
+        {{"A", ",", "\"", "B", "\r"}, "AB", 2},  // comma and double quote refused
         {{std::string("\0;", 2), KeyLeft, "\t", "Q", "\r"}, "Q", 0},
-        {{"A", "\x1b"}, "A", 0},                           // Esc ends the entry
+        {{"A", "\x1b"}, "A", 0},  // Esc ends the entry
         {{" ", " ", "\r"}, "  ", 0},
     };
     for (const auto& c : cases) {

@@ -23,7 +23,8 @@ struct ScreenFixture : ::testing::Test {
     // Fills the screen with a repeatable pattern of all four colours.
     void scribble() {
         for (int y = 0; y < ScreenHeight; ++y)
-            for (int x = 0; x < ScreenWidth; ++x) g.screen.pixels[y * ScreenWidth + x] = static_cast<std::uint8_t>((x * 7 + y * 13 + (x * y) % 5) & 3);
+            for (int x = 0; x < ScreenWidth; ++x)
+                g.screen.pixels[y * ScreenWidth + x] = static_cast<std::uint8_t>((x * 7 + y * 13 + (x * y) % 5) & 3);
     }
     int px(int x, int y) const { return pointColor(g, x, y); }
 };
@@ -36,12 +37,14 @@ std::vector<std::uint8_t> makeSprite(const std::vector<std::string>& rows) {
     b[2] = static_cast<std::uint8_t>(h & 0xFF), b[3] = static_cast<std::uint8_t>(h >> 8);
     const int bpr = spriteBytesPerRow(w);
     for (int i = 0; i < h; ++i)
-        for (int j = 0; j < w; ++j) b[4 + i * bpr + j / 4] |= static_cast<std::uint8_t>((rows[i][j] - '0') << (6 - 2 * (j % 4)));
+        for (int j = 0; j < w; ++j)
+            b[4 + i * bpr + j / 4] |= static_cast<std::uint8_t>((rows[i][j] - '0') << (6 - 2 * (j % 4)));
     return b;
 }
 
 std::vector<std::uint8_t> solidSprite(int w, int h, int colour) {
-    return makeSprite(std::vector<std::string>(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), static_cast<char>('0' + colour))));
+    return makeSprite(std::vector<std::string>(
+        static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), static_cast<char>('0' + colour))));
 }
 
 // Reads text back from the screen: each cell must be exactly one glyph in
@@ -60,7 +63,10 @@ std::string cellText(const Game& g, int row, int column, int count) {
             }
         char found = '?';
         for (int code = 32; clean && code < 127; ++code)
-            if (glyph(static_cast<unsigned char>(code)) == bits) { found = static_cast<char>(code); break; }
+            if (glyph(static_cast<unsigned char>(code)) == bits) {
+                found = static_cast<char>(code);
+                break;
+            }
         out += found;
     }
     return out;
@@ -143,7 +149,8 @@ TEST_F(ScreenSprite, ActionsCombineEveryPairOfColours) {
             putSprite(g, x0, 40, s, c.action);
             for (int i = 0; i < 4; ++i)
                 for (int j = 0; j < 6; ++j)
-                    EXPECT_EQ(px(x0 + j, 40 + i), c.expect(i, j % 4)) << "action " << static_cast<int>(c.action) << " x0 " << x0 << " at " << j << "," << i;
+                    EXPECT_EQ(px(x0 + j, 40 + i), c.expect(i, j % 4))
+                        << "action " << static_cast<int>(c.action) << " x0 " << x0 << " at " << j << "," << i;
             EXPECT_EQ(px(x0 - 1, 40), 0);
             EXPECT_EQ(px(x0 + 6, 40), 0);
         }
@@ -245,10 +252,13 @@ TEST_F(ScreenReject, RequestsThatEndTheProgram) {
         const char* service;
         std::function<void(Game&)> call;
     } cases[] = {
-        {"sprite one pixel past the right edge", "putSprite", [&](Game& g) { putSprite(g, 305, 187, s1613, PutAction::Copy); }},
+        {"sprite one pixel past the right edge", "putSprite",
+         [&](Game& g) { putSprite(g, 305, 187, s1613, PutAction::Copy); }},
         {"sprite one row past the bottom", "putSprite", [&](Game& g) { putSprite(g, 0, 188, s1613, PutAction::Xor); }},
-        {"sprite wholly left of the screen", "putSprite", [&](Game& g) { putSprite(g, -16, 0, s1613, PutAction::Copy); }},
-        {"header claims more rows than the place", "putSprite", [&](Game& g) { putSprite(g, 0, 0, liar, PutAction::Copy); }},
+        {"sprite wholly left of the screen", "putSprite",
+         [&](Game& g) { putSprite(g, -16, 0, s1613, PutAction::Copy); }},
+        {"header claims more rows than the place", "putSprite",
+         [&](Game& g) { putSprite(g, 0, 0, liar, PutAction::Copy); }},
         {"place too small for a header", "putSprite", [&](Game& g) { putSprite(g, 0, 0, tiny, PutAction::Copy); }},
         {"capacity one byte short", "getSprite", [&](Game& g) { getSprite(g, 0, 0, 15, 12, place55); }},
         {"rectangle off the screen", "getSprite", [&](Game& g) { getSprite(g, 310, 0, 320, 5, g.scratchSprite); }},
@@ -349,16 +359,21 @@ TEST_F(ScreenText, PlacementWrapAndNumberFormats) {
         std::string text;
         int cursorRow, cursorColumn;
     } cases[] = {
-        {"level line", 25, 16, [](Game& g) { printText(g, " Level:"); printNumber(g, 1); }, 25, 16, " Level: 1 ", 25, 26},
+        {"level line", 25, 16,
+         [](Game& g) {
+             printText(g, " Level:");
+             printNumber(g, 1);
+         },
+         25, 16, " Level: 1 ", 25, 26},
         {"ten at 35 moves down", 5, 35, [](Game& g) { printText(g, "abcdefghij"); }, 6, 1, "abcdefghij", 6, 11},
         {"ten at 31 fits", 5, 31, [](Game& g) { printText(g, "abcdefghij"); }, 5, 31, "abcdefghij", 6, 1},
         {"ten at 31 with newline", 5, 31, [](Game& g) { printText(g, "abcdefghij", true); }, 5, 31, "abcdefghij", 7, 1},
         {"newline mid-row", 3, 4, [](Game& g) { printText(g, "Hi", true); }, 3, 4, "Hi", 4, 1},
         {"empty text, newline", 3, 4, [](Game& g) { printText(g, "", true); }, 3, 4, " ", 4, 1},
-        {"item longer than a row from column 1 is not moved", 2, 1,
-         [](Game& g) { printText(g, std::string(43, 'x')); }, 2, 1, std::string(40, 'x'), 3, 4},
-        {"long item moves down, then wraps", 2, 5,
-         [](Game& g) { printText(g, std::string(40, 'y') + "zz"); }, 4, 1, "zz ", 4, 3},
+        {"item longer than a row from column 1 is not moved", 2, 1, [](Game& g) { printText(g, std::string(43, 'x')); },
+         2, 1, std::string(40, 'x'), 3, 4},
+        {"long item moves down, then wraps", 2, 5, [](Game& g) { printText(g, std::string(40, 'y') + "zz"); }, 4, 1,
+         "zz ", 4, 3},
         {"number item moves down whole", 1, 38, [](Game& g) { printNumber(g, 123); }, 2, 1, " 123 ", 2, 6},
         {"number 0", 1, 1, [](Game& g) { printNumber(g, 0); }, 1, 1, " 0 ", 1, 4},
         {"number 7", 1, 1, [](Game& g) { printNumber(g, 7); }, 1, 1, " 7 ", 1, 4},
@@ -440,9 +455,8 @@ TEST_F(ScreenColors, BackgroundAndPaletteRules) {
         int expectBackground, expectPalette;
         bool expectBright;
     } cases[] = {
-        {0, 0, 0, 0, false},    {7, 1, 7, 1, false},   {8, 0, 8, 0, true},   {15, 1, 15, 1, true},
-        {16, 0, 0, 0, true},    {20, 1, 4, 1, true},   {255, 0, 15, 0, true}, {1, 2, 1, 0, false},
-        {1, 3, 1, 1, false},    {1, 255, 1, 1, false},
+        {0, 0, 0, 0, false}, {7, 1, 7, 1, false},   {8, 0, 8, 0, true},  {15, 1, 15, 1, true}, {16, 0, 0, 0, true},
+        {20, 1, 4, 1, true}, {255, 0, 15, 0, true}, {1, 2, 1, 0, false}, {1, 3, 1, 1, false},  {1, 255, 1, 1, false},
     };
     scribble();
     const auto pixels = g.screen.pixels;
@@ -467,14 +481,15 @@ TEST_F(ScreenColors, DisplayedColours) {
         int background, palette, colour;
         int cga;
     } cases[] = {
-        {1, 0, 0, 1},  {1, 0, 1, 2},  {1, 0, 2, 4},  {1, 0, 3, 6},   // green, red, brown
-        {9, 0, 1, 10}, {9, 0, 2, 12}, {9, 0, 3, 14},                 // bright
-        {0, 1, 1, 3},  {0, 1, 2, 5},  {0, 1, 3, 7},                  // cyan, magenta, grey
+        {1, 0, 0, 1},  {1, 0, 1, 2},   {1, 0, 2, 4},   {1, 0, 3, 6},  // green, red, brown
+        {9, 0, 1, 10}, {9, 0, 2, 12},  {9, 0, 3, 14},                 // bright
+        {0, 1, 1, 3},  {0, 1, 2, 5},   {0, 1, 3, 7},                  // cyan, magenta, grey
         {24, 1, 0, 8}, {24, 1, 1, 11}, {24, 1, 2, 13}, {24, 1, 3, 15},
     };
     for (const auto& c : cases) {
         setColors(g, c.background, c.palette);
-        EXPECT_EQ(displayColor(g.screen, c.colour), cgaColor(c.cga)) << c.background << "," << c.palette << "," << c.colour;
+        EXPECT_EQ(displayColor(g.screen, c.colour), cgaColor(c.cga))
+            << c.background << "," << c.palette << "," << c.colour;
     }
 }
 
@@ -515,12 +530,13 @@ TEST(ScreenFont, PrintableAsciiGlyphsAreDrawnAndDistinct) {
 
 TEST(ScreenFont, AccentedLettersAndSignsAreDrawnAndDistinct) {
     // The letters and signs that the topic word lists need.
-    const unsigned char codes[] = {128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143,
-                                   144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 160, 161,
-                                   162, 163, 164, 165, 166, 167, 168, 173, 174, 175, 225};
+    const unsigned char codes[] = {128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142,
+                                   143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157,
+                                   160, 161, 162, 163, 164, 165, 166, 167, 168, 173, 174, 175, 225};
     std::set<std::array<std::uint8_t, 8>> seen;
     for (int c = 32; c <= 126; ++c) seen.insert(glyph(static_cast<unsigned char>(c)));
-    for (unsigned char c : codes) EXPECT_TRUE(seen.insert(glyph(c)).second) << "code " << int(c) << " is blank or repeats another";
+    for (unsigned char c : codes)
+        EXPECT_TRUE(seen.insert(glyph(c)).second) << "code " << int(c) << " is blank or repeats another";
 }
 
 TEST(ScreenFont, TheUpperHalfIsDrawnAndEveryGlyphDistinct) {
@@ -529,14 +545,18 @@ TEST(ScreenFont, TheUpperHalfIsDrawnAndEveryGlyphDistinct) {
     for (int c = 32; c <= 126; ++c) seen.insert(glyph(static_cast<unsigned char>(c)));
     for (int c = 128; c <= 175; ++c) seen.insert(glyph(static_cast<unsigned char>(c)));
     for (int c = 176; c <= 254; ++c)
-        EXPECT_TRUE(seen.insert(glyph(static_cast<unsigned char>(c))).second) << "code " << c << " is blank or repeats another";
+        EXPECT_TRUE(seen.insert(glyph(static_cast<unsigned char>(c))).second)
+            << "code " << c << " is blank or repeats another";
 }
 
 TEST(ScreenFont, LineCharactersMeetTheCellEdgesWithTheirStrokes) {
     // The arms of each line character by its Unicode box-drawing name (up,
     // down, left, right; 1 single, 2 double): strokes reach the cell's edges
     // exactly there, so neighbouring characters join into boxes.
-    struct Arms { char32_t c; int up, down, left, right; };
+    struct Arms {
+        char32_t c;
+        int up, down, left, right;
+    };
     const Arms arms[] = {
         {0x2502, 1, 1, 0, 0}, {0x2524, 1, 1, 1, 0}, {0x2561, 1, 1, 2, 0}, {0x2562, 2, 2, 1, 0}, {0x2556, 0, 2, 1, 0},
         {0x2555, 0, 1, 2, 0}, {0x2563, 2, 2, 2, 0}, {0x2551, 2, 2, 0, 0}, {0x2557, 0, 2, 2, 0}, {0x255D, 2, 0, 2, 0},

@@ -57,9 +57,8 @@ TEST(SharedFolder, NewFilesAndFoldersTakeTheFoldersSharingWhateverTheUmask) {
         mode_t logs, file;  // the modes of logs/ and of each new file
     } cases[] = {
         {02775, 077, 02770, 0660},  // a class folder: the group's, whatever the pupil's umask
-        {02770, 022, 02775, 0664},
-        {00775, 077, 00770, 0660},  // group-writable without the set-group-ID bit
-        {00755, 077, 00700, 0600},  // not shared: as the umask makes it
+        {02770, 022, 02775, 0664}, {00775, 077, 00770, 0660},  // group-writable without the set-group-ID bit
+        {00755, 077, 00700, 0600},                             // not shared: as the umask makes it
         {00700, 022, 00755, 0644},
     };
     for (const Case& c : cases) {
@@ -69,7 +68,8 @@ TEST(SharedFolder, NewFilesAndFoldersTakeTheFoldersSharingWhateverTheUmask) {
         Umask mask(c.umask);
         makeEverything(dir.path);
         EXPECT_EQ(modeOf(dir.path + "/logs"), c.logs);
-        for (const char* name : {"logs/a.jsonl", "menu.cfg", "his.lck"}) EXPECT_EQ(modeOf(dir.path + "/" + name), c.file) << name;
+        for (const char* name : {"logs/a.jsonl", "menu.cfg", "his.lck"})
+            EXPECT_EQ(modeOf(dir.path + "/" + name), c.file) << name;
     }
     // The folder's group, where this account may give it (root may; with the
     // set-group-ID bit the system gives it anyway).
@@ -149,7 +149,12 @@ TEST(SharedFolder, ANewFileIsTriedBeforeAProgramIsStartedToWriteIt) {
 
     // A file where the folder should be.
     fs::remove_all(dir.path + "/logs");
-    { OutputFile f; ASSERT_TRUE(f.open(dir.path + "/logs")); f.write("x"); ASSERT_TRUE(f.close()); }
+    {
+        OutputFile f;
+        ASSERT_TRUE(f.open(dir.path + "/logs"));
+        f.write("x");
+        ASSERT_TRUE(f.close());
+    }
     EXPECT_EQ(d.checkNewFile("logs", "a.jsonl", taken), FileStatus::CannotCreate);
     EXPECT_FALSE(taken);
     EXPECT_EQ(d.problem(), "logs is not a folder");
@@ -164,7 +169,11 @@ TEST(SharedFolder, ALogThatNothingReachedIsNotLeftBehind) {
     }
     EXPECT_FALSE(fs::exists(path));
     // One that existed before stays, empty or not.
-    { OutputFile f; ASSERT_TRUE(f.open(path)); ASSERT_TRUE(f.close()); }
+    {
+        OutputFile f;
+        ASSERT_TRUE(f.open(path));
+        ASSERT_TRUE(f.close());
+    }
     {
         OutputFile log;
         ASSERT_TRUE(log.open(path, OutputFile::Mode::Append));

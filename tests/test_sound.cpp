@@ -64,56 +64,112 @@ Steps operator+(Steps a, const Steps& b) {
 std::vector<MusicCase> musicCases() {
     const MusicState start;
     std::vector<MusicCase> c;
-    c.push_back({"level tune", LevelTune, start,
-                 {{262, 58}, {294, 58}, {330, 58}, {262, 58}, {349, 58}, {392, 58}, {440, 58},
-                  {349, 58}, {392, 58}, {440, 58}, {494, 58}, {392, 58}, {523, 116}},
+    c.push_back({"level tune",
+                 LevelTune,
+                 start,
+                 {{262, 58},
+                  {294, 58},
+                  {330, 58},
+                  {262, 58},
+                  {349, 58},
+                  {392, 58},
+                  {440, 58},
+                  {349, 58},
+                  {392, 58},
+                  {440, 58},
+                  {494, 58},
+                  {392, 58},
+                  {523, 116}},
                  state(3, 150, L)});
-    c.push_back({"prize tune", PrizeTune, state(3, 160, N),
-                 {{262, 62}, {294, 62}, {330, 62}, {349, 62}, {330, 62}, {294, 62}, {392, 124},
-                  {330, 62}, {262, 124}, {262, 31}, {330, 31}, {392, 31}, {523, 31}},
+    c.push_back({"prize tune",
+                 PrizeTune,
+                 state(3, 160, N),
+                 {{262, 62},
+                  {294, 62},
+                  {330, 62},
+                  {349, 62},
+                  {330, 62},
+                  {294, 62},
+                  {392, 124},
+                  {330, 62},
+                  {262, 124},
+                  {262, 31},
+                  {330, 31},
+                  {392, 31},
+                  {523, 31}},
                  state(3, 140, L)});
     // c18 at tempo 160: 48 units = 42 tone + 6 silence; p16 is one silence.
     c.push_back({"right-answer tune", RightTune, state(3, 140, L),
-                 Steps{{262, 42}, {0, 6}} + normal(523, 109) + normal(523, 54) + normal(494, 54) +
-                     normal(440, 54) + normal(494, 54) + normal(523, 109) + normal(392, 54) +
-                     normal(392, 54) + Steps{{0, 54}} + normal(349, 54) + normal(330, 145) +
-                     normal(294, 145) + normal(262, 218),
+                 Steps{{262, 42}, {0, 6}} + normal(523, 109) + normal(523, 54) + normal(494, 54) + normal(440, 54) +
+                     normal(494, 54) + normal(523, 109) + normal(392, 54) + normal(392, 54) + Steps{{0, 54}} +
+                     normal(349, 54) + normal(330, 145) + normal(294, 145) + normal(262, 218),
                  state(2, 160, N)});
-    c.push_back({"wrong answer after the prize tune", WrongTune, state(3, 140, L), {{98, 499}, {65, 499}},
-                 state(0, 140, L)});
-    c.push_back({"wrong answer as the first tune of a run", WrongTune, start, {{98, 582}, {65, 582}},
-                 state(0, 120, L)});
+    c.push_back(
+        {"wrong answer after the prize tune", WrongTune, state(3, 140, L), {{98, 499}, {65, 499}}, state(0, 140, L)});
+    c.push_back(
+        {"wrong answer as the first tune of a run", WrongTune, start, {{98, 582}, {65, 582}}, state(0, 120, L)});
     c.push_back({"step click after the level tune", StepClick, state(3, 150, L), {{65, 14}}, state(0, 150, L)});
-    c.push_back({"step click after the right-answer tune", StepClick, state(2, 160, N), {{65, 11}, {0, 1}},
-                 state(0, 160, N)});
-    c.push_back({"capture tune", CaptureTune, state(0, 140, L),
-                 {{523, 87}, {392, 87}, {415, 87}, {349, 87}, {392, 87}, {311, 87}, {349, 87}, {294, 87},
-                  {262, 87}},
+    c.push_back(
+        {"step click after the right-answer tune", StepClick, state(2, 160, N), {{65, 11}, {0, 1}}, state(0, 160, N)});
+    c.push_back({"capture tune",
+                 CaptureTune,
+                 state(0, 140, L),
+                 {{523, 87}, {392, 87}, {415, 87}, {349, 87}, {392, 87}, {311, 87}, {349, 87}, {294, 87}, {262, 87}},
                  state(2, 100, L)});
-    c.push_back({"level bonus, legato left by the capture", BonusTune, state(2, 100, L),
-                 {{262, 116}, {523, 58}, {466, 116}, {392, 58}, {349, 116}, {311, 58}, {262, 116},
-                  {262, 58}, {196, 116}, {220, 58}, {247, 116}, {262, 232}},
+    c.push_back({"level bonus, legato left by the capture",
+                 BonusTune,
+                 state(2, 100, L),
+                 {{262, 116},
+                  {523, 58},
+                  {466, 116},
+                  {392, 58},
+                  {349, 116},
+                  {311, 58},
+                  {262, 116},
+                  {262, 58},
+                  {196, 116},
+                  {220, 58},
+                  {247, 116},
+                  {262, 232}},
                  state(2, 150, L)});
     c.push_back({"level bonus, normal left by the right answer", "mft150o2c8o3c16", state(2, 160, N),
                  normal(262, 116) + normal(523, 58), state(3, 150, N)});
     // Pitch rounding: octave-4 D# is 4978 / 4 = 1244.5, which rounds up.
-    c.push_back({"accidentals and rounding", "o4d#e-c+d-o6a#o0c", start,
-                 {{1245, 254}, {0, 36}, {1245, 254}, {0, 36}, {1109, 254}, {0, 36}, {1109, 254}, {0, 36},
-                  {7459, 254}, {0, 36}, {65, 254}, {0, 36}},
+    c.push_back({"accidentals and rounding",
+                 "o4d#e-c+d-o6a#o0c",
+                 start,
+                 {{1245, 254},
+                  {0, 36},
+                  {1245, 254},
+                  {0, 36},
+                  {1109, 254},
+                  {0, 36},
+                  {1109, 254},
+                  {0, 36},
+                  {7459, 254},
+                  {0, 36},
+                  {65, 254},
+                  {0, 36}},
                  state(0, 120, N)});
-    c.push_back({"dots, repeated, on notes and pauses", "mlc4.c..p4.p0p0.c0", start,
-                 {{1047, 436}, {1047, 654}, {0, 436}, {1047, 291}}, state(4, 120, L)});
-    c.push_back({"staccato and default length", "msl8ct255l64c", start,
-                 {{1047, 108}, {0, 36}, {1047, 6}, {0, 2}}, state(4, 255, S, 64)});
-    c.push_back({"note numbers", "mln1n84n0n12", start, {{65, 291}, {7902, 291}, {0, 291}, {123, 291}},
+    c.push_back({"dots, repeated, on notes and pauses",
+                 "mlc4.c..p4.p0p0.c0",
+                 start,
+                 {{1047, 436}, {1047, 654}, {0, 436}, {1047, 291}},
                  state(4, 120, L)});
-    c.push_back({"blanks, semicolons and case anywhere", " M L ;T 1 5 0; O2 C 1;6 ", start, {{262, 58}},
-                 state(2, 150, L)});
+    c.push_back({"staccato and default length",
+                 "msl8ct255l64c",
+                 start,
+                 {{1047, 108}, {0, 36}, {1047, 6}, {0, 2}},
+                 state(4, 255, S, 64)});
+    c.push_back(
+        {"note numbers", "mln1n84n0n12", start, {{65, 291}, {7902, 291}, {0, 291}, {123, 291}}, state(4, 120, L)});
+    c.push_back(
+        {"blanks, semicolons and case anywhere", " M L ;T 1 5 0; O2 C 1;6 ", start, {{262, 58}}, state(2, 150, L)});
     MusicState bg = start;
     bg.background = true;
     c.push_back({"background and back", "mb", start, {}, bg});
-    c.push_back({"longest duration: tempo 32, whole note, six dots", "mlt32c1......", start, {{1047, 49753}},
-                 state(4, 32, L)});
+    c.push_back(
+        {"longest duration: tempo 32, whole note, six dots", "mlt32c1......", start, {{1047, 49753}}, state(4, 32, L)});
     return c;
 }
 
@@ -148,9 +204,9 @@ TEST(SoundMusic, SettingsPersistAcrossTunesOfOneGame) {
 }
 
 TEST(SoundMusic, RefusedStringsChangeNothing) {
-    const char* refused[] = {"x",     "b#",   "c-",   "e+",   "f-",   "o",     "o7",   "t31",  "t256",
-                             "t",     "l0",   "l65",  "l",    "p65",  "p",     "n85",  "n",    "c65",
-                             "m",     "mx",   "o3.",  "c#-",  "t32c1.......",  "c4 x", "!", "h"};
+    const char* refused[] = {"x", "b#", "c-",  "e+",  "f-",           "o",    "o7",  "t31", "t256",
+                             "t", "l0", "l65", "l",   "p65",          "p",    "n85", "n",   "c65",
+                             "m", "mx", "o3.", "c#-", "t32c1.......", "c4 x", "!",   "h"};
     for (const char* text : refused) {
         SCOPED_TRACE(text);
         TestPlatform p;
@@ -180,9 +236,9 @@ TEST(SoundTones, LengthsInUnits) {
         double ticks;
         int units;  // 0: the sound stops
     } cases[] = {
-        {800, 0.2, 6}, {1047, 0.4, 13}, {2094, 0.4, 13}, {37, 1.0, 32},
-        {440, 1.0 / 64, 1},  // exactly half a unit rounds up
-        {440, 0.015, 0}, {440, 0.0, 0}, {440, 65535.99, 65535},
+        {800, 0.2, 6},   {1047, 0.4, 13},    {2094, 0.4, 13},
+        {37, 1.0, 32},   {440, 1.0 / 64, 1},  // exactly half a unit rounds up
+        {440, 0.015, 0}, {440, 0.0, 0},      {440, 65535.99, 65535},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ticks);
@@ -236,7 +292,8 @@ TEST(SoundTiming, BeepDuringTheLastNoteWaitsForIt) {
 struct VirtualClock {
     std::int64_t now = 0;
     std::int64_t stopAt = 0;
-    HeadlessSpeaker speaker{[this] { return now; }, [this](std::int64_t ns) {
+    HeadlessSpeaker speaker{[this] { return now; },
+                            [this](std::int64_t ns) {
                                 now += ns;
                                 if (stopAt && now >= stopAt) throw ProgramExit{0};
                             }};
@@ -257,13 +314,13 @@ TEST(SoundTiming, ForegroundAndBackgroundChangeWhereTheyStandInTheString) {
     // Each case plays a string through the headless runner, lets the game run
     // on for 100 units and beeps; the beep's place in the sound log shows the
     // mode the string left behind. c4 at tempo 120: 254 units of tone, 36 of rest.
-    const std::vector<std::string> c4Thrice = {"0 1047 254", "254 rest 36", "290 1047 254",
+    const std::vector<std::string> c4Thrice = {"0 1047 254",  "254 rest 36",  "290 1047 254",
                                                "544 rest 36", "580 1047 254", "834 rest 36"};
     struct Case {
         const char* text;
         std::int64_t heldUnits;  // when playTune returns
         bool backgroundAfter;
-        const char* beep;        // the beep's log line
+        const char* beep;  // the beep's log line
     } cases[] = {
         // Background notes return at once; the MF at the end makes the beep wait.
         {"mbc4c4c4mf", 0, false, "870 800 128"},
@@ -318,10 +375,10 @@ TEST(SoundSpeaker, ForegroundAndBackgroundSequencing) {
         ASSERT_TRUE(c.speaker.openLog(log));
         c.speaker.step(262, 58, false);  // starts at once
         EXPECT_EQ(c.now, 0);
-        c.speaker.step(0, 7, false);     // waits for the first to end
+        c.speaker.step(0, 7, false);  // waits for the first to end
         EXPECT_EQ(nanosToUnits(c.now), 58);
-        c.now += unitsToNanos(100);      // the game runs on; the speaker goes idle
-        c.speaker.step(800, 6, false);   // starts at once, where the clock stands
+        c.now += unitsToNanos(100);     // the game runs on; the speaker goes idle
+        c.speaker.step(800, 6, false);  // starts at once, where the clock stands
         EXPECT_EQ(nanosToUnits(c.now), 158);
         // Background: 256 steps queue without waiting, the next one waits for a start.
         const std::int64_t before = c.now;
@@ -458,8 +515,8 @@ TEST(SoundSpeaker, WavMatchesTheStepsByMeasurement) {
         if (st.frequency == 0) continue;
         const std::int64_t u0 = nanosToUnits(st.startNanos);
         const std::int64_t a = unitsToSamples(u0), b = unitsToSamples(u0 + st.units);
-        SCOPED_TRACE(::testing::Message() << "step " << k << ": " << st.frequency << " Hz, " << st.units
-                                          << " units at sample " << a);
+        SCOPED_TRACE(::testing::Message()
+                     << "step " << k << ": " << st.frequency << " Hz, " << st.units << " units at sample " << a);
         // Frequency: whole half-periods between the first and the last crossing
         // inside the step, the first millisecond left for the filters to settle.
         const auto t = crossings(samples, a + 48, b);

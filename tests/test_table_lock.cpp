@@ -81,7 +81,8 @@ int finish(const Player& p) {
 }
 
 TEST(HighScoreLock, TwoGamesFinishingTogetherKeepBothEntries) {
-    const std::string folder = (std::filesystem::temp_directory_path() / ("mq-lock-" + std::to_string(::getpid()))).string();
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("mq-lock-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string table = highScoreText({"OLD", "AB", "CD", "EF", "GH"}, {50, 40, 30, 20, 10});

@@ -50,7 +50,8 @@ TEST(TeacherPin, HashesMatchThePublishedVectors) {
 TEST(TeacherPin, RecordHoldsSaltAndHashNeverThePin) {
     const std::vector<std::uint8_t> salt = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
     const std::string record = menu::pinRecord("1234", salt, 3);
-    EXPECT_EQ(record, "pbkdf2-sha256$3$0011223344556677$cbf887bdea9ac9724da5a1da62a2db07b8e257e3e4b5fd18d5d56c2b9966a8e5");
+    EXPECT_EQ(record,
+              "pbkdf2-sha256$3$0011223344556677$cbf887bdea9ac9724da5a1da62a2db07b8e257e3e4b5fd18d5d56c2b9966a8e5");
     EXPECT_TRUE(menu::pinMatches(record, "1234"));
     for (const char* wrong : {"", "1235", "12345", "123"}) EXPECT_FALSE(menu::pinMatches(record, wrong)) << wrong;
 
@@ -62,12 +63,12 @@ TEST(TeacherPin, RecordHoldsSaltAndHashNeverThePin) {
     EXPECT_FALSE(menu::pinMatches(a, "4712"));
 
     const std::string hash(64, 'a');
-    for (const std::string& bad : std::vector<std::string>{"4711", "pbkdf2-sha1$3$0011223344556677$" + hash,
-                                   "pbkdf2-sha256$0$0011223344556677$" + hash,
-                                   "pbkdf2-sha256$99999999$0011223344556677$" + hash,  // rounds beyond the limit
-                                   "pbkdf2-sha256$3$00112233$" + hash,                 // salt too short
-                                   "pbkdf2-sha256$3$0011223344556677$" + hash.substr(2),
-                                   "pbkdf2-sha256$3$00112233445566zz$" + hash, std::string("pbkdf2-sha256$3$0011223344556677")}) {
+    for (const std::string& bad : std::vector<std::string>{
+             "4711", "pbkdf2-sha1$3$0011223344556677$" + hash, "pbkdf2-sha256$0$0011223344556677$" + hash,
+             "pbkdf2-sha256$99999999$0011223344556677$" + hash,  // rounds beyond the limit
+             "pbkdf2-sha256$3$00112233$" + hash,                 // salt too short
+             "pbkdf2-sha256$3$0011223344556677$" + hash.substr(2), "pbkdf2-sha256$3$00112233445566zz$" + hash,
+             std::string("pbkdf2-sha256$3$0011223344556677")}) {
         EXPECT_FALSE(menu::validPinRecord(bad)) << bad;
         EXPECT_FALSE(menu::pinMatches(bad, "4711")) << bad;
     }

@@ -70,12 +70,8 @@ TEST(TextClock, RoundsToTheNearestSecondWithCarries) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {{9, 5, 30, 0}, "09:05:30"},
-        {{9, 5, 30, 49}, "09:05:30"},
-        {{9, 5, 30, 50}, "09:05:31"},
-        {{12, 0, 59, 70}, "12:01:00"},
-        {{12, 59, 59, 50}, "13:00:00"},
-        {{23, 59, 59, 50}, "00:00:00"},
+        {{9, 5, 30, 0}, "09:05:30"},   {{9, 5, 30, 49}, "09:05:30"},   {{9, 5, 30, 50}, "09:05:31"},
+        {{12, 0, 59, 70}, "12:01:00"}, {{12, 59, 59, 50}, "13:00:00"}, {{23, 59, 59, 50}, "00:00:00"},
         {{0, 0, 0, 0}, "00:00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatTime(c.reading), c.expected) << c.expected;
@@ -111,8 +107,12 @@ TEST(TextRandom, FixedSequenceFromStateFive) {
 TEST(TextRandom, DrawsBelowNAreTheExactIntegerPartOfRandomTimesN) {
     // States where random x n in single precision rounds up to the next
     // whole number; the draw is the integer part of the exact product.
-    struct Case { std::uint32_t state; int n; int below; };
-    const Case cases[] = {{13981013, 6, 4},  {11744051, 10, 6}, {7626007, 11, 4},  {9786709, 12, 6},
+    struct Case {
+        std::uint32_t state;
+        int n;
+        int below;
+    };
+    const Case cases[] = {{13981013, 6, 4},  {11744051, 10, 6}, {7626007, 11, 4},   {9786709, 12, 6},
                           {13981013, 12, 9}, {10785353, 14, 8}, {10252743, 18, 10}, {2649034, 19, 2},
                           {7549747, 20, 8},  {10905190, 20, 12}};
     test::TestPlatform p;

@@ -18,16 +18,30 @@ TEST(WebKeys, KeysGoToTheGameAsTheDesktopGivesThem) {
         V keys;
     };
     const Case cases[] = {
-        {"Enter", 0, {"\r"}},           {"Escape", 0, {"\x1b"}},        {"Backspace", 0, {"\b"}},
-        {"Tab", 0, {"\t"}},             {"ArrowUp", 0, {ext(72)}},      {"ArrowDown", WebShift, {ext(80)}},
-        {"ArrowLeft", 0, {ext(75)}},    {"ArrowRight", 0, {ext(77)}},   {"Home", 0, {ext(71)}},
-        {"End", 0, {ext(79)}},          {"PageUp", 0, {ext(73)}},       {"PageDown", 0, {ext(81)}},
-        {"Insert", 0, {ext(82)}},       {"Delete", 0, {ext(83)}},       {"F1", 0, {ext(59)}},
-        {"F5", 0, {ext(63)}},           {"F10", 0, {ext(68)}},          {" ", 0, {" "}},
-        {"a", 0, {"a"}},                {"N", WebShift, {"N"}},         {"7", 0, {"7"}},
-        {"\xc3\xa9", 0, {"\x82"}},      // é
+        {"Enter", 0, {"\r"}},
+        {"Escape", 0, {"\x1b"}},
+        {"Backspace", 0, {"\b"}},
+        {"Tab", 0, {"\t"}},
+        {"ArrowUp", 0, {ext(72)}},
+        {"ArrowDown", WebShift, {ext(80)}},
+        {"ArrowLeft", 0, {ext(75)}},
+        {"ArrowRight", 0, {ext(77)}},
+        {"Home", 0, {ext(71)}},
+        {"End", 0, {ext(79)}},
+        {"PageUp", 0, {ext(73)}},
+        {"PageDown", 0, {ext(81)}},
+        {"Insert", 0, {ext(82)}},
+        {"Delete", 0, {ext(83)}},
+        {"F1", 0, {ext(59)}},
+        {"F5", 0, {ext(63)}},
+        {"F10", 0, {ext(68)}},
+        {" ", 0, {" "}},
+        {"a", 0, {"a"}},
+        {"N", WebShift, {"N"}},
+        {"7", 0, {"7"}},
+        {"\xc3\xa9", 0, {"\x82"}},                     // é
         {"@", WebCtrl | WebAlt | WebAltGraph, {"@"}},  // AltGr on a German layout
-        {"\xe2\x82\xac", 0, {}},        // € is the game's key, but the code page has no place for it
+        {"\xe2\x82\xac", 0, {}},                       // € is the game's key, but the code page has no place for it
     };
     for (const auto& c : cases) {
         WebKey k = webKeyFor(c.key, c.modifiers);

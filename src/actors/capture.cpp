@@ -16,7 +16,7 @@ namespace mq {
 
 namespace {
 
-constexpr int ComparedWords = 23;     // rows 0..10 and the left half of row 11
+constexpr int ComparedWords = 23;      // rows 0..10 and the left half of row 11
 constexpr unsigned WordMask = 0xFF7F;  // the high bit of pixel 0 / pixel 8 is not compared
 
 unsigned dataWord(std::span<const std::uint8_t> block, int w) {

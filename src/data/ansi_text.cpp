@@ -8,10 +8,9 @@ namespace mq {
 namespace {
 
 // Windows-1252's characters at bytes 128 to 159 (0: not defined).
-constexpr char16_t High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                               0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                               0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 bool plainLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -30,7 +29,8 @@ bool looksLikeWindows1252(std::string_view bytes) {
         }
         allUtf8 = false;
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (accentedLetter(b) && ((i > 0 && plainLetter(bytes[i - 1])) || (i + 1 < bytes.size() && plainLetter(bytes[i + 1]))))
+        if (accentedLetter(b) &&
+            ((i > 0 && plainLetter(bytes[i - 1])) || (i + 1 < bytes.size() && plainLetter(bytes[i + 1]))))
             letterBeside = true;
         ++i;
     }
@@ -51,8 +51,7 @@ std::string windows1252ToUtf8(std::string_view bytes) {
 }
 
 EditorForm editorForm(std::string_view bytes) {
-    if (looksLikeWindows1252(bytes))
-        return {"Windows-1252 text of an ANSI editor", windows1252ToUtf8(bytes), true};
+    if (looksLikeWindows1252(bytes)) return {"Windows-1252 text of an ANSI editor", windows1252ToUtf8(bytes), true};
     return {editorTextSigns(bytes), std::string(bytes), false};
 }
 

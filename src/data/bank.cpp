@@ -11,7 +11,8 @@ namespace {
 std::span<const std::uint8_t> placeAt(const Game& g, int offset, int size) {
     const int start = std::clamp(offset, 0, BankSize);
     const int length = std::clamp(size, 0, BankSize - start);
-    return std::span<const std::uint8_t>(g.bank).subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+    return std::span<const std::uint8_t>(g.bank).subspan(static_cast<std::size_t>(start),
+                                                         static_cast<std::size_t>(length));
 }
 
 }  // namespace

@@ -41,12 +41,9 @@ ReadResult missing(const std::string& name) {
 // the platform cannot read at all.
 ReadResult fetch(Platform& p, const std::string& name, Bytes& out) {
     switch (p.readFile(name, out)) {
-        case FileStatus::Ok:
-            return {};
-        case FileStatus::NotFound:
-            return missing(name);
-        default:
-            return unreadable(name, tr("cannot be read") + reason(p, name));
+        case FileStatus::Ok: return {};
+        case FileStatus::NotFound: return missing(name);
+        default: return unreadable(name, tr("cannot be read") + reason(p, name));
     }
 }
 
@@ -62,9 +59,7 @@ Read fetchAndParse(Platform& p, const std::string& name, Parse parse) {
     return r;
 }
 
-std::string itemCount(int n) {
-    return fill(tr(n == 1 ? N_("{1} item") : N_("{1} items")), {std::to_string(n)});
-}
+std::string itemCount(int n) { return fill(tr(n == 1 ? N_("{1} item") : N_("{1} items")), {std::to_string(n)}); }
 
 // Items in the game's line format: numbers as the game writes them (sign or
 // blank, digits, one blank), texts as itemText gives them, CR LF after each.
@@ -210,8 +205,8 @@ WordListRead parseWordList(const Bytes& file, const std::string& name) {
     ItemReader in(view(file));
     int items = 0;
     auto endsEarly = [&](int needed) {
-        r.result = unreadable(name, fill(tr("ends after {1}; the game needs {2}"),
-                                         {itemCount(items), std::to_string(needed)}));
+        r.result = unreadable(
+            name, fill(tr("ends after {1}; the game needs {2}"), {itemCount(items), std::to_string(needed)}));
     };
     auto number = [&](i16& out, int needed) {
         bool overflow = false;
@@ -260,7 +255,8 @@ WordListRead readWordListFile(Platform& p, int topic) {
 
 std::string checkWordList(const WordListData& list) {
     if (list.entries.empty()) return trGame("The list needs at least one entry");
-    if (list.entries.size() > MaxEntries) return fill(trGame("The list has more than {1} entries"), {std::to_string(MaxEntries)});
+    if (list.entries.size() > MaxEntries)
+        return fill(trGame("The list has more than {1} entries"), {std::to_string(MaxEntries)});
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         for (int k = 0; k < 2; ++k) {
             std::string why = checkWord(list.entries[i].word[static_cast<std::size_t>(k)]);
@@ -312,9 +308,7 @@ HighScoresRead parseHighScores(const Bytes& file) {
     return r;
 }
 
-HighScoresRead readHighScores(Platform& p) {
-    return fetchAndParse<HighScoresRead>(p, HighScoresFile, parseHighScores);
-}
+HighScoresRead readHighScores(Platform& p) { return fetchAndParse<HighScoresRead>(p, HighScoresFile, parseHighScores); }
 
 Bytes emptyHighScoresBytes() {
     LineWriter out;
@@ -334,14 +328,14 @@ std::string backupName(const std::string& name) {
 
 std::string saveFile(Platform& p, const std::string& name, const Bytes& data) {
     switch (p.writeFile(name, data)) {
-        case FileStatus::Ok:
-            return "";
+        case FileStatus::Ok: return "";
         case FileStatus::DiskFull:
             return cp437FromUtf8(fill(tr("Not saved: the disk is full; {1} is unchanged"), {name}));
         case FileStatus::ReadOnly:
             return cp437FromUtf8(fill(tr("Not saved: {1} is read-only; it is unchanged"), {name}));
         default:
-            return cp437FromUtf8(fill(tr("Not saved: {1} cannot be written{2}; it is unchanged"), {name, reason(p, name)}));
+            return cp437FromUtf8(
+                fill(tr("Not saved: {1} cannot be written{2}; it is unchanged"), {name, reason(p, name)}));
     }
 }
 

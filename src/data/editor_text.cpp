@@ -77,10 +77,8 @@ GameText utf8ToGameText(std::string_view utf8) {
             continue;
         }
         i += d.length;
-        if (const int b = gameByteFor(d.code); b != 0)
-            out.bytes += static_cast<char>(b);
-        else
-            out.problems.push_back({line, column, unshowableMessage(d.code)});
+        if (const int b = gameByteFor(d.code); b != 0) out.bytes += static_cast<char>(b);
+        else out.problems.push_back({line, column, unshowableMessage(d.code)});
         ++column;
     }
     return out;

@@ -14,11 +14,11 @@ namespace {
 constexpr std::size_t HeaderSize = 7;
 
 // The settings in the order of their words in the settings area.
-constexpr i16 GameSettings::*SettingsWords[10] = {
-    &GameSettings::soundOn,     &GameSettings::joystickOn,      &GameSettings::skillLevel,
-    &GameSettings::startLives,  &GameSettings::chaserStyle,     &GameSettings::clearHighScores,
-    &GameSettings::topicNumber, &GameSettings::backgroundColor, &GameSettings::paletteNumber,
-    &GameSettings::prizeCount};
+constexpr i16 GameSettings::*SettingsWords[10] = {&GameSettings::soundOn,       &GameSettings::joystickOn,
+                                                  &GameSettings::skillLevel,    &GameSettings::startLives,
+                                                  &GameSettings::chaserStyle,   &GameSettings::clearHighScores,
+                                                  &GameSettings::topicNumber,   &GameSettings::backgroundColor,
+                                                  &GameSettings::paletteNumber, &GameSettings::prizeCount};
 }  // namespace
 
 void loadImage(Game& g, const std::string& name, std::span<std::uint8_t> area) {

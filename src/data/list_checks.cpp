@@ -24,13 +24,11 @@ std::string checkPicture(Game& g, int n, std::span<std::uint8_t> place) {
     std::copy(from.begin(), from.end(), place.begin());
     const std::string which = std::to_string(n);
     switch (pictureShape(place).fit) {
-        case PictureFit::Fits:
-            return "";
+        case PictureFit::Fits: return "";
         case PictureFit::Empty:
             return fill(trGame("picture {1} does not exist: place {2} of {3} is empty"),
                         {which, std::to_string(n % 6), file});
-        default:
-            return fill(trGame("picture {1} is too large for the question"), {which});
+        default: return fill(trGame("picture {1} is too large for the question"), {which});
     }
 }
 
@@ -55,9 +53,11 @@ std::string checkListForGame(Game& g, const WordListData& list) {
             // In quiz mode 3 a left word may also be shown on the right.
             const int side = (k == 1 || list.quizMode == 3) ? 1 : 0;
             if (list.magnifyWords != 0 && static_cast<int>(e.word[k].size()) > longestLargeWord(side))
-                return entry + fill(trGame(side == 0 ? N_("\"{1}\" is too long for Large words (at most {2} letters on the left)")
-                                                     : N_("\"{1}\" is too long for Large words (at most {2} letters on the right)")),
-                                    {e.word[k], std::to_string(longestLargeWord(side))});
+                return entry +
+                       fill(trGame(side == 0
+                                       ? N_("\"{1}\" is too long for Large words (at most {2} letters on the left)")
+                                       : N_("\"{1}\" is too long for Large words (at most {2} letters on the right)")),
+                            {e.word[k], std::to_string(longestLargeWord(side))});
         }
     }
     return "";

@@ -66,7 +66,8 @@ std::vector<Cell> splitCells(const std::vector<Char>& line, char separator, int 
                 }
                 cell.chars.push_back(line[i++]);
             }
-            if (!closed) problems.push_back({lineNumber, opened, tr("the double quote opened here is not closed on this line")});
+            if (!closed)
+                problems.push_back({lineNumber, opened, tr("the double quote opened here is not closed on this line")});
             while (i < line.size() && line[i].code == ' ') ++i;
             if (i < line.size() && line[i].code != static_cast<char32_t>(separator))
                 problems.push_back({lineNumber, line[i].column, tr("text after a quoted cell")});
@@ -117,11 +118,12 @@ bool isNumber(const std::string& s) {
 // Column names a header line may use, in the languages of the game's letters.
 bool namesAColumn(const std::string& text) {
     static const std::array<const char*, 40> names = {
-        "left", "right", "word", "words", "picture", "pictures", "left word", "right word", "left picture",
-        "right picture", "question", "answer", "term", "meaning", "links", "rechts", "wort", "w\xC3\xB6rter",
-        "bild", "bilder", "frage", "antwort", "begriff", "bedeutung", "gauche", "droite", "mot", "mots", "image",
-        "r\xC3\xA9ponse", "izquierda", "derecha", "palabra", "imagen", "pregunta", "respuesta", "sinistra",
-        "destra", "parola", "domanda"};
+        "left",       "right",          "word",          "words",         "picture", "pictures", "left word",
+        "right word", "left picture",   "right picture", "question",      "answer",  "term",     "meaning",
+        "links",      "rechts",         "wort",          "w\xC3\xB6rter", "bild",    "bilder",   "frage",
+        "antwort",    "begriff",        "bedeutung",     "gauche",        "droite",  "mot",      "mots",
+        "image",      "r\xC3\xA9ponse", "izquierda",     "derecha",       "palabra", "imagen",   "pregunta",
+        "respuesta",  "sinistra",       "destra",        "parola",        "domanda"};
     return std::find(names.begin(), names.end(), text) != names.end();
 }
 
@@ -161,10 +163,8 @@ std::string gameWord(const Cell& cell, int lineNumber, std::vector<TextProblem>&
     std::string out;
     for (const Char& c : cell.chars) {
         const int b = gameByteFor(c.code);
-        if (b == 0)
-            problems.push_back({lineNumber, c.column, unshowableMessage(c.code)});
-        else
-            out += static_cast<char>(b);
+        if (b == 0) problems.push_back({lineNumber, c.column, unshowableMessage(c.code)});
+        else out += static_cast<char>(b);
     }
     return out;
 }
@@ -199,9 +199,9 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
         if (lines[n].find_first_not_of(" \t") != std::string_view::npos) used.push_back(n);
     if (!used.empty()) {
         const std::string_view firstLine = lines[used[0]];
-        r.separator = firstLine.find('\t') != std::string_view::npos ? '\t'
+        r.separator = firstLine.find('\t') != std::string_view::npos  ? '\t'
                       : firstLine.find(';') != std::string_view::npos ? ';'
-                                                                        : ',';
+                                                                      : ',';
     }
     // Every line's cells, and whether it could be a pair at all.
     std::vector<std::vector<Cell>> cellsOf;
@@ -227,7 +227,8 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
         refused.push_back(bad);
         problemsOf.push_back(std::move(found));
     }
-    const bool skipFirst = header == HeaderLine::Yes || (header == HeaderLine::Guess && looksLikeHeader(cellsOf, refused));
+    const bool skipFirst =
+        header == HeaderLine::Yes || (header == HeaderLine::Guess && looksLikeHeader(cellsOf, refused));
     for (std::size_t u = 0; u < pairLines.size(); ++u) {
         const int lineNumber = static_cast<int>(pairLines[u]) + 1;
         if (u == 0 && skipFirst) {
@@ -237,14 +238,16 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
         r.problems.insert(r.problems.end(), problemsOf[u].begin(), problemsOf[u].end());
         const std::vector<Cell>& cells = cellsOf[u];
         if (cells.size() < 2 || cells.size() > 4) {
-            r.problems.push_back({lineNumber, 1,
-                                  fill(tr(cells.size() == 1 ? N_("{1} cell; a line is left{2}right, perhaps with two picture numbers")
-                                                            : N_("{1} cells; a line is left{2}right, perhaps with two picture numbers")),
-                                       {std::to_string(cells.size()), std::string(1, r.separator)})});
+            r.problems.push_back(
+                {lineNumber, 1,
+                 fill(tr(cells.size() == 1 ? N_("{1} cell; a line is left{2}right, perhaps with two picture numbers")
+                                           : N_("{1} cells; a line is left{2}right, perhaps with two picture numbers")),
+                      {std::to_string(cells.size()), std::string(1, r.separator)})});
             continue;
         }
         if (r.entries.size() == MaxEntries) {
-            r.problems.push_back({lineNumber, 1, fill(tr("a topic holds at most {1} pairs"), {std::to_string(MaxEntries)})});
+            r.problems.push_back(
+                {lineNumber, 1, fill(tr("a topic holds at most {1} pairs"), {std::to_string(MaxEntries)})});
             break;
         }
         Entry e;
@@ -252,9 +255,9 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
             e.word[k] = gameWord(cells[k], lineNumber, r.problems);
             const std::string why = checkWord(e.word[k]);
             if (cells[k].chars.empty())
-                r.problems.push_back({lineNumber, cells[k].column, tr(k == 0 ? N_("the left word is empty") : N_("the right word is empty"))});
-            else if (!why.empty())
-                r.problems.push_back({lineNumber, cells[k].column, quoted(cells[k]) + " " + why});
+                r.problems.push_back({lineNumber, cells[k].column,
+                                      tr(k == 0 ? N_("the left word is empty") : N_("the right word is empty"))});
+            else if (!why.empty()) r.problems.push_back({lineNumber, cells[k].column, quoted(cells[k]) + " " + why});
             if (cells.size() > 2 + k) e.picture[k] = pictureNumber(cells[2 + k], lineNumber, r.problems);
         }
         r.entries.push_back(e);

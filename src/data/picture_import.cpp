@@ -39,7 +39,8 @@ int nearest(const Rgb& c, const std::array<Rgb, 4>& colours, int excluded) {
 }
 
 const std::uint8_t* pixelAt(const RgbaPicture& p, int x, int y) {
-    return &p.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
+    return &p.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) *
+                     4];
 }
 
 bool clear(const std::uint8_t* px) { return px[3] < 128; }
@@ -163,8 +164,8 @@ MappedPicture mapPicture(const RgbaPicture& p, const PictureMapping& m) {
                 // Mostly background: a thin line still counts from a quarter on.
                 colour = bgNumber;
             } else {
-                colour = nearest({subject.r / subjectCount, subject.g / subjectCount, subject.b / subjectCount}, colours,
-                                 bgNumber);
+                colour = nearest({subject.r / subjectCount, subject.g / subjectCount, subject.b / subjectCount},
+                                 colours, bgNumber);
             }
             out.pixels[static_cast<std::size_t>(y * out.width + x)] = static_cast<std::uint8_t>(colour);
         }
@@ -196,7 +197,10 @@ std::optional<std::string> setFileWithPicture(const std::optional<std::string>& 
     if (oldFile) {
         constexpr std::size_t Header = 7;
         const std::string& f = *oldFile;
-        const std::size_t length = f.size() >= Header ? (static_cast<unsigned char>(f[5]) | (static_cast<std::size_t>(static_cast<unsigned char>(f[6])) << 8)) : 0;
+        const std::size_t length =
+            f.size() >= Header
+                ? (static_cast<unsigned char>(f[5]) | (static_cast<std::size_t>(static_cast<unsigned char>(f[6])) << 8))
+                : 0;
         if (f.size() < Header || static_cast<unsigned char>(f[0]) != ImageMarker || f.size() - Header < length) {
             why = "is no picture set file (not written over)";
             return std::nullopt;

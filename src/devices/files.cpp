@@ -55,10 +55,8 @@ public:
     void finishItem() {
         skipBlanks();
         int c = peek();
-        if (c == ',')
-            take();
-        else if (c == '\r')
-            takeLineEnd();
+        if (c == ',') take();
+        else if (c == '\r') takeLineEnd();
     }
 
 private:
@@ -217,12 +215,9 @@ void openTextFile(Game& g, const std::string& name, std::string_view mode) {
         // The file is created now (as its temporary file), so a file that
         // cannot be written is reported here and not when it is closed.
         switch (FileStatus s = g.platform->prepareWrite(name)) {
-            case FileStatus::Ok:
-                break;
-            case FileStatus::DiskFull:
-                failOnFile(g, "Disk full", "openTextFile", name, fileProblem(g, s));
-            default:
-                failOnFile(g, "Too many files", "openTextFile", name, fileProblem(g, s));
+            case FileStatus::Ok: break;
+            case FileStatus::DiskFull: failOnFile(g, "Disk full", "openTextFile", name, fileProblem(g, s));
+            default: failOnFile(g, "Too many files", "openTextFile", name, fileProblem(g, s));
         }
     }
     g.file.open = true;
@@ -270,12 +265,9 @@ void closeAllFiles(Game& g) {
     if (!file.writing) return;
     file.data.push_back(EndOfText);
     switch (FileStatus s = g.platform->writeFile(file.name, file.data)) {
-        case FileStatus::Ok:
-            return;
-        case FileStatus::DiskFull:
-            failOnFile(g, "Disk full", "closeAllFiles", file.name, fileProblem(g, s));
-        default:
-            failOnFile(g, "Too many files", "closeAllFiles", file.name, fileProblem(g, s));
+        case FileStatus::Ok: return;
+        case FileStatus::DiskFull: failOnFile(g, "Disk full", "closeAllFiles", file.name, fileProblem(g, s));
+        default: failOnFile(g, "Too many files", "closeAllFiles", file.name, fileProblem(g, s));
     }
 }
 

@@ -18,21 +18,16 @@ int stick(Game& g, int n) {
             // its value because the platform leaves it alone.
             g.platform->sampleStick(g.stickX, g.stickY);
             return g.stickX;
-        case 1:
-            return g.stickY;
-        default:
-            fail(g, "Illegal function call", "stick");
+        case 1: return g.stickY;
+        default: fail(g, "Illegal function call", "stick");
     }
 }
 
 int strig(Game& g, int n) {
     switch (n) {
-        case 1:
-            return g.platform->buttonDown(1) ? -1 : 0;
-        case 5:
-            return g.platform->buttonDown(2) ? -1 : 0;
-        default:
-            fail(g, "Illegal function call", "strig");
+        case 1: return g.platform->buttonDown(1) ? -1 : 0;
+        case 5: return g.platform->buttonDown(2) ? -1 : 0;
+        default: fail(g, "Illegal function call", "strig");
     }
 }
 

@@ -16,8 +16,8 @@ inline const std::string KeyLeft = keyString(PcKey::Left);
 inline const std::string KeyRight = keyString(PcKey::Right);
 
 std::string readKey(Game& g);
-int stick(Game& g, int n);   // n = 0 samples and gives x; n = 1 gives y of that sample
-int strig(Game& g, int n);   // n = 1 or 5: -1 while held, else 0
+int stick(Game& g, int n);  // n = 0 samples and gives x; n = 1 gives y of that sample
+int strig(Game& g, int n);  // n = 1 or 5: -1 while held, else 0
 void calibrateJoystick(Game& g);
 // A failed calibration's report: the beep and "Joystick error" at row 14,
 // column 8, with the cursor left right after the text.

@@ -120,7 +120,8 @@ void setGraphicsMode(Game& g) {
 }
 
 void setColors(Game& g, int background, int palette) {
-    if (background < 0 || background > 255 || palette < 0 || palette > 255) fail(g, "Illegal function call", "setColors");
+    if (background < 0 || background > 255 || palette < 0 || palette > 255)
+        fail(g, "Illegal function call", "setColors");
     g.screen.bright = background >= 8;
     g.screen.background = background % 16;
     g.screen.palette = palette & 1;
@@ -187,10 +188,12 @@ void getSprite(Game& g, int x1, int y1, int x2, int y2, std::span<std::uint8_t> 
     const int top = std::min(y1, y2), bottom = std::max(y1, y2);
     // The game reads only rectangles on the screen; any other is refused
     // rather than inventing pixels.
-    if (left < 0 || top < 0 || right >= ScreenWidth || bottom >= ScreenHeight) fail(g, "Illegal function call", "getSprite");
+    if (left < 0 || top < 0 || right >= ScreenWidth || bottom >= ScreenHeight)
+        fail(g, "Illegal function call", "getSprite");
     const int w = right - left + 1, h = bottom - top + 1;
     const int bpr = spriteBytesPerRow(w);
-    if (static_cast<std::size_t>(spriteBlockSize(w, h)) > destination.size()) fail(g, "Illegal function call", "getSprite");
+    if (static_cast<std::size_t>(spriteBlockSize(w, h)) > destination.size())
+        fail(g, "Illegal function call", "getSprite");
 
     writeU16(destination, 0, static_cast<unsigned>(2 * w));
     writeU16(destination, 2, static_cast<unsigned>(h));
@@ -216,9 +219,11 @@ void putSprite(Game& g, int x, int y, std::span<const std::uint8_t> sprite, PutA
     const int bpr = static_cast<int>((bits + 7) / 8);
     if (w == 0 || h == 0) return;  // an empty block draws nothing
     const long long right = static_cast<long long>(x) + w - 1, bottom = static_cast<long long>(y) + h - 1;
-    if (right < 0 || right >= ScreenWidth || bottom < 0 || bottom >= ScreenHeight) fail(g, "Illegal function call", "putSprite");
+    if (right < 0 || right >= ScreenWidth || bottom < 0 || bottom >= ScreenHeight)
+        fail(g, "Illegal function call", "putSprite");
     // The header must not claim more rows than its place holds.
-    if (4 + static_cast<std::size_t>(h) * static_cast<std::size_t>(bpr) > sprite.size()) fail(g, "Illegal function call", "putSprite");
+    if (4 + static_cast<std::size_t>(h) * static_cast<std::size_t>(bpr) > sprite.size())
+        fail(g, "Illegal function call", "putSprite");
     const std::uint8_t* data = sprite.data() + 4;
     changed(g);
 
@@ -248,7 +253,8 @@ void putSprite(Game& g, int x, int y, std::span<const std::uint8_t> sprite, PutA
         const std::uint8_t* src = data + static_cast<std::size_t>(i) * bpr;
         switch (action) {
             case PutAction::Xor:
-                for (int b = 0; b < full; ++b) store4(dst + 4 * b, load4(dst + 4 * b) ^ load4(unpacked.px[src[b]].data()));
+                for (int b = 0; b < full; ++b)
+                    store4(dst + 4 * b, load4(dst + 4 * b) ^ load4(unpacked.px[src[b]].data()));
                 for (int k = 0; k < rest; ++k) dst[4 * full + k] ^= unpacked.px[src[full]][k];
                 break;
             case PutAction::Copy:
@@ -256,7 +262,8 @@ void putSprite(Game& g, int x, int y, std::span<const std::uint8_t> sprite, PutA
                 for (int k = 0; k < rest; ++k) dst[4 * full + k] = unpacked.px[src[full]][k];
                 break;
             case PutAction::Or:
-                for (int b = 0; b < full; ++b) store4(dst + 4 * b, load4(dst + 4 * b) | load4(unpacked.px[src[b]].data()));
+                for (int b = 0; b < full; ++b)
+                    store4(dst + 4 * b, load4(dst + 4 * b) | load4(unpacked.px[src[b]].data()));
                 for (int k = 0; k < rest; ++k) dst[4 * full + k] |= unpacked.px[src[full]][k];
                 break;
         }
@@ -274,9 +281,7 @@ void locate(Game& g, int row, int column) {
 
 void printText(Game& g, std::string_view text, bool newline) { printItem(g, text, newline); }
 
-void printNumber(Game& g, int n, bool newline) {
-    printItem(g, numberToText(wrap16(n)) + " ", newline);
-}
+void printNumber(Game& g, int n, bool newline) { printItem(g, numberToText(wrap16(n)) + " ", newline); }
 
 void printNumberField(Game& g, int n) {
     const i16 v = wrap16(n);

@@ -32,7 +32,7 @@ int cursorColumn(const Game& g);
 int spriteWidth(std::span<const std::uint8_t> sprite);   // pixels (width field / 2)
 int spriteHeight(std::span<const std::uint8_t> sprite);  // rows
 int spriteBytesPerRow(int widthPixels);
-int spriteBlockSize(int widthPixels, int heightRows);    // 4 + h * bytesPerRow
+int spriteBlockSize(int widthPixels, int heightRows);                 // 4 + h * bytesPerRow
 int spritePixel(std::span<const std::uint8_t> sprite, int x, int y);  // colour number
 
 // RGB of the colour number 0..3 in the screen's current colour setting.

@@ -87,18 +87,16 @@ long duration(const MusicState& m, long length) { return WholeNoteUnits / (stati
 void addNote(std::vector<SoundStep>& out, const MusicState& m, int frequency, long d) {
     const int units = static_cast<int>(d);
     switch (m.articulation) {
-    case Articulation::Legato:
-        out.push_back({frequency, units, m.background});
-        return;
-    case Articulation::Normal:
-    case Articulation::Staccato: {
-        // The note sounds for all but 1/8 (normal) or 1/4 (staccato) of its
-        // length; the rest is silence.
-        const int part = m.articulation == Articulation::Normal ? 8 : 4;
-        out.push_back({frequency, std::max(1, units * (part - 1) / part), m.background});
-        if (units / part > 0) out.push_back({0, units / part, m.background});
-        return;
-    }
+        case Articulation::Legato: out.push_back({frequency, units, m.background}); return;
+        case Articulation::Normal:
+        case Articulation::Staccato: {
+            // The note sounds for all but 1/8 (normal) or 1/4 (staccato) of its
+            // length; the rest is silence.
+            const int part = m.articulation == Articulation::Normal ? 8 : 4;
+            out.push_back({frequency, std::max(1, units * (part - 1) / part), m.background});
+            if (units / part > 0) out.push_back({0, units / part, m.background});
+            return;
+        }
     }
 }
 
@@ -112,58 +110,63 @@ std::vector<SoundStep> musicSteps(const Game& g, MusicState& music, std::string_
     while (!r.atEnd()) {
         const char c = r.next();
         switch (c) {
-        case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
-            static constexpr int Base[7] = {9, 11, 0, 2, 4, 5, 7};  // A..G from C
-            int halfTone = Base[c - 'A'];
-            const char acc = r.peek();
-            if (acc == '#' || acc == '+') {
-                if (c == 'B' || c == 'E') r.refuse();
-                r.next();
-                ++halfTone;
-            } else if (acc == '-') {
-                if (c == 'C' || c == 'F') r.refuse();
-                r.next();
-                --halfTone;
-            }
-            long length = r.number();
-            if (length > 64) r.refuse();
-            if (length <= 0) length = m.defaultLength;
-            const long d = r.dotted(duration(m, length));
-            addNote(steps, m, noteFrequency(m.octave, halfTone), d);
-            break;
-        }
-        case 'N': {
-            const long n = r.requiredNumber(0, 84);
-            const long d = r.dotted(duration(m, m.defaultLength));
-            if (n == 0)
-                steps.push_back({0, static_cast<int>(d), m.background});
-            else
-                addNote(steps, m, noteFrequency(static_cast<int>((n - 1) / 12), static_cast<int>((n - 1) % 12)), d);
-            break;
-        }
-        case 'P': {
-            const long n = r.requiredNumber(0, 64);
-            if (n == 0) {
-                r.dotted(0);
+            case 'A':
+            case 'B':
+            case 'C':
+            case 'D':
+            case 'E':
+            case 'F':
+            case 'G': {
+                static constexpr int Base[7] = {9, 11, 0, 2, 4, 5, 7};  // A..G from C
+                int halfTone = Base[c - 'A'];
+                const char acc = r.peek();
+                if (acc == '#' || acc == '+') {
+                    if (c == 'B' || c == 'E') r.refuse();
+                    r.next();
+                    ++halfTone;
+                } else if (acc == '-') {
+                    if (c == 'C' || c == 'F') r.refuse();
+                    r.next();
+                    --halfTone;
+                }
+                long length = r.number();
+                if (length > 64) r.refuse();
+                if (length <= 0) length = m.defaultLength;
+                const long d = r.dotted(duration(m, length));
+                addNote(steps, m, noteFrequency(m.octave, halfTone), d);
                 break;
             }
-            steps.push_back({0, static_cast<int>(r.dotted(duration(m, n))), m.background});
-            break;
-        }
-        case 'O': m.octave = static_cast<int>(r.requiredNumber(0, 6)); break;
-        case 'T': m.tempo = static_cast<int>(r.requiredNumber(32, 255)); break;
-        case 'L': m.defaultLength = static_cast<int>(r.requiredNumber(1, 64)); break;
-        case 'M':
-            switch (r.next()) {
-            case 'F': m.background = false; break;
-            case 'B': m.background = true; break;
-            case 'N': m.articulation = Articulation::Normal; break;
-            case 'L': m.articulation = Articulation::Legato; break;
-            case 'S': m.articulation = Articulation::Staccato; break;
-            default: r.refuse();
+            case 'N': {
+                const long n = r.requiredNumber(0, 84);
+                const long d = r.dotted(duration(m, m.defaultLength));
+                if (n == 0) steps.push_back({0, static_cast<int>(d), m.background});
+                else
+                    addNote(steps, m, noteFrequency(static_cast<int>((n - 1) / 12), static_cast<int>((n - 1) % 12)), d);
+                break;
             }
-            break;
-        default: r.refuse();
+            case 'P': {
+                const long n = r.requiredNumber(0, 64);
+                if (n == 0) {
+                    r.dotted(0);
+                    break;
+                }
+                steps.push_back({0, static_cast<int>(r.dotted(duration(m, n))), m.background});
+                break;
+            }
+            case 'O': m.octave = static_cast<int>(r.requiredNumber(0, 6)); break;
+            case 'T': m.tempo = static_cast<int>(r.requiredNumber(32, 255)); break;
+            case 'L': m.defaultLength = static_cast<int>(r.requiredNumber(1, 64)); break;
+            case 'M':
+                switch (r.next()) {
+                    case 'F': m.background = false; break;
+                    case 'B': m.background = true; break;
+                    case 'N': m.articulation = Articulation::Normal; break;
+                    case 'L': m.articulation = Articulation::Legato; break;
+                    case 'S': m.articulation = Articulation::Staccato; break;
+                    default: r.refuse();
+                }
+                break;
+            default: r.refuse();
         }
     }
     music = m;

@@ -52,11 +52,12 @@ void logGameStart(Game& g) {
     std::snprintf(time, sizeof time, "%02d:%02d:%02d", d.hours, d.minutes, d.seconds);
     const GameSettings& s = g.settings;
     logEvent(g, "game_start",
-             ",\"log_version\":" + std::to_string(report::CurrentLogVersion) + ",\"player\":" + jsonUtf8String(g.playerName) +
-                 ",\"date\":\"" + date + "\",\"time\":\"" + time + "\",\"topic\":" + std::to_string(g.topic) +
-                 ",\"title\":" + jsonString(g.topicTitle) + ",\"skill\":" + std::to_string(s.skillLevel) +
-                 ",\"chaser_style\":" + std::to_string(s.chaserStyle) + ",\"lives\":" + std::to_string(s.startLives) +
-                 ",\"quiz_mode\":" + std::to_string(g.words.quizMode) + seedField(g));
+             ",\"log_version\":" + std::to_string(report::CurrentLogVersion) +
+                 ",\"player\":" + jsonUtf8String(g.playerName) + ",\"date\":\"" + date + "\",\"time\":\"" + time +
+                 "\",\"topic\":" + std::to_string(g.topic) + ",\"title\":" + jsonString(g.topicTitle) +
+                 ",\"skill\":" + std::to_string(s.skillLevel) + ",\"chaser_style\":" + std::to_string(s.chaserStyle) +
+                 ",\"lives\":" + std::to_string(s.startLives) + ",\"quiz_mode\":" + std::to_string(g.words.quizMode) +
+                 seedField(g));
 }
 
 }  // namespace

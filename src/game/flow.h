@@ -5,12 +5,12 @@
 
 namespace mq {
 
-void startUp(Game& g);      // the start-up steps up to the word list
+void startUp(Game& g);  // the start-up steps up to the word list
 void calibrateSpeed(Game& g);
 void newGame(Game& g);
 void nextLevel(Game& g);
 void startPlay(Game& g);
-bool playFrame(Game& g);    // one frame of playLoop; false when the level was left
+bool playFrame(Game& g);  // one frame of playLoop; false when the level was left
 void levelBonus(Game& g);
 
 // The whole program after start-up: games and levels until the program ends

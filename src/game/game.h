@@ -31,9 +31,9 @@ struct TextCursor {
 
 struct ScreenState {
     std::array<std::uint8_t, ScreenWidth * ScreenHeight> pixels{};  // colour numbers 0..3, row-major
-    int background = 0;      // 0..15 (already reduced modulo 16)
-    int palette = 0;         // 0 or 1
-    bool bright = false;     // bright intensity (background number was 8 or more)
+    int background = 0;                                             // 0..15 (already reduced modulo 16)
+    int palette = 0;                                                // 0 or 1
+    bool bright = false;  // bright intensity (background number was 8 or more)
     TextCursor cursor;
     std::uint32_t generation = 0;  // bumped by every change, so a display knows when to redraw
 };
@@ -121,7 +121,7 @@ struct Game {
     TextFile file;
     std::uint32_t randomState = DefaultRandomState;  // 24-bit generator state
     bool buttonsOn = false;
-    int stickX = 0, stickY = 0;     // last joystick sample
+    int stickX = 0, stickY = 0;  // last joystick sample
     i16 joyMinX = 0, joyMinY = 0, joyMaxX = 0, joyMaxY = 0;
 
     // Memory image target areas.

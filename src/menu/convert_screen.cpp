@@ -21,7 +21,8 @@ std::vector<std::string> convertedContent(const std::string& name, const Bytes& 
     if (name == TitlesFile) {
         TitlesRead t = parseTitles(converted);
         if (!t.result.ok()) problem = t.result.message;
-        for (int i = 0; i < TopicCount; ++i) out.push_back(std::to_string(i) + "  " + t.titles[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < TopicCount; ++i)
+            out.push_back(std::to_string(i) + "  " + t.titles[static_cast<std::size_t>(i)]);
         return out;
     }
     WordListRead w = parseWordList(converted, name);
@@ -29,7 +30,8 @@ std::vector<std::string> convertedContent(const std::string& name, const Bytes& 
         problem = w.result.message;
         return out;
     }
-    out.push_back(mtFill("{1} entries, quiz mode {2}", {std::to_string(w.list.entries.size()), std::to_string(w.list.quizMode)}));
+    out.push_back(
+        mtFill("{1} entries, quiz mode {2}", {std::to_string(w.list.entries.size()), std::to_string(w.list.quizMode)}));
     for (std::size_t i = 0; i < w.list.entries.size(); ++i) {
         const Entry& e = w.list.entries[i];
         out.push_back(padded(std::to_string(i + 1), 3) + padded(e.word[0], 17) + e.word[1]);
@@ -79,9 +81,10 @@ bool offerConversion(MenuKit& ui, const std::string& name) {
     std::vector<std::string> content = convertedContent(name, bytes, problem);
 
     // The explanation, then the problems or what the converted file holds.
-    std::vector<std::string> lines = wrap(mtFill("{1} was saved by a text editor ({2}). The game cannot read it like that.",
-                                                 {name, cp437FromUtf8(signs)}),
-                                          LastColumn - 2, 4);
+    std::vector<std::string> lines =
+        wrap(mtFill("{1} was saved by a text editor ({2}). The game cannot read it like that.",
+                    {name, cp437FromUtf8(signs)}),
+             LastColumn - 2, 4);
     lines.push_back("");
     const bool convertible = converted.problems.empty() && problem.empty();
     if (!converted.problems.empty()) {
@@ -89,7 +92,8 @@ bool offerConversion(MenuKit& ui, const std::string& name) {
         for (const TextProblem& t : converted.problems)
             for (const std::string& row : wrap(screenText(describe(t)), LastColumn - 2, 3)) lines.push_back(row);
     } else if (!problem.empty()) {
-        for (const std::string& row : wrap(mtFill("Converted it still does not read: {1}", {problem}), LastColumn - 2, 3))
+        for (const std::string& row :
+             wrap(mtFill("Converted it still does not read: {1}", {problem}), LastColumn - 2, 3))
             lines.push_back(row);
     } else {
         lines.push_back(mt("Converted, it reads:"));
@@ -97,7 +101,8 @@ bool offerConversion(MenuKit& ui, const std::string& name) {
     }
     ListView view;
     for (;;) {
-        ui.frame(mtFill("CONVERT {1}", {name}), convertible ? mt("Arrows: look  C: convert  Esc: back") : mt("Arrows: look  Esc: back"));
+        ui.frame(mtFill("CONVERT {1}", {name}),
+                 convertible ? mt("Arrows: look  C: convert  Esc: back") : mt("Arrows: look  Esc: back"));
         ui.drawList(lines, view);
         const std::string k = ui.key();
         if (ui.move(view, k, static_cast<int>(lines.size()))) continue;

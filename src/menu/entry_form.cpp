@@ -48,8 +48,9 @@ void previewPictures(MenuKit& ui, const Entry& entry, i16 quizMode) {
 ItemAction wordAction(MenuKit& ui, Entry& e, std::size_t side) {
     return onEnter([&ui, &e, side] {
         std::string word = e.word[side];
-        if (!ui.editText(side == 0 ? mt("Left word (at most 15 characters):") : mt("Right word (at most 15 characters):"),
-                         word, MaxWordLength))
+        if (!ui.editText(
+                side == 0 ? mt("Left word (at most 15 characters):") : mt("Right word (at most 15 characters):"), word,
+                MaxWordLength))
             return;
         std::string why = checkWord(word);
         if (why.empty()) e.word[side] = word;
@@ -95,8 +96,9 @@ bool entryForm(MenuKit& ui, WordListData& list, int topic, int index) {
              })},
             {mt("Back to the list"), onEnter([&] { leave = true; })},
         };
-        const std::string k = listKey(ui, mtFill("TOPIC {1}, ENTRY {2}", {std::to_string(topic), std::to_string(index + 1)}),
-                                      mt("Up/Down  Left/Right: change  Esc: back"), items, view);
+        const std::string k =
+            listKey(ui, mtFill("TOPIC {1}, ENTRY {2}", {std::to_string(topic), std::to_string(index + 1)}),
+                    mt("Up/Down  Left/Right: change  Esc: back"), items, view);
         if (k == KeyEsc) return true;
         actOn(items, view, k);
         if (deleted) return false;

@@ -68,8 +68,7 @@ void tellWhole(MenuKit& ui, const std::vector<std::string>& wholeNames, const Li
 
 // One folder and the folders below it. Returns the chosen file's path, or
 // nothing when Esc went back to the places.
-std::optional<std::string> browse(MenuKit& ui, std::string folder,
-                                  const std::vector<std::string>& endings) {
+std::optional<std::string> browse(MenuKit& ui, std::string folder, const std::vector<std::string>& endings) {
     Platform& p = *ui.game().platform;
     constexpr std::size_t Width = LastColumn - 2;
     ListView view;
@@ -112,7 +111,8 @@ std::optional<std::string> browse(MenuKit& ui, std::string folder,
                 p.listUserFolder(folder, above);
                 const std::string name = fileNameOf(from);
                 for (std::size_t i = 0; i < above.size(); ++i)
-                    if (above[i].isFolder && above[i].name == name) view.selected = static_cast<int>(i) + (folder != "/");
+                    if (above[i].isFolder && above[i].name == name)
+                        view.selected = static_cast<int>(i) + (folder != "/");
             }
         }
     }
@@ -139,7 +139,8 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<std::string> chooseFile(MenuKit& ui, const std::string& heading, const std::vector<std::string>& endings) {
+std::optional<std::string> chooseFile(MenuKit& ui, const std::string& heading,
+                                      const std::vector<std::string>& endings) {
     Platform& p = *ui.game().platform;
     const std::vector<UserFolder> places = p.userFolders();
     if (places.empty()) {

@@ -14,24 +14,24 @@ namespace mq::menu {
 namespace {
 
 // The page, its rows at most 37 characters.
-constexpr const char* HowToPlay = N_(
-    "Walk through the maze with the arrow\n"
-    "keys. Keep away from the chasers!\n"
-    "\n"
-    "Walk into a prize: a question opens\n"
-    "with two things side by side.\n"
-    "Do the two belong together?\n"
-    "  Space: the face nods (yes) or\n"
-    "         shakes its head (no)\n"
-    "  Enter: that is my answer\n"
-    "\n"
-    "Right: 10 points, 30 for the last\n"
-    "prize when all the others were right.\n"
-    "Press an arrow key to walk on.\n"
-    "Wrong: you go back to the start.\n"
-    "\n"
-    "Walk out on the left: a new maze and\n"
-    "bonus points. Space: pause. Esc: stop.");
+constexpr const char* HowToPlay =
+    N_("Walk through the maze with the arrow\n"
+       "keys. Keep away from the chasers!\n"
+       "\n"
+       "Walk into a prize: a question opens\n"
+       "with two things side by side.\n"
+       "Do the two belong together?\n"
+       "  Space: the face nods (yes) or\n"
+       "         shakes its head (no)\n"
+       "  Enter: that is my answer\n"
+       "\n"
+       "Right: 10 points, 30 for the last\n"
+       "prize when all the others were right.\n"
+       "Press an arrow key to walk on.\n"
+       "Wrong: you go back to the start.\n"
+       "\n"
+       "Walk out on the left: a new maze and\n"
+       "bonus points. Space: pause. Esc: stop.");
 
 }  // namespace
 

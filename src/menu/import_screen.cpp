@@ -58,8 +58,7 @@ bool importPairs(MenuKit& ui, WordListData& list) {
     // A spreadsheet's CSV in the Windows character set (Excel's default) is
     // read as that when the teacher agrees, instead of refused letter by letter.
     if (looksLikeWindows1252(text)) {
-        if (ui.askYesNo(mt("This is Excel's CSV (Windows-1252), not UTF-8: read it as that? (Y/N)")) != 1)
-            return false;
+        if (ui.askYesNo(mt("This is Excel's CSV (Windows-1252), not UTF-8: read it as that? (Y/N)")) != 1) return false;
         text = windows1252ToUtf8(text);
         ui.setStatus(mt("Read as Windows-1252 text"));
     }
@@ -68,7 +67,8 @@ bool importPairs(MenuKit& ui, WordListData& list) {
     for (;;) {
         const bool usable = pairs.problems.empty();
         const std::vector<std::string> lines = shownPairs(file, pairs);
-        ui.frame(mtFill("IMPORT {1}", {file}), usable ? mt("Enter: take  H: first line  Esc: back") : mt("H: first line  Esc: back"));
+        ui.frame(mtFill("IMPORT {1}", {file}),
+                 usable ? mt("Enter: take  H: first line  Esc: back") : mt("H: first line  Esc: back"));
         ui.drawList(lines, view);
         const std::string k = ui.key();
         if (ui.move(view, k, static_cast<int>(lines.size()))) continue;
@@ -83,7 +83,8 @@ bool importPairs(MenuKit& ui, WordListData& list) {
                                {std::to_string(pairs.entries.size()), std::to_string(list.entries.size())})) != 1)
             continue;
         list = withPairs(list, pairs);
-        ui.setStatus(mtFill("Imported {1} pairs from {2}: check, then save", {std::to_string(pairs.entries.size()), file}));
+        ui.setStatus(
+            mtFill("Imported {1} pairs from {2}: check, then save", {std::to_string(pairs.entries.size()), file}));
         return true;
     }
 }

@@ -60,9 +60,10 @@ private:
         std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
         std::uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
         for (std::size_t i = 0; i < 64; ++i) {
-            const std::uint32_t t1 =
-                h + (std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25)) + ((e & f) ^ (~e & g)) + RoundConstants[i] + w[i];
-            const std::uint32_t t2 = (std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+            const std::uint32_t t1 = h + (std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25)) +
+                                     ((e & f) ^ (~e & g)) + RoundConstants[i] + w[i];
+            const std::uint32_t t2 =
+                (std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
             h = g;
             g = f;
             f = e;
@@ -131,17 +132,15 @@ Digest hmacSha256(std::span<const std::uint8_t> key, std::span<const std::uint8_
     return Hmac(key)(message);
 }
 
-std::vector<std::uint8_t> pbkdf2HmacSha256(std::span<const std::uint8_t> password,
-                                           std::span<const std::uint8_t> salt, std::uint32_t iterations,
-                                           std::size_t length) {
+std::vector<std::uint8_t> pbkdf2HmacSha256(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
+                                           std::uint32_t iterations, std::size_t length) {
     const Hmac prf(password);
     std::vector<std::uint8_t> out;
     out.reserve(length);
     for (std::uint32_t blockNumber = 1; out.size() < length; ++blockNumber) {
-        const std::uint8_t counter[4] = {static_cast<std::uint8_t>(blockNumber >> 24),
-                                         static_cast<std::uint8_t>(blockNumber >> 16),
-                                         static_cast<std::uint8_t>(blockNumber >> 8),
-                                         static_cast<std::uint8_t>(blockNumber)};
+        const std::uint8_t counter[4] = {
+            static_cast<std::uint8_t>(blockNumber >> 24), static_cast<std::uint8_t>(blockNumber >> 16),
+            static_cast<std::uint8_t>(blockNumber >> 8), static_cast<std::uint8_t>(blockNumber)};
         Digest u = prf(salt, counter);
         Digest t = u;
         for (std::uint32_t i = 1; i < iterations; ++i) {

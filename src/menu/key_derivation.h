@@ -14,9 +14,8 @@ using Digest = std::array<std::uint8_t, 32>;
 Digest sha256(std::span<const std::uint8_t> data);
 Digest hmacSha256(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message);
 // `length` bytes derived from the password and salt in `iterations` rounds.
-std::vector<std::uint8_t> pbkdf2HmacSha256(std::span<const std::uint8_t> password,
-                                           std::span<const std::uint8_t> salt, std::uint32_t iterations,
-                                           std::size_t length);
+std::vector<std::uint8_t> pbkdf2HmacSha256(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
+                                           std::uint32_t iterations, std::size_t length);
 
 // Equal lengths and bytes, in a time that depends on the length alone.
 bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);

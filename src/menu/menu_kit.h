@@ -63,8 +63,8 @@ public:
     // Moves the chosen line for an arrow or paging key; false for other keys.
     virtual bool move(ListView& view, const std::string& k, int count) = 0;
     // `hidden`: the field shows a star for each character (a PIN).
-    virtual bool editText(const std::string& prompt, std::string& text, int maxLength,
-                          std::string_view allowed = {}, bool hidden = false) = 0;
+    virtual bool editText(const std::string& prompt, std::string& text, int maxLength, std::string_view allowed = {},
+                          bool hidden = false) = 0;
     virtual int askYesNo(const std::string& question) = 0;  // 1 yes, 0 no, -1 Esc
     // The message the next frame shows on the status rows.
     virtual void setStatus(const std::string& text) = 0;

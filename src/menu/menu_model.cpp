@@ -20,9 +20,9 @@ i16 step(i16 value, int direction, int lowest, int highest) {
 i16 flip(i16 value) { return value == 0 ? 1 : 0; }
 
 const std::array<const char*, 16> colourNames = {
-    N_("black"),     N_("blue"),       N_("green"),       N_("cyan"),       N_("red"),        N_("magenta"),
-    N_("brown"),     N_("light grey"), N_("dark grey"),   N_("light blue"), N_("light green"), N_("light cyan"),
-    N_("light red"), N_("light magenta"), N_("yellow"),   N_("white"),
+    N_("black"),     N_("blue"),          N_("green"),     N_("cyan"),       N_("red"),         N_("magenta"),
+    N_("brown"),     N_("light grey"),    N_("dark grey"), N_("light blue"), N_("light green"), N_("light cyan"),
+    N_("light red"), N_("light magenta"), N_("yellow"),    N_("white"),
 };
 
 std::string onOff(i16 v) { return v != 0 ? mt("on") : mt("off"); }
@@ -78,14 +78,16 @@ std::string settingText(const GameSettings& g, Setting s, const Titles* titles) 
         case Setting::Background:
             if (g.backgroundColor < 0 || g.backgroundColor > 255)
                 return mtFill("{1} (not valid)", {std::to_string(g.backgroundColor)});
-            return std::to_string(g.backgroundColor) + " " + mt(colourNames[static_cast<std::size_t>(g.backgroundColor % 16)]);
+            return std::to_string(g.backgroundColor) + " " +
+                   mt(colourNames[static_cast<std::size_t>(g.backgroundColor % 16)]);
         case Setting::Palette: {
             if (g.paletteNumber < 0 || g.paletteNumber > 255)
                 return mtFill("{1} (not valid)", {std::to_string(g.paletteNumber)});
             // The bright colours go with a background of 8 or more.
             bool bright = shownBackground(g) >= 8;
-            const char* names = (g.paletteNumber % 2 == 0) ? (bright ? N_("green red yellow") : N_("green red brown"))
-                                                           : (bright ? N_("cyan magenta white") : N_("cyan magenta grey"));
+            const char* names = (g.paletteNumber % 2 == 0)
+                                    ? (bright ? N_("green red yellow") : N_("green red brown"))
+                                    : (bright ? N_("cyan magenta white") : N_("cyan magenta grey"));
             return std::to_string(g.paletteNumber) + " " + mt(names);
         }
         case Setting::Prizes:
@@ -186,8 +188,7 @@ std::string checkGameFiles(Game& game) {
     if (!why.empty()) return topicFileName(g.topicNumber) + ": " + why;
     if (g.clearHighScores == 0) {
         HighScoresRead h = readHighScores(p);
-        if (h.result.state == ReadState::Missing)
-            return mt("his.txt is missing: set Clear scores in Settings");
+        if (h.result.state == ReadState::Missing) return mt("his.txt is missing: set Clear scores in Settings");
         if (!h.result.ok()) return h.result.message;
     }
     return "";

@@ -40,8 +40,9 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
         }
         if (eq != std::string::npos && name == "teacher_pin") {
             if (!validPinRecord(value)) {
-                r.result = {ReadState::Unreadable, mtFill("{1} line {2} is not a PIN the menu wrote; it is left unchanged",
-                                                          {MenuOptionsFile, std::to_string(number)})};
+                r.result = {ReadState::Unreadable,
+                            mtFill("{1} line {2} is not a PIN the menu wrote; it is left unchanged",
+                                   {MenuOptionsFile, std::to_string(number)})};
                 return r;
             }
             r.options.teacherPin = value;
@@ -69,7 +70,8 @@ MenuOptionsRead readMenuOptions(Platform& p) {
         default: {
             // The system's reason, without the file's name that it starts with.
             std::string why = p.fileProblem();
-            if (why.starts_with(std::string(MenuOptionsFile) + ": ")) why.erase(0, std::string(MenuOptionsFile).size() + 2);
+            if (why.starts_with(std::string(MenuOptionsFile) + ": "))
+                why.erase(0, std::string(MenuOptionsFile).size() + 2);
             return {{ReadState::Unreadable, std::string(MenuOptionsFile) + " cannot be read" +
                                                 (why.empty() ? "" : " (" + why + ")") + "; it is left unchanged"},
                     {}};
@@ -108,8 +110,8 @@ std::string fileNamePart(std::string_view name) {
     std::string out;
     for (char c : name) {
         if (static_cast<int>(out.size()) >= MaxPlayerName) break;
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '_';
+        const bool keep =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         out += keep ? c : '_';
     }
     return out;
@@ -122,7 +124,8 @@ std::string logFileName(const DateTime& when, std::string_view player, const std
     std::string base = stamp;
     if (!player.empty()) base += "_" + fileNamePart(player);
     std::string name = base + ".jsonl";
-    for (int n = 2; std::find(taken.begin(), taken.end(), name) != taken.end() && n < 1000; ++n) name = base + "-" + std::to_string(n) + ".jsonl";
+    for (int n = 2; std::find(taken.begin(), taken.end(), name) != taken.end() && n < 1000; ++n)
+        name = base + "-" + std::to_string(n) + ".jsonl";
     return std::string(LogFolder) + "/" + name;
 }
 

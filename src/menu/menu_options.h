@@ -21,8 +21,8 @@ constexpr int MaxPlayerName = 20;
 struct MenuOptions {
     bool playLog = false;
     bool askName = true;
-    std::string language;  // a language code, "" for the system's ("language = auto")
-    bool newOrder = true;  // Play gives the game a random start from the clock
+    std::string language;    // a language code, "" for the system's ("language = auto")
+    bool newOrder = true;    // Play gives the game a random start from the clock
     std::string teacherPin;  // the PIN's salted hash (teacher_lock.h); "" for none
     bool operator==(const MenuOptions&) const = default;
 };

@@ -31,7 +31,6 @@ std::vector<std::string> resultsLines(const report::Results& results, int width)
 // Writes report.html and report.csv of one date ("" = every date) into the
 // game directory; "" on success, else what went wrong. Logs that could not
 // all be read save nothing: the report files there stay as they are.
-std::string saveReport(Platform& p, const LogFolderRead& logs, const report::Results& results,
-                       const std::string& date);
+std::string saveReport(Platform& p, const LogFolderRead& logs, const report::Results& results, const std::string& date);
 
 }  // namespace mq::menu

@@ -71,7 +71,8 @@ std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& canc
     std::vector<std::string> arguments;
     const auto addSeed = [&] {
         if (files.options.newOrder)
-            arguments.insert(arguments.end(), {"--seed", std::to_string(seedFromClock(p.dateTime(), p.elapsedSeconds()))});
+            arguments.insert(arguments.end(),
+                             {"--seed", std::to_string(seedFromClock(p.dateTime(), p.elapsedSeconds()))});
         return arguments;
     };
     if (!files.options.playLog) return addSeed();
@@ -152,7 +153,8 @@ void mainMenu(MenuKit& ui, MenuState& files) {
         const std::vector<ListItem> items = {
             {line(mt("Play"), mtFill("topic {1}", {settingText(s, Setting::Topic, files.knownTitles())})),
              onEnter([&] { play(ui, files); })},
-            {line(mt("Settings"), mtFill("skill {1}, {2} lives", {std::to_string(s.skillLevel), std::to_string(s.startLives)})),
+            {line(mt("Settings"),
+                  mtFill("skill {1}, {2} lives", {std::to_string(s.skillLevel), std::to_string(s.startLives)})),
              onEnter([&] {
                  if (teacherMayEnter(ui, files)) settingsScreen(ui, files);
              })},
@@ -164,11 +166,11 @@ void mainMenu(MenuKit& ui, MenuState& files) {
             {line(mt("How to play"), mt("keys and points")), onEnter([&] { howToPlayScreen(ui); })},
             {line(mt("Quit"), ""), onEnter([&] { quit = true; })},
         };
-        const std::string k = listKey(ui, mt("MAZEQUIZ MENU"), mt("Arrows: choose  Enter: go  Esc: quit"), items, view,
-                                      [&] {
-                                          drawFigureGuide(ui, 14);
-                                          drawGameFolder(ui, 19);
-                                      });
+        const std::string k =
+            listKey(ui, mt("MAZEQUIZ MENU"), mt("Arrows: choose  Enter: go  Esc: quit"), items, view, [&] {
+                drawFigureGuide(ui, 14);
+                drawGameFolder(ui, 19);
+            });
         if (k == KeyEsc) {
             if (!g.platform->asksBeforeQuit() || ui.askYesNo(mt("Quit the menu? (Y/N)")) == 1) return;
             continue;

@@ -22,8 +22,8 @@ public:
     void frame(const std::string& heading, const std::string& help) override;
     void drawList(const std::vector<std::string>& lines, ListView& view) override;
     bool move(ListView& view, const std::string& k, int count) override;
-    bool editText(const std::string& prompt, std::string& text, int maxLength,
-                  std::string_view allowed = {}, bool hidden = false) override;
+    bool editText(const std::string& prompt, std::string& text, int maxLength, std::string_view allowed = {},
+                  bool hidden = false) override;
     int askYesNo(const std::string& question) override;
     void setStatus(const std::string& text) override { status_ = text; }
     const std::string& status() const override { return status_; }

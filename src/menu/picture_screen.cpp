@@ -28,7 +28,9 @@ constexpr const char* NoBackground = N_("no background");
 constexpr const char* ReplacesNote = N_("(replaces a picture)");
 std::string pixelsText(int w, int h) { return mtFill("{1} x {2} pixels", {std::to_string(w), std::to_string(h)}); }
 std::string pictureText(int n) { return mtFill("(picture {1})", {std::to_string(n)}); }
-std::string replaceQuestion(const std::string& where) { return mtFill("{1} holds a picture: replace it? (Y/N)", {where}); }
+std::string replaceQuestion(const std::string& where) {
+    return mtFill("{1} holds a picture: replace it? (Y/N)", {where});
+}
 std::string storedText(int n, const std::string& where) {
     return mtFill("Stored as picture {1} ({2}): give it to an entry", {std::to_string(n), where});
 }
@@ -46,7 +48,7 @@ std::string backgroundText(PictureBackground b) {
     return "";
 }
 
-constexpr int OptionColumn = 21;       // the options stand right of the picture
+constexpr int OptionColumn = 21;  // the options stand right of the picture
 constexpr int PictureX = 8, PictureY = 24;
 constexpr int LastSet = 32767 / 6;
 
@@ -78,11 +80,11 @@ bool store(MenuKit& ui, const MappedPicture& picture, int n) {
     switch (g.platform->readFile(name, old)) {
         case FileStatus::Ok: oldFile = std::string(old.begin(), old.end()); break;
         case FileStatus::NotFound: break;
-        default: ui.setStatus(notStored(mtFill("{1} cannot be read: {2}", {name, g.platform->fileProblem()}))); return false;
+        default:
+            ui.setStatus(notStored(mtFill("{1} cannot be read: {2}", {name, g.platform->fileProblem()})));
+            return false;
     }
-    if (oldFile && placeTaken(g, n) &&
-        ui.askYesNo(replaceQuestion(where)) != 1)
-        return false;
+    if (oldFile && placeTaken(g, n) && ui.askYesNo(replaceQuestion(where)) != 1) return false;
     std::string why;
     const auto updated = setFileWithPicture(oldFile, n, pictureBlock(picture), why);
     if (!updated) {
@@ -133,9 +135,9 @@ int importPicture(MenuKit& ui, const GameSettings& settings) {
         putSprite(g, PictureX, PictureY, pictureBlock(picture), PutAction::Copy);
         const std::vector<std::string> rows = {
             mt(BackgroundLabel), "  " + backgroundText(mapping.choice),
-            mt(SetLabel), "  " + pictureSetFileName(number / 6),
-            mt(PlaceLabel), "  " + std::to_string(number % 6) + " " + pictureText(number),
-            mt(StoreLabel), ""};
+            mt(SetLabel),        "  " + pictureSetFileName(number / 6),
+            mt(PlaceLabel),      "  " + std::to_string(number % 6) + " " + pictureText(number),
+            mt(StoreLabel),      ""};
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const int option = static_cast<int>(r / 2);
             const bool label = r % 2 == 0;

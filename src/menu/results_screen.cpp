@@ -25,7 +25,8 @@ void resultsScreen(MenuKit& ui) {
                  // Said with the folder they are in, so they can be found.
                  const std::string folder = p.gameFolderPath();
                  const std::string where = folder.empty() ? "" : mtFill(" in {1}", {shownName(folder, 24, true)});
-                 ui.setStatus(failed.empty() ? mtFill("Saved report.html (print it) and report.csv{1}", {where}) : failed);
+                 ui.setStatus(failed.empty() ? mtFill("Saved report.html (print it) and report.csv{1}", {where})
+                                             : failed);
              })},
             {""},
         };

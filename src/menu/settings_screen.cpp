@@ -95,13 +95,13 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
         std::vector<ListItem> items;
         for (int i = 0; i < SettingCount; ++i) {
             const Setting s = settingAt(i);
-            items.push_back({line(settingLabel(s), settingText(edit, s, files.knownTitles())),
-                             [&, s](const std::string& k) {
-                                 if (const int step = changeStep(k); step != 0) {
-                                     changeSetting(edit, s, step);
-                                     showColours(g, edit);  // colours show at once, here in the menu
-                                 }
-                             }});
+            items.push_back(
+                {line(settingLabel(s), settingText(edit, s, files.knownTitles())), [&, s](const std::string& k) {
+                     if (const int step = changeStep(k); step != 0) {
+                         changeSetting(edit, s, step);
+                         showColours(g, edit);  // colours show at once, here in the menu
+                     }
+                 }});
         }
         // The menu's own settings: their values in a column of their own,
         // right of the longest label; the question order reads as a sentence.
@@ -110,8 +110,8 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
         };
         const auto onOff = [](bool on) { return on ? mt("on") : mt("off"); };
         items.push_back({menuLine(mt("Play log"), onOff(editOptions.playLog)), switchAction(editOptions.playLog)});
-        items.push_back({menuLine(mt("Ask the player's name"), onOff(editOptions.askName)),
-                         switchAction(editOptions.askName)});
+        items.push_back(
+            {menuLine(mt("Ask the player's name"), onOff(editOptions.askName)), switchAction(editOptions.askName)});
         items.push_back({mt("Questions:") + " " +
                              (editOptions.newOrder ? mt("a new order each game") : mt("the same order every game")),
                          switchAction(editOptions.newOrder)});

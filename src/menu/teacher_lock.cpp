@@ -108,7 +108,9 @@ std::optional<TeacherFiles> readOnlyTeacherFiles(Platform& p) {
     return std::nullopt;
 }
 
-std::string readOnlyNote(const TeacherFiles& files) { return mtFill("Read-only: only {1} may change these", {files.owner}); }
+std::string readOnlyNote(const TeacherFiles& files) {
+    return mtFill("Read-only: only {1} may change these", {files.owner});
+}
 
 bool teacherMayEnter(MenuKit& ui, MenuState& files) {
     Platform& p = *ui.game().platform;

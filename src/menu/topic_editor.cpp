@@ -95,7 +95,8 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* l
         if (locked && ui.status().empty()) ui.setStatus(readOnlyNote(*locked));
         const int count = static_cast<int>(list.entries.size());
         std::vector<ListItem> items = {
-            {line(mt("Title"), files.titlesRead.state == ReadState::Unreadable ? mt("? (titles.txt unreadable)") : title),
+            {line(mt("Title"),
+                  files.titlesRead.state == ReadState::Unreadable ? mt("? (titles.txt unreadable)") : title),
              onEnter([&] {
                  std::string edited = title;
                  if (!ui.editText(mt("Title (at most 38 characters):"), edited, MaxTitleLength)) return;
@@ -132,9 +133,9 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* l
             items.resize(static_cast<std::size_t>(firstEntry + count));
             for (ListItem& item : items) item.act = nullptr;
         }
-        const std::string k = listKey(ui, mtFill("TOPIC {1}: {2}", {std::to_string(topic), name}),
-                                      readOnly ? mt("Arrows: look  Esc: back") : mt("Arrows: choose  Enter: edit  Esc: back"),
-                                      items, view);
+        const std::string k = listKey(
+            ui, mtFill("TOPIC {1}: {2}", {std::to_string(topic), name}),
+            readOnly ? mt("Arrows: look  Esc: back") : mt("Arrows: choose  Enter: edit  Esc: back"), items, view);
         if (k.empty()) continue;
         if (k == KeyEsc) {
             if (list == saved && title == savedTitle) return;
@@ -164,9 +165,10 @@ void topicsScreen(MenuKit& ui, MenuState& files) {
             items.push_back({std::to_string(t) + "  " +
                                  (files.titlesRead.ok() ? files.titles[static_cast<std::size_t>(t)] : std::string("?")),
                              onEnter([&, t] { topicEditor(ui, files, t, locked ? &*locked : nullptr); })});
-        const std::string k = listKey(ui, mt("TOPICS"), locked ? mt("Arrows: choose  Enter: look  Esc: back")
-                                                              : mt("Arrows: choose  Enter: edit  Esc: back"),
-                                      items, view);
+        const std::string k = listKey(
+            ui, mt("TOPICS"),
+            locked ? mt("Arrows: choose  Enter: look  Esc: back") : mt("Arrows: choose  Enter: edit  Esc: back"), items,
+            view);
         if (k == KeyEsc) return;
         actOn(items, view, k);
     }

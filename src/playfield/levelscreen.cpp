@@ -11,8 +11,8 @@ namespace mq {
 void drawLevelScreen(Game& g) {
     PlaceScope scope(g, "drawLevelScreen");
     clearScreen(g);
-    fillBox(g, 24, 0, 303, 31, 2);   // top band
-    fillBox(g, 32, 8, 295, 23, 0);   // header strip
+    fillBox(g, 24, 0, 303, 31, 2);     // top band
+    fillBox(g, 32, 8, 295, 23, 0);     // header strip
     fillBox(g, 24, 184, 303, 199, 2);  // bottom band
     const int m = bank::mazeForLevel(g.level);
     for (int r = 0; r < bank::MazeRows; ++r)

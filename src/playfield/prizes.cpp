@@ -43,7 +43,8 @@ void placePrizes(Game& g) {
             }
             // A maze with too few free cells would keep drawing for ever.
             if (++refused >= MaxPrizeDraws) {
-                const std::string message = "Prize placement failed in maze " + std::to_string(bank::mazeForLevel(g.level));
+                const std::string message =
+                    "Prize placement failed in maze " + std::to_string(bank::mazeForLevel(g.level));
                 fail(g, message.c_str(), "placePrizes");
             }
         }

@@ -86,7 +86,8 @@ const OptionRow Options[] = {
      false, "a number", true,
      [](ProgramOptions& o, const std::string& value, std::ostream&) {
          auto v = parseNumber(value);
-         if (!v || *v != std::floor(*v) || *v < 1 || *v > 16) return std::string("--scale takes a whole number 1 to 16");
+         if (!v || *v != std::floor(*v) || *v < 1 || *v > 16)
+             return std::string("--scale takes a whole number 1 to 16");
          o.scale = static_cast<int>(*v);
          return std::string();
      }},
@@ -253,8 +254,7 @@ ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view 
         if (!row || (row->argument.empty() && value)) return bad("unknown option '" + std::string(argv[i]) + "'");
         if (!row->argument.empty()) {
             if (!value && i + 1 < argc) value = argv[++i];
-            if (!value || (value->empty() && !row->emptyAllowed))
-                return bad(arg + " needs " + std::string(row->needs));
+            if (!value || (value->empty() && !row->emptyAllowed)) return bad(arg + " needs " + std::string(row->needs));
         }
         if (std::string problem = row->take(o, value.value_or(""), out); !problem.empty()) return bad(problem);
         if (o.exitStatus) return o;

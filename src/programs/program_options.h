@@ -66,8 +66,8 @@ struct OptionRow {
 std::span<const OptionRow> optionTable();
 
 // Reads the options. Headless-only options without --headless are refused.
-ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view programName,
-                            std::ostream& out, std::ostream& err);
+ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view programName, std::ostream& out,
+                            std::ostream& err);
 
 // The usage text of --help.
 std::string usageText(std::string_view programName);

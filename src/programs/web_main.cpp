@@ -91,8 +91,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mq_web_check_file(const char* name, 
     const std::map<std::string, std::string> files{{file, std::string(data, data + size)}};
     mq::content::ToolPlatform platform(files);
     auto game = std::make_unique<mq::Game>(platform);
-    const bool pictureSet = file.size() == 8 && file.starts_with("set") && std::isdigit(static_cast<unsigned char>(file[3])) &&
-                            file.ends_with(".dat");
+    const bool pictureSet = file.size() == 8 && file.starts_with("set") &&
+                            std::isdigit(static_cast<unsigned char>(file[3])) && file.ends_with(".dat");
     try {
         if (file == "mz.dat") mq::loadImage(*game, file, game->bank);
         else if (file == "parms.dat") mq::loadImage(*game, file, game->settingsArea);

@@ -32,9 +32,7 @@ std::string wordOf(const Game& g, int i, int column) {
     return validEntry(i, column) ? g.words.entryWord[i][column] : std::string();
 }
 
-int pictureOf(const Game& g, int i, int column) {
-    return validEntry(i, column) ? g.words.entryPicture[i][column] : -1;
-}
+int pictureOf(const Game& g, int i, int column) { return validEntry(i, column) ? g.words.entryPicture[i][column] : -1; }
 
 // Shows the word of an entry's column and returns it; it is also left as the last key.
 std::string showEntryWord(Game& g, int entry, int column) {

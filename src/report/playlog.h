@@ -46,9 +46,9 @@ constexpr double QuestionShareCap = 60;
 // One game as its log lines tell it. Its questions are handed on one by one
 // as they are read, so a game of any length takes the same memory.
 struct GameRecord {
-    std::string source;  // the log's name
-    int logVersion = 1;  // 1: the first logs, without names and settings
-    std::string player;  // UTF-8, "" when not given
+    std::string source;      // the log's name
+    int logVersion = 1;      // 1: the first logs, without names and settings
+    std::string player;      // UTF-8, "" when not given
     std::string date, time;  // "2026-03-04", "09:15:00"; "" when the log has none
     int topic = -1;
     std::string title;
@@ -99,8 +99,8 @@ private:
 
     std::string source_;
     GameSink& sink_;
-    std::string partial_;   // the start of a line whose end has not come yet
-    bool overlong_ = false; // the line being read is past MaxLine: skipped to its end
+    std::string partial_;    // the start of a line whose end has not come yet
+    bool overlong_ = false;  // the line being read is past MaxLine: skipped to its end
     std::int64_t number_ = 0;
     std::optional<GameRecord> game_;
     int newerNoted_ = 0;  // the newer log version already noted

@@ -69,7 +69,8 @@ std::string chart(const std::vector<PairRow>& pairs) {
     const int height = static_cast<int>(bars.size()) * (BarHeight + Gap) + Gap;
     std::string s = "<svg id=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(Width) +
                     "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(Width) + " " +
-                    std::to_string(height) + "\" role=\"img\" aria-label=\"" + htmlEscape(tr("Wrong answers per pair")) + "\">\n";
+                    std::to_string(height) + "\" role=\"img\" aria-label=\"" +
+                    htmlEscape(tr("Wrong answers per pair")) + "\">\n";
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const PairRow& p = *bars[i];
         const int y = Gap + static_cast<int>(i) * (BarHeight + Gap);
@@ -96,10 +97,10 @@ std::string scoresText(const DayRow& d) {
 
 // Each pupil's games, day by day.
 std::string daysHtml(const std::vector<DayRow>& days) {
-    std::string s = "<h2>" + htmlEscape(tr("Day by day")) + "</h2>\n<table id=\"days\">\n<tr>" +
-                    headings({N_("Date"), N_("Player"), N_("Games"), N_("Right"), N_("Wrong"), N_("Scores"),
-                              N_("Time played")}) +
-                    "</tr>\n";
+    std::string s =
+        "<h2>" + htmlEscape(tr("Day by day")) + "</h2>\n<table id=\"days\">\n<tr>" +
+        headings({N_("Date"), N_("Player"), N_("Games"), N_("Right"), N_("Wrong"), N_("Scores"), N_("Time played")}) +
+        "</tr>\n";
     for (const DayRow& d : days)
         s += "<tr>" + cell(d.date.empty() ? "-" : d.date) + cell(playerLabel(d.player)) +
              cell(std::to_string(d.games), true) + cell(std::to_string(d.right), true) +
@@ -140,12 +141,14 @@ bool startsWithControl(std::string_view text) {
 std::string moreNotesText(std::size_t listed, std::int64_t total) {
     const std::int64_t more = total - static_cast<std::int64_t>(listed);
     if (more <= 0) return "";
-    return fill(tr(more == 1 ? N_("and {1} more line left out") : N_("and {1} more lines left out")), {std::to_string(more)});
+    return fill(tr(more == 1 ? N_("and {1} more line left out") : N_("and {1} more lines left out")),
+                {std::to_string(more)});
 }
 
 std::string csvField(std::string_view text) {
     std::string out = "\"";
-    if (startsWithControl(text) || (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos))
+    if (startsWithControl(text) ||
+        (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos))
         out += '\'';
     for (char c : text) {
         if (c == '"') out += '"';
@@ -165,8 +168,8 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
     s += Style;
     s += "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n<p class=\"summary\">";
     const std::string games = fill(tr(r.games == 1 ? N_("{1} game") : N_("{1} games")), {std::to_string(r.games)});
-    const std::string players = fill(tr(r.players.size() == 1 ? N_("{1} player") : N_("{1} players")),
-                                     {std::to_string(r.players.size())});
+    const std::string players =
+        fill(tr(r.players.size() == 1 ? N_("{1} player") : N_("{1} players")), {std::to_string(r.players.size())});
     const std::string date = info.date.empty() ? tr("every date") : fill(tr("on {1}"), {info.date});
     const std::string logs = fill(tr(info.logs == 1 ? N_("{1} log") : N_("{1} logs")), {std::to_string(info.logs)});
     s += htmlEscape(fill(tr("{1} of {2}, {3}; from {4}."), {games, players, date, logs})) + "</p>\n";
@@ -197,9 +200,8 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
          "</tr>\n";
     for (const PairRow& p : r.pairs)
         s += "<tr>" + cell(p.pair.topic < 0 ? p.pair.title : std::to_string(p.pair.topic) + " " + p.pair.title) +
-             cell(wordText(p.pair.leftWord, p.pair.leftEntry)) +
-             cell(wordText(p.pair.rightWord, p.pair.rightEntry)) + cell(yesNo(p.pair.together)) +
-             cell(std::to_string(p.asked), true) + cell(std::to_string(p.wrong), true) +
+             cell(wordText(p.pair.leftWord, p.pair.leftEntry)) + cell(wordText(p.pair.rightWord, p.pair.rightEntry)) +
+             cell(yesNo(p.pair.together)) + cell(std::to_string(p.asked), true) + cell(std::to_string(p.wrong), true) +
              cell(missesText(p.missedBy)) + "</tr>\n";
     s += "</table>\n";
 
@@ -223,10 +225,10 @@ std::string reportCsv(const Results& r) {
     // TRANSLATORS: the report.csv column names, comma-separated; keep their number and order
     s += tr("date,player,topic,title,left_entry,left_word,right_entry,right_word,together,asked,wrong") + "\r\n";
     for (const PlayerPairRow& p : r.playerPairs)
-        s += csvField(p.date) + "," + csvField(playerLabel(p.player)) + "," + std::to_string(p.pair.topic) + "," + csvField(p.pair.title) + "," +
-             std::to_string(p.pair.leftEntry) + "," + csvField(p.pair.leftWord) + "," +
-             std::to_string(p.pair.rightEntry) + "," + csvField(p.pair.rightWord) + "," + yesNo(p.pair.together) +
-             "," + std::to_string(p.asked) + "," + std::to_string(p.wrong) + "\r\n";
+        s += csvField(p.date) + "," + csvField(playerLabel(p.player)) + "," + std::to_string(p.pair.topic) + "," +
+             csvField(p.pair.title) + "," + std::to_string(p.pair.leftEntry) + "," + csvField(p.pair.leftWord) + "," +
+             std::to_string(p.pair.rightEntry) + "," + csvField(p.pair.rightWord) + "," + yesNo(p.pair.together) + "," +
+             std::to_string(p.asked) + "," + std::to_string(p.wrong) + "\r\n";
     return s;
 }
 

@@ -139,7 +139,7 @@ Results summarize(const LogTally& tally, const std::string& date) {
         return at == tally.shownNames.end() ? key : at->second.second;
     };
 
-    std::map<std::string, PlayerRow> players;  // by name key
+    std::map<std::string, PlayerRow> players;                                          // by name key
     std::map<std::string, std::tuple<std::string, std::string, std::int64_t>> latest;  // date, time, order
     std::map<PairKey, PairRow> pairs;
     std::map<PairKey, std::map<std::string, std::int64_t>> misses;

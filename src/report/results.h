@@ -136,9 +136,9 @@ public:
     std::map<std::string, DayTally> days;  // by date, "" for games without one; players by nameKey
     // Each name key's name as first typed: the earliest game's, by date and time.
     std::map<std::string, std::pair<std::string, std::string>> shownNames;  // key: (date time, name)
-    std::vector<std::string> notes;        // the first ListedNotes lines left out, and why
-    std::int64_t notesTotal = 0;           // every line left out
-    int logs = 0;                          // logs read
+    std::vector<std::string> notes;  // the first ListedNotes lines left out, and why
+    std::int64_t notesTotal = 0;     // every line left out
+    int logs = 0;                    // logs read
 
 private:
     PlayerTally& player(const GameRecord& game);
@@ -154,8 +154,8 @@ private:
 Results summarize(const LogTally& tally, const std::string& date = "");
 
 // Shown texts shared by the report and the menu.
-std::string playerLabel(const std::string& name);  // "(no name)" for ""
+std::string playerLabel(const std::string& name);                     // "(no name)" for ""
 std::string percentRight(std::int64_t right, std::int64_t answered);  // "75%", "-" when none answered
-std::string playTime(double seconds);               // "4:05", "1:02:09"
+std::string playTime(double seconds);                                 // "4:05", "1:02:09"
 
 }  // namespace mq::report

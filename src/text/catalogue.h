@@ -12,12 +12,12 @@
 namespace mq {
 
 struct PoEntry {
-    std::string context;   // msgctxt, "" for none
-    std::string id;        // msgid
-    std::string plural;    // msgid_plural, "" for none
+    std::string context;                    // msgctxt, "" for none
+    std::string id;                         // msgid
+    std::string plural;                     // msgid_plural, "" for none
     std::vector<std::string> translations;  // msgstr, or msgstr[0], msgstr[1], ...
-    bool fuzzy = false;    // "#, fuzzy": a guess not yet checked, not used
-    int line = 0;          // where the entry starts, for messages
+    bool fuzzy = false;                     // "#, fuzzy": a guess not yet checked, not used
+    int line = 0;                           // where the entry starts, for messages
 };
 
 struct PoFile {

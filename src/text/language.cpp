@@ -56,7 +56,8 @@ std::string languageName(std::string_view code) {
         const auto at = header.find(field);
         if (at == std::string_view::npos) break;
         const auto end = header.find('\n', at);
-        return std::string(header.substr(at + field.size(), end == std::string_view::npos ? end : end - at - field.size()));
+        return std::string(
+            header.substr(at + field.size(), end == std::string_view::npos ? end : end - at - field.size()));
     }
     return std::string(code);
 }

@@ -69,7 +69,8 @@ TEST(WindowPicture, ChangedBandsKeepTheSurfaceEqualToTheScaledScreen) {
     auto check = [&](SDL_Surface* surface, const char* when) {
         std::string first;
         auto at = [&](int x, int y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
             Uint8 r, gg, b;
             SDL_GetRGB(row[x], surface->format, &r, &gg, &b);
             return std::uint32_t(r) << 16 | std::uint32_t(gg) << 8 | b;
@@ -146,7 +147,8 @@ protected:
         const std::vector<std::uint32_t> shown = test::shownPixels(p.window(), w, h);
         ASSERT_EQ(shown.size(), static_cast<std::size_t>(w) * h) << "the window cannot be read";
         std::string first;
-        long wrong = countWrong(s, w, h, [&](int x, int y) { return shown[static_cast<std::size_t>(y) * w + x]; }, first);
+        long wrong = countWrong(
+            s, w, h, [&](int x, int y) { return shown[static_cast<std::size_t>(y) * w + x]; }, first);
         EXPECT_EQ(wrong, 0) << when << " (" << w << " x " << h << "): " << first;
     }
 };

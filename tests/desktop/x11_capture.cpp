@@ -39,7 +39,8 @@ void sendKey(unsigned long xwindow, unsigned long keysym) {
     e.keycode = XKeysymToKeycode(display, keysym);
     for (int type : {KeyPress, KeyRelease}) {
         e.type = type;
-        XSendEvent(display, xwindow, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
+        XSendEvent(display, xwindow, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                   reinterpret_cast<XEvent*>(&e));
     }
     XCloseDisplay(display);  // flushes
 }

@@ -74,7 +74,8 @@ std::vector<std::uint8_t> testBankData() {
         rows[12][0] |= static_cast<std::uint16_t>(0x1Fu << 10);
         setMaze(bank, m, rows);
     }
-    place(bank, 1026, 82, makeSprite(16, 13, [](int x, int y) { return x >= 2 && x <= 13 && y >= 1 && y <= 11 ? 3 : 0; }));
+    place(bank, 1026, 82,
+          makeSprite(16, 13, [](int x, int y) { return x >= 2 && x <= 13 && y >= 1 && y <= 11 ? 3 : 0; }));
     place(bank, 1108, 82, makeSprite(16, 13, [](int x, int y) {
               if (x < 2 || x > 13 || y < 1 || y > 11) return 0;
               return x == 2 || x == 13 || y == 1 || y == 11 ? 1 : 3;

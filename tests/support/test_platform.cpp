@@ -174,7 +174,8 @@ bool TestPlatform::listUserFolder(const std::string& path, std::vector<FolderEnt
     }
     if (path == "/game")
         for (const auto& [n, data] : files) names[n.substr(0, n.find('/'))] = n.find('/') != std::string::npos;
-    if (names.empty() && std::none_of(places.begin(), places.end(), [&](const UserFolder& f) { return f.path == path; }))
+    if (names.empty() &&
+        std::none_of(places.begin(), places.end(), [&](const UserFolder& f) { return f.path == path; }))
         return false;
     for (const bool folder : {true, false})
         for (const auto& [n, isFolder] : names)

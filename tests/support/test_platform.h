@@ -28,7 +28,7 @@ public:
     // Virtual time in nanoseconds since the start; starts at 12:00:00.00.
     std::int64_t now = 0;
     ClockReading startTime{12, 0, 0, 0};
-    std::int64_t pace = 5'000'000;          // one speedCount unit: 5 ms
+    std::int64_t pace = 5'000'000;  // one speedCount unit: 5 ms
     // Each time-of-day reading, and each empty key read or stick/button read:
     // the headless runner's costs (2.5 ms, 1 ms).
     std::int64_t clockReadCost = HeadlessPlatform::DefaultClockReadCost;
@@ -65,14 +65,15 @@ public:
     // link would be); any other new file gives newFileStatus.
     std::vector<std::string> namesInTheWay;
     FileStatus newFileStatus = FileStatus::Ok;
-    bool failWrites = false;   // writeFile reports DiskFull
-    bool asksQuit = false;     // asksBeforeQuit(), as the browser answers it
+    bool failWrites = false;  // writeFile reports DiskFull
+    bool asksQuit = false;    // asksBeforeQuit(), as the browser answers it
     // Files this user may not change (writeFile reports ReadOnly), with their owner.
     std::map<std::string, std::string> readOnly;
     int fatalCount = 0;
     std::string languageList;  // what languages() reports: "" (none) unless a test sets it
     std::int64_t soundBusyUntil = 0;
-    std::deque<std::int64_t> waitingStarts;  // starts of the queued steps not yet begun  // end of the step now playing (foreground sequencing)
+    std::deque<std::int64_t>
+        waitingStarts;  // starts of the queued steps not yet begun  // end of the step now playing (foreground sequencing)
 
     const ScreenState* screen = nullptr;
 

@@ -32,15 +32,23 @@ void checkSettings(const std::map<std::string, std::string>& files, Checker& ck)
     }
     const std::string& bytes = files.at("parms.dat");
     const int length = static_cast<unsigned char>(bytes[5]) | (static_cast<unsigned char>(bytes[6]) << 8);
-    if (length < 20) ck.warn("parms.dat", "", "length", std::to_string(length) + " bytes: the settings after them read as 0");
+    if (length < 20)
+        ck.warn("parms.dat", "", "length", std::to_string(length) + " bytes: the settings after them read as 0");
     const GameSettings s = decodeSettings(g.settingsArea);
-    if (s.skillLevel < 0 || s.skillLevel > 2) ck.warn("parms.dat", "skillLevel", "", std::to_string(s.skillLevel) + " is none of 0, 1, 2");
-    if (s.startLives < 1 || s.startLives > 9) ck.warn("parms.dat", "startLives", "", std::to_string(s.startLives) + " lives (1 to 9 fit the header)");
-    if (s.chaserStyle < 0 || s.chaserStyle > 255) ck.error("parms.dat", "chaserStyle", "", "outside 0 to 255 stops the game (\"Illegal function call\")");
-    if (s.topicNumber < 0 || s.topicNumber >= TopicCount) ck.error("parms.dat", "topicNumber", "", std::to_string(s.topicNumber) + " is no topic 0 to 7");
-    if (s.backgroundColor < 0 || s.backgroundColor > 255) ck.error("parms.dat", "backgroundColor", "", "outside 0 to 255 stops the game");
-    if (s.paletteNumber < 0 || s.paletteNumber > 255) ck.error("parms.dat", "paletteNumber", "", "outside 0 to 255 stops the game");
-    if (s.prizeCount < -1 || s.prizeCount > 3) ck.error("parms.dat", "prizeCount", "", std::to_string(s.prizeCount) + " is outside -1 to 3");
+    if (s.skillLevel < 0 || s.skillLevel > 2)
+        ck.warn("parms.dat", "skillLevel", "", std::to_string(s.skillLevel) + " is none of 0, 1, 2");
+    if (s.startLives < 1 || s.startLives > 9)
+        ck.warn("parms.dat", "startLives", "", std::to_string(s.startLives) + " lives (1 to 9 fit the header)");
+    if (s.chaserStyle < 0 || s.chaserStyle > 255)
+        ck.error("parms.dat", "chaserStyle", "", "outside 0 to 255 stops the game (\"Illegal function call\")");
+    if (s.topicNumber < 0 || s.topicNumber >= TopicCount)
+        ck.error("parms.dat", "topicNumber", "", std::to_string(s.topicNumber) + " is no topic 0 to 7");
+    if (s.backgroundColor < 0 || s.backgroundColor > 255)
+        ck.error("parms.dat", "backgroundColor", "", "outside 0 to 255 stops the game");
+    if (s.paletteNumber < 0 || s.paletteNumber > 255)
+        ck.error("parms.dat", "paletteNumber", "", "outside 0 to 255 stops the game");
+    if (s.prizeCount < -1 || s.prizeCount > 3)
+        ck.error("parms.dat", "prizeCount", "", std::to_string(s.prizeCount) + " is outside -1 to 3");
 }
 
 }  // namespace
@@ -62,9 +70,15 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
             loaded = false;
         }
         const std::string& bytes = files.at("mz.dat");
-        const int length = bytes.size() >= 7 ? (static_cast<unsigned char>(bytes[5]) | (static_cast<unsigned char>(bytes[6]) << 8)) : 0;
-        if (loaded && length < BankSize) ck.error("mz.dat", "", "length", std::to_string(length) + " bytes leave part of the 4896-byte bank unfilled");
-        if (loaded && length > BankSize) ck.warn("mz.dat", "", "length", std::to_string(length) + " bytes: the bank holds 4896, the rest is ignored");
+        const int length = bytes.size() >= 7
+                               ? (static_cast<unsigned char>(bytes[5]) | (static_cast<unsigned char>(bytes[6]) << 8))
+                               : 0;
+        if (loaded && length < BankSize)
+            ck.error("mz.dat", "", "length",
+                     std::to_string(length) + " bytes leave part of the 4896-byte bank unfilled");
+        if (loaded && length > BankSize)
+            ck.warn("mz.dat", "", "length",
+                    std::to_string(length) + " bytes: the bank holds 4896, the rest is ignored");
         if (loaded && length >= BankSize) {
             const bool prizes = checks::checkFigures(g, ck);
             for (int m = 0; m < bank::MazeCount; ++m) checks::checkMaze(g, m, prizes, ck);

@@ -32,7 +32,8 @@ bool checkFigures(Game& g, Checker& ck) {
     for (const Entry& e : bankEntries()) {
         auto a = blockArt(bank::sprite(g, e.offset));
         if (!a) {
-            ck.error("mz.dat", e.name, "offset " + std::to_string(e.offset), "the block does not fit its " + std::to_string(e.place) + "-byte place");
+            ck.error("mz.dat", e.name, "offset " + std::to_string(e.offset),
+                     "the block does not fit its " + std::to_string(e.place) + "-byte place");
         } else if (a->width == 0 || a->height == 0) {
             ck.error("mz.dat", e.name, "offset " + std::to_string(e.offset), "empty figure");
         } else {
@@ -42,7 +43,8 @@ bool checkFigures(Game& g, Checker& ck) {
     auto get = [&](const std::string& n) -> const Art* { return arts.count(n) ? &arts[n] : nullptr; };
 
     if (const Art* c = get("chaser")) {
-        if (c->width != 16 || c->height != 13) ck.error("mz.dat", "chaser", "", "is " + size(*c) + ", the chaser is 16 x 13");
+        if (c->width != 16 || c->height != 13)
+            ck.error("mz.dat", "chaser", "", "is " + size(*c) + ", the chaser is 16 x 13");
         else
             for (int y = 0; y < 13; ++y)
                 if (c->at(0, y)) {
@@ -63,7 +65,9 @@ bool checkFigures(Game& g, Checker& ck) {
                 continue;
             }
             if (a->width > maxW || a->height > maxH) {
-                ck.error("mz.dat", n, "", "is " + size(*a) + ", " + what + " is at most " + std::to_string(maxW) + " x " + std::to_string(maxH));
+                ck.error("mz.dat", n, "",
+                         "is " + size(*a) + ", " + what + " is at most " + std::to_string(maxW) + " x " +
+                             std::to_string(maxH));
                 ok = false;
             }
             if (hasColour(*a, Wall)) ck.error("mz.dat", n, "", "uses colour 2, the wall colour");
@@ -71,14 +75,16 @@ bool checkFigures(Game& g, Checker& ck) {
         return ok;
     };
 
-    const char* const frames[] = {"playerUp", "playerDown", "playerLeft1", "playerLeft2", "playerRight1", "playerRight2"};
+    const char* const frames[] = {"playerUp",    "playerDown",   "playerLeft1",
+                                  "playerLeft2", "playerRight1", "playerRight2"};
     if (figuresFit(frames, 16, 14, "a player frame"))
         for (const char* fa : frames)
             for (const char* fb : frames)
                 for (int d = 0; d <= 4; ++d)
                     if (!leavesNoTrail(arts[fa], arts[fb], 2 * Dx[d], 2 * Dy[d])) {
                         ck.error("mz.dat", fa, d ? std::string("moving ") + DirName[d] : "redrawn in place",
-                                 std::string("leaves a trail when ") + fb + " is drawn next (keep 2 blank pixels on every side)");
+                                 std::string("leaves a trail when ") + fb +
+                                     " is drawn next (keep 2 blank pixels on every side)");
                         goto trailsDone;
                     }
 trailsDone:
@@ -92,14 +98,20 @@ trailsDone:
         const int X = 16, Y = 11;  // a cell in the middle of the maze
         const int px = 8 * X - 1, py = 8 * Y + 3;
         const Point starts[5] = {{}, {px, py + 32}, {px - 24, py}, {px, py - 32}, {px + 24, py}};
-        for (const auto& [name, look] : {std::pair{"prize", bank::PrizeSprite}, std::pair{"prizeFlash", bank::PrizeFlashSprite}}) {
+        for (const auto& [name, look] :
+             {std::pair{"prize", bank::PrizeSprite}, std::pair{"prizeFlash", bank::PrizeFlashSprite}}) {
             for (int d = 1; d <= 4; ++d) {
                 clearScreen(open);
                 putSprite(open, 8 * X, 8 * Y + 2, bank::sprite(g, look), PutAction::Copy);
                 Segment s{starts[d], d, {}};
-                for (int n = 1; n <= 20; ++n) s.moves.push_back({starts[d].x + 2 * n * Dx[d], starts[d].y + 2 * n * Dy[d]});
+                for (int n = 1; n <= 20; ++n)
+                    s.moves.push_back({starts[d].x + 2 * n * Dx[d], starts[d].y + 2 * n * Dy[d]});
                 if (meetPrize(open, s, X, Y) != Contact::Touched) {
-                    ck.error("mz.dat", name, std::string("from ") + (d == 1 ? "below" : d == 2 ? "the left" : d == 3 ? "above" : "the right"),
+                    ck.error("mz.dat", name,
+                             std::string("from ") + (d == 1   ? "below"
+                                                     : d == 2 ? "the left"
+                                                     : d == 3 ? "above"
+                                                              : "the right"),
                              "the player's probe does not first meet colour 3 inside the touch box");
                     prizesOk = false;
                 }
@@ -110,15 +122,21 @@ trailsDone:
     for (int d = 0; d < 10; ++d) {
         const std::string n = "digit" + std::to_string(d);
         if (const Art* a = get(n)) {
-            if (a->width > 12 || a->height > 15) ck.error("mz.dat", n, "", "is " + size(*a) + ", a digit is at most 12 x 15 (12 apart, header strip from y = 9 to 23)");
+            if (a->width > 12 || a->height > 15)
+                ck.error("mz.dat", n, "",
+                         "is " + size(*a) + ", a digit is at most 12 x 15 (12 apart, header strip from y = 9 to 23)");
         }
     }
     if (const Art* a = get("header"))
-        if (a->width > 58 || a->height > 14) ck.error("mz.dat", "header", "", "is " + size(*a) + ", it must fit from (34,10) left of the score: at most 58 x 14");
+        if (a->width > 58 || a->height > 14)
+            ck.error("mz.dat", "header", "",
+                     "is " + size(*a) + ", it must fit from (34,10) left of the score: at most 58 x 14");
     for (int f = 1; f <= 5; ++f) {
         const std::string n = "indicator" + std::to_string(f);
         if (const Art* a = get(n))
-            if (a->width > 156 || a->height > 52) ck.error("mz.dat", n, "", "is " + size(*a) + ", from (140,140) inside the playfield it is at most 156 x 52");
+            if (a->width > 156 || a->height > 52)
+                ck.error("mz.dat", n, "",
+                         "is " + size(*a) + ", from (140,140) inside the playfield it is at most 156 x 52");
     }
     return prizesOk;
 }

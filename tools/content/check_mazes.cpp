@@ -103,7 +103,8 @@ void walkChasers(Game& g, Checker& ck, const std::string& item) {
                         const std::string key = at(p.x, p.y) + DirName[d];
                         if (reported.insert(key).second)
                             ck.error("mz.dat", item, "chaser from " + at(p.x, p.y) + " " + DirName[d],
-                                     "the chaser meets a wall off the turning grid at " + at(q.x, q.y) + " (step " + std::to_string(step) + ")");
+                                     "the chaser meets a wall off the turning grid at " + at(q.x, q.y) + " (step " +
+                                         std::to_string(step) + ")");
                         break;
                     }
                     if (aligned(q.x, q.y)) {
@@ -146,12 +147,16 @@ Contact meetPrize(const Game& g, const Segment& s, int px, int py) {
 void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck) {
     const std::string item = "maze " + std::to_string(m);
     drawLevel(g, m);
-    if (!floorRect(g, 280, 170, 295, 183)) ck.error("mz.dat", item, "player start (279,171)", "the start cell is not floor");
-    if (!floorRect(g, 32, 171, 46, 183)) ck.error("mz.dat", item, "chaser entry (31,171)", "the entry cell is not floor");
-    if (!floorRect(g, 280, 35, 294, 47)) ck.error("mz.dat", item, "chaser entry (279,35)", "the entry cell is not floor");
+    if (!floorRect(g, 280, 170, 295, 183))
+        ck.error("mz.dat", item, "player start (279,171)", "the start cell is not floor");
+    if (!floorRect(g, 32, 171, 46, 183))
+        ck.error("mz.dat", item, "chaser entry (31,171)", "the entry cell is not floor");
+    if (!floorRect(g, 280, 35, 294, 47))
+        ck.error("mz.dat", item, "chaser entry (279,35)", "the entry cell is not floor");
 
     const PlayerWalk walk = walkPlayer(g, {279, 171}, ck, item);
-    if (!walk.exit) ck.error("mz.dat", item, "block column 3", "no opening on the left that the player can reach from the start");
+    if (!walk.exit)
+        ck.error("mz.dat", item, "block column 3", "no opening on the left that the player can reach from the start");
     walkChasers(g, ck, item);
 
     // Prize cells of the placement rule whose two test pixels read 0.
@@ -162,12 +167,15 @@ void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck) {
     withPrize.bank = g.bank;
     for (int X : columns)
         for (int Y : rows) {
-            if ((X == 35 && Y == 21) || pointColor(g, 8 * X + 4, 8 * Y + 4) != 0 || pointColor(g, 8 * X + 4, 8 * Y + 12) != 0) continue;
+            if ((X == 35 && Y == 21) || pointColor(g, 8 * X + 4, 8 * Y + 4) != 0 ||
+                pointColor(g, 8 * X + 4, 8 * Y + 12) != 0)
+                continue;
             ++acceptable;
             const std::string cell = "prize cell " + at(X, Y);
             if (!floorRect(g, 8 * X, 8 * Y, 8 * X + 15, 8 * Y + 14)) {
-                ck.error("mz.dat", item, cell, "the prize's area (" + std::to_string(8 * X) + "," + std::to_string(8 * Y) + ")-(" +
-                                                   std::to_string(8 * X + 15) + "," + std::to_string(8 * Y + 14) + ") is not all floor");
+                ck.error("mz.dat", item, cell,
+                         "the prize's area (" + std::to_string(8 * X) + "," + std::to_string(8 * Y) + ")-(" +
+                             std::to_string(8 * X + 15) + "," + std::to_string(8 * Y + 14) + ") is not all floor");
                 continue;
             }
             if (!prizesUsable) continue;
@@ -180,16 +188,19 @@ void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck) {
                     if (c == Contact::Touched) touched = true;
                     if ((c == Contact::Smudged || c == Contact::Outside) && !bad) {
                         bad = true;
-                        ck.error("mz.dat", item, cell, std::string("the player walking ") + DirName[s.direction] + " from " + at(s.from.x, s.from.y) +
-                                                           (c == Contact::Smudged ? " runs over the prize before its probe touches it"
-                                                                                  : " reads colour 3 outside the prize's touch box"));
+                        ck.error("mz.dat", item, cell,
+                                 std::string("the player walking ") + DirName[s.direction] + " from " +
+                                     at(s.from.x, s.from.y) +
+                                     (c == Contact::Smudged ? " runs over the prize before its probe touches it"
+                                                            : " reads colour 3 outside the prize's touch box"));
                     }
                 }
             }
             if (!touched && !bad) ck.error("mz.dat", item, cell, "the player cannot reach the prize there");
         }
     if (acceptable < 12)
-        ck.error("mz.dat", item, "prize cells", std::to_string(acceptable) + " acceptable prize cells, at least 12 are needed");
+        ck.error("mz.dat", item, "prize cells",
+                 std::to_string(acceptable) + " acceptable prize cells, at least 12 are needed");
 }
 
 }  // namespace mq::content::checks

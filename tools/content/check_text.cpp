@@ -59,11 +59,13 @@ public:
         pos_ = r.position();
         ++count_;
         if (overflow) {
-            ck_.error(file_, what, "item " + std::to_string(count_), shown(text) + " is outside -32768 to 32767 (\"Overflow\")");
+            ck_.error(file_, what, "item " + std::to_string(count_),
+                      shown(text) + " is outside -32768 to 32767 (\"Overflow\")");
             return false;
         }
         if (!wellFormedInteger(text)) {
-            ck_.error(file_, what, "item " + std::to_string(count_), shown(text) + " is not a number (the items are out of step?)");
+            ck_.error(file_, what, "item " + std::to_string(count_),
+                      shown(text) + " is not a number (the items are out of step?)");
             return false;
         }
         out = v;
@@ -109,13 +111,12 @@ struct PictureFiles {
         switch (shape.fit) {
             case PictureFit::Overflows:
                 return which + " does not fit its " + std::to_string(PicturePlaceSize) + "-byte place";
-            case PictureFit::Empty:
-                return which + " does not exist (empty place)";
+            case PictureFit::Empty: return which + " does not exist (empty place)";
             case PictureFit::TooLarge:
-                return which + " is " + std::to_string(shape.width) + " x " + std::to_string(shape.height) + ", at most " +
-                       std::to_string(MaxPictureWidth) + " x " + std::to_string(MaxPictureHeight) + " fits the screen";
-            case PictureFit::Fits:
-                break;
+                return which + " is " + std::to_string(shape.width) + " x " + std::to_string(shape.height) +
+                       ", at most " + std::to_string(MaxPictureWidth) + " x " + std::to_string(MaxPictureHeight) +
+                       " fits the screen";
+            case PictureFit::Fits: break;
         }
         return "";
     }
@@ -127,9 +128,12 @@ struct PictureFiles {
 std::string convertedText(const std::string& name, const std::string& bytes, Checker& ck) {
     const EditorForm form = editorForm(bytes);
     if (form.signs.empty()) return bytes;
-    ck.error(name, "", "", "saved by a text editor (" + form.signs + "), which the game reads wrongly; convert it with "
-             "\"mazequiz-content convert " + (form.windows1252 ? "--from windows-1252 " : "") + name +
-             "\" or in the menu (Topics); the rules are checked on the converted text");
+    ck.error(name, "", "",
+             "saved by a text editor (" + form.signs +
+                 "), which the game reads wrongly; convert it with "
+                 "\"mazequiz-content convert " +
+                 (form.windows1252 ? "--from windows-1252 " : "") + name +
+                 "\" or in the menu (Topics); the rules are checked on the converted text");
     const GameText converted = utf8ToGameText(form.utf8);
     for (const TextProblem& p : converted.problems)
         ck.error(name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column), p.message);
@@ -145,7 +149,9 @@ void checkWordListFile(int t, const std::map<std::string, std::string>& files, P
     }
     Items items(convertedText(name, it->second, ck), name, ck);
     int last = 0, mode = 0, magnify = 0;
-    if (!items.integer("lastEntry", last) || !items.integer("quizMode", mode) || !items.integer("magnifyWords", magnify)) return;
+    if (!items.integer("lastEntry", last) || !items.integer("quizMode", mode) ||
+        !items.integer("magnifyWords", magnify))
+        return;
     if (last < 0 || last > MaxLastEntry) {
         ck.error(name, "lastEntry", "", std::to_string(last) + " is outside 0 to " + std::to_string(MaxLastEntry));
         return;
@@ -159,9 +165,12 @@ void checkWordListFile(int t, const std::map<std::string, std::string>& files, P
             if (!items.string(entry + " word", word) || !items.integer(entry + " picture", picture)) return;
             std::string bad;
             if (word.size() > MaxWordLength)
-                ck.error(name, entry, shown(word), std::to_string(word.size()) + " characters, a word has at most " + std::to_string(MaxWordLength));
+                ck.error(
+                    name, entry, shown(word),
+                    std::to_string(word.size()) + " characters, a word has at most " + std::to_string(MaxWordLength));
             if (word.empty()) ck.warn(name, entry, "", "empty word");
-            if (!printable(word, bad)) ck.error(name, entry, shown(word), "'" + bad + "' is not in the game's character set");
+            if (!printable(word, bad))
+                ck.error(name, entry, shown(word), "'" + bad + "' is not in the game's character set");
             // In mode 3 a left word can also be shown on the right.
             const int length = static_cast<int>(word.size());
             if (magnify && ((k == 0 && !magnifiedWordFits(length, LeftWordColumn)) ||
@@ -172,10 +181,13 @@ void checkWordListFile(int t, const std::map<std::string, std::string>& files, P
                 if (!p.empty()) ck.error(name, entry, "picture " + std::to_string(picture), p);
             }
             if (picture >= 0 && mode == 2)
-                ck.warn(name, entry, "picture " + std::to_string(picture), "quiz mode 2 loads no pictures but shows an old one for this number; use -1");
+                ck.warn(name, entry, "picture " + std::to_string(picture),
+                        "quiz mode 2 loads no pictures but shows an old one for this number; use -1");
         }
     }
-    if (items.more()) ck.warn(name, "", "after entry " + std::to_string(last), "more items follow that the game does not read (lastEntry too small?)");
+    if (items.more())
+        ck.warn(name, "", "after entry " + std::to_string(last),
+                "more items follow that the game does not read (lastEntry too small?)");
 }
 
 // The titles, read as the game reads items and compared with the lines the
@@ -192,16 +204,19 @@ void checkTitles(const std::string& bytes, Checker& ck) {
         // The game reads items, the author wrote lines: each must give the other.
         if (static_cast<std::size_t>(t) < titleLines.size()) {
             std::string meant = titleLines[static_cast<std::size_t>(t)];
-            if (meant.size() >= 2 && meant.front() == '"' && meant.back() == '"') meant = meant.substr(1, meant.size() - 2);
+            if (meant.size() >= 2 && meant.front() == '"' && meant.back() == '"')
+                meant = meant.substr(1, meant.size() - 2);
             if (title != meant)
                 ck.error(TitlesFile, item, "line " + std::to_string(t + 1),
                          shown(meant) + " reads back as " + shown(title) +
                              " (a title with a comma or outer blanks goes between double quotes)");
         }
         if (title.size() > MaxTitleLength)
-            ck.error(TitlesFile, item, shown(title),
-                     std::to_string(title.size()) + " characters, a title has at most " + std::to_string(MaxTitleLength));
-        if (!printable(title, bad)) ck.error(TitlesFile, item, shown(title), "'" + bad + "' is not in the game's character set");
+            ck.error(
+                TitlesFile, item, shown(title),
+                std::to_string(title.size()) + " characters, a title has at most " + std::to_string(MaxTitleLength));
+        if (!printable(title, bad))
+            ck.error(TitlesFile, item, shown(title), "'" + bad + "' is not in the game's character set");
     }
 }
 
@@ -221,16 +236,14 @@ void checkHighScores(const std::string& bytes, Checker& ck) {
 void checkTextFiles(const std::map<std::string, std::string>& files, Checker& ck) {
     if (auto it = files.find(TitlesFile); it == files.end())
         ck.error(TitlesFile, "", "", "missing (\"File not found\")");
-    else
-        checkTitles(it->second, ck);
+    else checkTitles(it->second, ck);
 
     PictureFiles pictures{files, {}};
     for (int t = 0; t < TopicCount; ++t) checkWordListFile(t, files, pictures, ck);
 
     if (auto it = files.find(HighScoresFile); it == files.end())
         ck.error(HighScoresFile, "", "", "missing: the first game over stops with \"File not found\"");
-    else
-        checkHighScores(it->second, ck);
+    else checkHighScores(it->second, ck);
 }
 
 }  // namespace mq::content::checks

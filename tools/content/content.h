@@ -75,7 +75,7 @@ void readPictureSources(const std::string& dir, Sources& s, std::vector<Problem>
 bool onlyPictureSources(const std::string& dir);
 // The Sprite block of picture n, or nothing after a problem (too large).
 std::optional<std::vector<std::uint8_t>> pictureSourceBlock(const Sources& s, int n, const Art& art,
-                                                           std::vector<Problem>& problems);
+                                                            std::vector<Problem>& problems);
 // The picture set files of the sources' pictures.
 std::map<std::string, std::string> buildPictureSets(const Sources& s, std::vector<Problem>& problems);
 

@@ -25,7 +25,8 @@ namespace {
 // The file's bytes; nothing, after telling why, when it cannot be read.
 std::optional<std::string> readPath(const fs::path& path) {
     std::string text, why;
-    switch (mq::readRegularFile(path.string(), [&](std::string_view piece) { text.append(piece); }, why)) {
+    switch (mq::readRegularFile(
+        path.string(), [&](std::string_view piece) { text.append(piece); }, why)) {
         case mq::FileStatus::Ok: return text;
         case mq::FileStatus::NotFound:
             // Another spelling of the name, as the game finds its files.
@@ -98,9 +99,11 @@ int convertEditorFiles(const std::vector<std::string>& paths, bool fromWindows12
         }
         EditorForm form = editorForm(*bytes);
         if (form.windows1252 && !fromWindows1252) {
-            std::cout << name << ": looks saved by an ANSI editor (Windows-1252: letters such as \xC3\xA9 and \xC3\xBC "
+            std::cout << name
+                      << ": looks saved by an ANSI editor (Windows-1252: letters such as \xC3\xA9 and \xC3\xBC "
                          "are one byte each, which the game shows as other signs); left unchanged. Convert it with: "
-                         "mazequiz-content convert --from windows-1252 " << name << '\n';
+                         "mazequiz-content convert --from windows-1252 "
+                      << name << '\n';
             status = 1;
             continue;
         }
@@ -136,15 +139,14 @@ int convertEditorFiles(const std::vector<std::string>& paths, bool fromWindows12
 
 int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDir, int topic, int headerLine,
                          bool fromWindows1252) {
-    const HeaderLine header = headerLine < 0 ? HeaderLine::Guess
-                                    : headerLine == 0 ? HeaderLine::No
-                                                      : HeaderLine::Yes;
+    const HeaderLine header = headerLine < 0 ? HeaderLine::Guess : headerLine == 0 ? HeaderLine::No : HeaderLine::Yes;
     auto text = readPath(pairsFile);
     if (!text) {
         return 1;
     }
     if (looksLikeWindows1252(*text) && !fromWindows1252) {
-        std::cout << pairsFile << ": looks saved in Windows-1252 (Excel's CSV, letters such as \xC3\xA9 and \xC3\xBC "
+        std::cout << pairsFile
+                  << ": looks saved in Windows-1252 (Excel's CSV, letters such as \xC3\xA9 and \xC3\xBC "
                      "one byte each), not UTF-8; import it with --from windows-1252\n";
         return 1;
     }

@@ -36,7 +36,8 @@ bool imageData(const std::string& name, const std::string& bytes, std::string& d
         problems.push_back({name, "", "", "not a memory image file"});
         return false;
     }
-    const std::size_t length = static_cast<unsigned char>(bytes[5]) | (static_cast<std::size_t>(static_cast<unsigned char>(bytes[6])) << 8);
+    const std::size_t length =
+        static_cast<unsigned char>(bytes[5]) | (static_cast<std::size_t>(static_cast<unsigned char>(bytes[6])) << 8);
     if (bytes.size() < 7 + length) {
         problems.push_back({name, "", "", "shorter than its length field"});
         return false;
@@ -47,7 +48,8 @@ bool imageData(const std::string& name, const std::string& bytes, std::string& d
 
 }  // namespace
 
-std::map<std::string, std::string> exportFile(const std::string& name, const std::string& bytes, std::vector<Problem>& problems) {
+std::map<std::string, std::string> exportFile(const std::string& name, const std::string& bytes,
+                                              std::vector<Problem>& problems) {
     std::map<std::string, std::string> out;
     std::string data;
     if (name == "mz.dat") {
@@ -94,7 +96,8 @@ std::map<std::string, std::string> exportFile(const std::string& name, const std
         std::ostringstream pictures;
         pictures << "; Pictures of " << name << ", one character per colour: . 0, o 1, x 2, # 3.\n\n";
         for (int p = 0; p < 6; ++p) {
-            auto a = blockArt(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()) + PicturePlaceSize * p, PicturePlaceSize));
+            auto a = blockArt(std::span<const std::uint8_t>(
+                reinterpret_cast<const std::uint8_t*>(data.data()) + PicturePlaceSize * p, PicturePlaceSize));
             if (!a || a->width == 0 || a->height == 0) continue;
             const int scale = artScale(*a);
             pictures << "picture " << 6 * set + p;
@@ -106,13 +109,15 @@ std::map<std::string, std::string> exportFile(const std::string& name, const std
     } else if (name == "parms.dat") {
         if (!imageData(name, bytes, data, problems)) return out;
         data.resize(SettingsAreaSize, '\0');
-        const GameSettings s = decodeSettings(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
+        const GameSettings s = decodeSettings(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
         std::ostringstream p;
         p << "; The game's settings.\n"
           << "soundOn = " << s.soundOn << "\njoystickOn = " << s.joystickOn << "\nskillLevel = " << s.skillLevel
-          << "\nstartLives = " << s.startLives << "\nchaserStyle = " << s.chaserStyle << "\nclearHighScores = " << s.clearHighScores
-          << "\ntopicNumber = " << s.topicNumber << "\nbackgroundColor = " << s.backgroundColor
-          << "\npaletteNumber = " << s.paletteNumber << "\nprizeCount = " << s.prizeCount << '\n';
+          << "\nstartLives = " << s.startLives << "\nchaserStyle = " << s.chaserStyle
+          << "\nclearHighScores = " << s.clearHighScores << "\ntopicNumber = " << s.topicNumber
+          << "\nbackgroundColor = " << s.backgroundColor << "\npaletteNumber = " << s.paletteNumber
+          << "\nprizeCount = " << s.prizeCount << '\n';
         out["parms.txt"] = p.str();
     } else if (name == "titles.txt" || (name.rfind("title", 0) == 0 && name.size() == 10 && name.substr(6) == ".txt")) {
         out[name] = gameTextToUtf8(bytes);

@@ -20,32 +20,33 @@
 
 namespace fs = std::filesystem;
 using namespace mq::content;
+using mq::fill;
 using mq::MaxPictureHeight;
 using mq::MaxPictureWidth;
-using mq::PicturePlaceSize;
-using mq::PictureSetSize;
-using mq::fill;
 using mq::N_;
 using mq::pickLanguage;
-using mq::tr;
 using mq::PictureBackground;
+using mq::PicturePlaceSize;
+using mq::PictureSetSize;
+using mq::tr;
 using mq::useLanguage;
 
 namespace {
 
 int usage() {
-    std::cerr << tr("usage: mazequiz-content build SOURCE_DIR GAME_DIR [--reset]\n"
-                 "       mazequiz-content check GAME_DIR\n"
-                 "       mazequiz-content export DATA_FILE DIR\n"
-                 "       mazequiz-content import PICTURE.png OUT.txt [--number N] [--palette 0|1]\n"
-                 "                               [--background 0-15] [--max WxH]\n"
-                 "                               [--picture-background auto|screen|1|3|drawn]\n"
-                 "       mazequiz-content add-picture PICTURE GAME_DIR SET NUMBER\n"
-                 "                               [--picture-background auto|screen|1|3|drawn]\n"
-                 "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n"
-                 "       mazequiz-content convert [--from windows-1252] TEXT_FILE...\n"
-                 "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n"
-                 "                               [--from windows-1252]\n");
+    std::cerr << tr(
+        "usage: mazequiz-content build SOURCE_DIR GAME_DIR [--reset]\n"
+        "       mazequiz-content check GAME_DIR\n"
+        "       mazequiz-content export DATA_FILE DIR\n"
+        "       mazequiz-content import PICTURE.png OUT.txt [--number N] [--palette 0|1]\n"
+        "                               [--background 0-15] [--max WxH]\n"
+        "                               [--picture-background auto|screen|1|3|drawn]\n"
+        "       mazequiz-content add-picture PICTURE GAME_DIR SET NUMBER\n"
+        "                               [--picture-background auto|screen|1|3|drawn]\n"
+        "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n"
+        "       mazequiz-content convert [--from windows-1252] TEXT_FILE...\n"
+        "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n"
+        "                               [--from windows-1252]\n");
     return 2;
 }
 
@@ -77,7 +78,8 @@ int build(const std::string& src, const std::string& out, bool reset) {
     std::error_code same;
     if (fs::equivalent(src, out, same)) {
         std::cerr << "mazequiz-content: "
-                  << fill(tr("{1} is the source folder itself; a build writes into another folder, nothing changed"), {out})
+                  << fill(tr("{1} is the source folder itself; a build writes into another folder, nothing changed"),
+                          {out})
                   << "\n";
         return 1;
     }
@@ -108,15 +110,18 @@ int build(const std::string& src, const std::string& out, bool reset) {
         std::cerr << fill(tr("{1}: cannot be written: {2}"), {out + "/" + BuildRecordName, error}) << "\n";
         return 1;
     }
-    std::cout << fill(tr("built {1} data files in {2}"), {std::to_string(files.size() - plan.kept.size()), out}) << '\n';
+    std::cout << fill(tr("built {1} data files in {2}"), {std::to_string(files.size() - plan.kept.size()), out})
+              << '\n';
     if (!plan.kept.empty()) {
         std::string names;
         for (const std::string& name : plan.kept) names += (names.empty() ? "" : " ") + name;
-        std::cout << fill(tr(plan.kept.size() == 1
-                                 ? N_("kept {1} (changed since the last build, by the menu or the game; --reset replaces it)")
-                                 : N_("kept {1} (changed since the last build, by the menu or the game; --reset replaces them)")),
-                          {names})
-                  << "\n";
+        std::cout
+            << fill(
+                   tr(plan.kept.size() == 1
+                          ? N_("kept {1} (changed since the last build, by the menu or the game; --reset replaces it)")
+                          : N_("kept {1} (changed since the last build, by the menu or the game; --reset replaces them)")),
+                   {names})
+            << "\n";
     }
     return 0;
 }
@@ -130,9 +135,11 @@ int check(const std::string& dir) {
 
 int exportData(const std::string& file, const std::string& dir) {
     std::string text, why;
-    if (const mq::FileStatus s = mq::readRegularFile(file, [&](std::string_view piece) { text.append(piece); }, why);
+    if (const mq::FileStatus s = mq::readRegularFile(
+            file, [&](std::string_view piece) { text.append(piece); }, why);
         s != mq::FileStatus::Ok) {
-        std::cerr << fill(tr("{1}: cannot be read: {2}"), {file, s == mq::FileStatus::NotFound ? std::strerror(ENOENT) : why})
+        std::cerr << fill(tr("{1}: cannot be read: {2}"),
+                          {file, s == mq::FileStatus::NotFound ? std::strerror(ENOENT) : why})
                   << "\n";
         return 1;
     }
@@ -207,7 +214,8 @@ int importPicture(int argc, char** argv) {
         std::cerr << fill(tr("{1}: cannot be written: {2}"), {argv[3], error}) << "\n";
         return 1;
     }
-    std::cout << fill(tr("wrote {1}: {2} x {3}"), {argv[3], std::to_string(art.width), std::to_string(art.height)}) << '\n';
+    std::cout << fill(tr("wrote {1}: {2} x {3}"), {argv[3], std::to_string(art.width), std::to_string(art.height)})
+              << '\n';
     return 0;
 }
 
@@ -247,7 +255,8 @@ int render(const std::string& dir, const std::string& out, int scale) {
         if (!write("maze" + std::to_string(m) + ".png", mazes.back(), scale)) return 1;
     }
     // All nine on one sheet, three by three.
-    Art sheet{3 * 320 + 8, 3 * 200 + 8, std::vector<std::uint8_t>(static_cast<std::size_t>((3 * 320 + 8) * (3 * 200 + 8)), 0)};
+    Art sheet{3 * 320 + 8, 3 * 200 + 8,
+              std::vector<std::uint8_t>(static_cast<std::size_t>((3 * 320 + 8) * (3 * 200 + 8)), 0)};
     for (int m = 0; m < 9; ++m) {
         const Art& a = mazes[static_cast<std::size_t>(m)];
         for (int y = 0; y < 200; ++y)
@@ -263,19 +272,24 @@ int render(const std::string& dir, const std::string& out, int scale) {
         std::vector<std::uint8_t> data(PictureSetSize, 0);
         std::copy_n(bytes->begin() + 7, std::min<std::size_t>(bytes->size() - 7, PictureSetSize), data.begin());
         for (int p = 0; p < 6; ++p) {
-            auto a = blockArt(std::span<const std::uint8_t>(data).subspan(static_cast<std::size_t>(PicturePlaceSize * p), PicturePlaceSize));
-            if (a && a->width > 0 && a->width <= MaxPictureWidth && a->height <= MaxPictureHeight) pictures.push_back(*a);
+            auto a = blockArt(std::span<const std::uint8_t>(data).subspan(
+                static_cast<std::size_t>(PicturePlaceSize * p), PicturePlaceSize));
+            if (a && a->width > 0 && a->width <= MaxPictureWidth && a->height <= MaxPictureHeight)
+                pictures.push_back(*a);
         }
     }
     if (!pictures.empty()) {
         int cellW = 0, cellH = 0;
         for (const Art& a : pictures) cellW = std::max(cellW, a.width + 8), cellH = std::max(cellH, a.height + 8);
         const int rows = (static_cast<int>(pictures.size()) + 5) / 6;
-        Art sheet{6 * cellW, rows * cellH, std::vector<std::uint8_t>(static_cast<std::size_t>(6 * cellW * rows * cellH), 0)};
+        Art sheet{6 * cellW, rows * cellH,
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(6 * cellW * rows * cellH), 0)};
         for (std::size_t i = 0; i < pictures.size(); ++i)
             for (int y = 0; y < pictures[i].height; ++y)
                 for (int x = 0; x < pictures[i].width; ++x)
-                    sheet.pixels[static_cast<std::size_t>((static_cast<int>(i) / 6 * cellH + 4 + y) * sheet.width + static_cast<int>(i) % 6 * cellW + 4 + x)] = pictures[i].at(x, y);
+                    sheet.pixels[static_cast<std::size_t>((static_cast<int>(i) / 6 * cellH + 4 + y) * sheet.width +
+                                                          static_cast<int>(i) % 6 * cellW + 4 + x)] =
+                        pictures[i].at(x, y);
         if (!write("pictures.png", sheet, scale)) return 1;
     }
     std::cout << fill(tr("rendered the mazes, figures and pictures into {1}"), {out}) << '\n';
@@ -296,7 +310,8 @@ int main(int argc, char** argv) {
         if (cmd == "add-picture" && (argc == 6 || argc == 8)) {
             auto set = wholeNumber(argv[4], 0, 32767 / 6);
             auto place = wholeNumber(argv[5], 0, 5);
-            if (!set) return badUsage(fill(tr("add-picture takes a set number from 0 to {1}"), {std::to_string(32767 / 6)}));
+            if (!set)
+                return badUsage(fill(tr("add-picture takes a set number from 0 to {1}"), {std::to_string(32767 / 6)}));
             if (!place) return badUsage(tr("add-picture takes a place number from 0 to 5"));
             std::optional<PictureBackground> choice = PictureBackground::Automatic;
             if (argc == 8) {
@@ -324,9 +339,11 @@ int main(int argc, char** argv) {
             for (int i = 5; i < argc; ++i) {
                 const std::string a = argv[i];
                 if (a == "--header" || a == "--no-header") header = a == "--header" ? 1 : 0;
-                else if (a == "--from" && i + 1 < argc && std::string(argv[i + 1]) == "windows-1252") fromWindows1252 = true, ++i;
+                else if (a == "--from" && i + 1 < argc && std::string(argv[i + 1]) == "windows-1252")
+                    fromWindows1252 = true, ++i;
                 else if (a == "--from=windows-1252") fromWindows1252 = true;
-                else if (a == "--from" || a.starts_with("--from=")) return badUsage(tr("import-pairs --from takes windows-1252"));
+                else if (a == "--from" || a.starts_with("--from="))
+                    return badUsage(tr("import-pairs --from takes windows-1252"));
                 else return usage();
             }
             auto topic = wholeNumber(argv[4], 0, 7);

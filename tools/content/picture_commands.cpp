@@ -47,10 +47,11 @@ bool writeAll(const std::string& gameDir, const std::map<std::string, std::strin
 }  // namespace
 
 std::optional<PictureBackground> pictureBackgroundNamed(const std::string& name) {
-    static const std::map<std::string, PictureBackground> names = {
-        {"auto", PictureBackground::Automatic}, {"screen", PictureBackground::Screen},
-        {"1", PictureBackground::Colour1},      {"3", PictureBackground::Colour3},
-        {"drawn", PictureBackground::AsDrawn}};
+    static const std::map<std::string, PictureBackground> names = {{"auto", PictureBackground::Automatic},
+                                                                   {"screen", PictureBackground::Screen},
+                                                                   {"1", PictureBackground::Colour1},
+                                                                   {"3", PictureBackground::Colour3},
+                                                                   {"drawn", PictureBackground::AsDrawn}};
     auto it = names.find(name);
     if (it == names.end()) return std::nullopt;
     return it->second;

@@ -41,7 +41,9 @@ bool loadBank(Game& g, const std::string& mzBytes) {
 void put(Game& g, int x, int y, int offset, PutAction action) {
     const auto s = bank::sprite(g, offset);
     const int w = spriteWidth(s), h = spriteHeight(s);
-    if (w == 0 || h == 0 || spriteBlockSize(w, h) > static_cast<int>(s.size()) || x + w > ScreenWidth || y + h > ScreenHeight) return;
+    if (w == 0 || h == 0 || spriteBlockSize(w, h) > static_cast<int>(s.size()) || x + w > ScreenWidth ||
+        y + h > ScreenHeight)
+        return;
     putSprite(g, x, y, s, action);
 }
 
@@ -116,7 +118,8 @@ Art renderFigures(const std::string& mzBytes) {
     }
     for (int d = 0; d < 10; ++d) put(g, 8 + 16 * d, 36, bank::DigitSprites + bank::SmallPlace * d, PutAction::Copy);
     put(g, 180, 36, bank::HeaderSprite, PutAction::Copy);
-    for (int f = 0; f < 5; ++f) put(g, 4 + 63 * f, 70, bank::IndicatorFrame1 + bank::IndicatorPlace * f, PutAction::Copy);
+    for (int f = 0; f < 5; ++f)
+        put(g, 4 + 63 * f, 70, bank::IndicatorFrame1 + bank::IndicatorPlace * f, PutAction::Copy);
     return screenArt(g);
 }
 

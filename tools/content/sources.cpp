@@ -46,7 +46,8 @@ std::optional<Art> blockArt(std::span<const std::uint8_t> place) {
     if (static_cast<std::size_t>(spriteBlockSize(w, h)) > place.size()) return std::nullopt;
     Art a{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h))};
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) a.pixels[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(spritePixel(place, x, y));
+        for (int x = 0; x < w; ++x)
+            a.pixels[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(spritePixel(place, x, y));
     return a;
 }
 
@@ -70,10 +71,12 @@ const std::vector<Entry>& bankEntries() {
             {"playerRight1", bank::PlayerRightSprite1, bank::SmallPlace},
             {"playerRight2", bank::PlayerRightSprite2, bank::SmallPlace},
         };
-        for (int d = 0; d < 10; ++d) e.push_back({"digit" + std::to_string(d), bank::DigitSprites + bank::SmallPlace * d, bank::SmallPlace});
+        for (int d = 0; d < 10; ++d)
+            e.push_back({"digit" + std::to_string(d), bank::DigitSprites + bank::SmallPlace * d, bank::SmallPlace});
         e.push_back({"header", bank::HeaderSprite, bank::HeaderPlace});
         for (int f = 1; f <= 5; ++f)
-            e.push_back({"indicator" + std::to_string(f), bank::IndicatorFrame1 + bank::IndicatorPlace * (f - 1), bank::IndicatorPlace});
+            e.push_back({"indicator" + std::to_string(f), bank::IndicatorFrame1 + bank::IndicatorPlace * (f - 1),
+                         bank::IndicatorPlace});
         return e;
     }();
     return entries;
@@ -183,18 +186,23 @@ bool parseArt(const Block& b, int scale, Art& art, const std::string& file, std:
         const std::string& row = b.rows[static_cast<std::size_t>(y)];
         const std::string place = "line " + std::to_string(b.rowLines[static_cast<std::size_t>(y)]);
         if (static_cast<int>(row.size()) != w) {
-            problems.push_back({file, item, place, "row of " + std::to_string(row.size()) + " characters, the first has " + std::to_string(w)});
+            problems.push_back(
+                {file, item, place,
+                 "row of " + std::to_string(row.size()) + " characters, the first has " + std::to_string(w)});
             return false;
         }
         for (int x = 0; x < w; ++x) {
             const int c = artColour(row[static_cast<std::size_t>(x)]);
             if (c < 0) {
-                problems.push_back({file, item, place + " column " + std::to_string(x + 1), std::string("'") + row[static_cast<std::size_t>(x)] + "' is no colour (.o x # or 0-3)"});
+                problems.push_back(
+                    {file, item, place + " column " + std::to_string(x + 1),
+                     std::string("'") + row[static_cast<std::size_t>(x)] + "' is no colour (.o x # or 0-3)"});
                 return false;
             }
             for (int sy = 0; sy < scale; ++sy)
                 for (int sx = 0; sx < scale; ++sx)
-                    art.pixels[static_cast<std::size_t>((y * scale + sy) * art.width + x * scale + sx)] = static_cast<std::uint8_t>(c);
+                    art.pixels[static_cast<std::size_t>((y * scale + sy) * art.width + x * scale + sx)] =
+                        static_cast<std::uint8_t>(c);
         }
     }
     return true;
@@ -204,7 +212,8 @@ std::optional<std::string> readSource(const std::string& dir, const std::string&
     const std::string path = (fs::path(dir) / name).string();
     std::string text, why;
     // A FIFO or device is refused: it would block the build for ever.
-    switch (mq::readRegularFile(path, [&](std::string_view piece) { text.append(piece); }, why)) {
+    switch (mq::readRegularFile(
+        path, [&](std::string_view piece) { text.append(piece); }, why)) {
         case mq::FileStatus::Ok: break;
         case mq::FileStatus::NotFound: return std::nullopt;
         default: throw ReadFailure(path + ": " + why);
@@ -229,11 +238,16 @@ struct SettingName {
     i16 GameSettings::*field;
 };
 constexpr SettingName SettingNames[] = {
-    {"soundOn", &GameSettings::soundOn},           {"joystickOn", &GameSettings::joystickOn},
-    {"skillLevel", &GameSettings::skillLevel},     {"startLives", &GameSettings::startLives},
-    {"chaserStyle", &GameSettings::chaserStyle},   {"clearHighScores", &GameSettings::clearHighScores},
-    {"topicNumber", &GameSettings::topicNumber},   {"backgroundColor", &GameSettings::backgroundColor},
-    {"paletteNumber", &GameSettings::paletteNumber}, {"prizeCount", &GameSettings::prizeCount},
+    {"soundOn", &GameSettings::soundOn},
+    {"joystickOn", &GameSettings::joystickOn},
+    {"skillLevel", &GameSettings::skillLevel},
+    {"startLives", &GameSettings::startLives},
+    {"chaserStyle", &GameSettings::chaserStyle},
+    {"clearHighScores", &GameSettings::clearHighScores},
+    {"topicNumber", &GameSettings::topicNumber},
+    {"backgroundColor", &GameSettings::backgroundColor},
+    {"paletteNumber", &GameSettings::paletteNumber},
+    {"prizeCount", &GameSettings::prizeCount},
 };
 
 }  // namespace
@@ -251,8 +265,9 @@ std::string quoteTitles(const std::string& gameText, std::vector<Problem>& probl
         const bool quoted = title.size() >= 2 && title.front() == '"' && title.back() == '"';
         auto item = quoted ? std::optional<std::string>(title) : itemText(title);
         if (!item) {
-            problems.push_back({"titles.txt", "title " + std::to_string(n), "line " + std::to_string(n + 1),
-                                "a double quote in a title that needs quotes (a comma or outer blanks) cannot be read back"});
+            problems.push_back(
+                {"titles.txt", "title " + std::to_string(n), "line " + std::to_string(n + 1),
+                 "a double quote in a title that needs quotes (a comma or outer blanks) cannot be read back"});
             item = title;
         }
         out += *item + "\r\n";
@@ -270,13 +285,16 @@ void readPictureSources(const std::string& dir, Sources& s, std::vector<Problem>
     for (const std::string& file : pictureFiles) {
         for (const Block& b : blocks(*readSource(dir, file), "picture")) {
             int n = -1, scale = 1;
-            const bool scaled = b.words.size() == 4 && b.words[2] == "scale" && toInt(b.words[3], scale) && scale >= 1 && scale <= 8;
+            const bool scaled =
+                b.words.size() == 4 && b.words[2] == "scale" && toInt(b.words[3], scale) && scale >= 1 && scale <= 8;
             if ((b.words.size() != 2 && !scaled) || !toInt(b.words[1], n) || n < 0 || n > 32767) {
-                problems.push_back({file, "", "line " + std::to_string(b.line), "a picture header is \"picture N\" or \"picture N scale S\" (S 1 to 8)"});
+                problems.push_back({file, "", "line " + std::to_string(b.line),
+                                    "a picture header is \"picture N\" or \"picture N scale S\" (S 1 to 8)"});
                 continue;
             }
             if (s.pictures.count(n)) {
-                problems.push_back({file, "picture " + std::to_string(n), "line " + std::to_string(b.line), "defined twice"});
+                problems.push_back(
+                    {file, "picture " + std::to_string(n), "line " + std::to_string(b.line), "defined twice"});
                 continue;
             }
             Art a;
@@ -307,26 +325,30 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
         for (const Block& b : blocks(*text, "maze")) {
             int m = -1;
             if (b.words.size() != 2 || !toInt(b.words[1], m) || m < 0 || m > 8) {
-                problems.push_back({"mazes.txt", "", "line " + std::to_string(b.line), "a maze header is \"maze N\" with N from 0 to 8"});
+                problems.push_back({"mazes.txt", "", "line " + std::to_string(b.line),
+                                    "a maze header is \"maze N\" with N from 0 to 8"});
                 continue;
             }
             const std::string item = "maze " + std::to_string(m);
             if (b.rows.size() != 19) {
-                problems.push_back({"mazes.txt", item, "line " + std::to_string(b.line), std::to_string(b.rows.size()) + " rows, a maze has 19"});
+                problems.push_back({"mazes.txt", item, "line " + std::to_string(b.line),
+                                    std::to_string(b.rows.size()) + " rows, a maze has 19"});
                 continue;
             }
             seen[static_cast<std::size_t>(m)] = true;
             for (int r = 0; r < 19; ++r) {
                 const std::string& row = b.rows[static_cast<std::size_t>(r)];
-                const std::string place = "row " + std::to_string(r) + ", line " + std::to_string(b.rowLines[static_cast<std::size_t>(r)]);
+                const std::string place =
+                    "row " + std::to_string(r) + ", line " + std::to_string(b.rowLines[static_cast<std::size_t>(r)]);
                 if (row.size() != 35 || row.find_first_not_of("#.") != std::string::npos)
-                    problems.push_back({"mazes.txt", item, place, "a row is 35 characters of '#' (wall) and '.' (floor)"});
-                else
-                    s.mazes[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)] = row;
+                    problems.push_back(
+                        {"mazes.txt", item, place, "a row is 35 characters of '#' (wall) and '.' (floor)"});
+                else s.mazes[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)] = row;
             }
         }
         for (int m = 0; m < 9; ++m)
-            if (!seen[static_cast<std::size_t>(m)]) problems.push_back({"mazes.txt", "maze " + std::to_string(m), "", "missing"});
+            if (!seen[static_cast<std::size_t>(m)])
+                problems.push_back({"mazes.txt", "maze " + std::to_string(m), "", "missing"});
     } else {
         problems.push_back({"mazes.txt", "", "", "missing"});
     }
@@ -335,12 +357,14 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
     if (auto text = readSource(dir, "sprites.txt")) {
         for (const Block& b : blocks(*text, "sprite")) {
             if (b.words.size() != 2) {
-                problems.push_back({"sprites.txt", "", "line " + std::to_string(b.line), "a sprite header is \"sprite NAME\""});
+                problems.push_back(
+                    {"sprites.txt", "", "line " + std::to_string(b.line), "a sprite header is \"sprite NAME\""});
                 continue;
             }
             const auto& e = bankEntries();
             if (std::none_of(e.begin(), e.end(), [&](const Entry& x) { return x.name == b.words[1]; })) {
-                problems.push_back({"sprites.txt", b.words[1], "line " + std::to_string(b.line), "no such figure in mz.dat"});
+                problems.push_back(
+                    {"sprites.txt", b.words[1], "line " + std::to_string(b.line), "no such figure in mz.dat"});
                 continue;
             }
             Art a;
@@ -368,11 +392,15 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
             const auto eq = line.find('=');
             const std::string name = eq == std::string::npos ? line : trim(line.substr(0, eq));
             int value = 0;
-            auto it = std::find_if(std::begin(SettingNames), std::end(SettingNames), [&](const SettingName& x) { return name == x.name; });
-            if (eq == std::string::npos || it == std::end(SettingNames) || !toInt(trim(line.substr(eq + 1)), value) || value < -32768 || value > 32767)
-                problems.push_back({"parms.txt", name, "line " + std::to_string(n), "a setting is \"name = number\" with a name of the game's settings"});
+            auto it = std::find_if(std::begin(SettingNames), std::end(SettingNames),
+                                   [&](const SettingName& x) { return name == x.name; });
+            if (eq == std::string::npos || it == std::end(SettingNames) || !toInt(trim(line.substr(eq + 1)), value) ||
+                value < -32768 || value > 32767)
+                problems.push_back({"parms.txt", name, "line " + std::to_string(n),
+                                    "a setting is \"name = number\" with a name of the game's settings"});
             else if (auto seen = firstLine.find(name); seen != firstLine.end())
-                problems.push_back({"parms.txt", name, "line " + std::to_string(n), "set twice (first on line " + std::to_string(seen->second) + ")"});
+                problems.push_back({"parms.txt", name, "line " + std::to_string(n),
+                                    "set twice (first on line " + std::to_string(seen->second) + ")"});
             else {
                 firstLine[name] = n;
                 s.settings.*(it->field) = static_cast<i16>(value);
@@ -392,14 +420,15 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
         }
         GameText converted = utf8ToGameText(*text);
         for (const TextProblem& p : converted.problems)
-            problems.push_back({name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column), p.message});
+            problems.push_back(
+                {name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column), p.message});
         s.textFiles[name] = t < 0 ? quoteTitles(converted.bytes, problems) : converted.bytes;
     }
     return s;
 }
 
 std::optional<std::vector<std::uint8_t>> pictureSourceBlock(const Sources& s, int n, const Art& art,
-                                                           std::vector<Problem>& problems) {
+                                                            std::vector<Problem>& problems) {
     auto block = spriteBlock(art);
     if (block.size() <= static_cast<std::size_t>(PicturePlaceSize)) return block;
     problems.push_back({"pictures", "picture " + std::to_string(n), s.placeOf("picture " + std::to_string(n)),
@@ -430,7 +459,9 @@ std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Prob
     for (int m = 0; m < 9; ++m)
         for (int r = 0; r < 19; ++r)
             for (int c = bank::FirstBlockColumn; c <= bank::LastBlockColumn; ++c) {
-                if (s.mazes[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 3)] != '#') continue;
+                if (s.mazes[static_cast<std::size_t>(m)][static_cast<std::size_t>(r)]
+                           [static_cast<std::size_t>(c - 3)] != '#')
+                    continue;
                 const std::size_t at = static_cast<std::size_t>(bank::MazeSize * m + 6 * r + 2 * (c / 16));
                 const unsigned bit = 1u << (c % 16);
                 bankData[at] |= static_cast<std::uint8_t>(bit & 0xFF);
@@ -441,7 +472,9 @@ std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Prob
         if (it == s.sprites.end()) continue;
         const auto block = spriteBlock(it->second);
         if (static_cast<int>(block.size()) > e.place) {
-            problems.push_back({"sprites.txt", e.name, s.placeOf(e.name), std::to_string(block.size()) + " bytes, its place in mz.dat holds " + std::to_string(e.place)});
+            problems.push_back(
+                {"sprites.txt", e.name, s.placeOf(e.name),
+                 std::to_string(block.size()) + " bytes, its place in mz.dat holds " + std::to_string(e.place)});
             continue;
         }
         std::copy(block.begin(), block.end(), bankData.begin() + e.offset);

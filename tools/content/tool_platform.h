@@ -29,7 +29,9 @@ public:
         out.assign(it->second.begin(), it->second.end());
         return FileStatus::Ok;
     }
-    FileStatus writeFile(const std::string&, const std::vector<std::uint8_t>&) override { return FileStatus::CannotCreate; }
+    FileStatus writeFile(const std::string&, const std::vector<std::uint8_t>&) override {
+        return FileStatus::CannotCreate;
+    }
     bool programExists(const std::string&) override { return false; }
     void chainWith(const std::string&, const std::vector<std::string>&) override { throw ProgramExitRequest{}; }
     void playLog(const std::string&) override {}

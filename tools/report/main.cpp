@@ -26,15 +26,15 @@ using mq::useLanguage;
 
 namespace {
 
-const char* const Usage = N_(
-    "Usage: mazequiz-report [options] [LOG|DIR]...\n"
-    "Reads play logs (a folder: its *.jsonl and *.log files; default: logs) and\n"
-    "writes the results as an HTML page and a CSV table.\n\n"
-    "  --html FILE    the page (default report.html)\n"
-    "  --csv FILE     the table (default report.csv)\n"
-    "  --date DATE    only the games of this date (YYYY-MM-DD)\n"
-    "  --help         show this text\n"
-    "Options with a value may also be written --html=FILE.\n");
+const char* const Usage =
+    N_("Usage: mazequiz-report [options] [LOG|DIR]...\n"
+       "Reads play logs (a folder: its *.jsonl and *.log files; default: logs) and\n"
+       "writes the results as an HTML page and a CSV table.\n\n"
+       "  --html FILE    the page (default report.html)\n"
+       "  --csv FILE     the table (default report.csv)\n"
+       "  --date DATE    only the games of this date (YYYY-MM-DD)\n"
+       "  --help         show this text\n"
+       "Options with a value may also be written --html=FILE.\n");
 
 struct Options {
     std::string html = ReportHtmlFile, csv = ReportCsvFile, date;
@@ -125,8 +125,8 @@ bool collect(const std::vector<std::string>& inputs, std::vector<LogFile>& files
 // An output may replace an earlier report, never a log or a device.
 bool outputAllowed(const std::string& path, const std::vector<LogFile>& logs) {
     if (isLogFileName(path.substr(path.rfind('/') + 1))) {
-        std::cerr << "mazequiz-report: " << fill(tr("{1} is named as a play log; the report is not written there"), {path})
-                  << "\n";
+        std::cerr << "mazequiz-report: "
+                  << fill(tr("{1} is named as a play log; the report is not written there"), {path}) << "\n";
         return false;
     }
     struct stat st {};
@@ -138,7 +138,8 @@ bool outputAllowed(const std::string& path, const std::vector<LogFile>& logs) {
     for (const LogFile& log : logs)
         if (log.dev == st.st_dev && log.ino == st.st_ino) {
             std::cerr << "mazequiz-report: "
-                      << fill(tr("{1} is one of the logs read ({2}); the report is not written over it"), {path, log.path})
+                      << fill(tr("{1} is one of the logs read ({2}); the report is not written over it"),
+                              {path, log.path})
                       << "\n";
             return false;
         }
@@ -148,7 +149,8 @@ bool outputAllowed(const std::string& path, const std::vector<LogFile>& logs) {
 bool readLog(const LogFile& log, LogTally& tally) {
     PlayLogReader reader(log.name, tally);
     std::string why;
-    const mq::FileStatus s = mq::readRegularFile(log.path, [&](std::string_view piece) { reader.feed(piece); }, why);
+    const mq::FileStatus s = mq::readRegularFile(
+        log.path, [&](std::string_view piece) { reader.feed(piece); }, why);
     reader.finish();
     if (s == mq::FileStatus::NotFound) return cannotRead(log.path, std::strerror(ENOENT));
     if (s != mq::FileStatus::Ok) return cannotRead(log.path, why);

@@ -68,8 +68,8 @@ void checkFrame(mq::Game& g, void* context) {
     static const bool trace = std::getenv("MQ_SOAK_TRACE") != nullptr;
     if (trace)
         std::fprintf(stderr, "frame %lld level %d player %d,%d dir %d step %d probe %d,%d=%d lives %d score %d\n",
-                     w.framesThisRun, g.level, g.playerX, g.playerY, g.playerDirection, g.playerStep, g.probeX, g.probeY,
-                     g.probeColor, g.lives, g.score);
+                     w.framesThisRun, g.level, g.playerX, g.playerY, g.playerDirection, g.playerStep, g.probeX,
+                     g.probeY, g.probeColor, g.lives, g.score);
     if (trace && std::getenv("MQ_SOAK_COLUMN")) {
         int x = std::atoi(std::getenv("MQ_SOAK_COLUMN"));
         for (int y = 176; y < 200; ++y) std::fprintf(stderr, "%d", mq::pointColor(g, x, y));
@@ -99,8 +99,9 @@ void checkFrame(mq::Game& g, void* context) {
                 if (magnifyMayPaint(g, y)) continue;
                 for (int x = 8 * c; x < 8 * c + 8; ++x)
                     if (mq::pointColor(g, x, y) != 2)
-                        fault(w, g, "wall pixel (" + std::to_string(x) + "," + std::to_string(y) + ") of maze " +
-                                        std::to_string(maze) + " changed");
+                        fault(w, g,
+                              "wall pixel (" + std::to_string(x) + "," + std::to_string(y) + ") of maze " +
+                                  std::to_string(maze) + " changed");
             }
         }
     if (w.framesThisRun >= w.frameLimit) throw mq::ProgramExit{0};
@@ -138,7 +139,9 @@ int main(int argc, char** argv) {
         else if (a == "--run") onlyRun = std::stoll(next());
         else if (a == "--first") firstRun = std::stoll(next());
         else {
-            std::fprintf(stderr, "usage: mazequiz-soak [--content DIR] [--seconds S | --frames N] [--frames-per-run N] [--seed S] [--first N] [--run N]\n");
+            std::fprintf(
+                stderr,
+                "usage: mazequiz-soak [--content DIR] [--seconds S | --frames N] [--frames-per-run N] [--seed S] [--first N] [--run N]\n");
             return 2;
         }
     }
@@ -147,7 +150,8 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<std::uint8_t>> content;
     for (const auto& e : std::filesystem::directory_iterator(contentDir)) {
         auto ext = e.path().extension().string();
-        if (e.is_regular_file() && (ext == ".dat" || ext == ".txt")) content[e.path().filename().string()] = readAll(e.path());
+        if (e.is_regular_file() && (ext == ".dat" || ext == ".txt"))
+            content[e.path().filename().string()] = readAll(e.path());
     }
     for (const char* needed : {"mz.dat", "parms.dat"})
         if (!content.count(needed) || (std::string(needed) == "parms.dat" && content[needed].size() < 27)) {
@@ -231,7 +235,8 @@ int main(int argc, char** argv) {
         }
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("mazequiz-soak: %lld frames in %lld runs over %zu combinations, %.1f s, %.0f frames/s, no problem found\n",
-                watch.frames, runs, combos.size(), elapsed, watch.frames / (elapsed > 0 ? elapsed : 1));
+    std::printf(
+        "mazequiz-soak: %lld frames in %lld runs over %zu combinations, %.1f s, %.0f frames/s, no problem found\n",
+        watch.frames, runs, combos.size(), elapsed, watch.frames / (elapsed > 0 ? elapsed : 1));
     return 0;
 }

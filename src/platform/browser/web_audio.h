@@ -16,8 +16,8 @@ namespace mq {
 
 class WebSpeaker {
 public:
-    static constexpr int BlockSamples = 2048;     // about 43 ms
-    static constexpr int AheadSamples = 4096;     // rendered this far ahead of the audio clock (85 ms)
+    static constexpr int BlockSamples = 2048;  // about 43 ms
+    static constexpr int AheadSamples = 4096;  // rendered this far ahead of the audio clock (85 ms)
 
     // sleep(ns): waits while the page runs on (may throw ProgramExit).
     explicit WebSpeaker(std::function<void(std::int64_t)> sleep) : sleep_(std::move(sleep)) {}

@@ -15,12 +15,13 @@
 #include "platform/browser/web_keys.h"
 
 // The page's side (web/page.js, the global `mqPage`).
-EM_JS(void, mq_screen_changed, (const std::uint8_t* pixels, std::uint32_t c0, std::uint32_t c1, std::uint32_t c2,
-                                std::uint32_t c3),
-      { mqPage.screenChanged(pixels, [ c0, c1, c2, c3 ]); });
+EM_JS(void, mq_screen_changed,
+      (const std::uint8_t* pixels, std::uint32_t c0, std::uint32_t c1, std::uint32_t c2, std::uint32_t c3), {
+          mqPage.screenChanged(pixels, [ c0, c1, c2, c3 ]);
+      });
 // `name` (relative to the game folder) changed: the page writes it back to
 // the browser's storage, `now` at once, else a moment after a burst.
-EM_JS(void, mq_file_changed, (const char* name, int now), { mqPage.fileChanged(UTF8ToString(name), now !== 0); });
+EM_JS(void, mq_file_changed, (const char* name, int now), { mqPage.fileChanged(UTF8ToString(name), now != = 0); });
 // The score table's lock across the tabs of the site: taking it waits for
 // other tabs and reads the folder again; releasing it comes after the write-back.
 EM_ASYNC_JS(void, mq_lock_scores, (), { await mqPage.lockScores(); });
@@ -51,13 +52,13 @@ mq::TypeAhead& typeAhead() {
 std::uint64_t keyPresses = 0;
 bool menuRequested = false;
 
-constexpr double YieldAfterMs = 12;     // longest stretch the program keeps the browser's thread
-constexpr double MaxLagMs = 40;         // a wait this late is not made up for
-constexpr unsigned IdlePollMs = 8;     // a loop waiting for a key looks this often
-constexpr double MaxJoinedMs = 100;    // waits join into one sleep up to this length
-constexpr double SliceMs = 45;          // longest single sleep: sound is rendered 85 ms ahead
+constexpr double YieldAfterMs = 12;  // longest stretch the program keeps the browser's thread
+constexpr double MaxLagMs = 40;      // a wait this late is not made up for
+constexpr unsigned IdlePollMs = 8;   // a loop waiting for a key looks this often
+constexpr double MaxJoinedMs = 100;  // waits join into one sleep up to this length
+constexpr double SliceMs = 45;       // longest single sleep: sound is rendered 85 ms ahead
 constexpr int QuietReadsBeforeSleep = 3;
-constexpr int QuietSleepMs = 500;       // a waiting loop still runs this often without input
+constexpr int QuietSleepMs = 500;  // a waiting loop still runs this often without input
 
 }  // namespace
 
@@ -83,7 +84,9 @@ EMSCRIPTEN_KEEPALIVE void mq_web_request_menu() { menuRequested = true; }
 namespace mq {
 
 WebPlatform::WebPlatform(WebSettings settings)
-    : DirectoryPlatform(WebGameFolder), settings_(std::move(settings)), speaker_([this](std::int64_t ns) { sleepNanos(ns); }) {
+    : DirectoryPlatform(WebGameFolder),
+      settings_(std::move(settings)),
+      speaker_([this](std::int64_t ns) { sleepNanos(ns); }) {
     startMs_ = lastYieldMs_ = dueMs_ = emscripten_get_now();
     typeAhead().clear();  // a new program, as after a start on the desktop
     menuRequested = false;
@@ -105,13 +108,15 @@ void WebPlatform::service(bool forWait) {
     std::uint32_t colours[4] = {};
     if (screen_) {
         for (int c = 0; c < 4; ++c) colours[c] = displayColor(*screen_, c);
-        changed = !shownAny_ || screen_->generation != shownGeneration_ || !std::equal(colours, colours + 4, shownColours_);
+        changed =
+            !shownAny_ || screen_->generation != shownGeneration_ || !std::equal(colours, colours + 4, shownColours_);
     }
     // The waits asked so far are slept now, with the screen as it was during
     // them; only one more wait with nothing new on the screen joins them.
     if (changed || !forWait) sleepPending();
     if (changed) {
-        mq_screen_changed(screen_->pixels.data(), colours[0], colours[1], colours[2], colours[3]);  // the page copies it
+        mq_screen_changed(screen_->pixels.data(), colours[0], colours[1], colours[2],
+                          colours[3]);  // the page copies it
         shownGeneration_ = screen_->generation;
         std::copy(colours, colours + 4, shownColours_);
         shownAny_ = true;
@@ -211,9 +216,7 @@ void WebPlatform::sampleStick(int& x, int& y) {
     service();
     idlePoll();
     const double ax = mq_pad_axis(0), ay = mq_pad_axis(1);
-    auto value = [](double a) {
-        return stickValue(static_cast<int>(std::lround(std::clamp(a, -1.0, 1.0) * 32767.0)));
-    };
+    auto value = [](double a) { return stickValue(static_cast<int>(std::lround(std::clamp(a, -1.0, 1.0) * 32767.0))); };
     if (!std::isnan(ax) && !std::isnan(ay)) {  // NaN: no gamepad
         stickX_ = value(ax);
         stickY_ = value(ay);

@@ -37,7 +37,6 @@ struct WebSettings {
     std::optional<std::uint32_t> seed;    // the game's random start (--seed N); none: the game's own
 };
 
-
 class WebPlatform : public DirectoryPlatform {
 public:
     explicit WebPlatform(WebSettings settings);

@@ -25,7 +25,7 @@ struct SdlSpeaker::State {
     std::int64_t lookahead = 0;  // samples the device renders ahead of the clock
     StepSchedule schedule;       // guarded by the device lock while a device runs
     SpeakerSynth synth;
-    std::int64_t rendered = 0;   // samples taken by the device
+    std::int64_t rendered = 0;  // samples taken by the device
 
     static void SDLCALL fill(void* self, Uint8* stream, int bytes) {
         auto* s = static_cast<State*>(self);
@@ -55,7 +55,8 @@ struct SdlSpeaker::State {
     }
 };
 
-SdlSpeaker::SdlSpeaker(std::function<void(std::int64_t)> pump) : pump_(std::move(pump)), state_(std::make_unique<State>()) {
+SdlSpeaker::SdlSpeaker(std::function<void(std::int64_t)> pump)
+    : pump_(std::move(pump)), state_(std::make_unique<State>()) {
     state_->wallStart = SDL_GetPerformanceCounter();
 }
 
@@ -87,7 +88,8 @@ bool SdlSpeaker::open(const char* programName) {
         }
     }
     if (!s.device) {
-        std::fprintf(stderr, "%s: no audio device (%s); playing on without sound\n", programName, why ? why : "unknown");
+        std::fprintf(stderr, "%s: no audio device (%s); playing on without sound\n", programName,
+                     why ? why : "unknown");
         s.wallStart = SDL_GetPerformanceCounter();
         return false;
     }

@@ -36,21 +36,21 @@ std::int64_t monotonicNanos() {
     return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
 }
 
-constexpr std::int64_t PumpInterval = 250'000;       // events are looked for at most this often outside waits
+constexpr std::int64_t PumpInterval = 250'000;  // events are looked for at most this often outside waits
 // Events are fetched from SDL when the connection has some, and at least this
 // often: SDL turns a signal that ends the program into an event only then (a
 // signal during a sleep ends the sleep and is fetched at once).
 constexpr std::int64_t FullPumpInterval = 250'000'000;
 constexpr std::int64_t JoystickInterval = 250'000'000;  // joysticks plugged in or out are found this often
-constexpr std::int64_t PresentAllowance = 600'000;  // a redraw may take this long
-constexpr std::int64_t WaitStartGap = 4'000'000;    // at a wait's start a redraw may follow the last one this soon
-constexpr std::int64_t IdleRest = 10'000'000;  // the longest rest of a loop that only polls for input
-constexpr std::int64_t StickLook = 50'000'000;  // a loop waiting for the stick reads it this often
+constexpr std::int64_t PresentAllowance = 600'000;      // a redraw may take this long
+constexpr std::int64_t WaitStartGap = 4'000'000;        // at a wait's start a redraw may follow the last one this soon
+constexpr std::int64_t IdleRest = 10'000'000;           // the longest rest of a loop that only polls for input
+constexpr std::int64_t StickLook = 50'000'000;          // a loop waiting for the stick reads it this often
 // A loop waiting for a key still looks round this often: a signal that ends the
 // program may have gone to another thread (the sound system's) and not woken this one.
 constexpr std::int64_t KeyWaitLimit = 500'000'000;
-constexpr int FallbackRefreshHz = 60;  // when the display does not tell its rate
-constexpr std::int64_t SpinMargin = 20'000;     // less than this before a deadline is yielded away, not slept
+constexpr int FallbackRefreshHz = 60;            // when the display does not tell its rate
+constexpr std::int64_t SpinMargin = 20'000;      // less than this before a deadline is yielded away, not slept
 constexpr std::int64_t MaxWakeLate = 1'000'000;  // the most a sleep is ended early to make up for slow waking
 constexpr std::int64_t WakeStep = 2'000;         // how fast that estimate follows the machine
 constexpr int DefaultScale = 3;
@@ -80,8 +80,7 @@ bool SdlPlatform::start(std::ostream& err) {
             return false;
         }
     }
-    if (const char* timing = std::getenv("MAZEQUIZ_TIMING_LOG"); timing && *timing)
-        timing_ = std::fopen(timing, "w");
+    if (const char* timing = std::getenv("MAZEQUIZ_TIMING_LOG"); timing && *timing) timing_ = std::fopen(timing, "w");
     // Both programs' windows carry the game's name, in the title and in the
     // window class the desktop entry's StartupWMClass names (this SDL reads
     // the class from the environment; one set by the user stays).
@@ -230,50 +229,50 @@ void SdlPlatform::openJoystick() {
 
 void SdlPlatform::handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: quit_ = true; return;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-        case SDL_WINDOWEVENT_MOVED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: readRefreshRate(); break;
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED:
-            windowDirty_ = true;  // the window's contents are gone or of another size: draw all again
+        case SDL_QUIT: quit_ = true; return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: readRefreshRate(); break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    windowDirty_ = true;  // the window's contents are gone or of another size: draw all again
+                    break;
+                default: break;
+            }
+            return;
+        case SDL_JOYDEVICEADDED: openJoystick(); return;
+        case SDL_JOYDEVICEREMOVED:
+            if (joystick_ && SDL_JoystickInstanceID(joystick_) == e.jdevice.which) {
+                SDL_JoystickClose(joystick_);
+                joystick_ = nullptr;
+                openJoystick();
+            }
+            return;
+        case SDL_KEYDOWN: {
+            WindowCommand c = windowCommandFor(e.key.keysym.sym, e.key.keysym.mod);
+            if (c == WindowCommand::ToggleFullscreen) {
+                if (!e.key.repeat) toggleFullscreen();
+                return;
+            }
+            if (c == WindowCommand::Screenshot) {
+                if (!e.key.repeat) saveScreenshot();
+                return;
+            }
+            ++keyPresses_;
+            if (timing_) std::fprintf(timing_, "key %lld\n", static_cast<long long>(monotonicNanos()));
             break;
-        default: break;
         }
-        return;
-    case SDL_JOYDEVICEADDED: openJoystick(); return;
-    case SDL_JOYDEVICEREMOVED:
-        if (joystick_ && SDL_JoystickInstanceID(joystick_) == e.jdevice.which) {
-            SDL_JoystickClose(joystick_);
-            joystick_ = nullptr;
-            openJoystick();
-        }
-        return;
-    case SDL_KEYDOWN: {
-        WindowCommand c = windowCommandFor(e.key.keysym.sym, e.key.keysym.mod);
-        if (c == WindowCommand::ToggleFullscreen) {
-            if (!e.key.repeat) toggleFullscreen();
-            return;
-        }
-        if (c == WindowCommand::Screenshot) {
-            if (!e.key.repeat) saveScreenshot();
-            return;
-        }
-        ++keyPresses_;
-        if (timing_) std::fprintf(timing_, "key %lld\n", static_cast<long long>(monotonicNanos()));
-        break;
-    }
-    case SDL_TEXTINPUT:
-        // Alt+Enter may also come as a text input on some systems; it is the window's.
-        if ((SDL_GetModState() & KMOD_ALT) && (e.text.text[0] == '\r' || e.text.text[0] == '\n')) return;
-        break;
-    default: return;
+        case SDL_TEXTINPUT:
+            // Alt+Enter may also come as a text input on some systems; it is the window's.
+            if ((SDL_GetModState() & KMOD_ALT) && (e.text.text[0] == '\r' || e.text.text[0] == '\n')) return;
+            break;
+        default: return;
     }
     for (auto& k : keysForEvent(e)) keys_.push(std::move(k));
 }
@@ -359,9 +358,7 @@ void SdlPlatform::service(std::int64_t waitEnd, bool waitStart) {
         present(false, waitStart ? WaitStartGap : refreshNanos_);
 }
 
-bool SdlPlatform::redrawPending() const {
-    return windowDirty_ || (screen_ && screen_->generation != shownGeneration_);
-}
+bool SdlPlatform::redrawPending() const { return windowDirty_ || (screen_ && screen_->generation != shownGeneration_); }
 
 bool SdlPlatform::restUntil(std::int64_t deadline, std::int64_t waitEnd) {
     // Never past a redraw that falls due (unless it would run into the wait's end).
@@ -370,10 +367,8 @@ bool SdlPlatform::restUntil(std::int64_t deadline, std::int64_t waitEnd) {
     bool cut = redrawPending() && due < deadline && (waitEnd == NoWait || due + PresentAllowance < waitEnd);
     if (cut) deadline = due;
     bool woken = events_.sleep(deadline - now);
-    if (woken)
-        pumpEvents(true);
-    else
-        lastPump_ = nowNanos();  // the sleep ended with nothing on the connection: no need to look again now
+    if (woken) pumpEvents(true);
+    else lastPump_ = nowNanos();  // the sleep ended with nothing on the connection: no need to look again now
     service(waitEnd);
     return !woken && !cut;
 }

@@ -36,8 +36,8 @@ struct SdlSettings {
     std::string directory = ".";
     std::int64_t paceNanos = 5'000'000;
     bool fullscreen = false;
-    int scale = 0;          // window size in multiples of 320 x 240; 0 = about 3, as the display allows
-    std::string logFile;    // play log
+    int scale = 0;        // window size in multiples of 320 x 240; 0 = about 3, as the display allows
+    std::string logFile;  // play log
     std::string programName = "mazequiz";
 };
 

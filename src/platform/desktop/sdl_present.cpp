@@ -118,8 +118,7 @@ void WindowPicture::drawBlock(SDL_Surface* surface, const ScreenState& screen, i
     if (px0 >= px1 || py0 >= py1) return;
     auto* base = static_cast<std::uint8_t*>(surface->pixels);
     auto rowAt = [&](int py) {
-        return reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(l.top + py) * surface->pitch) +
-               l.left;
+        return reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(l.top + py) * surface->pitch) + l.left;
     };
     for (int py = py0; py < py1; ++py) {
         std::uint32_t* row = rowAt(py);

@@ -36,7 +36,7 @@ private:
     void* display_ = nullptr;  // the X connection, when there is one
     unsigned long xwindow_ = 0;
     void* gc_ = nullptr;
-    void* image_ = nullptr;  // an X image over the surface's pixels
+    void* image_ = nullptr;              // an X image over the surface's pixels
     const void* imagePixels_ = nullptr;  // the surface the image was made for
     int imageWidth_ = 0, imageHeight_ = 0, imagePitch_ = 0;
     void* visual_ = nullptr;

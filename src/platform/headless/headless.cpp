@@ -19,8 +19,7 @@ namespace mq {
 HeadlessPlatform::HeadlessPlatform(std::string directory, std::int64_t paceNanos, ClockReading startTime,
                                    std::ostream& chainOut)
     : DirectoryPlatform(std::move(directory)), pace_(paceNanos), start_(startTime), chainOut_(chainOut) {
-    speaker_ = std::make_unique<HeadlessSpeaker>([this] { return now_; },
-                                                 [this](std::int64_t ns) { advance(ns); });
+    speaker_ = std::make_unique<HeadlessSpeaker>([this] { return now_; }, [this](std::int64_t ns) { advance(ns); });
 }
 
 HeadlessPlatform::~HeadlessPlatform() { speaker_.reset(); }
@@ -76,7 +75,8 @@ std::unique_ptr<HeadlessPlatform> HeadlessPlatform::create(const HeadlessSetting
 void HeadlessPlatform::setEvents(std::vector<KeyEvent> events) {
     events_ = std::move(events);
     auto earlier = [](const KeyEvent& a, const KeyEvent& b) { return a.atNanos < b.atNanos; };
-    if (!std::is_sorted(events_.begin(), events_.end(), earlier)) std::stable_sort(events_.begin(), events_.end(), earlier);
+    if (!std::is_sorted(events_.begin(), events_.end(), earlier))
+        std::stable_sort(events_.begin(), events_.end(), earlier);
     nextEvent_ = 0;
     stopNanos_ = (events_.empty() ? 0 : events_.back().atNanos) + 60'000'000'000;
 }
@@ -87,8 +87,12 @@ bool HeadlessPlatform::openPlayLog(const std::string& path, std::string& error) 
     return ok;
 }
 
-bool HeadlessPlatform::openSoundLog(const std::string& path, std::string& error) { return speaker_->openLog(path, &error); }
-bool HeadlessPlatform::openSoundWav(const std::string& path, std::string& error) { return speaker_->openWav(path, &error); }
+bool HeadlessPlatform::openSoundLog(const std::string& path, std::string& error) {
+    return speaker_->openLog(path, &error);
+}
+bool HeadlessPlatform::openSoundWav(const std::string& path, std::string& error) {
+    return speaker_->openWav(path, &error);
+}
 
 void HeadlessPlatform::advance(std::int64_t nanoseconds) {
     if (nanoseconds > 0) now_ += nanoseconds;
@@ -99,21 +103,20 @@ void HeadlessPlatform::advance(std::int64_t nanoseconds) {
 
 void HeadlessPlatform::deliver(const KeyEvent& e) {
     switch (e.kind) {
-    case KeyEvent::Kind::Keys:
-        for (const auto& k : e.keyList()) keys_.push(k);
-        break;
-    case KeyEvent::Kind::Stick:
-        stickX_ = e.x;
-        stickY_ = e.y;
-        break;
-    case KeyEvent::Kind::Button:
-        if (e.button >= 1 && e.button <= 2) buttons_[e.button] = e.down;
-        break;
-    case KeyEvent::Kind::Snap:
-        if (!dumpTo(e.name)) snapFailed_ = true;
-        break;
-    case KeyEvent::Kind::Mark:
-        break;
+        case KeyEvent::Kind::Keys:
+            for (const auto& k : e.keyList()) keys_.push(k);
+            break;
+        case KeyEvent::Kind::Stick:
+            stickX_ = e.x;
+            stickY_ = e.y;
+            break;
+        case KeyEvent::Kind::Button:
+            if (e.button >= 1 && e.button <= 2) buttons_[e.button] = e.down;
+            break;
+        case KeyEvent::Kind::Snap:
+            if (!dumpTo(e.name)) snapFailed_ = true;
+            break;
+        case KeyEvent::Kind::Mark: break;
     }
 }
 
@@ -164,8 +167,9 @@ void HeadlessPlatform::chainWith(const std::string& name, const std::vector<std:
     std::vector<std::string> all = arguments;
     for (const std::string& a : logProblemArguments(log_)) all.push_back(a);
     for (const std::string& a : all) {
-        const bool plain = !a.empty() && a.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                             "0123456789-_./=") == std::string::npos;
+        const bool plain = !a.empty() && a.find_first_not_of(
+                                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                             "0123456789-_./=") == std::string::npos;
         if (plain) {
             chainOut_ << ' ' << a;
             continue;

@@ -29,12 +29,12 @@ struct HeadlessSettings {
     std::string directory = ".";
     std::int64_t paceNanos = 5'000'000;
     ClockReading startTime{12, 0, 0, 0};
-    std::string keysFile;                         // the key file ("" for none)
-    std::optional<std::int64_t> clockReadNanos;   // the cost of one clock reading
-    std::optional<double> untilSeconds;           // the stop time
-    std::string logFile, soundLog, soundWav;      // output files ("" for none)
-    std::string screenDump, screenshot;           // written at the end of the run
-    std::string programName = "mazequiz";         // for the messages
+    std::string keysFile;                        // the key file ("" for none)
+    std::optional<std::int64_t> clockReadNanos;  // the cost of one clock reading
+    std::optional<double> untilSeconds;          // the stop time
+    std::string logFile, soundLog, soundWav;     // output files ("" for none)
+    std::string screenDump, screenshot;          // written at the end of the run
+    std::string programName = "mazequiz";        // for the messages
 };
 
 class HeadlessPlatform : public DirectoryPlatform {

@@ -7,8 +7,8 @@ namespace mq {
 
 ClockReading clockReadingAfter(const ClockReading& start, std::int64_t nanoseconds) {
     constexpr std::int64_t day = 24LL * 3600 * 100;
-    std::int64_t total = ((start.hours * 60LL + start.minutes) * 60 + start.seconds) * 100 + start.hundredths +
-                         nanoseconds / 10'000'000;
+    std::int64_t total =
+        ((start.hours * 60LL + start.minutes) * 60 + start.seconds) * 100 + start.hundredths + nanoseconds / 10'000'000;
     total %= day;
     ClockReading r;
     r.hundredths = static_cast<int>(total % 100);
@@ -36,7 +36,7 @@ DateTime systemDateTime() {
     std::tm local{};
     localtime_r(&secs, &local);
     return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                    local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)};
+                    local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
 }
 
 }  // namespace mq

@@ -36,10 +36,8 @@ FileStatus statusOf(int error) {
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
-        case EIO:
-            return FileStatus::DiskFull;
-        default:
-            return FileStatus::CannotCreate;
+        case EIO: return FileStatus::DiskFull;
+        default: return FileStatus::CannotCreate;
     }
 }
 
@@ -83,8 +81,7 @@ bool tempWriter(const std::string& entry, const std::string& name, long& pid) {
     std::string digits = rest.substr(0, dot);
     if (dot != std::string::npos) {
         std::string suffix = rest.substr(dot + 1);
-        if (suffix.empty() || suffix.find_first_not_of(SuffixChars) != std::string::npos)
-            return false;
+        if (suffix.empty() || suffix.find_first_not_of(SuffixChars) != std::string::npos) return false;
     }
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
         return false;
@@ -251,7 +248,8 @@ FileStatus readRegularFile(const std::string& path, const std::function<void(std
         return FileStatus::Unreadable;
     };
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
     if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
     // O_NONBLOCK: should a FIFO take the file's place meanwhile, the open does not hang.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -317,7 +315,8 @@ FileStatus GameDirectory::read(const std::string& name, std::vector<std::uint8_t
             return unreadable(std::string("the game folder cannot be read: ") + std::strerror(errno));
         }
         path = *found;
-        if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
+        if (::stat(path.c_str(), &st) != 0)
+            return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
     }
     out.clear();
     std::string why;
@@ -346,7 +345,8 @@ FileStatus GameDirectory::readFolderFile(const std::string& folder, const std::s
 }
 
 FileStatus GameDirectory::noteFailure(const std::string& name, const AtomicWrite& w, FileStatus status) {
-    problem_ = name + ": " + (status == FileStatus::ReadOnly ? std::string("read-only") : std::strerror(w.errorNumber()));
+    problem_ =
+        name + ": " + (status == FileStatus::ReadOnly ? std::string("read-only") : std::strerror(w.errorNumber()));
     return status;
 }
 
@@ -443,20 +443,12 @@ FileStatus GameDirectory::checkNewFile(const std::string& folder, const std::str
         switch (error) {
             case EACCES:
             case EPERM:
-            case EROFS:
-                problem_ = what + ": " + std::strerror(error);
-                return FileStatus::ReadOnly;
+            case EROFS: problem_ = what + ": " + std::strerror(error); return FileStatus::ReadOnly;
             case ENOSPC:
             case EDQUOT:
-            case EFBIG:
-                problem_ = what + ": " + std::strerror(error);
-                return FileStatus::DiskFull;
-            case ENOTDIR:
-                problem_ = folder + " is not a folder";
-                return FileStatus::CannotCreate;
-            default:
-                problem_ = what + ": " + std::strerror(error);
-                return FileStatus::CannotCreate;
+            case EFBIG: problem_ = what + ": " + std::strerror(error); return FileStatus::DiskFull;
+            case ENOTDIR: problem_ = folder + " is not a folder"; return FileStatus::CannotCreate;
+            default: problem_ = what + ": " + std::strerror(error); return FileStatus::CannotCreate;
         }
     };
     if (!isFolderName(folder) || !validName(name) || name[0] == '.') return failure(EINVAL, folder + "/" + name);

@@ -156,10 +156,20 @@ std::optional<std::string> keyWordString(std::string_view word) {
         PcKey key;
     };
     static constexpr Named names[] = {
-        {"up", PcKey::Up},     {"down", PcKey::Down},     {"left", PcKey::Left},  {"right", PcKey::Right},
-        {"home", PcKey::Home}, {"end", PcKey::End},       {"pgup", PcKey::PageUp}, {"pgdn", PcKey::PageDown},
-        {"ins", PcKey::Insert}, {"del", PcKey::Delete},   {"enter", PcKey::Enter}, {"esc", PcKey::Escape},
-        {"backspace", PcKey::Backspace}, {"tab", PcKey::Tab},
+        {"up", PcKey::Up},
+        {"down", PcKey::Down},
+        {"left", PcKey::Left},
+        {"right", PcKey::Right},
+        {"home", PcKey::Home},
+        {"end", PcKey::End},
+        {"pgup", PcKey::PageUp},
+        {"pgdn", PcKey::PageDown},
+        {"ins", PcKey::Insert},
+        {"del", PcKey::Delete},
+        {"enter", PcKey::Enter},
+        {"esc", PcKey::Escape},
+        {"backspace", PcKey::Backspace},
+        {"tab", PcKey::Tab},
     };
     if (w == "space") return " ";
     for (const auto& n : names)

@@ -37,11 +37,11 @@ struct KeyEvent {
             out.emplace_back(keys.substr(i + 1, static_cast<unsigned char>(keys[i])));
         return out;
     }
-    int x = 0, y = 0;               // Stick: 0..255
-    int button = 0;                 // Button: 1 or 2
+    int x = 0, y = 0;  // Stick: 0..255
+    int button = 0;    // Button: 1 or 2
     bool down = false;
-    std::string name;               // Snap: file to write the screen dump to
-    int line = 0;                   // line number in the key file (1-based)
+    std::string name;  // Snap: file to write the screen dump to
+    int line = 0;      // line number in the key file (1-based)
 };
 
 struct KeyFileError {

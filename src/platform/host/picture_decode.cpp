@@ -90,7 +90,8 @@ bool decodeJpeg(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::s
         jpeg_read_scanlines(&info, rows, 1);
         for (int x = 0; x < w; ++x)
             for (int k = 0; k < 3; ++k)
-                out.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 +
+                out.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
+                               4 +
                            static_cast<std::size_t>(k)] = rows[0][x * 3 + k];
     }
     jpeg_finish_decompress(&info);
@@ -103,8 +104,10 @@ bool decodeJpeg(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::s
 bool decodePictureFile(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) {
     out = {};
     static const std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() >= 8 && std::equal(pngSignature, pngSignature + 8, bytes.begin())) return decodePng(bytes, out, error);
-    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return decodeJpeg(bytes, out, error);
+    if (bytes.size() >= 8 && std::equal(pngSignature, pngSignature + 8, bytes.begin()))
+        return decodePng(bytes, out, error);
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return decodeJpeg(bytes, out, error);
     error = "not a PNG or JPEG picture";
     return false;
 }

@@ -2,7 +2,6 @@
 
 #include <png.h>
 
-
 #include "devices/screen.h"
 #include "platform/host/output_file.h"
 
@@ -42,7 +41,8 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std
     return out;
 }
 
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& rgb, std::string& error) {
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& rgb,
+              std::string& error) {
     std::vector<std::uint8_t> png = encodePng(width, height, rgb);
     if (png.empty()) {
         error = "the picture cannot be encoded";

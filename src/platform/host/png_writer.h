@@ -20,7 +20,8 @@ std::vector<std::uint32_t> screenRgb(const ScreenState& screen);
 // An RGB picture as the bytes of an 8-bit RGB PNG (empty for a bad size).
 std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint32_t>& rgb);
 // Writes it as an output file; false with `error` set when it cannot.
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& rgb, std::string& error);
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& rgb,
+              std::string& error);
 bool writeScreenPng(const std::string& path, const ScreenState& screen, std::string& error);
 
 // The dump text: 200 lines of 320 digits, each line ended by "\n".

@@ -78,12 +78,13 @@ std::string programStartProblem(const std::string& path) {
     const long length = readHead(path, head, sizeof head);
     if (length < 0) return name + ": " + std::strerror(errno);
     std::string why;
-    if (length >= 2 && head[0] == '#' && head[1] == '!')
-        why = scriptProblem(head, length);
-    else if (length >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0)
+    if (length >= 2 && head[0] == '#' && head[1] == '!') why = scriptProblem(head, length);
+    else if (length >= 4 && std::memcmp(head,
+                                        "\x7f"
+                                        "ELF",
+                                        4) == 0)
         why = elfProblem(head, length);
-    else
-        why = std::strerror(ENOEXEC);
+    else why = std::strerror(ENOEXEC);
     return why.empty() ? "" : name + ": " + why;
 }
 

@@ -15,7 +15,8 @@ std::string parentFolder(const std::string& path) {
 }
 
 void shareLikeFolder(int fd, const std::string& folder) {
-    struct stat dir {}, made {};
+    struct stat dir {
+    }, made{};
     if (::stat(folder.c_str(), &dir) != 0 || !(dir.st_mode & S_IWGRP) || ::fstat(fd, &made) != 0) return;
     // The folder's group first: a change of group may clear the set-group-ID bit.
     if (made.st_gid != dir.st_gid && ::fchown(fd, static_cast<uid_t>(-1), dir.st_gid) == 0) made.st_gid = dir.st_gid;

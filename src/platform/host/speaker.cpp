@@ -246,8 +246,10 @@ void HeadlessSpeaker::emit(const std::vector<ScheduledStep>& done) {
         if (s.units <= 0) continue;
         if (log_.isOpen()) {
             char line[64];
-            int n = s.frequency > 0 ? std::snprintf(line, sizeof line, "%lld %d %d\n", static_cast<long long>(s.start), s.frequency, s.units)
-                                    : std::snprintf(line, sizeof line, "%lld rest %d\n", static_cast<long long>(s.start), s.units);
+            int n = s.frequency > 0
+                        ? std::snprintf(line, sizeof line, "%lld %d %d\n", static_cast<long long>(s.start), s.frequency,
+                                        s.units)
+                        : std::snprintf(line, sizeof line, "%lld rest %d\n", static_cast<long long>(s.start), s.units);
             log_.write(std::string_view(line, static_cast<std::size_t>(n)));
         }
         if (wav_.isOpen()) {

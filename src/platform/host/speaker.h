@@ -16,9 +16,9 @@
 namespace mq {
 
 constexpr int SpeakerSampleRate = 48000;
-constexpr std::int64_t TimerHz = 1193180;          // the PC timer's input clock
-constexpr std::int64_t TimerTicksPerUnit = 2048;   // one sound unit: 65536 / 32 timer periods
-constexpr int SoundQueueSteps = 256;               // background steps that may wait to begin
+constexpr std::int64_t TimerHz = 1193180;         // the PC timer's input clock
+constexpr std::int64_t TimerTicksPerUnit = 2048;  // one sound unit: 65536 / 32 timer periods
+constexpr int SoundQueueSteps = 256;              // background steps that may wait to begin
 
 // Sample position of the boundary `units` sound units after the start, in integers:
 // floor(units * 48000 * 2048 / 1193180), so nothing drifts over a long game.
@@ -26,7 +26,7 @@ std::int64_t unitsToSamples(std::int64_t units);
 // The last unit boundary at or before sample position `samples`.
 std::int64_t samplesToUnits(std::int64_t samples);
 
-constexpr std::int64_t SoundUnitNanosNumerator = 2048LL * 1000000000LL; // ns per unit = this / 1193180
+constexpr std::int64_t SoundUnitNanosNumerator = 2048LL * 1000000000LL;  // ns per unit = this / 1193180
 // The first nanosecond at or after the boundary `units` units after the start.
 std::int64_t unitsToNanos(std::int64_t units);
 // The last unit boundary at or before `nanos`.
@@ -53,8 +53,8 @@ public:
     void render(int frequency, std::int16_t* out, int count);
 
 private:
-    std::int64_t phase_ = 0;    // position in the period, in 1/48000 timer periods
-    std::int64_t period_ = 0;   // divisor * 48000; 0 while no tone has played
+    std::int64_t phase_ = 0;   // position in the period, in 1/48000 timer periods
+    std::int64_t period_ = 0;  // divisor * 48000; 0 while no tone has played
     double hpIn_ = 0.0, hpOut_ = 0.0;
     double lp1_ = 0.0;
 };
@@ -97,16 +97,16 @@ public:
     HeadlessSpeaker& operator=(const HeadlessSpeaker&) = delete;
 
     // The output files; false with the reason in `error` when one cannot be opened.
-    bool openLog(const std::string& path, std::string* error = nullptr);   // --sound-log FILE
-    bool openWav(const std::string& path, std::string* error = nullptr);   // --sound-wav FILE
-    void step(int frequency, int units, bool background);  // the Platform::soundStep semantics
-    void stop();                              // Platform::soundStop
+    bool openLog(const std::string& path, std::string* error = nullptr);  // --sound-log FILE
+    bool openWav(const std::string& path, std::string* error = nullptr);  // --sound-wav FILE
+    void step(int frequency, int units, bool background);                 // the Platform::soundStep semantics
+    void stop();                                                          // Platform::soundStop
     // At program end: completes the log and the WAV; false when either lost
     // data (the reason is written to `err`).
     bool finish(std::ostream* err = nullptr);
 
 private:
-    void settle();                            // logs and renders the steps that have ended
+    void settle();  // logs and renders the steps that have ended
     void emit(const std::vector<ScheduledStep>& done);
     void renderUntil(std::int64_t sample);
     bool close(bool useClock, std::ostream* err);
@@ -117,10 +117,9 @@ private:
     SpeakerSynth synth_;
     OutputFile log_;
     OutputFile wav_;
-    std::int64_t wavSamples_ = 0;    // samples written to the WAV so far
+    std::int64_t wavSamples_ = 0;             // samples written to the WAV so far
     std::vector<ScheduledStep> renderQueue_;  // ended steps not yet rendered
     bool finished_ = false;
 };
-
 
 }  // namespace mq
