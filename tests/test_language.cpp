@@ -218,7 +218,9 @@ TEST(Language, CataloguesCoverEveryWrappedText) {
             // A menu's help row names its keys; it has the bottom row's 39 columns.
             const bool helpRow = id.find('\n') == std::string::npos && id.size() <= 39 &&
                                  (id.find("Esc:") != std::string::npos || id.find("Enter:") != std::string::npos);
-            if (helpRow) EXPECT_LE(cp437FromUtf8(*t).size(), 39u) << code << ": " << *t;
+            if (helpRow) {
+                EXPECT_LE(cp437FromUtf8(*t).size(), 39u) << code << ": " << *t;
+            }
         }
         EXPECT_EQ(ids(po), templateIds) << code << ".po has texts the template has not";
     }

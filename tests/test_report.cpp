@@ -331,7 +331,7 @@ TEST(Report, JunkLinesAreAllCountedAndTheFirstFewListed) {
 }
 
 TEST(Report, ASpreadsheetSeesNoFormulaBehindControlCharacters) {
-    for (const std::string text :
+    for (const std::string& text :
          {std::string("\0=1", 3), std::string("\x01\x02+1"), std::string("\t=1"), std::string("\r@x"),
           std::string("\x7f=1"), std::string("\xc2\x85=1"), std::string("-2")})
         EXPECT_TRUE(csvField(text).starts_with("\"'")) << csvField(text);

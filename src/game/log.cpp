@@ -30,7 +30,7 @@ std::string jsonString(std::string_view text) {
 std::string jsonUtf8String(std::string_view utf8) {
     std::string out = "\"";
     auto escape = [&](unsigned code) {
-        char buf[8];
+        char buf[16];
         std::snprintf(buf, sizeof buf, "\\u%04x", code);
         out += buf;
     };
