@@ -965,6 +965,29 @@ TEST_F(Menu, HighScoresAreClearedNowOnlyAfterYes) {
     EXPECT_EQ(p.fileText("his.txt"), "\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\r\n 0 \r\n\x1a");
 }
 
+TEST_F(Menu, HighScoresAreClearedUnderTheGamesLockOrNotAtAll) {
+    const std::string before = p.fileText("his.txt");
+    p.scoresLockedElsewhere = true;
+    keys({KeyDown, KeyDown, KeyDown, Enter, "c", "y"});
+    const std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Not cleared: his.lck: another game"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("holds the lock"), std::string::npos) << shown;
+    EXPECT_EQ(p.fileText("his.txt"), before);
+
+    Game g2(p);
+    p.scoresLockedElsewhere = false;
+    p.onPoll = nullptr;
+    bool lockedWhileSaved = false;
+    p.onWrite = [&](const std::string& name) {
+        if (name == "his.txt") lockedWhileSaved = p.scoresLocked;
+    };
+    keys({KeyDown, KeyDown, KeyDown, Enter, "c", "y", " ", KeyEnd, Enter});
+    ASSERT_TRUE(run(g2));
+    EXPECT_TRUE(lockedWhileSaved);
+    EXPECT_FALSE(p.scoresLocked);
+    EXPECT_NE(p.fileText("his.txt"), before);
+}
+
 // ------------------------------------------------------ teacher's screens --
 TEST_F(Menu, TeachersPinIsAskedBeforeSettingsTopicsAndClearingScores) {
     const std::vector<std::uint8_t> salt(16, 7);

@@ -4,6 +4,7 @@
 #include "devices/screen.h"
 #include "menu/menu_text.h"
 #include "menu/teacher_lock.h"
+#include "platform/platform.h"
 
 namespace mq::menu {
 
@@ -42,6 +43,19 @@ void highScoresScreen(MenuKit& ui, MenuState& files) {
             continue;
         }
         if (!teacherMayEnter(ui, files) || ui.askYesNo(mt("Clear the high scores now? (Y/N)")) != 1) continue;
+        // Under the games' own lock, so a game finishing now cannot write its
+        // table over the cleared one, nor the clearing land in the middle of it.
+        struct ScoreLock {
+            Platform& p;
+            bool held;
+            ~ScoreLock() {
+                if (held) p.unlockScores();
+            }
+        } lock{*g.platform, g.platform->lockScores()};
+        if (!lock.held) {
+            ui.setStatus(mtFill("Not cleared: {1}", {cp437FromUtf8(g.platform->fileProblem())}));
+            continue;
+        }
         const std::string failed = saveFile(*g.platform, HighScoresFile, emptyHighScoresBytes());
         ui.setStatus(failed.empty() ? mt("The high scores are cleared") : failed);
     }

@@ -107,6 +107,7 @@ std::optional<std::string> TestPlatform::readOnlyBy(const std::string& name) {
 }
 
 FileStatus TestPlatform::writeFile(const std::string& name, const std::vector<std::uint8_t>& data) {
+    if (onWrite) onWrite(name);
     if (failWrites) return FileStatus::DiskFull;
     if (readOnlyBy(name)) return FileStatus::ReadOnly;
     for (auto it = files.begin(); it != files.end(); ++it)
@@ -116,6 +117,15 @@ FileStatus TestPlatform::writeFile(const std::string& name, const std::vector<st
         }
     files[name] = data;
     return FileStatus::Ok;
+}
+
+bool TestPlatform::lockScores() {
+    if (scoresLockedElsewhere) {
+        problem = "his.lck: another game holds the lock";
+        return false;
+    }
+    scoresLocked = true;
+    return true;
 }
 
 bool TestPlatform::programExists(const std::string& name) {

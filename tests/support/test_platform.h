@@ -42,7 +42,8 @@ public:
     std::multimap<std::int64_t, std::string> timedKeys;
     int stickX = 128, stickY = 128;
     bool buttons[3] = {false, false, false};
-    std::function<void(TestPlatform&)> onPoll;  // called at every key, stick or button read
+    std::function<void(const std::string&)> onWrite;  // called at every writeFile, with the name
+    std::function<void(TestPlatform&)> onPoll;        // called at every key, stick or button read
 
     std::vector<RecordedStep> sounds;
     int soundStops = 0;
@@ -70,10 +71,13 @@ public:
     // Files this user may not change (writeFile reports ReadOnly), with their owner.
     std::map<std::string, std::string> readOnly;
     int fatalCount = 0;
-    std::string languageList;  // what languages() reports: "" (none) unless a test sets it
-    std::int64_t soundBusyUntil = 0;
-    std::deque<std::int64_t>
-        waitingStarts;  // starts of the queued steps not yet begun  // end of the step now playing (foreground sequencing)
+    std::string languageList;                // what languages() reports: "" (none) unless a test sets it
+    std::int64_t soundBusyUntil = 0;         // end of the step now playing (foreground sequencing)
+    std::deque<std::int64_t> waitingStarts;  // starts of the queued steps not yet begun
+    // The high-score table's lock: held by another game (lockScores fails),
+    // and whether this program holds it now.
+    bool scoresLockedElsewhere = false;
+    bool scoresLocked = false;
 
     const ScreenState* screen = nullptr;
 
@@ -97,6 +101,8 @@ public:
     FileStatus readFolderFile(const std::string& folder, const std::string& name,
                               const std::function<void(std::string_view)>& piece) override;
     std::string fileProblem() override { return problem; }
+    bool lockScores() override;
+    void unlockScores() override { scoresLocked = false; }
     bool makeFolder(const std::string& folder) override;
     std::vector<UserFolder> userFolders() override { return places; }
     bool listUserFolder(const std::string& path, std::vector<FolderEntry>& out) override;
