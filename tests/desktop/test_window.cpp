@@ -262,6 +262,46 @@ TEST_F(DesktopWindow, FullScreenTwiceGivesBackTheWindowAsItWas) {
     p->close();
 }
 
+// The virtual server runs no window manager: nobody answers the full-screen
+// request, yet the window must cover the display and the whole picture show,
+// letterboxed, in what the server shows (not cut off at a size only SDL believes).
+TEST_F(DesktopWindow, FullScreenWithoutAWindowManagerShowsTheWholePicture) {
+    auto p = open(3);
+    ASSERT_NE(p, nullptr);
+    auto g = std::make_unique<Game>(*p);
+    setGraphicsMode(*g);
+    setColors(*g, 1, 1);
+    fillBox(*g, 0, 0, ScreenWidth - 1, ScreenHeight - 1, 2);  // the picture's edges stand out from the border
+    putSprite(*g, ScreenWidth - 16, 0, chaser(), PutAction::Copy);
+    settle(*p);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    int x0, y0, w0, h0;
+    ASSERT_TRUE(test::xGeometry(p->window(), x0, y0, w0, h0));
+    pressF11();
+    settle(*p);
+    ASSERT_NE(SDL_GetWindowFlags(p->window()) & SDL_WINDOW_FULLSCREEN, 0u);
+    int x, y, w, h;
+    ASSERT_TRUE(test::xGeometry(p->window(), x, y, w, h));
+    EXPECT_EQ(std::tuple(x, y, w, h), std::tuple(display.x, display.y, display.w, display.h)) << "the X window";
+    int sw = 0, sh = 0;
+    const std::vector<std::uint32_t> shown = test::shownOnDisplay(sw, sh);
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(sw) * sh) << "the display cannot be read";
+    ASSERT_EQ(std::tuple(sw, sh), std::tuple(display.w, display.h));
+    std::string first;
+    long wrong = countWrong(
+        g->screen, sw, sh, [&](int px, int py) { return shown[static_cast<std::size_t>(py) * sw + px]; }, first);
+    EXPECT_EQ(wrong, 0) << "the display in full screen: " << first;
+    expectShown(*p, g->screen, "the window in full screen");
+
+    pressF11();
+    settle(*p);
+    ASSERT_TRUE(test::xGeometry(p->window(), x, y, w, h));
+    EXPECT_EQ(std::tuple(x, y, w, h), std::tuple(x0, y0, w0, h0)) << "the X window after full screen";
+    expectShown(*p, g->screen, "the window after full screen");
+    p->close();
+}
+
 TEST_F(DesktopWindow, AWaitForInputEndsWhenAKeyComesFromTheWindowSystem) {
     using namespace std::chrono_literals;
     auto p = open(2);

@@ -285,6 +285,12 @@ void SdlPlatform::toggleFullscreen() {
     }
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen_) {
+        // SDL now draws for the whole display; the window must be that size too.
+        SDL_Rect display{};
+        int index = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) == 0) upload_.coverUnmanaged(display);
+    }
     if (!fullscreen_ && haveWindowed_) {
         // Without a window manager that answers, nobody else puts the window back.
         SDL_SetWindowSize(window_, windowed_.w, windowed_.h);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(MQ_HAVE_X11)
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #endif
 
@@ -74,6 +75,35 @@ bool WindowUpload::prepare(SDL_Surface* surface) {
 #else
     (void)surface;
     return false;
+#endif
+}
+
+void WindowUpload::coverUnmanaged(const SDL_Rect& area) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(MQ_HAVE_X11)
+    if (!display_ || area.w <= 0 || area.h <= 0) return;
+    auto* display = static_cast<Display*>(display_);
+    // A running window manager names its check window on the root window.
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool managed = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &after, &data) == Success &&
+                       type == XA_WINDOW && items == 1;
+        if (data) XFree(data);
+        if (managed) return;
+    }
+    XWindowAttributes now;
+    if (XGetWindowAttributes(display, xwindow_, &now) && now.x == area.x && now.y == area.y && now.width == area.w &&
+        now.height == area.h)
+        return;
+    XMoveResizeWindow(display, xwindow_, area.x, area.y, static_cast<unsigned>(area.w), static_cast<unsigned>(area.h));
+    XRaiseWindow(display, xwindow_);
+    XSync(display, False);
+#else
+    (void)area;
 #endif
 }
 

@@ -24,6 +24,10 @@ public:
     void attach(SDL_Window* window);
     // Shows these rectangles of `surface`, the window's surface, in the window.
     void send(SDL_Surface* surface, const std::vector<SDL_Rect>& rects);
+    // Full screen without a window manager: nobody acts on SDL's request, so the
+    // X window is moved and sized over `area` (the display) here. With a window
+    // manager, or off X11, nothing is done.
+    void coverUnmanaged(const SDL_Rect& area);
     // Lets go of the X resources; before the window closes.
     void detach();
 
