@@ -89,6 +89,39 @@ try {
   await tap('Enter');
   const s3 = await screenDigest(phone);
   check('Enter on the touch controls opens the chosen screen', s3 !== s1 && s3 !== s0);
+  await tap('Escape');
+  check('Esc on the touch controls goes back from that screen to the menu, its choice where it was',
+    await screenDigest(phone) === s1);
+  // The typing key: the phone's keyboard types into the hidden field, and the
+  // letters reach the game's name prompt. sendCharacter gives input events
+  // with no keydown, as an on-screen keyboard does; Backspace there deletes
+  // the field's text and sends no key either.
+  await tap('ArrowUp');
+  await phone.evaluate(() => FS.writeFile('/game/menu.cfg', 'play_log = on\nask_name = on\nnew_order = off\n'));
+  await tap('Enter');
+  const typeKey = await phone.evaluate(() => {
+    const b = document.getElementById('type').getBoundingClientRect();
+    return [b.left + b.width / 2, b.top + b.height / 2];
+  });
+  await phone.touchscreen.tap(typeKey[0], typeKey[1]);
+  const focused = await phone.evaluate(() => document.activeElement && document.activeElement.id);
+  for (const c of 'ZOX') await phone.keyboard.sendCharacter(c);
+  await phone.evaluate(() => {
+    const field = document.getElementById('typing');
+    field.value = field.value.slice(0, -1);
+    field.dispatchEvent(new InputEvent('input', { inputType: 'deleteContentBackward' }));
+  });
+  await phone.keyboard.sendCharacter('E');
+  await sleep(300);
+  await tap('Enter');
+  const logged = await phone.waitForFunction(() => {
+    try {
+      return FS.readdir('/game/logs').filter(n => n.endsWith('.jsonl'))
+        .map(n => new TextDecoder().decode(FS.readFile('/game/logs/' + n))).find(t => t.includes('game_start'));
+    } catch (e) { return false; }
+  }, { timeout: 15000 }).then(h => h.jsonValue(), () => '');
+  check('the typing key focuses the hidden field, and letters and Backspace typed there make the name in the play log',
+    focused === 'typing' && /"player":"ZOE"/.test(logged), `${focused} ${logged.slice(0, 200)}`);
   await phone.close();
 
   // ---- offline after the first visit: the service worker gives the site when the server is gone ----

@@ -21,7 +21,7 @@ EM_JS(void, mq_screen_changed,
       });
 // `name` (relative to the game folder) changed: the page writes it back to
 // the browser's storage, `now` at once, else a moment after a burst.
-EM_JS(void, mq_file_changed, (const char* name, int now), { mqPage.fileChanged(UTF8ToString(name), now != = 0); });
+EM_JS(void, mq_file_changed, (const char* name, int now), { mqPage.fileChanged(UTF8ToString(name), now != 0); });
 // The score table's lock across the tabs of the site: taking it waits for
 // other tabs and reads the folder again; releasing it comes after the write-back.
 EM_ASYNC_JS(void, mq_lock_scores, (), { await mqPage.lockScores(); });
