@@ -24,12 +24,15 @@
 #include "platform/browser/web_platform.h"
 #include "programs/common_runs.h"
 
+// The page's JavaScript, kept as written: the C++ formatter would split its operators.
+// clang-format off
 // The page's settings: the program to start with (0 the menu, 1 the game) and
 // the pace unit in milliseconds, from the page's address (?start=game&pace=5).
 EM_JS(int, mq_start_with_game, (), { return mqPage.startWithGame() ? 1 : 0; });
 EM_JS(double, mq_pace_ms, (), { return mqPage.paceMs(); });
 EM_JS(void, mq_program_ended, (int status), { mqPage.programEnded(status); });
 EM_JS(void, mq_default_file_added, (const char* name), { mqPage.fileChanged(UTF8ToString(name), false); });
+// clang-format on
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+// The page's JavaScript, kept as written: the C++ formatter would split its operators.
+// clang-format off
 // The page's audio clock in samples (48 kHz), continuous and never going back:
 // the AudioContext's time while it runs, the wall clock before and without it.
 EM_JS(double, mq_audio_clock, (), { return mqPage.audio.clock(); });
@@ -14,6 +16,7 @@ EM_JS(void, mq_audio_play, (const float* samples, int count, double start),
       { mqPage.audio.play(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), start); });
 // Silences every block handed over and not yet played.
 EM_JS(void, mq_audio_silence, (), { mqPage.audio.silence(); });
+// clang-format on
 
 namespace mq {
 

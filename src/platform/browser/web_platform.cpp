@@ -14,6 +14,8 @@
 #include "platform/host/key_strings.h"
 #include "platform/browser/web_keys.h"
 
+// The page's JavaScript, kept as written: the C++ formatter would split its operators.
+// clang-format off
 // The page's side (web/page.js, the global `mqPage`).
 EM_JS(void, mq_screen_changed,
       (const std::uint8_t* pixels, std::uint32_t c0, std::uint32_t c1, std::uint32_t c2, std::uint32_t c3), {
@@ -41,6 +43,7 @@ EM_JS(int, mq_pad_button, (int button), { return mqPage.padButton(button) ? 1 : 
 EM_ASYNC_JS(void, mq_wait_for_input, (int ms), { await mqPage.inputOrTimeout(ms); });
 EM_JS(void, mq_fatal_shown, (), { mqPage.fatalShown(); });
 EM_JS(void, mq_program_started, (const char* name), { mqPage.programStarted(UTF8ToString(name)); });
+// clang-format on
 
 namespace {
 
