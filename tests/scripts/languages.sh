@@ -37,5 +37,10 @@ said=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$GAME_DIR/maze
 [ "$said" = 'his.txt: fehlt: das erste Spielende hält mit "File not found" an' ] || fail "German check said '$said'"
 said=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C "$GAME_DIR/mazequiz-content" check "$WORK/game" 2>&1)
 [ "$said" = 'his.txt: missing: the first game over stops with "File not found"' ] || fail "English check said '$said'"
+# So do the picture decoder's reasons.
+echo "no picture" > "$WORK/broken.png"
+said=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$GAME_DIR/mazequiz-content" add-picture \
+    "$WORK/broken.png" "$WORK/game" 0 0 2>&1)
+[ "$said" = "$WORK/broken.png: kein PNG- oder JPEG-Bild" ] || fail "German add-picture said '$said'"
 
 finish "languages: each program speaks the environment's language"
