@@ -920,6 +920,16 @@ TEST_F(Menu, APictureIsImportedIntoAFreePlaceOfASet) {
     EXPECT_NE(shown.find("kaputt.jpg: not a PNG or JPEG"), std::string::npos) << shown;
 }
 
+TEST_F(Menu, APictureRefusedInGermanIsToldInTheGamesLetters) {
+    // 9000 pixels wide: refused by its size before it is decoded.
+    p.languageList = "de_DE.UTF-8";
+    p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
+    p.userFiles["/home/anna/Documents/breit.png"] = encodePng(9000, 1, std::vector<std::uint32_t>(9000, 0));
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, KeyUp, Enter, Enter, KeyDown, Enter});
+    const std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("zu gro\xE1"), std::string::npos) << shown;  // sharp s in the game's set
+}
+
 TEST_F(Menu, TheMenuSaysWhereTheGameFolderAndTheReportAre) {
     std::string shown = screenWhenKeysRunOut();
     EXPECT_NE(shown.find(" Game folder (topics, logs, report):"), std::string::npos) << shown;

@@ -9,6 +9,7 @@
 
 #include "data/image.h"
 #include "devices/screen.h"
+#include "text/language.h"
 
 namespace mq {
 
@@ -190,7 +191,7 @@ std::vector<std::uint8_t> pictureBlock(const MappedPicture& picture) {
 std::optional<std::string> setFileWithPicture(const std::optional<std::string>& oldFile, int n,
                                               const std::vector<std::uint8_t>& block, std::string& why) {
     if (n < 0 || block.size() > static_cast<std::size_t>(PicturePlaceSize)) {
-        why = n < 0 ? "a picture number is 0 or more" : "the picture does not fit a picture place";
+        why = n < 0 ? tr("a picture number is 0 or more") : tr("the picture does not fit a picture place");
         return std::nullopt;
     }
     std::vector<std::uint8_t> set(PictureSetSize, 0);
@@ -202,7 +203,7 @@ std::optional<std::string> setFileWithPicture(const std::optional<std::string>& 
                 ? (static_cast<unsigned char>(f[5]) | (static_cast<std::size_t>(static_cast<unsigned char>(f[6])) << 8))
                 : 0;
         if (f.size() < Header || static_cast<unsigned char>(f[0]) != ImageMarker || f.size() - Header < length) {
-            why = "is no picture set file (not written over)";
+            why = tr("is no picture set file (not written over)");
             return std::nullopt;
         }
         std::copy_n(f.begin() + Header, std::min(length, set.size()), set.begin());

@@ -49,7 +49,8 @@ std::vector<std::uint8_t> pictureBlock(const MappedPicture& picture);
 
 // A set file with `block` in the place of picture `n` (n mod 6): `oldFile`
 // is the set file as it is (none: a new set). Nothing when the old file is
-// no picture set file (it is not written over), with the reason.
+// no picture set file (it is not written over), with the reason (UTF-8, in
+// the language in use).
 std::optional<std::string> setFileWithPicture(const std::optional<std::string>& oldFile, int n,
                                               const std::vector<std::uint8_t>& block, std::string& why);
 

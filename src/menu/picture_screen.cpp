@@ -11,6 +11,7 @@
 #include "devices/screen.h"
 #include "menu/file_chooser.h"
 #include "menu/menu_text.h"
+#include "text/utf8.h"
 
 namespace mq::menu {
 
@@ -88,7 +89,7 @@ bool store(MenuKit& ui, const MappedPicture& picture, int n) {
     std::string why;
     const auto updated = setFileWithPicture(oldFile, n, pictureBlock(picture), why);
     if (!updated) {
-        ui.setStatus(notStored(name + " " + why));
+        ui.setStatus(notStored(name + " " + cp437FromUtf8(why)));
         return false;
     }
     const std::string failed = saveFile(*g.platform, name, Bytes(updated->begin(), updated->end()));
@@ -115,7 +116,7 @@ int importPicture(MenuKit& ui, const GameSettings& settings) {
         return -1;
     }
     if (!g.platform->decodePicture(bytes, rgba, error)) {
-        ui.setStatus(file + ": " + error);
+        ui.setStatus(file + ": " + cp437FromUtf8(error));
         return -1;
     }
     PictureMapping mapping;

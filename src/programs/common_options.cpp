@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "game/game.h"
+#include "platform/host/locale_environment.h"
 #include "programs/make_platform.h"
+#include "text/language.h"
 
 namespace mq {
 
@@ -13,6 +15,9 @@ int programMain(int argc, const char* const* argv, std::string_view programName,
     // A file size limit makes a write fail with EFBIG, reported as "Disk full",
     // instead of killing the program halfway through a save.
     std::signal(SIGXFSZ, SIG_IGN);
+    // --help and the option messages in the environment's language; the menu
+    // picks its own again from its settings.
+    useLanguage(pickLanguage(environmentLanguages(), ""));
     ProgramOptions options = parseOptions(argc, argv, programName, std::cout, std::cerr);
     if (options.exitStatus) return *options.exitStatus;
     int failure = 2;

@@ -9,6 +9,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "text/language.h"
+
 #ifndef MQ_VERSION
 #error "MQ_VERSION is set by the build from the project's version"
 #endif
@@ -60,27 +62,27 @@ constexpr std::string_view LogMeaning =
     "1, as the menu counts them) and the answer.";
 
 const OptionRow Options[] = {
-    {"--help", "", "show this text", "what it says", false, "", false,
+    {"--help", "", N_("show this text"), "what it says", false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream& out) {
          out << usageText(o.programName);
          o.exitStatus = 0;
          return std::string();
      }},
-    {"--version", "", "show the version", "", false, "", false,
+    {"--version", "", N_("show the version"), "", false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream& out) {
          out << o.programName << " " << MQ_VERSION << "\n";
          o.exitStatus = 0;
          return std::string();
      }},
-    {"--dir", "DIR", "run in the game directory DIR (default: the current one)",
+    {"--dir", "DIR", N_("run in the game directory DIR (default: the current one)"),
      "run in the game directory DIR (default: the current directory)", false, "a directory", false,
      takeFile<&ProgramOptions::dir>},
-    {"--fullscreen", "", "start in fullscreen (Alt+Enter or F11 toggles)", "start in full screen", false, "", false,
+    {"--fullscreen", "", N_("start in fullscreen (Alt+Enter or F11 toggles)"), "start in full screen", false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream&) {
          o.fullscreen = true;
          return std::string();
      }},
-    {"--scale", "N", "window size: N times 320 x 240",
+    {"--scale", "N", N_("window size: N times 320 x 240"),
      "window size as N times 320 × 240 (1–16; default: about three times, as the display allows); a scale too "
      "large for the display is shrunk to the largest that fits, with a message",
      false, "a number", true,
@@ -91,7 +93,7 @@ const OptionRow Options[] = {
          o.scale = static_cast<int>(*v);
          return std::string();
      }},
-    {"--pace", "MS", "length of one pace unit in milliseconds (default 5)",
+    {"--pace", "MS", N_("length of one pace unit in milliseconds (default 5)"),
      "the length of one pace unit in milliseconds (default 5): larger is slower", false, "milliseconds", true,
      [](ProgramOptions& o, const std::string& value, std::ostream&) {
          auto v = parseNumber(value);
@@ -99,11 +101,11 @@ const OptionRow Options[] = {
          o.paceNanos = std::max<std::int64_t>(1, std::llround(*v * 1e6));
          return std::string();
      }},
-    {"--log", "FILE", "write the play log (JSON lines) to FILE", LogMeaning, false, "a file name", false,
+    {"--log", "FILE", N_("write the play log (JSON lines) to FILE"), LogMeaning, false, "a file name", false,
      takeFile<&ProgramOptions::logFile>},
-    {"--player", "NAME", "the player's name in the play log", "the player's name in the play log", false, "a name",
+    {"--player", "NAME", N_("the player's name in the play log"), "the player's name in the play log", false, "a name",
      true, takeFile<&ProgramOptions::playerName>},
-    {"--seed", "N", "start the random numbers at state N (0 to 16777215; default 5)",
+    {"--seed", "N", N_("start the random numbers at state N (0 to 16777215; default 5)"),
      "the random numbers' starting state, 0 to 16777215 (default 5, the game's own): another state gives other "
      "prizes and questions; the play log's `game_start` names it (`seed`) when it is not 5",
      false, "a number", false,
@@ -115,15 +117,15 @@ const OptionRow Options[] = {
          return std::string();
      }},
     {"--log-problem", "REASON", "", "", false, "a reason", false, takeFile<&ProgramOptions::logProblem>, true},
-    {"--headless", "", "run without window or sound device on a virtual clock",
+    {"--headless", "", N_("run without window or sound device on a virtual clock"),
      "no window, no sound device, a virtual clock, as fast as the machine allows (see below)", false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream&) {
          o.headless = true;
          return std::string();
      }},
-    {"--keys", "FILE", "scripted keys, stick and buttons: lines SECONDS WORD...", KeysMeaning, true, "a file name",
+    {"--keys", "FILE", N_("scripted keys, stick and buttons: lines SECONDS WORD..."), KeysMeaning, true, "a file name",
      false, takeFile<&ProgramOptions::keysFile>},
-    {"--until", "SECONDS", "stop at this virtual time (default: 60 s after the last key line)",
+    {"--until", "SECONDS", N_("stop at this virtual time (default: 60 s after the last key line)"),
      "stop then (default: 60 s after the key file's last line)", true, "seconds", true,
      [](ProgramOptions& o, const std::string& value, std::ostream&) {
          auto v = parseNumber(value);
@@ -131,7 +133,7 @@ const OptionRow Options[] = {
          o.untilSeconds = *v;
          return std::string();
      }},
-    {"--time", "HH:MM:SS.hh", "time of day at the start (default 12:00:00.00)",
+    {"--time", "HH:MM:SS.hh", N_("time of day at the start (default 12:00:00.00)"),
      "the virtual clock's start (default 12:00:00.00)", true, "HH:MM:SS.hh", true,
      [](ProgramOptions& o, const std::string& value, std::ostream&) {
          auto t = parseTime(value);
@@ -140,7 +142,7 @@ const OptionRow Options[] = {
          return std::string();
      }},
     {"--time-read", "NS",
-     "virtual cost of one clock reading in nanoseconds (default\n2500000); smaller plays a faster machine",
+     N_("virtual cost of one clock reading in nanoseconds (default\n2500000); smaller plays a faster machine"),
      "the virtual cost of one clock reading in nanoseconds (default 2,500,000): the speed calibration counts "
      "readings, so a small cost plays a fast machine",
      true, "nanoseconds", true,
@@ -151,16 +153,16 @@ const OptionRow Options[] = {
          o.timeReadNanos = static_cast<std::int64_t>(*v);
          return std::string();
      }},
-    {"--screen-dump", "FILE", "at exit, write the screen as 200 lines of 320 digits 0-3",
+    {"--screen-dump", "FILE", N_("at exit, write the screen as 200 lines of 320 digits 0-3"),
      "at the end: the screen as 200 lines of 320 digits 0–3, or as a PNG", true, "a file name", false,
      takeFile<&ProgramOptions::screenDump>},
-    {"--screenshot", "FILE", "at exit, write the screen as a PNG", "", true, "a file name", false,
+    {"--screenshot", "FILE", N_("at exit, write the screen as a PNG"), "", true, "a file name", false,
      takeFile<&ProgramOptions::screenshot>},
-    {"--sound-log", "FILE", "write every sound step to FILE",
+    {"--sound-log", "FILE", N_("write every sound step to FILE"),
      "every speaker step (start and length in sound units, frequency in Hz or `rest`), or the sound as a 48 kHz "
      "WAV",
      true, "a file name", false, takeFile<&ProgramOptions::soundLog>},
-    {"--sound-wav", "FILE", "record the speaker to a WAV file", "", true, "a file name", false,
+    {"--sound-wav", "FILE", N_("record the speaker to a WAV file"), "", true, "a file name", false,
      takeFile<&ProgramOptions::soundWav>},
 };
 
@@ -182,29 +184,29 @@ std::span<const OptionRow> optionTable() { return Options; }
 std::string usageText(std::string_view programName) {
     constexpr std::size_t Indent = 2, Column = 23;
     std::ostringstream s;
-    s << "Usage: " << programName << " [options]\n"
-      << "Started in a game directory without options, runs there in a window.\n\n";
+    s << fill(tr("Usage: {1} [options]"), {programName}) << "\n"
+      << tr("Started in a game directory without options, runs there in a window.") << "\n\n";
     bool headlessPart = false;
     for (const OptionRow& row : Options) {
         if (row.internal) continue;
         if (row.headlessOnly && !headlessPart) {
-            s << "Headless options:\n";
+            s << tr("Headless options:") << "\n";
             headlessPart = true;
         }
         std::string head = std::string(Indent, ' ') + synopsis(row);
         head.append(head.size() < Column ? Column - head.size() : 1, ' ');
-        std::string help(row.help);
+        std::string help = tr(row.help);
         for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
             help.insert(at + 1, Column, ' ');
         s << head << help << "\n";
     }
     s << (programName == "utility"
-              ? "Keys: Up/Down choose a line, Enter opens or edits it, Left/Right change a setting,\n"
-                "Esc goes back (and quits on the first page); in a text line: Backspace, Enter keeps,\n"
-                "Esc cancels; y/n answer a question.\n"
-              : "Keys: arrows steer, Space pauses, Esc ends the game; in a question Space switches\n"
-                "the answer and Enter gives it.\n")
-      << "F11 or Alt+Enter: fullscreen, F12: screenshot (mazequiz-NNN.png in the current directory).\n";
+              ? tr("Keys: Up/Down choose a line, Enter opens or edits it, Left/Right change a setting,\n"
+                   "Esc goes back (and quits on the first page); in a text line: Backspace, Enter keeps,\n"
+                   "Esc cancels; y/n answer a question.\n")
+              : tr("Keys: arrows steer, Space pauses, Esc ends the game; in a question Space switches\n"
+                   "the answer and Enter gives it.\n"))
+      << tr("F11 or Alt+Enter: fullscreen, F12: screenshot (mazequiz-NNN.png in the current directory).") << "\n";
     return s.str();
 }
 

@@ -28,4 +28,24 @@ report_says "$english" LANG=C.UTF-8
 report_says "$english" LANG=fr_FR.UTF-8
 report_says "$english"
 
+# The content check's findings come in the language too; the file, item and
+# place before them stay as they are.
+mkdir "$WORK/game"
+cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$WORK/game/"
+rm -f "$WORK/game/his.txt"
+said=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$GAME_DIR/mazequiz-content" check "$WORK/game" 2>&1)
+[ "$said" = 'his.txt: fehlt: das erste Spielende hält mit "File not found" an' ] || fail "German check said '$said'"
+said=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C "$GAME_DIR/mazequiz-content" check "$WORK/game" 2>&1)
+[ "$said" = 'his.txt: missing: the first game over stops with "File not found"' ] || fail "English check said '$said'"
+# So do the picture decoder's reasons.
+echo "no picture" > "$WORK/broken.png"
+said=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$GAME_DIR/mazequiz-content" add-picture \
+    "$WORK/broken.png" "$WORK/game" 0 0 2>&1)
+[ "$said" = "$WORK/broken.png: kein PNG- oder JPEG-Bild" ] || fail "German add-picture said '$said'"
+# And --help.
+said=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$BIN" --help | head -1)
+[ "$said" = "Aufruf: mazequiz [Optionen]" ] || fail "German --help began '$said'"
+said=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C "$BIN" --help | head -1)
+[ "$said" = "Usage: mazequiz [options]" ] || fail "English --help began '$said'"
+
 finish "languages: each program speaks the environment's language"

@@ -10,6 +10,7 @@
 #include "data/bank.h"
 #include "data/image.h"
 #include "game/control.h"
+#include "text/language.h"
 
 namespace mq::content {
 
@@ -19,7 +20,7 @@ using checks::Checker;
 
 void checkSettings(const std::map<std::string, std::string>& files, Checker& ck) {
     if (!files.count("parms.dat")) {
-        ck.error("parms.dat", "", "", "missing (\"File not found\")");
+        ck.error("parms.dat", "", "", tr("missing (\"File not found\")"));
         return;
     }
     ToolPlatform p(files);
@@ -27,28 +28,30 @@ void checkSettings(const std::map<std::string, std::string>& files, Checker& ck)
     try {
         loadImage(g, "parms.dat", g.settingsArea);
     } catch (const FatalError& e) {
-        ck.error("parms.dat", "", "", "does not load: \"" + e.message + "\"");
+        ck.error("parms.dat", "", "", fill(tr("does not load: \"{1}\""), {e.message}));
         return;
     }
     const std::string& bytes = files.at("parms.dat");
     const int length = static_cast<unsigned char>(bytes[5]) | (static_cast<unsigned char>(bytes[6]) << 8);
     if (length < 20)
-        ck.warn("parms.dat", "", "length", std::to_string(length) + " bytes: the settings after them read as 0");
+        ck.warn("parms.dat", "", "length",
+                fill(tr("{1} bytes: the settings after them read as 0"), {std::to_string(length)}));
     const GameSettings s = decodeSettings(g.settingsArea);
     if (s.skillLevel < 0 || s.skillLevel > 2)
-        ck.warn("parms.dat", "skillLevel", "", std::to_string(s.skillLevel) + " is none of 0, 1, 2");
+        ck.warn("parms.dat", "skillLevel", "", fill(tr("{1} is none of 0, 1, 2"), {std::to_string(s.skillLevel)}));
     if (s.startLives < 1 || s.startLives > 9)
-        ck.warn("parms.dat", "startLives", "", std::to_string(s.startLives) + " lives (1 to 9 fit the header)");
+        ck.warn("parms.dat", "startLives", "",
+                fill(tr("{1} lives (1 to 9 fit the header)"), {std::to_string(s.startLives)}));
     if (s.chaserStyle < 0 || s.chaserStyle > 255)
-        ck.error("parms.dat", "chaserStyle", "", "outside 0 to 255 stops the game (\"Illegal function call\")");
+        ck.error("parms.dat", "chaserStyle", "", tr("outside 0 to 255 stops the game (\"Illegal function call\")"));
     if (s.topicNumber < 0 || s.topicNumber >= TopicCount)
-        ck.error("parms.dat", "topicNumber", "", std::to_string(s.topicNumber) + " is no topic 0 to 7");
+        ck.error("parms.dat", "topicNumber", "", fill(tr("{1} is no topic 0 to 7"), {std::to_string(s.topicNumber)}));
     if (s.backgroundColor < 0 || s.backgroundColor > 255)
-        ck.error("parms.dat", "backgroundColor", "", "outside 0 to 255 stops the game");
+        ck.error("parms.dat", "backgroundColor", "", tr("outside 0 to 255 stops the game"));
     if (s.paletteNumber < 0 || s.paletteNumber > 255)
-        ck.error("parms.dat", "paletteNumber", "", "outside 0 to 255 stops the game");
+        ck.error("parms.dat", "paletteNumber", "", tr("outside 0 to 255 stops the game"));
     if (s.prizeCount < -1 || s.prizeCount > 3)
-        ck.error("parms.dat", "prizeCount", "", std::to_string(s.prizeCount) + " is outside -1 to 3");
+        ck.error("parms.dat", "prizeCount", "", fill(tr("{1} is outside -1 to 3"), {std::to_string(s.prizeCount)}));
 }
 
 }  // namespace
@@ -60,13 +63,13 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
     Game g(platform);
 
     if (!files.count("mz.dat")) {
-        ck.error("mz.dat", "", "", "missing (\"File not found\")");
+        ck.error("mz.dat", "", "", tr("missing (\"File not found\")"));
     } else {
         bool loaded = true;
         try {
             loadImage(g, "mz.dat", g.bank);
         } catch (const FatalError& e) {
-            ck.error("mz.dat", "", "", "does not load: \"" + e.message + "\"");
+            ck.error("mz.dat", "", "", fill(tr("does not load: \"{1}\""), {e.message}));
             loaded = false;
         }
         const std::string& bytes = files.at("mz.dat");
@@ -75,10 +78,10 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
                                : 0;
         if (loaded && length < BankSize)
             ck.error("mz.dat", "", "length",
-                     std::to_string(length) + " bytes leave part of the 4896-byte bank unfilled");
+                     fill(tr("{1} bytes leave part of the 4896-byte bank unfilled"), {std::to_string(length)}));
         if (loaded && length > BankSize)
             ck.warn("mz.dat", "", "length",
-                    std::to_string(length) + " bytes: the bank holds 4896, the rest is ignored");
+                    fill(tr("{1} bytes: the bank holds 4896, the rest is ignored"), {std::to_string(length)}));
         if (loaded && length >= BankSize) {
             const bool prizes = checks::checkFigures(g, ck);
             for (int m = 0; m < bank::MazeCount; ++m) checks::checkMaze(g, m, prizes, ck);
@@ -102,7 +105,7 @@ std::vector<Problem> checkDirectory(const std::string& dir) {
             if (auto bytes = readFileNoCase(dir, name)) files[n] = *bytes;
         }
     } catch (const ReadFailure& e) {
-        return {{"", "", "", std::string("cannot read ") + e.what(), false}};
+        return {{"", "", "", fill(tr("cannot read {1}"), {e.what()}), false}};
     }
     return checkFiles(files);
 }

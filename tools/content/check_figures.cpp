@@ -7,6 +7,7 @@
 #include "content/check_kit.h"
 #include "data/bank.h"
 #include "devices/screen.h"
+#include "text/language.h"
 
 namespace mq::content::checks {
 
@@ -33,9 +34,9 @@ bool checkFigures(Game& g, Checker& ck) {
         auto a = blockArt(bank::sprite(g, e.offset));
         if (!a) {
             ck.error("mz.dat", e.name, "offset " + std::to_string(e.offset),
-                     "the block does not fit its " + std::to_string(e.place) + "-byte place");
+                     fill(tr("the block does not fit its {1}-byte place"), {std::to_string(e.place)}));
         } else if (a->width == 0 || a->height == 0) {
-            ck.error("mz.dat", e.name, "offset " + std::to_string(e.offset), "empty figure");
+            ck.error("mz.dat", e.name, "offset " + std::to_string(e.offset), tr("empty figure"));
         } else {
             arts[e.name] = *a;
         }
@@ -44,19 +45,20 @@ bool checkFigures(Game& g, Checker& ck) {
 
     if (const Art* c = get("chaser")) {
         if (c->width != 16 || c->height != 13)
-            ck.error("mz.dat", "chaser", "", "is " + size(*c) + ", the chaser is 16 x 13");
+            ck.error("mz.dat", "chaser", "", fill(tr("is {1}, the chaser is 16 x 13"), {size(*c)}));
         else
             for (int y = 0; y < 13; ++y)
                 if (c->at(0, y)) {
-                    ck.error("mz.dat", "chaser", "pixel " + at(0, y), "the first pixel column must be blank");
+                    ck.error("mz.dat", "chaser", "pixel " + at(0, y), tr("the first pixel column must be blank"));
                     break;
                 }
-        if (hasColour(*c, Wall)) ck.error("mz.dat", "chaser", "", "uses colour 2, the wall colour");
+        if (hasColour(*c, Wall)) ck.error("mz.dat", "chaser", "", tr("uses colour 2, the wall colour"));
     }
 
-    // The figures `names` each at most maxW x maxH (`what` names them in the
-    // message) and without the wall colour; false when one is missing or too large.
-    auto figuresFit = [&](std::span<const char* const> names, int maxW, int maxH, const std::string& what) {
+    // The figures `names` each at most maxW x maxH (`tooLarge` is the message
+    // for one that is not, {1} its size) and without the wall colour; false
+    // when one is missing or too large.
+    auto figuresFit = [&](std::span<const char* const> names, int maxW, int maxH, const char* tooLarge) {
         bool ok = true;
         for (const char* n : names) {
             const Art* a = get(n);
@@ -65,32 +67,30 @@ bool checkFigures(Game& g, Checker& ck) {
                 continue;
             }
             if (a->width > maxW || a->height > maxH) {
-                ck.error("mz.dat", n, "",
-                         "is " + size(*a) + ", " + what + " is at most " + std::to_string(maxW) + " x " +
-                             std::to_string(maxH));
+                ck.error("mz.dat", n, "", fill(tr(tooLarge), {size(*a), std::to_string(maxW), std::to_string(maxH)}));
                 ok = false;
             }
-            if (hasColour(*a, Wall)) ck.error("mz.dat", n, "", "uses colour 2, the wall colour");
+            if (hasColour(*a, Wall)) ck.error("mz.dat", n, "", tr("uses colour 2, the wall colour"));
         }
         return ok;
     };
 
     const char* const frames[] = {"playerUp",    "playerDown",   "playerLeft1",
                                   "playerLeft2", "playerRight1", "playerRight2"};
-    if (figuresFit(frames, 16, 14, "a player frame"))
+    if (figuresFit(frames, 16, 14, N_("is {1}, a player frame is at most {2} x {3}")))
         for (const char* fa : frames)
             for (const char* fb : frames)
                 for (int d = 0; d <= 4; ++d)
                     if (!leavesNoTrail(arts[fa], arts[fb], 2 * Dx[d], 2 * Dy[d])) {
                         ck.error("mz.dat", fa, d ? std::string("moving ") + DirName[d] : "redrawn in place",
-                                 std::string("leaves a trail when ") + fb +
-                                     " is drawn next (keep 2 blank pixels on every side)");
+                                 fill(tr("leaves a trail when {1} is drawn next (keep 2 blank pixels on every side)"),
+                                      {fb}));
                         goto trailsDone;
                     }
 trailsDone:
 
     const char* const prizes[] = {"prize", "prizeFlash"};
-    bool prizesOk = figuresFit(prizes, 16, 13, "a prize");
+    bool prizesOk = figuresFit(prizes, 16, 13, N_("is {1}, a prize is at most {2} x {3}"));
     // The player walking into a prize from each side on open floor.
     if (prizesOk) {
         Game open(*g.platform);
@@ -112,7 +112,7 @@ trailsDone:
                                                      : d == 2 ? "the left"
                                                      : d == 3 ? "above"
                                                               : "the right"),
-                             "the player's probe does not first meet colour 3 inside the touch box");
+                             tr("the player's probe does not first meet colour 3 inside the touch box"));
                     prizesOk = false;
                 }
             }
@@ -124,19 +124,20 @@ trailsDone:
         if (const Art* a = get(n)) {
             if (a->width > 12 || a->height > 15)
                 ck.error("mz.dat", n, "",
-                         "is " + size(*a) + ", a digit is at most 12 x 15 (12 apart, header strip from y = 9 to 23)");
+                         fill(tr("is {1}, a digit is at most 12 x 15 (12 apart, header strip from y = 9 to 23)"),
+                              {size(*a)}));
         }
     }
     if (const Art* a = get("header"))
         if (a->width > 58 || a->height > 14)
             ck.error("mz.dat", "header", "",
-                     "is " + size(*a) + ", it must fit from (34,10) left of the score: at most 58 x 14");
+                     fill(tr("is {1}, it must fit from (34,10) left of the score: at most 58 x 14"), {size(*a)}));
     for (int f = 1; f <= 5; ++f) {
         const std::string n = "indicator" + std::to_string(f);
         if (const Art* a = get(n))
             if (a->width > 156 || a->height > 52)
                 ck.error("mz.dat", n, "",
-                         "is " + size(*a) + ", from (140,140) inside the playfield it is at most 156 x 52");
+                         fill(tr("is {1}, from (140,140) inside the playfield it is at most 156 x 52"), {size(*a)}));
     }
     return prizesOk;
 }

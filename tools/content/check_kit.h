@@ -10,6 +10,7 @@
 #include "actors/player.h"
 #include "content/content.h"
 #include "game/game.h"
+#include "text/language.h"
 
 namespace mq::content::checks {
 
@@ -17,7 +18,7 @@ constexpr int Wall = 2;
 constexpr int Prize = 3;
 inline constexpr int Dx[5] = {0, 0, 1, 0, -1};
 inline constexpr int Dy[5] = {0, -1, 0, 1, 0};
-inline constexpr const char* DirName[5] = {"", "up", "right", "down", "left"};
+inline constexpr const char* DirName[5] = {"", N_("up"), N_("right"), N_("down"), N_("left")};
 
 inline std::string at(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
 inline std::string size(const Art& a) { return std::to_string(a.width) + " x " + std::to_string(a.height); }

@@ -11,6 +11,7 @@
 #include "devices/screen.h"
 #include "game/control.h"
 #include "playfield/levelscreen.h"
+#include "text/language.h"
 
 namespace mq::content::checks {
 
@@ -64,7 +65,7 @@ PlayerWalk walkPlayer(const Game& g, Point start, Checker& ck, const std::string
                     const std::string key = at(p.x, p.y) + DirName[d];
                     if (reported.insert(key).second)
                         ck.error("mz.dat", item, "player from " + at(p.x, p.y) + " " + DirName[d],
-                                 "the figure meets a wall off the turning grid at " + at(q.x, q.y));
+                                 fill(tr("the figure meets a wall off the turning grid at {1}"), {at(q.x, q.y)}));
                     s.moves.clear();
                     break;
                 }
@@ -103,8 +104,8 @@ void walkChasers(Game& g, Checker& ck, const std::string& item) {
                         const std::string key = at(p.x, p.y) + DirName[d];
                         if (reported.insert(key).second)
                             ck.error("mz.dat", item, "chaser from " + at(p.x, p.y) + " " + DirName[d],
-                                     "the chaser meets a wall off the turning grid at " + at(q.x, q.y) + " (step " +
-                                         std::to_string(step) + ")");
+                                     fill(tr("the chaser meets a wall off the turning grid at {1} (step {2})"),
+                                          {at(q.x, q.y), std::to_string(step)}));
                         break;
                     }
                     if (aligned(q.x, q.y)) {
@@ -114,7 +115,8 @@ void walkChasers(Game& g, Checker& ck, const std::string& item) {
                 }
             }
         }
-        if (!open) ck.error("mz.dat", item, "chaser at " + at(p.x, p.y), "a chaser there has no open way (trapped)");
+        if (!open)
+            ck.error("mz.dat", item, "chaser at " + at(p.x, p.y), tr("a chaser there has no open way (trapped)"));
     }
 }
 
@@ -148,15 +150,16 @@ void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck) {
     const std::string item = "maze " + std::to_string(m);
     drawLevel(g, m);
     if (!floorRect(g, 280, 170, 295, 183))
-        ck.error("mz.dat", item, "player start (279,171)", "the start cell is not floor");
+        ck.error("mz.dat", item, "player start (279,171)", tr("the start cell is not floor"));
     if (!floorRect(g, 32, 171, 46, 183))
-        ck.error("mz.dat", item, "chaser entry (31,171)", "the entry cell is not floor");
+        ck.error("mz.dat", item, "chaser entry (31,171)", tr("the entry cell is not floor"));
     if (!floorRect(g, 280, 35, 294, 47))
-        ck.error("mz.dat", item, "chaser entry (279,35)", "the entry cell is not floor");
+        ck.error("mz.dat", item, "chaser entry (279,35)", tr("the entry cell is not floor"));
 
     const PlayerWalk walk = walkPlayer(g, {279, 171}, ck, item);
     if (!walk.exit)
-        ck.error("mz.dat", item, "block column 3", "no opening on the left that the player can reach from the start");
+        ck.error("mz.dat", item, "block column 3",
+                 tr("no opening on the left that the player can reach from the start"));
     walkChasers(g, ck, item);
 
     // Prize cells of the placement rule whose two test pixels read 0.
@@ -174,8 +177,8 @@ void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck) {
             const std::string cell = "prize cell " + at(X, Y);
             if (!floorRect(g, 8 * X, 8 * Y, 8 * X + 15, 8 * Y + 14)) {
                 ck.error("mz.dat", item, cell,
-                         "the prize's area (" + std::to_string(8 * X) + "," + std::to_string(8 * Y) + ")-(" +
-                             std::to_string(8 * X + 15) + "," + std::to_string(8 * Y + 14) + ") is not all floor");
+                         fill(tr("the prize's area {1}-{2} is not all floor"),
+                              {at(8 * X, 8 * Y), at(8 * X + 15, 8 * Y + 14)}));
                 continue;
             }
             if (!prizesUsable) continue;
@@ -189,18 +192,20 @@ void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck) {
                     if ((c == Contact::Smudged || c == Contact::Outside) && !bad) {
                         bad = true;
                         ck.error("mz.dat", item, cell,
-                                 std::string("the player walking ") + DirName[s.direction] + " from " +
-                                     at(s.from.x, s.from.y) +
-                                     (c == Contact::Smudged ? " runs over the prize before its probe touches it"
-                                                            : " reads colour 3 outside the prize's touch box"));
+                                 fill(c == Contact::Smudged
+                                          ? tr("the player walking {1} from {2} runs over the prize before its "
+                                               "probe touches it")
+                                          : tr("the player walking {1} from {2} reads colour 3 outside the prize's "
+                                               "touch box"),
+                                      {tr(DirName[s.direction]), at(s.from.x, s.from.y)}));
                     }
                 }
             }
-            if (!touched && !bad) ck.error("mz.dat", item, cell, "the player cannot reach the prize there");
+            if (!touched && !bad) ck.error("mz.dat", item, cell, tr("the player cannot reach the prize there"));
         }
     if (acceptable < 12)
         ck.error("mz.dat", item, "prize cells",
-                 std::to_string(acceptable) + " acceptable prize cells, at least 12 are needed");
+                 fill(tr("{1} acceptable prize cells, at least 12 are needed"), {std::to_string(acceptable)}));
 }
 
 }  // namespace mq::content::checks

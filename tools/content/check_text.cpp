@@ -12,6 +12,7 @@
 #include "data/pictures.h"
 #include "devices/files.h"
 #include "quiz/question.h"
+#include "text/language.h"
 
 namespace mq::content::checks {
 
@@ -38,7 +39,8 @@ public:
     bool string(const std::string& what, std::string& out) {
         ItemReader r(data_, pos_);
         if (!r.readString(out)) {
-            ck_.error(file_, what, "item " + std::to_string(count_ + 1), "missing: the file ends (\"Input past end\")");
+            ck_.error(file_, what, "item " + std::to_string(count_ + 1),
+                      tr("missing: the file ends (\"Input past end\")"));
             return false;
         }
         pos_ = r.position();
@@ -49,7 +51,8 @@ public:
         std::string text;
         ItemReader peek(data_, pos_);
         if (!peek.readString(text)) {
-            ck_.error(file_, what, "item " + std::to_string(count_ + 1), "missing: the file ends (\"Input past end\")");
+            ck_.error(file_, what, "item " + std::to_string(count_ + 1),
+                      tr("missing: the file ends (\"Input past end\")"));
             return false;
         }
         ItemReader r(data_, pos_);
@@ -60,12 +63,12 @@ public:
         ++count_;
         if (overflow) {
             ck_.error(file_, what, "item " + std::to_string(count_),
-                      shown(text) + " is outside -32768 to 32767 (\"Overflow\")");
+                      fill(tr("{1} is outside -32768 to 32767 (\"Overflow\")"), {shown(text)}));
             return false;
         }
         if (!wellFormedInteger(text)) {
             ck_.error(file_, what, "item " + std::to_string(count_),
-                      shown(text) + " is not a number (the items are out of step?)");
+                      fill(tr("{1} is not a number (the items are out of step?)"), {shown(text)}));
             return false;
         }
         out = v;
@@ -105,17 +108,18 @@ struct PictureFiles {
             sets[set] = area;
         }
         const auto& area = sets[set];
-        if (!area) return "its set file " + pictureSetFileName(set) + " is missing or not a memory image";
+        if (!area) return fill(tr("its set file {1} is missing or not a memory image"), {pictureSetFileName(set)});
         const PictureShape shape = pictureShape(picturePlace(*area, n));
-        const std::string which = "picture " + std::to_string(n);
+        const std::string number = std::to_string(n);
         switch (shape.fit) {
             case PictureFit::Overflows:
-                return which + " does not fit its " + std::to_string(PicturePlaceSize) + "-byte place";
-            case PictureFit::Empty: return which + " does not exist (empty place)";
+                return fill(tr("picture {1} does not fit its {2}-byte place"),
+                            {number, std::to_string(PicturePlaceSize)});
+            case PictureFit::Empty: return fill(tr("picture {1} does not exist (empty place)"), {number});
             case PictureFit::TooLarge:
-                return which + " is " + std::to_string(shape.width) + " x " + std::to_string(shape.height) +
-                       ", at most " + std::to_string(MaxPictureWidth) + " x " + std::to_string(MaxPictureHeight) +
-                       " fits the screen";
+                return fill(tr("picture {1} is {2} x {3}, at most {4} x {5} fits the screen"),
+                            {number, std::to_string(shape.width), std::to_string(shape.height),
+                             std::to_string(MaxPictureWidth), std::to_string(MaxPictureHeight)});
             case PictureFit::Fits: break;
         }
         return "";
@@ -129,11 +133,10 @@ std::string convertedText(const std::string& name, const std::string& bytes, Che
     const EditorForm form = editorForm(bytes);
     if (form.signs.empty()) return bytes;
     ck.error(name, "", "",
-             "saved by a text editor (" + form.signs +
-                 "), which the game reads wrongly; convert it with "
-                 "\"mazequiz-content convert " +
-                 (form.windows1252 ? "--from windows-1252 " : "") + name +
-                 "\" or in the menu (Topics); the rules are checked on the converted text");
+             fill(tr("saved by a text editor ({1}), which the game reads wrongly; convert it with \"{2}\" or in the "
+                     "menu (Topics); the rules are checked on the converted text"),
+                  {form.signs,
+                   "mazequiz-content convert " + std::string(form.windows1252 ? "--from windows-1252 " : "") + name}));
     const GameText converted = utf8ToGameText(form.utf8);
     for (const TextProblem& p : converted.problems)
         ck.error(name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column), p.message);
@@ -144,7 +147,7 @@ void checkWordListFile(int t, const std::map<std::string, std::string>& files, P
     const std::string name = topicFileName(t);
     auto it = files.find(name);
     if (it == files.end()) {
-        ck.error(name, "", "", "missing (\"File not found\")");
+        ck.error(name, "", "", tr("missing (\"File not found\")"));
         return;
     }
     Items items(convertedText(name, it->second, ck), name, ck);
@@ -153,10 +156,12 @@ void checkWordListFile(int t, const std::map<std::string, std::string>& files, P
         !items.integer("magnifyWords", magnify))
         return;
     if (last < 0 || last > MaxLastEntry) {
-        ck.error(name, "lastEntry", "", std::to_string(last) + " is outside 0 to " + std::to_string(MaxLastEntry));
+        ck.error(name, "lastEntry", "",
+                 fill(tr("{1} is outside 0 to {2}"), {std::to_string(last), std::to_string(MaxLastEntry)}));
         return;
     }
-    if (mode < 0 || mode > 3) ck.warn(name, "quizMode", "", std::to_string(mode) + " is none of the modes 0 to 3");
+    if (mode < 0 || mode > 3)
+        ck.warn(name, "quizMode", "", fill(tr("{1} is none of the modes 0 to 3"), {std::to_string(mode)}));
     for (int i = 0; i <= last; ++i) {
         for (int k = 0; k < 2; ++k) {
             const std::string entry = "entry " + std::to_string(i) + (k ? " right" : " left");
@@ -165,29 +170,29 @@ void checkWordListFile(int t, const std::map<std::string, std::string>& files, P
             if (!items.string(entry + " word", word) || !items.integer(entry + " picture", picture)) return;
             std::string bad;
             if (word.size() > MaxWordLength)
-                ck.error(
-                    name, entry, shown(word),
-                    std::to_string(word.size()) + " characters, a word has at most " + std::to_string(MaxWordLength));
-            if (word.empty()) ck.warn(name, entry, "", "empty word");
+                ck.error(name, entry, shown(word),
+                         fill(tr("{1} characters, a word has at most {2}"),
+                              {std::to_string(word.size()), std::to_string(MaxWordLength)}));
+            if (word.empty()) ck.warn(name, entry, "", tr("empty word"));
             if (!printable(word, bad))
-                ck.error(name, entry, shown(word), "'" + bad + "' is not in the game's character set");
+                ck.error(name, entry, shown(word), fill(tr("'{1}' is not in the game's character set"), {bad}));
             // In mode 3 a left word can also be shown on the right.
             const int length = static_cast<int>(word.size());
             if (magnify && ((k == 0 && !magnifiedWordFits(length, LeftWordColumn)) ||
                             ((k == 1 || mode == 3) && !magnifiedWordFits(length, RightWordColumn))))
-                ck.warn(name, entry, shown(word), "magnified, this word paints outside the playfield");
+                ck.warn(name, entry, shown(word), tr("magnified, this word paints outside the playfield"));
             if (picture >= 0 && (mode == 0 || mode == 1)) {
                 const std::string p = pictures.problem(picture);
                 if (!p.empty()) ck.error(name, entry, "picture " + std::to_string(picture), p);
             }
             if (picture >= 0 && mode == 2)
                 ck.warn(name, entry, "picture " + std::to_string(picture),
-                        "quiz mode 2 loads no pictures but shows an old one for this number; use -1");
+                        tr("quiz mode 2 loads no pictures but shows an old one for this number; use -1"));
         }
     }
     if (items.more())
         ck.warn(name, "", "after entry " + std::to_string(last),
-                "more items follow that the game does not read (lastEntry too small?)");
+                tr("more items follow that the game does not read (lastEntry too small?)"));
 }
 
 // The titles, read as the game reads items and compared with the lines the
@@ -208,15 +213,16 @@ void checkTitles(const std::string& bytes, Checker& ck) {
                 meant = meant.substr(1, meant.size() - 2);
             if (title != meant)
                 ck.error(TitlesFile, item, "line " + std::to_string(t + 1),
-                         shown(meant) + " reads back as " + shown(title) +
-                             " (a title with a comma or outer blanks goes between double quotes)");
+                         fill(tr("{1} reads back as {2} (a title with a comma or outer blanks goes between double "
+                                 "quotes)"),
+                              {shown(meant), shown(title)}));
         }
         if (title.size() > MaxTitleLength)
-            ck.error(
-                TitlesFile, item, shown(title),
-                std::to_string(title.size()) + " characters, a title has at most " + std::to_string(MaxTitleLength));
+            ck.error(TitlesFile, item, shown(title),
+                     fill(tr("{1} characters, a title has at most {2}"),
+                          {std::to_string(title.size()), std::to_string(MaxTitleLength)}));
         if (!printable(title, bad))
-            ck.error(TitlesFile, item, shown(title), "'" + bad + "' is not in the game's character set");
+            ck.error(TitlesFile, item, shown(title), fill(tr("'{1}' is not in the game's character set"), {bad}));
     }
 }
 
@@ -235,14 +241,14 @@ void checkHighScores(const std::string& bytes, Checker& ck) {
 
 void checkTextFiles(const std::map<std::string, std::string>& files, Checker& ck) {
     if (auto it = files.find(TitlesFile); it == files.end())
-        ck.error(TitlesFile, "", "", "missing (\"File not found\")");
+        ck.error(TitlesFile, "", "", tr("missing (\"File not found\")"));
     else checkTitles(it->second, ck);
 
     PictureFiles pictures{files, {}};
     for (int t = 0; t < TopicCount; ++t) checkWordListFile(t, files, pictures, ck);
 
     if (auto it = files.find(HighScoresFile); it == files.end())
-        ck.error(HighScoresFile, "", "", "missing: the first game over stops with \"File not found\"");
+        ck.error(HighScoresFile, "", "", tr("missing: the first game over stops with \"File not found\""));
     else checkHighScores(it->second, ck);
 }
 

@@ -10,6 +10,7 @@
 #include "data/pictures.h"
 #include "platform/host/picture_decode.h"
 #include "platform/host/user_files.h"
+#include "text/language.h"
 
 namespace mq::content {
 
@@ -37,7 +38,7 @@ bool writeAll(const std::string& gameDir, const std::map<std::string, std::strin
     for (const auto& [name, bytes] : files) {
         std::string error;
         if (!writeFile(gameDir + "/" + name, bytes, &error)) {
-            std::cerr << gameDir << "/" << name << ": cannot be written: " << error << "\n";
+            std::cerr << fill(tr("{1}: cannot be written: {2}"), {gameDir + "/" + name, error}) << "\n";
             return false;
         }
     }
@@ -70,9 +71,14 @@ int buildPictures(const std::string& src, const std::string& gameDir) {
     }
     for (const Problem& p : problems) std::cout << describe(p) << '\n';
     if (!problems.empty() || !writeAll(gameDir, files)) return 1;
-    std::cout << "built " << s.pictures.size() << (s.pictures.size() == 1 ? " picture" : " pictures") << " into";
-    for (const auto& [name, bytes] : files) std::cout << ' ' << name;
-    std::cout << " of " << gameDir << " (only pictures in " << src << "; the sets' other pictures kept)\n";
+    std::string names;
+    for (const auto& [name, bytes] : files) names += (names.empty() ? "" : " ") + name;
+    std::cout
+        << fill(s.pictures.size() == 1
+                    ? tr("built {1} picture into {2} of {3} (only pictures in {4}; the sets' other pictures kept)")
+                    : tr("built {1} pictures into {2} of {3} (only pictures in {4}; the sets' other pictures kept)"),
+                {std::to_string(s.pictures.size()), names, gameDir, src})
+        << "\n";
     return 0;
 }
 
@@ -102,11 +108,13 @@ int addPicture(const std::string& picture, const std::string& gameDir, int set, 
         return 1;
     }
     if (!writeAll(gameDir, files)) return 1;
-    std::cout << "picture " << n << " (" << pictureSetFileName(set) << " place " << place << "): " << mapped.width
-              << " x " << mapped.height << " from " << picture;
+    std::cout << fill(tr("picture {1} ({2} place {3}): {4} x {5} from {6}"),
+                      {std::to_string(n), pictureSetFileName(set), std::to_string(place), std::to_string(mapped.width),
+                       std::to_string(mapped.height), picture});
     if (mapped.backgroundNumber >= 0)
-        std::cout << ", its background " << (mapped.backgroundFound ? "" : "(none found) ") << "as colour "
-                  << mapped.backgroundNumber;
+        std::cout << fill(mapped.backgroundFound ? tr(", its background as colour {1}")
+                                                 : tr(", its background (none found) as colour {1}"),
+                          {std::to_string(mapped.backgroundNumber)});
     std::cout << '\n';
     return 0;
 }

@@ -7,13 +7,15 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include "text/language.h"
+
 namespace mq {
 
 namespace {
 
 std::string sizeRefusal(unsigned w, unsigned h) {
-    return "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is too large to import (at most " +
-           std::to_string(MaxDecodedSide) + " on each side)";
+    return fill(tr("picture of {1} x {2} pixels is too large to import (at most {3} on each side)"),
+                {std::to_string(w), std::to_string(h), std::to_string(MaxDecodedSide)});
 }
 
 bool decodePng(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) {
@@ -108,7 +110,7 @@ bool decodePictureFile(const std::vector<std::uint8_t>& bytes, RgbaPicture& out,
         return decodePng(bytes, out, error);
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
         return decodeJpeg(bytes, out, error);
-    error = "not a PNG or JPEG picture";
+    error = tr("not a PNG or JPEG picture");
     return false;
 }
 

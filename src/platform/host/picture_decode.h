@@ -14,7 +14,8 @@ namespace mq {
 // decoded into memory, so larger ones are refused before decoding.
 constexpr int MaxDecodedSide = 8192;
 
-// PNG or JPEG, told by the file's first bytes; false with the reason.
+// PNG or JPEG, told by the file's first bytes; false with the reason (UTF-8,
+// in the language in use; the decoding libraries' own reasons in English).
 bool decodePictureFile(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error);
 
 }  // namespace mq
