@@ -43,13 +43,7 @@ start_xvfb 1024x768x24 "$WORK/xvfb.log"
 export SDL_AUDIODRIVER=dummy
 "$BIN" --log full.jsonl > out.txt 2> err.txt &
 GPID=$!
-WIN=""
-for _ in $(seq 100); do
-    WIN=$(xdotool search --name '^mazequiz$' 2> /dev/null | head -1)
-    [ -n "$WIN" ] && break
-    sleep 0.1
-done
-[ -n "$WIN" ] || { fail "no window appeared: $(cat err.txt)"; exit 1; }
+wait_for_window --name '^mazequiz$' || { fail "no window appeared: $(cat err.txt)"; exit 1; }
 sleep 2
 xdotool windowfocus --sync "$WIN" 2> /dev/null
 xdotool key --window "$WIN" Escape

@@ -58,13 +58,7 @@ fi
 cp "$GAME_DIR/utility" "$WORK/"
 ./utility > out.txt 2> err.txt &
 GPID=$!
-WIN=""
-for _ in $(seq 100); do
-    WIN=$(xdotool search --pid "$GPID" 2> /dev/null | head -1)
-    [ -n "$WIN" ] && break
-    sleep 0.1
-done
-if [ -z "$WIN" ]; then
+if ! wait_for_window --pid "$GPID"; then
     fail "the menu showed no window: $(cat err.txt)"
 else
     [ "$(xdotool getwindowname "$WIN")" = mazequiz ] || fail "the menu's window is called '$(xdotool getwindowname "$WIN")'"

@@ -22,14 +22,21 @@ stop_desktop_test() {
     rm -rf "$WORK"
 }
 
-# wait_for_game LOG: waits up to 10 s for the game's window (WIN) and the
-# first level in the play log LOG; false when no window appeared.
-wait_for_game() {
+# wait_for_window SEARCH...: waits up to 10 s for a window that
+# `xdotool search SEARCH...` finds and sets WIN to it; false when none came.
+# A further test may be given in WAIT_ALSO (a command), which must pass too.
+wait_for_window() {
     WIN=""
     for _ in $(seq 100); do
-        WIN=$(xdotool search --name '^mazequiz$' 2> /dev/null | head -1)
-        [ -n "$WIN" ] && grep -q '"event":"level_start"' "$1" 2> /dev/null && break
+        WIN=$(xdotool search "$@" 2> /dev/null | head -1)
+        [ -n "$WIN" ] && { [ -z "${WAIT_ALSO:-}" ] || eval "$WAIT_ALSO"; } && break
         sleep 0.1
     done
     [ -n "$WIN" ]
+}
+
+# wait_for_game LOG: waits up to 10 s for the game's window (WIN) and the
+# first level in the play log LOG; false when no window appeared.
+wait_for_game() {
+    WAIT_ALSO="grep -q '\"event\":\"level_start\"' '$1' 2> /dev/null" wait_for_window --name '^mazequiz$'
 }
