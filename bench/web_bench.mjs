@@ -1,6 +1,10 @@
 // The browser's processor time while playing and in the idle menu, the
 // renderer's and all of chromium's, and the main thread's busy share; the
-// site's bytes over the wire from the README's plain server.
+// same for a bare page that only wakes up as often as the game's page did
+// and draws as many screens through the page's own screen code (what
+// chromium costs for that much, with no game and no sound); the site's bytes
+// over the wire from the README's plain server.
+// MQ_BENCH_THREADS=1 also prints the renderer's threads.
 //   node bench/web_bench.mjs SITE_DIR [SECONDS]
 // Run through bench/web_bench.sh, which prints the desktop's figures beside these.
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
@@ -13,7 +17,8 @@ const seconds = Number(process.argv[3] || 60);
 const work = mkdtempSync(join(tmpdir(), 'mazequiz-web-bench-'));
 const hz = 100;  // the kernel's clock ticks in /proc/PID/stat (CLK_TCK)
 
-// Processor ticks of chromium's processes: {renderer, all}.
+// Processor ticks of chromium's processes, by process: {t, renderer, threads}
+// (the renderer's threads by name, for seeing where its time goes).
 function ticks(rootPid) {
   const children = new Map();
   const stats = new Map();
@@ -28,17 +33,44 @@ function ticks(rootPid) {
       stats.set(Number(d), { t: Number(f[11]) + Number(f[12]), cmd: readFileSync(`/proc/${d}/cmdline`, 'utf8') });
     } catch (e) { /* ended meanwhile */ }
   }
-  let all = 0, renderer = 0;
+  const out = new Map();
   const walk = pid => {
     const s = stats.get(pid);
     if (s) {
-      all += s.t;
-      if (s.cmd.includes('--type=renderer')) renderer += s.t;
+      const renderer = s.cmd.includes('--type=renderer');
+      const threads = {};
+      if (renderer) {
+        try {
+          for (const t of readdirSync(`/proc/${pid}/task`)) {
+            const st = readFileSync(`/proc/${pid}/task/${t}/stat`, 'utf8');
+            const f = st.slice(st.lastIndexOf(')') + 2).split(' ');
+            const name = st.slice(st.indexOf('(') + 1, st.lastIndexOf(')'));
+            threads[name] = (threads[name] || 0) + Number(f[11]) + Number(f[12]);
+          }
+        } catch (e) { /* ended meanwhile */ }
+      }
+      out.set(pid, { t: s.t, renderer, threads });
     }
     for (const c of children.get(pid) || []) walk(c);
   };
   walk(rootPid);
-  return { all, renderer };
+  return out;
+}
+
+// The ticks spent between two readings by the processes alive at both
+// (a page closed before them may end during them).
+function spent(before, after) {
+  let all = 0, renderer = 0;
+  const threads = {};
+  for (const [pid, b] of before) {
+    const a = after.get(pid);
+    if (!a) continue;
+    all += a.t - b.t;
+    if (!a.renderer) continue;
+    renderer += a.t - b.t;
+    for (const n of Object.keys(a.threads)) threads[n] = (threads[n] || 0) + a.threads[n] - (b.threads[n] || 0);
+  }
+  return { all, renderer, threads };
 }
 
 const { server, url } = await serve(siteDir);
@@ -47,15 +79,28 @@ try {
   const pid = browser.process().pid;
   const page = await browser.newPage();
   await page.setViewport({ width: 1024, height: 768 });
-  const cdp = await page.createCDPSession();
-  await cdp.send('Performance.enable');
-  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
+  const sessions = new Map();
+  const cdpOf = async p => {
+    if (!sessions.has(p)) {
+      const c = await p.createCDPSession();
+      await c.send('Performance.enable');
+      sessions.set(p, c);
+    }
+    return sessions.get(p);
+  };
+  await cdpOf(page);
 
   // The bytes the plain server sends for the files of a visit (it does not compress).
   let sent = 0;
   for (const f of siteFiles(siteDir)) {
     sent += (await (await fetch(url + f)).arrayBuffer()).byteLength;
   }
+  // The page's timers (setTimeout) that fired, counted from its start.
+  await page.evaluateOnNewDocument(() => {
+    const set = window.setTimeout;
+    window.mqTimers = 0;
+    window.setTimeout = (f, ...rest) => set(typeof f === 'function' ? (...a) => { ++window.mqTimers; f(...a); } : f, ...rest);
+  });
   await page.goto(url + 'index.html');
   await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 });
   // 18 lives, so that the run is play from start to end, not the game-over screen.
@@ -64,13 +109,24 @@ try {
     b[13] = 18; b[14] = 0;
     FS.writeFile('/game/parms.dat', b);
   });
-  const measure = async (what, run) => {
-    const c0 = ticks(pid), b0 = await busy(), t0 = Date.now();
+  const measure = async (what, run, on = page, frames = () => on.evaluate(() => mqPage.framesDrawn)) => {
+    const timers = () => on.evaluate(() => window.mqTimers);
+    const busy = async () => (await cdpOf(on)).send('Performance.getMetrics')
+      .then(r => r.metrics.find(m => m.name === 'TaskDuration').value);
+    const c0 = ticks(pid), b0 = await busy(), f0 = await frames(), n0 = await timers(), t0 = Date.now();
     await run();
-    const c1 = ticks(pid), b1 = await busy(), wall = (Date.now() - t0) / 1000;
+    const c1 = ticks(pid), b1 = await busy(), f1 = await frames(), n1 = await timers(), wall = (Date.now() - t0) / 1000;
+    const used = spent(c0, c1);
     const share = t => (100 * t / hz / wall).toFixed(2);
-    console.log(`browser ${what}: renderer ${share(c1.renderer - c0.renderer)}% of one core, all of chromium ` +
-      `${share(c1.all - c0.all)}%, main thread busy ${(100 * (b1 - b0) / wall).toFixed(2)}% over ${wall.toFixed(1)} s`);
+    console.log(`browser ${what}: renderer ${share(used.renderer)}% of one core, all of chromium ` +
+      `${share(used.all)}%, main thread busy ${(100 * (b1 - b0) / wall).toFixed(2)}%, ` +
+      `${((f1 - f0) / wall).toFixed(1)} screens and ${((n1 - n0) / wall).toFixed(1)} timers a second, over ${wall.toFixed(1)} s`);
+    if (process.env.MQ_BENCH_THREADS) {
+      const parts = Object.entries(used.threads)
+        .filter(([, t]) => t > 0).sort((a, b) => b[1] - a[1]);
+      console.log('  renderer threads: ' + parts.map(([n, t]) => `${n} ${share(t)}%`).join(', '));
+    }
+    return { screens: (f1 - f0) / wall, timers: (n1 - n0) / wall };
   };
 
   await sleep(2000);
@@ -81,7 +137,7 @@ try {
   await sleep(3000);
   let seed = 7;
   const random = () => ((seed = (seed * 1103515245 + 12345) & 0x7fffffff) / 0x7fffffff);
-  await measure('while playing', async () => {
+  const playing = await measure('while playing', async () => {
     const end = Date.now() + seconds * 1000;
     while (Date.now() < end) {
       await sleep(250 + random() * 350);
@@ -91,6 +147,39 @@ try {
       await page.keyboard.up(key);
     }
   });
+  await page.close();
+
+  // The bare page: the same wake-ups and screens, nothing else (a band of the
+  // screen moves down a row each screen).
+  const bare = await browser.newPage();
+  await bare.setViewport({ width: 1024, height: 768 });
+  await bare.setContent(`<body style="margin:0;background:#000">
+    <canvas id="canvas" width="320" height="200" style="width:1000px;height:625px;image-rendering:pixelated"></canvas>
+    <script>${readFileSync(join(siteDir, 'screen.js'), 'utf8')}</script>
+    <script>
+      const screen = mqScreen(document.getElementById('canvas'));
+      const pixels = new Uint8Array(64000);
+      window.mqTimers = 0;
+      window.mqScreens = 0;
+      let share = 0, row = 0;
+      function tick() {
+        ++window.mqTimers;
+        share += ${playing.screens / playing.timers};
+        if (share >= 1) {
+          share -= 1;
+          pixels.fill(0);
+          pixels.fill(1 + (row & 1), (row % 180) * 320, (row % 180 + 20) * 320);
+          ++row;
+          ++window.mqScreens;
+          screen.show(pixels, [0x000000, 0x00aaaa, 0xaa00aa, 0xaaaaaa]);
+        }
+        setTimeout(tick, ${1000 / playing.timers});
+      }
+      tick();
+    </script></body>`);
+  await sleep(2000);
+  await measure('bare page, the same timers and screens', () => sleep(seconds * 1000), bare,
+    () => bare.evaluate(() => window.mqScreens));
   console.log(`browser: the plain server sends ${(sent / 1024).toFixed(0)} KB for a visit (the files the page fetches)`);
 } finally {
   await browser.close();

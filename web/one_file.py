@@ -17,15 +17,15 @@ def script(text):
 
 
 def inline(match):
-    name = match.group(1)
-    path = program if name == "mazequiz.js" else folder / name
-    return script(path.read_text(encoding="utf-8"))
+    return script((folder / match.group(1)).read_text(encoding="utf-8"))
 
 
 html = index.read_text(encoding="utf-8")
 css = (folder / "page.css").read_text(encoding="utf-8")
 html = html.replace('<link rel="stylesheet" href="page.css">', "<style>\n" + css + "</style>")
 html = re.sub(r'<script src="([^"]+)"></script>', inline, html)
+# The program's script after the page's (the served page fetches it itself).
+html = html.replace("</body>", script(program.read_text(encoding="utf-8")) + "\n</body>", 1)
 # The page loads no program file of its own: it is inside mazequiz.js.
 html = html.replace("<script>\n", "<script>\nvar mqProgramInside = true;\n</script>\n<script>\n", 1)
 # No manifest from a folder (no site to install); the icon goes inside.

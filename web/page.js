@@ -21,64 +21,34 @@ var mqPage = (function () {
   page.program = '';          // the program running now: "utility" or "mazequiz"
   page.ready = false;         // the program runs and takes keys
   page.shared = () => shared;
-  page.framesDrawn = 0;
 
   page.status = function (text) { statusLine.textContent = text; };
   page.startWithGame = function () { return params.get('start') === 'game'; };
   page.paceMs = function () { return parseFloat(params.get('pace')) || 0; };
 
-  // ---- screen: the picture goes to the canvas in the next animation frame ----
-  const context = canvas.getContext('2d', { alpha: false });
-  const image = context.createImageData(320, 200);
-  const imageWords = new Uint32Array(image.data.buffer);
-  let colours = [0, 0, 0, 0], frameRequested = false;
-
+  // ---- screen (screen.js): each new screen goes to the canvas as it comes ----
+  const screen = mqScreen(canvas);
+  let colours = [0, 0, 0, 0], lastBorder = '';
   function hex(rgb) { return '#' + (rgb & 0xFFFFFF).toString(16).padStart(6, '0'); }
 
-  // Only the rows that changed since the last frame are mapped and put into
-  // the canvas (a chaser's step touches a few rows); a new palette redraws all.
-  let shownNow = new Uint8Array(64000), shownLast = new Uint8Array(64000);
-  let lastWords = null, lastBorder = '';
-  function draw() {
-    frameRequested = false;
-    shownNow.set(snapshot);
-    const now32 = new Uint32Array(shownNow.buffer), last32 = new Uint32Array(shownLast.buffer);
-    // 0xRRGGBB as the canvas's bytes R, G, B, A (a little-endian word).
-    const words = colours.map(c => (0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)) >>> 0);
-    const all = !lastWords || words.some((w, i) => w !== lastWords[i]);
-    let top = 200, bottom = -1;
-    for (let y = 0; y < 200; ++y) {
-      let same = !all;
-      for (let x = y * 80, end = x + 80; same && x < end; ++x) same = now32[x] === last32[x];
-      if (same) continue;
-      if (top > y) top = y;
-      bottom = y;
-      for (let x = y * 320, end = x + 320; x < end; ++x) imageWords[x] = words[shownNow[x] & 3];
-    }
-    lastWords = words;
-    [shownNow, shownLast] = [shownLast, shownNow];
-    if (bottom >= top) context.putImageData(image, 0, 0, 0, top, 320, bottom - top + 1);
-    const border = hex(colours[0]);
+  // The program hands over each new screen before it sleeps: a copy of it is
+  // what the canvas shows.
+  page.screenChanged = function (pixels, rgb) {
+    colours = rgb;
+    screen.show(HEAPU8.subarray(pixels, pixels + 64000), rgb);
+    const border = hex(rgb[0]);
     if (border !== lastBorder) {  // the page around the picture in the background colour
       lastBorder = border;
       document.body.style.backgroundColor = border;
       screenBox.style.backgroundColor = border;
     }
-    ++page.framesDrawn;
-    if (page.onFrame) page.onFrame();  // the browser tests read each shown screen here
-  }
-
-  // The program hands over each new screen before it sleeps: a copy of it is
-  // what the next animation frame shows.
-  const snapshot = new Uint8Array(64000);
-  page.screenChanged = function (pixels, rgb) {
-    snapshot.set(HEAPU8.subarray(pixels, pixels + 64000));
-    colours = rgb;
-    if (!frameRequested) {
-      frameRequested = true;
-      requestAnimationFrame(draw);
-    }
   };
+  Object.defineProperty(page, 'framesDrawn', { get: () => screen.drawn });
+  // What the canvas shows (RGBA), for the browser tests: a part of it now, or
+  // each screen as it is drawn (`callback` null: no more).
+  page.shownPixels = (x, y, w, h) => screen.read(x, y, w, h);
+  page.watchFrames = callback => screen.watch(callback);
+  page.screenInWorker = () => screen.inWorker;
   page.colours = function () { return colours.slice(); };
 
   // The picture at 4:3 (each screen pixel 1.2 times as tall as wide), as large
@@ -172,7 +142,7 @@ var mqPage = (function () {
   const problemList = document.getElementById('problem-list');
   page.problems = [];
   function say(text, kind) {
-    if (page.problems[page.problems.length - 1] === text) return;
+    if (page.problems.includes(text)) return;  // said already, and not read yet
     page.problems.push(text);
     const line = document.createElement('li');
     line.className = kind;
@@ -194,6 +164,7 @@ var mqPage = (function () {
   let store = null;
   page.saving = () => !!store && store.saving();
   page.flushFiles = () => (store ? store.flush() : Promise.resolve());
+  page.storageProblem = name => (store ? store.failure(name) : '');
   // The program saved `name` (relative to the folder); `now`: written back at once.
   // A report the menu saved goes to the player's downloads at once, as there
   // is no folder to open it from.
@@ -246,8 +217,10 @@ var mqPage = (function () {
   // ---- the programs ----
   page.starts = 0;  // programs started in this page
   let errors = [];  // what the program wrote to standard error since it started
-  page.programStarted = function (name) {
+  page.programStarted = function (name, logProblem) {
     errors = [];
+    // The menu says it too, in its status line.
+    if (logProblem) page.problem('The last game\'s play log is incomplete: ' + logProblem);
     page.program = name;
     ++page.starts;
     page.ready = true;
@@ -269,24 +242,34 @@ var mqPage = (function () {
     if (errors.length < 20) errors.push(text);
   }
 
-  // The served site's program comes gzip-compressed (a quarter of the bytes
-  // from a server that does not compress) and is unpacked here; a browser
-  // without DecompressionStream takes the plain copy. A server that unpacked
-  // it already (Content-Encoding) hands over the program itself.
-  async function programBytes() {
+  // The served site's program (its script and its wasm) comes gzip-compressed
+  // (a quarter of the bytes from a server that does not compress) and is
+  // unpacked here; a browser without DecompressionStream takes the plain
+  // copies. A server that unpacked it already (Content-Encoding) hands over
+  // the file itself.
+  async function unpackedFile(name) {
     const packed = typeof DecompressionStream === 'function';
-    const name = packed ? 'mazequiz.wasm.gz' : 'mazequiz.wasm';
-    const response = await fetch(name, { credentials: 'same-origin' });
-    if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+    const file = packed ? name + '.gz' : name;
+    const response = await fetch(file, { credentials: 'same-origin' });
+    if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
     const bytes = new Uint8Array(await response.arrayBuffer());
     if (!packed || bytes[0] !== 0x1f || bytes[1] !== 0x8b) return bytes;
     return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
   }
+  const cannotLoad = e => page.problem('The program could not be loaded (' + e + '): reload the page.');
   function instantiateProgram(imports, receive) {
-    programBytes().then(bytes => WebAssembly.instantiate(bytes, imports))
-      .then(result => receive(result.instance, result.module),
-        e => page.problem('The program could not be loaded (' + e + '): reload the page.'));
+    unpackedFile('mazequiz.wasm').then(bytes => WebAssembly.instantiate(bytes, imports))
+      .then(result => receive(result.instance, result.module), cannotLoad);
     return {};  // the program's exports come later, through `receive`
+  }
+  // The program's script, once the page's own scripts have run.
+  function loadProgram() {
+    unpackedFile('mazequiz.js').then(bytes => {
+      const script = document.createElement('script');
+      script.src = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
+      script.onerror = () => cannotLoad('mazequiz.js');
+      document.body.appendChild(script);
+    }, cannotLoad);
   }
 
   window.Module = {
@@ -295,7 +278,10 @@ var mqPage = (function () {
     printErr: programError,
   };
   // The page in one file carries its program inside.
-  if (!window.mqProgramInside) window.Module.instantiateWasm = instantiateProgram;
+  if (!window.mqProgramInside) {
+    window.Module.instantiateWasm = instantiateProgram;
+    loadProgram();
+  }
   mqFileButtons(page);
   mqTouchControls(page);
   mqUploads(page);

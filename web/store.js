@@ -137,6 +137,7 @@ var mqStore = (function () {
 
     // Writes every changed file now; resolves when they are kept (or failed,
     // with the problem shown; they are tried again with the next change).
+    const failures = new Map();  // path -> why its last write failed
     store.flush = function () {
       if (timer) {
         clearTimeout(timer);
@@ -150,9 +151,13 @@ var mqStore = (function () {
       const paths = [...dirty];
       dirty = new Set();
       writing = writeRecords(paths).then(written => {
+        for (const p of paths) failures.delete(p);
         if (channel) channel.postMessage(written);
       }, e => {
-        for (const p of paths) dirty.add(p);
+        for (const p of paths) {
+          dirty.add(p);
+          failures.set(p, describe(e));
+        }
         problem('The browser did not keep ' + paths.map(relative).join(', ') + ' (' + describe(e) + '). ' +
           'Use "Download files" to keep them.');
       }).finally(() => { writing = null; });
@@ -167,6 +172,8 @@ var mqStore = (function () {
       else if (!timer) timer = setTimeout(store.flush, WriteDelayMs);
     };
     store.saving = () => !!(timer || writing || dirty.size);
+    // Why the last write of `rel` failed, "" when it was kept (or not tried).
+    store.failure = rel => failures.get(full(rel)) || '';
     store.available = () => !!db;
 
     // Reads the given files again (all when none are given) from the storage,

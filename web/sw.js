@@ -4,8 +4,8 @@
 'use strict';
 
 const CacheName = 'mazequiz-site';
-const SiteFiles = ['./', 'index.html', 'page.css', 'zip.js', 'store.js', 'files.js', 'audio.js', 'touch.js', 'upload.js', 'page.js',
-  'mazequiz.js', 'mazequiz.wasm.gz', 'manifest.webmanifest', 'icon.svg'];
+const SiteFiles = ['./', 'index.html', 'page.css', 'zip.js', 'store.js', 'files.js', 'audio.js', 'screen.js', 'touch.js', 'upload.js', 'page.js',
+  'mazequiz.js.gz', 'mazequiz.wasm.gz', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(CacheName).then(c => c.addAll(SiteFiles)).then(() => self.skipWaiting()));

@@ -118,6 +118,7 @@ int main() {
         mq::WebPlatform platform(settings);
         auto game = std::make_unique<mq::Game>(platform);
         game->playerName = settings.playerName;
+        game->logProblem = settings.logProblem;
         if (settings.seed) game->randomState = *settings.seed;
         const int status = settings.programName == "mazequiz" ? mq::runGameProgram(*game) : mq::runMenuProgram(*game);
         game.reset();

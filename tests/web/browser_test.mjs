@@ -75,12 +75,8 @@ try {
   // Every screen the canvas shows, as digits 0-3 (through the page's palette),
   // with the page time it first appeared.
   const recordCanvas = () => document.addEventListener('DOMContentLoaded', () => {
-    const canvas = document.getElementById('canvas');
-    const g = canvas.getContext('2d');
     window.mqShown = [];
-    mqPage.onFrame = () => {
-      const rgba = g.getImageData(0, 0, 320, 200).data;
-      const palette = mqPage.colours();
+    mqPage.watchFrames((rgba, palette) => {
       let digits = '';
       for (let i = 0; i < 64000; ++i) {
         const rgb = (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2];
@@ -89,7 +85,7 @@ try {
       }
       const last = window.mqShown[window.mqShown.length - 1];
       if (!last || last.digits !== digits) window.mqShown.push({ t: performance.now(), digits });
-    };
+    });
   });
   const atPageTime = t => page.evaluate(t => new Promise(r => setTimeout(r, Math.max(0, t - performance.now()))), t);
   const pressAll = async keys => {
@@ -150,7 +146,7 @@ try {
     if (i >= 0) at = i;
   }
   const playShownAt = shown.find(s => s.digits === playScreen).t;
-  await page.evaluate(() => { mqPage.onFrame = null; });
+  await page.evaluate(() => { mqPage.watchFrames(null); });
 
   // ---- 2. Real keys: the first level walked out, a question answered right, ----
   // ----    Esc, initials, and "n" back to the menu; the sound meanwhile     ----
@@ -197,9 +193,10 @@ try {
     const share = (100 * task) / wall;
     // A figure, not a pass/fail test: timings on a shared machine vary.
     console.log(`figure: main thread busy ${share.toFixed(2)} % of the wall time while playing ` +
-      `(${(task * 1000).toFixed(0)} ms of tasks in ${wall.toFixed(1)} s; goal under 5 %)`);
+      `(${(task * 1000).toFixed(0)} ms of tasks in ${wall.toFixed(1)} s; goal under 2 %)`);
   }
   check('the busy time while playing was measured', before !== null && after !== null);
+  check('the screen is drawn by a worker, off the page\'s thread', await page.evaluate(() => mqPage.screenInWorker()));
   const handedOver = await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 })
     .then(() => true, () => false);
   check('"n" at "Play again (Y/N)?" hands over to the menu in the same page', handedOver,
@@ -375,10 +372,7 @@ try {
       process.env.MQ_WEB_SHOTS) await page.screenshot({ path: join(process.env.MQ_WEB_SHOTS, 'gamepad.png') });
   if (calibrated) {
     await page.waitForFunction(d => window.mqShown.some(s => s.digits === d), { timeout: 15000, polling: 50 }, playScreen);
-    const figureAt = () => page.evaluate(() => {
-      const d = document.getElementById('canvas').getContext('2d').getImageData(264, 160, 32, 20).data;
-      return Array.from(d).join(',');
-    });
+    const figureAt = () => page.evaluate(async () => Array.from(await mqPage.shownPixels(264, 160, 32, 20)).join(','));
     const standing = await figureAt();
     await pad(-1, 0, false);  // the stick to the left: the figure walks off its start cell
     await sleep(1500);

@@ -152,6 +152,18 @@ try {
     .then(() => true, () => false);
   check('with a small quota the menu starts and the page says the storage is full', smallStarted && full,
     await small.evaluate(() => document.getElementById('status').textContent + ' / ' + mqPage.problems.join(' | ')));
+  // A game with its play log there: the log is not kept, and the menu after it is told so.
+  await small.goto(origin + '/index.html?start=game');
+  const smallGame = await small.waitForFunction(() => mqPage.program === 'mazequiz', { timeout: 15000 }).then(() => true, () => false);
+  await sleep(5000);
+  await small.keyboard.press('Escape');
+  await sleep(3000);
+  await small.keyboard.press('n');
+  const toldMenu = await small.waitForFunction(() => mqPage.program === 'utility' &&
+    /last game's play log is incomplete: .*storage is full/.test(mqPage.problems.join(' ')), { timeout: 10000 })
+    .then(() => true, () => false);
+  check('with a small quota the menu after a game says its play log is incomplete', smallGame && toldMenu,
+    await small.evaluate(() => mqPage.program + ' / ' + mqPage.problems.join(' | ')));
   await small.close();
 } finally {
   await browser.close();

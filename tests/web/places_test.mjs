@@ -15,8 +15,14 @@ const { server, url } = await serve(siteDir);
 const browser = await launch(work);
 const menuStarted = p => p.waitForFunction(() => window.mqPage && mqPage.program === 'utility', { timeout: 20000 })
   .then(() => true, () => false);
-const screenDigest = p => p.evaluate(() => {
-  const d = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 320, 200).data;
+// The digest of a black screen (every pixel 0, 0, 0), which a drawn menu is not.
+const blankDigest = (() => {
+  let h = 0;
+  for (let i = 0; i < 64000; ++i) h = (h * 31) >>> 0;
+  return h;
+})();
+const screenDigest = p => p.evaluate(async () => {
+  const d = await mqPage.shownPixels(0, 0, 320, 200);
   let h = 0;
   for (let i = 0; i < d.length; i += 4) h = (h * 31 + d[i] + 7 * d[i + 1] + 13 * d[i + 2]) >>> 0;
   return h;
@@ -44,8 +50,24 @@ try {
     const problems = await local.evaluate(() => mqPage.problems.join(' '));
     check('from a folder the files stay after a reload, with no problem shown', kept === 'Kept on the stick\r\n' && !problems,
       problems);
+    // The screen is drawn off the page's thread there too (the worker is made from the page's own script).
+    const inWorker = await local.waitForFunction(() => mqPage.screenInWorker(), { timeout: 5000 }).then(() => true, () => false);
+    const digest = await screenDigest(local);
+    check('from a folder the screen is drawn by a worker, and it shows the menu', inWorker && digest !== blankDigest,
+      `in a worker: ${inWorker}`);
   }
   await local.close();
+
+  // ---- a browser that cannot hand a canvas to a worker: the page draws the screen itself ----
+  const plain = await browser.newPage();
+  plain.on('pageerror', e => check('no script error in the page without OffscreenCanvas', false, e.message));
+  await plain.evaluateOnNewDocument(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+  await plain.goto(url + 'index.html');
+  if (await menuStarted(plain)) await sleep(1000);
+  const plainDigest = await screenDigest(plain);
+  check('without OffscreenCanvas the page draws the menu on its own thread',
+    !(await plain.evaluate(() => mqPage.screenInWorker())) && plainDigest !== blankDigest);
+  await plain.close();
 
   // ---- a phone: touch controls, the picture at 4:3 across the width, the bar within it ----
   const phone = await browser.newPage();

@@ -3,10 +3,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "devices/screen.h"
@@ -42,7 +44,17 @@ EM_JS(int, mq_pad_button, (int button), { return mqPage.padButton(button) ? 1 : 
 // Sleeps until the page has input for the program (a key, loaded files) or `ms` passed.
 EM_ASYNC_JS(void, mq_wait_for_input, (int ms), { await mqPage.inputOrTimeout(ms); });
 EM_JS(void, mq_fatal_shown, (), { mqPage.fatalShown(); });
-EM_JS(void, mq_program_started, (const char* name), { mqPage.programStarted(UTF8ToString(name)); });
+// A program started; `logProblem`: why the previous program's play log is incomplete ("" when it is not).
+EM_JS(void, mq_program_started, (const char* name, const char* logProblem),
+      { mqPage.programStarted(UTF8ToString(name), UTF8ToString(logProblem)); });
+// Why the browser's storage did not keep `name` (relative to the game folder), "" when it did.
+EM_JS(char*, mq_storage_problem, (const char* name), {
+    const text = mqPage.storageProblem(UTF8ToString(name));
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
 // clang-format on
 
 namespace {
@@ -93,7 +105,7 @@ WebPlatform::WebPlatform(WebSettings settings)
     startMs_ = lastYieldMs_ = dueMs_ = emscripten_get_now();
     typeAhead().clear();  // a new program, as after a start on the desktop
     menuRequested = false;
-    mq_program_started(settings_.programName.c_str());
+    mq_program_started(settings_.programName.c_str(), settings_.logProblem.c_str());
 }
 
 void WebPlatform::attachScreen(const ScreenState* screen) {
@@ -274,6 +286,15 @@ void WebPlatform::chainWith(const std::string& name, const std::vector<std::stri
         throw ProgramExit{1};
     }
     nextArguments_ = arguments;
+    // A play log that could not be written, or that the browser's storage
+    // did not keep, is told to the next program (the menu), as on the desktop.
+    std::string problem = logProblem_;
+    if (problem.empty() && !settings_.logFile.empty()) {
+        char* kept = mq_storage_problem(settings_.logFile.c_str());
+        problem = kept;
+        std::free(kept);
+    }
+    if (!problem.empty()) nextArguments_.insert(nextArguments_.end(), {"--log-problem", problem});
     speaker_.stop();
     throw ProgramExit{0};
 }
@@ -285,6 +306,7 @@ WebSettings WebPlatform::nextSettings() const {
     for (std::size_t i = 0; i + 1 < nextArguments_.size(); ++i) {
         if (nextArguments_[i] == "--log") s.logFile = nextArguments_[++i];
         else if (nextArguments_[i] == "--player") s.playerName = nextArguments_[++i];
+        else if (nextArguments_[i] == "--log-problem") s.logProblem = nextArguments_[++i];
         else if (nextArguments_[i] == "--seed") {
             const std::string& v = nextArguments_[++i];
             std::uint32_t seed = 0;
@@ -332,13 +354,16 @@ void WebPlatform::playLog(const std::string& line) {
     // The play log the game was given (the menu's Play with the log on), in
     // the game folder; written back to the browser's storage at once, line by
     // line, so the last line is kept when the page closes right after it.
+    // A line that cannot be written is remembered (the first reason) for the menu.
     if (settings_.logFile.empty() || settings_.logFile.find("..") != std::string::npos) return;
-    if (std::FILE* f = std::fopen((std::string(WebGameFolder) + "/" + settings_.logFile).c_str(), "a")) {
-        std::fputs(line.c_str(), f);
-        std::fputc('\n', f);
-        std::fclose(f);
+    std::FILE* f = std::fopen((std::string(WebGameFolder) + "/" + settings_.logFile).c_str(), "a");
+    bool ok = f != nullptr;
+    if (f) {
+        ok = std::fputs(line.c_str(), f) >= 0 && std::fputc('\n', f) != EOF;
+        ok = std::fclose(f) == 0 && ok;
         mq_file_changed(settings_.logFile.c_str(), 1);
     }
+    if (!ok && logProblem_.empty()) logProblem_ = std::strerror(errno);
 }
 
 void WebPlatform::fatalShown() {

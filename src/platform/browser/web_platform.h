@@ -1,5 +1,5 @@
-// The browser: the screen in the page's canvas (redrawn by the page at most once
-// per animation frame, only when it changed), the keyboard through the page's
+// The browser: the screen in the page's canvas (handed to the page only when
+// it changed, and drawn there off the page's thread), the keyboard through the page's
 // key events with the 15-key type-ahead buffer, the first gamepad, the speaker
 // through Web Audio, the game folder in the browser's storage (IndexedDB,
 // written back whenever a file is saved), and the hand-over between the game
@@ -35,6 +35,7 @@ struct WebSettings {
     std::string logFile;                  // the play log, relative to the game folder ("" for none)
     std::string playerName;               // the player's name for the log (UTF-8)
     std::optional<std::uint32_t> seed;    // the game's random start (--seed N); none: the game's own
+    std::string logProblem;               // why the previous program's play log is incomplete (--log-problem)
 };
 
 class WebPlatform : public DirectoryPlatform {
@@ -45,7 +46,8 @@ public:
     WebPlatform& operator=(const WebPlatform&) = delete;
 
     // The program that chain() handed over to ("" when none did), and its
-    // settings from the arguments it was given (--log FILE, --player NAME, --seed N).
+    // settings from the arguments it was given (--log FILE, --player NAME,
+    // --seed N, --log-problem REASON).
     const std::string& nextProgram() const { return next_; }
     WebSettings nextSettings() const;
     // Waits for a key press (after a program ended by itself).
@@ -112,6 +114,7 @@ private:
     bool scoresLocked_ = false;
     std::string next_;
     std::vector<std::string> nextArguments_;
+    std::string logProblem_;  // why a line of the play log could not be written ("" while all were)
 };
 
 }  // namespace mq
