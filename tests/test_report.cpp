@@ -260,6 +260,48 @@ TEST(Report, PairsToPractiseFollowTheOrderOfPlayAcrossDays) {
         << csv;
 }
 
+// The section of the hardest pairs: its sentence, its chart and its table
+// rows say the same. The table lists every pair asked; the chart the ones
+// answered wrong.
+TEST(Report, TheHardestPairsSayWhatTheirTableShows) {
+    struct PairsCase {
+        const char* what;
+        std::string log;
+        const char* sentence;  // nullptr: none
+        bool chart;
+        std::size_t rows;
+    };
+    const std::vector<PairsCase> cases = {
+        {"no question", start("Anna") + over(0), "No question was answered.", false, 0},
+        {"every pair right",
+         start("Anna") + question(1, "hot", 1, "cold", true) + question(2, "wet", 5, "old", true) + over(20),
+         "Every pair was answered right.", false, 2},
+        {"one pair wrong",
+         start("Anna") + question(1, "hot", 1, "cold", true) + question(2, "wet", 5, "old", false) + over(10), nullptr,
+         true, 2},
+    };
+    for (const PairsCase& c : cases) {
+        LogTally read;
+        readPlayLog(c.log, "a.jsonl", read);
+        const std::string html = reportHtml(summarize(read), ReportInfo{1, "", {}});
+        const std::size_t from = html.find("<h2>Hardest pairs</h2>");
+        ASSERT_NE(from, std::string::npos) << c.what;
+        const std::string section = html.substr(from, html.find("</body>") - from);
+        auto count = [&](const std::string& text) {
+            std::size_t n = 0;
+            for (std::size_t at = section.find(text); at != std::string::npos; at = section.find(text, at + 1)) ++n;
+            return n;
+        };
+        EXPECT_EQ(count("<tr><td>"), c.rows) << c.what << "\n" << section;
+        EXPECT_EQ(count("<table"), c.rows > 0 ? 1u : 0u) << c.what << "\n" << section;
+        EXPECT_EQ(count("<svg id=\"chart\""), c.chart ? 1u : 0u) << c.what << "\n" << section;
+        EXPECT_EQ(count("<p class=\"none\">"), c.sentence ? 1u : 0u) << c.what << "\n" << section;
+        if (c.sentence) {
+            EXPECT_EQ(count(std::string("<p class=\"none\">") + c.sentence + "</p>"), 1u) << c.what;
+        }
+    }
+}
+
 TEST(Report, ADayListsTheScoresOfItsFirstGamesInOrderOfPlay) {
     LogTally read;
     for (int i = ListedScores + 1; i >= 0; --i) {

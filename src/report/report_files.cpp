@@ -55,7 +55,11 @@ std::string missesText(const std::vector<Miss>& misses) {
     return out;
 }
 
-// Horizontal bars of the pairs answered wrong most often.
+// A sentence in place of the chart or the table.
+std::string noneText(const char* text) { return "<p class=\"none\">" + htmlEscape(tr(text)) + "</p>\n"; }
+
+// Horizontal bars of the pairs answered wrong most often; at least the first
+// pair was answered wrong.
 std::string chart(const std::vector<PairRow>& pairs) {
     constexpr int MaxBars = 10, Width = 680, LabelWidth = 300, BarHeight = 22, Gap = 6;
     std::vector<const PairRow*> bars;
@@ -64,7 +68,6 @@ std::string chart(const std::vector<PairRow>& pairs) {
         if (p.wrong == 0 || static_cast<int>(bars.size()) == MaxBars) break;
         bars.push_back(&p);
     }
-    if (bars.empty()) return "<p class=\"none\">" + htmlEscape(tr("No pair was answered wrong.")) + "</p>\n";
     const std::int64_t most = bars.front()->wrong;
     const int height = static_cast<int>(bars.size()) * (BarHeight + Gap) + Gap;
     std::string s = "<svg id=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(Width) +
@@ -193,17 +196,26 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
     }
     s += "</table>\n";
 
-    s += "<h2>" + htmlEscape(tr("Hardest pairs")) + "</h2>\n" + chart(r.pairs);
-    s += "<table id=\"pairs\">\n<tr>" +
-         headings({N_("Topic"), N_("Left word (entry)"), N_("Right word (entry)"), N_("Belong together"), N_("Asked"),
-                   N_("Wrong"), N_("Answered wrong by")}) +
-         "</tr>\n";
-    for (const PairRow& p : r.pairs)
-        s += "<tr>" + cell(p.pair.topic < 0 ? p.pair.title : std::to_string(p.pair.topic) + " " + p.pair.title) +
-             cell(wordText(p.pair.leftWord, p.pair.leftEntry)) + cell(wordText(p.pair.rightWord, p.pair.rightEntry)) +
-             cell(yesNo(p.pair.together)) + cell(std::to_string(p.asked), true) + cell(std::to_string(p.wrong), true) +
-             cell(missesText(p.missedBy)) + "</tr>\n";
-    s += "</table>\n";
+    // Every pair asked, hardest first, under the chart of those answered wrong;
+    // without a pair, a sentence alone, and one that says what the rows show
+    // where no pair was answered wrong.
+    s += "<h2>" + htmlEscape(tr("Hardest pairs")) + "</h2>\n";
+    if (r.pairs.empty()) {
+        s += noneText(N_("No question was answered."));
+    } else {
+        s += r.pairs.front().wrong == 0 ? noneText(N_("Every pair was answered right.")) : chart(r.pairs);
+        s += "<table id=\"pairs\">\n<tr>" +
+             headings({N_("Topic"), N_("Left word (entry)"), N_("Right word (entry)"), N_("Belong together"),
+                       N_("Asked"), N_("Wrong"), N_("Answered wrong by")}) +
+             "</tr>\n";
+        for (const PairRow& p : r.pairs)
+            s += "<tr>" + cell(p.pair.topic < 0 ? p.pair.title : std::to_string(p.pair.topic) + " " + p.pair.title) +
+                 cell(wordText(p.pair.leftWord, p.pair.leftEntry)) +
+                 cell(wordText(p.pair.rightWord, p.pair.rightEntry)) + cell(yesNo(p.pair.together)) +
+                 cell(std::to_string(p.asked), true) + cell(std::to_string(p.wrong), true) +
+                 cell(missesText(p.missedBy)) + "</tr>\n";
+        s += "</table>\n";
+    }
 
     // The games of one day alone are the players' table again.
     if (std::any_of(r.days.begin(), r.days.end(), [&](const DayRow& d) { return d.date != r.days.front().date; }))

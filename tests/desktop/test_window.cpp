@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/desktop/sdl_platform.h"
 #include "platform/desktop/sdl_present.h"
 #include "support/fixtures.h"
+#include "support/temp_dir.h"
 #include "x11_capture.h"
 
 namespace mq {
@@ -117,6 +119,34 @@ TEST(SpeakerWithoutDevice, AStepWaitsForThePlayingOneInOneSleep) {
     ASSERT_EQ(sleeps.size(), 1u);
     EXPECT_GT(sleeps[0], 30'000'000);
     EXPECT_LE(sleeps[0], 35'000'000);
+}
+
+// A machine without a sound card leaves ALSA and sndio out, whose failing
+// opens print lines of their own, and never picks the file or silent driver;
+// a playback device (not a capture device or a mixer) is a sound card.
+TEST(SpeakerWithoutDevice, NoSoundCardTriesTheSoundServersAndNotAlsa) {
+    EXPECT_EQ(driversWithoutSoundCard({"pulseaudio", "alsa", "sndio", "pipewire", "dsp", "disk", "dummy"}),
+              (std::vector<std::string>{"pulseaudio", "pipewire", "dsp"}));
+    EXPECT_EQ(driversWithoutSoundCard({"alsa", "disk", "dummy"}), std::vector<std::string>{});
+    const struct {
+        std::vector<const char*> files;
+        bool card;
+    } folders[] = {
+        {{}, false},
+        {{"controlC0", "pcmC0D0c", "timer", "seq"}, false},
+        {{"controlC0", "pcmC0D0c", "pcmC0D0p"}, true},
+        {{"controlC1", "pcmC1D3p"}, true},
+    };
+    for (const auto& f : folders) {
+        test::TempDir dir("mq-snd");
+        std::string names;
+        for (const char* name : f.files) {
+            std::ofstream(dir.path + "/" + name).put('\0');
+            names += std::string(name) + " ";
+        }
+        EXPECT_EQ(alsaPlaybackIn(dir.path), f.card) << names;
+    }
+    EXPECT_FALSE(alsaPlaybackIn("/nonexistent/snd"));
 }
 
 // --------------------------------------------------- a real window on X11 --

@@ -5,5 +5,5 @@ set -u
 command -v Xvfb > /dev/null || { echo "SKIP: Xvfb missing"; exit 77; }
 . "${BASH_SOURCE[0]%/*}/../scripts/lib/xvfb.sh"
 start_xvfb 1280x1024x24 /dev/null
-trap 'kill $XPID 2> /dev/null' EXIT
+trap stop_xvfb EXIT
 SDL_AUDIODRIVER=dummy "$@"

@@ -1,7 +1,9 @@
 #!/bin/bash
 # The desktop program under a virtual X server: real key events through
 # xdotool reach the game (Esc ends the game, the play log shows it), F12
-# saves a screenshot, and SIGTERM ends the program with 0.
+# saves a screenshot, and SIGTERM ends the program with 0. The game runs with
+# the machine's own sound: where it has none, the game's line saying so is
+# all that standard error shows (no sound library's own lines before it).
 # Arguments: the built game directory, the source directory.
 set -u
 . "${BASH_SOURCE[0]%/*}/lib/common.sh"
@@ -19,7 +21,7 @@ cd "$WORK"
 start_xvfb 1280x1024x24 xvfb.log
 export SDL_AUDIODRIVER=dummy
 
-"$BIN" --log play.log > out.txt 2> err.txt &
+env -u SDL_AUDIODRIVER "$BIN" --log play.log > out.txt 2> err.txt &
 GPID=$!
 wait_for_game play.log || { fail "no window appeared: $(cat err.txt)"; exit 1; }
 grep -q '"event":"level_start"' play.log || fail "the game did not start a level: $(cat err.txt)"
@@ -52,6 +54,8 @@ else
     GPID=""
     [ $rc -eq 0 ] || fail "SIGTERM: exit $rc, $(cat err.txt)"
 fi
+grep -qv '^mazequiz: no audio device (.*); playing on without sound$' err.txt &&
+    fail "standard error says more than the game's line on its sound: $(cat err.txt)"
 
 # The menu's window carries the game's name too: its title and the window
 # class the desktop entry's StartupWMClass names.

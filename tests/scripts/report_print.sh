@@ -28,7 +28,8 @@ for p in 0 1 2 3 4; do
         done
     } >"$WORK/logs/$p.jsonl"
 done
-"$GAME_DIR/mazequiz-report" --html "$WORK/report.html" "$WORK/logs" >"$WORK/report.out" 2>&1 ||
+"$GAME_DIR/mazequiz-report" --html "$WORK/report.html" --csv "$WORK/report.csv" "$WORK/logs" \
+    >"$WORK/report.out" 2>&1 ||
     fail "the report tool failed: $(cat "$WORK/report.out")"
 [ "$(grep -c '<tr><td>0 Opposites' "$WORK/report.html")" = 14 ] || fail "the report does not list the 14 pairs"
 

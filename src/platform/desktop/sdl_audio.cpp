@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/host/speaker.h"
 
@@ -16,7 +19,35 @@ namespace mq {
 namespace {
 constexpr int BufferFrames = 512;
 constexpr std::int64_t MaxPumpNanos = 2'000'000;  // how often a running device's clock is looked at
+
+// SDL's audio drivers in its own order of trying.
+std::vector<std::string> sdlAudioDrivers() {
+    std::vector<std::string> out;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) out.emplace_back(SDL_GetAudioDriver(i));
+    return out;
+}
+
 }  // namespace
+
+bool alsaPlaybackIn(const std::string& folder) {
+    std::error_code e;
+    for (std::filesystem::directory_iterator it(folder, e), end; !e && it != end; it.increment(e)) {
+        const std::string n = it->path().filename().string();
+        if (n.size() > 6 && n.starts_with("pcmC") && n.back() == 'p' && n.find('D', 4) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> driversWithoutSoundCard(const std::vector<std::string>& sdlOrder) {
+    std::vector<std::string> servers, others;
+    for (const std::string& d : sdlOrder) {
+        if (d == "pulseaudio" || d == "pipewire") servers.push_back(d);
+        else if (d != "alsa" && d != "sndio" && d != "disk" && d != "dummy") others.push_back(d);
+    }
+    servers.insert(servers.end(), others.begin(), others.end());
+    return servers;
+}
 
 struct SdlSpeaker::State {
     SDL_AudioDeviceID device = 0;
@@ -66,9 +97,22 @@ bool SdlSpeaker::open(const char* programName) {
     State& s = *state_;
     s.wallStart = SDL_GetPerformanceCounter();
     s.rendered = 0;
-    const char* why = nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = SDL_GetError();
+    // No sound card: ALSA would fail, with lines of its own on standard error
+    // before this one, so the sound servers and the rest are tried without it.
+    // A driver named in SDL_AUDIODRIVER is tried as it is.
+    const char* chosen = std::getenv("SDL_AUDIODRIVER");
+    const bool noCard = !(chosen && *chosen) && !alsaPlaybackIn("/dev/snd");
+    std::string drivers;
+    if (noCard) {
+        for (const std::string& d : driversWithoutSoundCard(sdlAudioDrivers()))
+            drivers += (drivers.empty() ? "" : ",") + d;
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+    }
+    std::string why;
+    if (noCard && drivers.empty()) {
+        why = "no sound card";
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = noCard ? "no sound card, and no sound server answered" : SDL_GetError();
     } else {
         s.audioInit = true;
         const char* driver = SDL_GetCurrentAudioDriver();
@@ -83,13 +127,12 @@ bool SdlSpeaker::open(const char* programName) {
             want.callback = &State::fill;
             want.userdata = &s;
             s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (!s.device) why = SDL_GetError();
-            else s.lookahead = have.samples;
+            if (s.device) s.lookahead = have.samples;
+            else why = std::string(noCard ? "no sound card; " : "") + (driver ? driver : "?") + ": " + SDL_GetError();
         }
     }
     if (!s.device) {
-        std::fprintf(stderr, "%s: no audio device (%s); playing on without sound\n", programName,
-                     why ? why : "unknown");
+        std::fprintf(stderr, "%s: no audio device (%s); playing on without sound\n", programName, why.c_str());
         s.wallStart = SDL_GetPerformanceCounter();
         return false;
     }

@@ -1,8 +1,22 @@
 # start_xvfb SIZE LOG: starts a virtual X server of SIZE (e.g. 1280x1024x24) on
 # a display number the server picks itself, so that tests running side by side
-# never race for one; sets DISP and XPID and exports DISPLAY.
+# never race for one; sets DISP and XPID and exports DISPLAY. The test's
+# session is that server alone (no WAYLAND_DISPLAY), with a runtime folder as
+# a login gives one (XDG_RUNTIME_DIR, mode 0700) where the caller has none of
+# its own: when an X connection fails and SDL tries Wayland instead, the
+# Wayland library would otherwise say on standard error that it is missing.
+# The folder is made in WORK when that is set, else in /tmp (OWN_RUNTIME_DIR,
+# removed by stop_xvfb).
+OWN_RUNTIME_DIR=""
 start_xvfb() {
     local numfile
+    unset WAYLAND_DISPLAY
+    if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ "${XDG_RUNTIME_DIR#/}" = "$XDG_RUNTIME_DIR" ] ||
+        [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_RUNTIME_DIR" ]; then
+        OWN_RUNTIME_DIR=$(mktemp -d "${WORK:-/tmp}/mq-runtime-XXXXXX")
+        chmod 700 "$OWN_RUNTIME_DIR"
+        export XDG_RUNTIME_DIR=$OWN_RUNTIME_DIR
+    fi
     numfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3> "$numfile" > "$2" 2>&1 &
     XPID=$!
@@ -12,13 +26,20 @@ start_xvfb() {
     export DISPLAY=$DISP
 }
 
-# The desktop tests' exit trap: ends the program under test (GPID) and the
-# X server (XPID) when they still run, and removes WORK.
+# Ends the X server (XPID) when it still runs and removes the runtime folder
+# start_xvfb made.
 XPID=""
+stop_xvfb() {
+    [ -n "$XPID" ] && kill "$XPID" 2> /dev/null
+    [ -n "$OWN_RUNTIME_DIR" ] && rm -rf "$OWN_RUNTIME_DIR"
+}
+
+# The desktop tests' exit trap: ends the program under test (GPID) and the
+# X server when they still run, and removes WORK.
 GPID=""
 stop_desktop_test() {
     [ -n "$GPID" ] && kill "$GPID" 2> /dev/null
-    [ -n "$XPID" ] && kill "$XPID" 2> /dev/null
+    stop_xvfb
     rm -rf "$WORK"
 }
 
