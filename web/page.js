@@ -35,7 +35,7 @@ var mqPage = (function () {
   // what the canvas shows.
   page.screenChanged = function (pixels, rgb) {
     colours = rgb;
-    screen.show(HEAPU8.subarray(pixels, pixels + 64000), rgb);
+    screen.show(typeof pixels === 'number' ? HEAPU8.subarray(pixels, pixels + 64000) : pixels, rgb);
     const border = hex(rgb[0]);
     if (border !== lastBorder) {  // the page around the picture in the background colour
       lastBorder = border;
@@ -50,6 +50,7 @@ var mqPage = (function () {
   page.watchFrames = callback => screen.watch(callback);
   page.screenInWorker = () => screen.inWorker;
   page.colours = function () { return colours.slice(); };
+  const blackScreen = () => new Uint8Array(64000);
 
   // The picture at 4:3 (each screen pixel 1.2 times as tall as wide), as large
   // as the page or the full screen allows.
@@ -234,6 +235,10 @@ var mqPage = (function () {
   };
   page.programEnded = function (status) {
     if (status !== 0) page.fatalShown();
+    // A program that ended by itself leaves a black screen, not its last
+    // picture (which would look like a menu that no longer answers); an
+    // error's message stays.
+    if (status === 0) page.screenChanged(blackScreen(), [0, 0, 0, 0]);
     page.status(status === 0 ? 'The program has ended: press a key to start the menu again.'
       : 'The program stopped with an error: press a key to start the menu again.');
   };

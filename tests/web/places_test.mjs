@@ -58,6 +58,26 @@ try {
   }
   await local.close();
 
+  // ---- Quit in the menu: the screen goes black, and a key starts the menu again ----
+  const quit = await browser.newPage();
+  await quit.goto(url + 'index.html');
+  if (await menuStarted(quit)) await sleep(1000);
+  await quit.keyboard.press('Escape');
+  await sleep(500);
+  await quit.keyboard.press('y');
+  const ended = await quit.waitForFunction(() => /has ended/.test(document.getElementById('status').textContent),
+    { timeout: 5000 }).then(() => true, () => false);
+  await sleep(300);
+  const endedDigest = await screenDigest(quit);
+  await quit.keyboard.press('Enter');
+  const again = await quit.waitForFunction(() => mqPage.starts === 2 && mqPage.program === 'utility', { timeout: 5000 })
+    .then(() => true, () => false);
+  await sleep(1000);
+  check('Quit in the menu leaves a black screen, and a key starts the menu again',
+    ended && endedDigest === blankDigest && again && (await screenDigest(quit)) !== blankDigest,
+    `ended ${ended}, black ${endedDigest === blankDigest}, again ${again}`);
+  await quit.close();
+
   // ---- a browser that cannot hand a canvas to a worker: the page draws the screen itself ----
   const plain = await browser.newPage();
   plain.on('pageerror', e => check('no script error in the page without OffscreenCanvas', false, e.message));
