@@ -37,7 +37,12 @@ function mqScreenWorker() {
   self.onmessage = e => {
     const m = e.data;
     if (m.hello) {
-      self.postMessage({ hello: true });
+      // Whether this worker can draw in 2D at all (some browsers hand over a canvas but cannot).
+      let canDraw = false;
+      try {
+        canDraw = typeof OffscreenCanvas === 'function' && !!new OffscreenCanvas(1, 1).getContext('2d');
+      } catch (e) { /* cannot */ }
+      self.postMessage({ hello: true, canDraw });
     } else if (m.canvas) {
       context = m.canvas.getContext('2d', { alpha: false });
       paint = mqScreenPainter(context);
@@ -110,14 +115,19 @@ function mqScreen(canvas) {
     const source = mqScreenPainter.toString() + '\n(' + mqScreenWorker.toString() + ')();\n';
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
     worker = new Worker(url);
-    URL.revokeObjectURL(url);
     worker.onerror = e => {
       e.preventDefault();
+      URL.revokeObjectURL(url);
       if (!ready) useThePage();
     };
     worker.onmessage = e => {
       const m = e.data;
       if (m.hello) {
+        URL.revokeObjectURL(url);  // the worker runs: its script is no longer needed
+        if (!m.canDraw) {
+          useThePage();
+          return;
+        }
         const offscreen = canvas.transferControlToOffscreen();
         worker.postMessage({ canvas: offscreen }, [offscreen]);
         screen.inWorker = ready = true;
@@ -131,6 +141,8 @@ function mqScreen(canvas) {
       }
     };
     worker.postMessage({ hello: true });
+    // A worker that never answers (a page policy against Blob scripts): the page draws.
+    setTimeout(() => { if (!ready) useThePage(); }, 3000);
   } catch (e) {
     useThePage();
   }

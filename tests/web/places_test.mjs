@@ -78,16 +78,23 @@ try {
     `ended ${ended}, black ${endedDigest === blankDigest}, again ${again}`);
   await quit.close();
 
-  // ---- a browser that cannot hand a canvas to a worker: the page draws the screen itself ----
-  const plain = await browser.newPage();
-  plain.on('pageerror', e => check('no script error in the page without OffscreenCanvas', false, e.message));
-  await plain.evaluateOnNewDocument(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
-  await plain.goto(url + 'index.html');
-  if (await menuStarted(plain)) await sleep(1000);
-  const plainDigest = await screenDigest(plain);
-  check('without OffscreenCanvas the page draws the menu on its own thread',
-    !(await plain.evaluate(() => mqPage.screenInWorker())) && plainDigest !== blankDigest);
-  await plain.close();
+  // ---- a browser that cannot hand a canvas to a worker, or a worker that never ----
+  // ---- answers: the page draws the screen itself                              ----
+  const noWorker = {
+    'without OffscreenCanvas': () => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; },
+    'with a worker that never answers': () => { window.Worker = class { postMessage() {} terminate() {} }; },
+  };
+  for (const [what, stub] of Object.entries(noWorker)) {
+    const plain = await browser.newPage();
+    plain.on('pageerror', e => check(`no script error in the page ${what}`, false, e.message));
+    await plain.evaluateOnNewDocument(stub);
+    await plain.goto(url + 'index.html');
+    if (await menuStarted(plain)) await sleep(4000);
+    const plainDigest = await screenDigest(plain);
+    check(`${what} the page draws the menu on its own thread`,
+      !(await plain.evaluate(() => mqPage.screenInWorker())) && plainDigest !== blankDigest);
+    await plain.close();
+  }
 
   // ---- a phone: touch controls, the picture at 4:3 across the width, the bar within it ----
   const phone = await browser.newPage();
