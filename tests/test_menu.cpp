@@ -1424,6 +1424,18 @@ TEST_F(Menu, ResultsListThePairsToPractiseAndEachPupilsDays) {
                                   "2026-03-05 J\x94rg         2     1     1"}));
 }
 
+TEST_F(Menu, ResultsOfGamesWithoutAQuestionSaySoUnderTheirHeading) {
+    p.setFile("logs/1.jsonl", "{\"t\":1,\"event\":\"game_start\",\"log_version\":2,\"player\":\"Ann\","
+                              "\"date\":\"2026-03-04\",\"time\":\"09:00:00\",\"topic\":0,\"title\":\"Animals\"}\n");
+    const menu::LogFolderRead logs = menu::readLogFolder(p);
+    const std::vector<std::string> lines = menu::resultsLines(report::summarize(logs.read), menu::LastColumn - 2);
+    const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Hardest"); });
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(at->find("Asked"), std::string::npos) << *at;
+    ASSERT_NE(at + 1, lines.end());
+    EXPECT_EQ((at + 1)->substr(0, (at + 1)->find_last_not_of(' ') + 1), "  No question was answered.");
+}
+
 TEST_F(Menu, ResultsOfLogsThatCannotBeReadSayWhyAndSaveNothing) {
     struct Case {
         const char* what;

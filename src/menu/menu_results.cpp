@@ -60,8 +60,15 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
                         right(report::percentRight(p.right, p.answered), 6) + right(report::playTime(p.seconds), 6));
     lines.push_back("");
     const std::size_t pairWidth = w > 12 ? w - 12 : 1;
-    // TRANSLATORS: two column headings over numbers, 6 characters each
-    lines.push_back(fit(mt("Hardest pairs"), pairWidth) + mt(" Asked Wrong"));
+    // Games with no question asked in them have no table of pairs to head.
+    const bool noPairs = r.pairs.empty();
+    if (noPairs) {
+        lines.push_back(fit(mt("Hardest pairs"), w));
+        lines.push_back(fit("  " + mt("No question was answered."), w));
+    } else {
+        // TRANSLATORS: two column headings over numbers, 6 characters each
+        lines.push_back(fit(mt("Hardest pairs"), pairWidth) + mt(" Asked Wrong"));
+    }
     for (const report::PairRow& p : r.pairs) {
         lines.push_back(fit(report::pairText(p.pair), pairWidth) + right(std::to_string(p.asked), 6) +
                         right(std::to_string(p.wrong), 6));
