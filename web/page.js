@@ -28,29 +28,26 @@ var mqPage = (function () {
 
   // ---- screen (screen.js): each new screen goes to the canvas as it comes ----
   const screen = mqScreen(canvas);
-  let colours = [0, 0, 0, 0], lastBorder = '';
+  let lastBorder = '';
   function hex(rgb) { return '#' + (rgb & 0xFFFFFF).toString(16).padStart(6, '0'); }
-
-  // The program hands over each new screen before it sleeps: a copy of it is
-  // what the canvas shows.
-  page.screenChanged = function (pixels, rgb) {
-    colours = rgb;
-    screen.show(typeof pixels === 'number' ? HEAPU8.subarray(pixels, pixels + 64000) : pixels, rgb);
+  function show(pixels, rgb) {
+    screen.show(pixels, rgb);
     const border = hex(rgb[0]);
     if (border !== lastBorder) {  // the page around the picture in the background colour
       lastBorder = border;
       document.body.style.backgroundColor = border;
       screenBox.style.backgroundColor = border;
     }
-  };
+  }
+  // The program hands over each new screen before it sleeps: a copy of it is
+  // what the canvas shows.
+  page.screenChanged = (pixels, rgb) => show(HEAPU8.subarray(pixels, pixels + 64000), rgb);
   Object.defineProperty(page, 'framesDrawn', { get: () => screen.drawn });
   // What the canvas shows (RGBA), for the browser tests: a part of it now, or
   // each screen as it is drawn (`callback` null: no more).
   page.shownPixels = (x, y, w, h) => screen.read(x, y, w, h);
   page.watchFrames = callback => screen.watch(callback);
   page.screenInWorker = () => screen.inWorker;
-  page.colours = function () { return colours.slice(); };
-  const blackScreen = () => new Uint8Array(64000);
 
   // The picture at 4:3 (each screen pixel 1.2 times as tall as wide), as large
   // as the page or the full screen allows.
@@ -238,7 +235,7 @@ var mqPage = (function () {
     // A program that ended by itself leaves a black screen, not its last
     // picture (which would look like a menu that no longer answers); an
     // error's message stays.
-    if (status === 0) page.screenChanged(blackScreen(), [0, 0, 0, 0]);
+    if (status === 0) show(new Uint8Array(64000), [0, 0, 0, 0]);
     page.status(status === 0 ? 'The program has ended: press a key to start the menu again.'
       : 'The program stopped with an error: press a key to start the menu again.');
   };
