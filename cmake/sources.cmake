@@ -47,7 +47,8 @@ mq_sources(MQ_HOST_NATIVE_SOURCES src/platform/host
 # ---- back ends ----
 mq_sources(MQ_HEADLESS_SOURCES src/platform/headless headless.cpp)
 mq_sources(MQ_DESKTOP_SOURCES src/platform/desktop
-  sdl_audio.cpp sdl_events.cpp sdl_keys.cpp sdl_platform.cpp sdl_present.cpp sdl_upload.cpp)
+  sdl_audio.cpp sdl_events.cpp sdl_keys.cpp sdl_platform.cpp sdl_present.cpp sdl_upload.cpp
+  x11_errors.cpp)
 # The browser's key names build anywhere (the native tests check them); the
 # rest needs Emscripten.
 mq_sources(MQ_BROWSER_KEY_SOURCES src/platform/browser web_keys.cpp)

@@ -1,7 +1,7 @@
 // The desktop window under a real (virtual) X server: what the window system
 // shows is the screen scaled, pixel for pixel, after sprites move, the colours
 // change and the window is resized; odd displays and window requests; a wait
-// for input that a key from the window system ends.
+// for input that a key from the window system ends; X errors at closing.
 #include <SDL.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -356,6 +356,39 @@ TEST_F(DesktopWindow, AWaitForInputEndsWhenAKeyComesFromTheWindowSystem) {
     EXPECT_GE(took, 40ms) << "the wait did not sleep";
     EXPECT_LT(took, 400ms) << "the key did not end the wait";
     p->close();
+}
+
+// While it waits for an event SDL wakes itself with a message sent to its
+// window over a second X connection. When the window closes just after (the
+// key that ends a message, then the program), the server may take the message
+// when the window is gone and answer with an error; Xlib's own handler would
+// then end the program with status 1 before the next one starts. Made certain
+// here: an event sent over SDL's connection to a window that no longer
+// exists. Any other X error still ends the program as before.
+TEST_F(DesktopWindow, AnEventSentToAClosedWindowIsNoErrorButOtherXErrorsStillAre) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        bool send;  // else a request of another kind on the closed window
+        int status;
+        const char* stderrPattern;
+    };
+    const Case cases[] = {
+        {"an event sent to a closed window", true, 0, "^(mazequiz: no audio device[^\n]*\n)*$"},
+        {"a closed window mapped", false, 1, "X Error of failed request: +BadWindow"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                auto p = open(1);
+                if (!p) std::_Exit(2);
+                if (!test::requestToAClosedWindow(p->window(), c.send)) std::_Exit(3);
+                p->close();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(c.status), c.stderrPattern)
+            << c.name;
+    }
 }
 
 }  // namespace

@@ -66,6 +66,28 @@ unsigned long xWindowOf(SDL_Window* window) {
     return info.info.x11.window;
 }
 
+bool requestToAClosedWindow(SDL_Window* window, bool sendEvent) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* other = XOpenDisplay(nullptr);
+    if (!other) return false;
+    const Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 8, 8, 0, 0, 0);
+    XDestroyWindow(other, gone);
+    XCloseDisplay(other);  // flushes; the server has destroyed it once the connection ends
+    Display* display = info.info.x11.display;
+    if (sendEvent) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.format = 8;
+        XSendEvent(display, gone, False, NoEventMask, &e);
+    } else {
+        XMapWindow(display, gone);
+    }
+    XSync(display, False);
+    return true;
+}
+
 void sendKey(unsigned long xwindow, unsigned long keysym) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return;

@@ -21,6 +21,11 @@ bool xGeometry(SDL_Window* window, int& x, int& y, int& width, int& height);
 
 // The window's X id (0 when it is not an X window).
 unsigned long xWindowOf(SDL_Window* window);
+// Over SDL's own X connection for `window`, a request to an X window that was
+// made and destroyed again: an event sent to it (`sendEvent`), else a request
+// to map it; waits for the server's answer. False when there is no X window.
+bool requestToAClosedWindow(SDL_Window* window, bool sendEvent);
+
 // A press and release of the key `keysym` sent to the X window `xwindow` over a
 // connection of its own, as another program would (callable from any thread).
 void sendKey(unsigned long xwindow, unsigned long keysym);

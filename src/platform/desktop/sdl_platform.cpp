@@ -22,6 +22,7 @@
 #include "platform/desktop/sdl_events.h"
 #include "platform/desktop/sdl_keys.h"
 #include "platform/desktop/sdl_present.h"
+#include "platform/desktop/x11_errors.h"
 
 namespace mq {
 
@@ -109,6 +110,7 @@ bool SdlPlatform::start(std::ostream& err) {
     // thousand starts, seen under Xvfb): try a few times before giving up.
     bool started = false;
     std::string driver;
+    ignoreEventsSentToClosedWindows();
     for (int attempt = 0; attempt < 4 && !started; ++attempt) {
         if (attempt > 0) SDL_Delay(50);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) continue;
