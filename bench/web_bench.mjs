@@ -1,7 +1,7 @@
 // The browser's processor time while playing and in the idle menu, the
 // renderer's and all of chromium's, and the main thread's busy share; the
-// same for a bare page that only wakes up as often as the game's page did
-// and draws as many screens through the page's own screen code (what
+// same for a bare page whose worker only wakes up as often as the program's
+// did and draws as many screens through the page's own screen code (what
 // chromium costs for that much, with no game and no sound); the site's bytes
 // over the wire from the README's plain server.
 // MQ_BENCH_THREADS=1 also prints the renderer's threads.
@@ -95,22 +95,28 @@ try {
   for (const f of siteFiles(siteDir)) {
     sent += (await (await fetch(url + f)).arrayBuffer()).byteLength;
   }
-  // The page's timers (setTimeout) that fired, counted from its start.
-  await page.evaluateOnNewDocument(() => {
-    const set = window.setTimeout;
-    window.mqTimers = 0;
-    window.setTimeout = (f, ...rest) => set(typeof f === 'function' ? (...a) => { ++window.mqTimers; f(...a); } : f, ...rest);
-  });
   await page.goto(url + 'index.html');
   await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 });
+  // The timers (setTimeout) that fired where the program runs (its worker), counted from now on.
+  const countTimers = async on => {
+    const worker = on.workers()[0];
+    const where = worker || on;
+    await where.evaluate(() => {
+      const set = self.setTimeout;
+      self.mqTimers = 0;
+      self.setTimeout = (f, ...rest) => set(typeof f === 'function' ? (...a) => { ++self.mqTimers; f(...a); } : f, ...rest);
+    });
+    return () => where.evaluate(() => self.mqTimers);
+  };
+  const programTimers = await countTimers(page);
   // 18 lives, so that the run is play from start to end, not the game-over screen.
-  await page.evaluate(() => {
-    const b = FS.readFile('/game/parms.dat');
+  await page.evaluate(async () => {
+    const b = await mqPage.fs('readFile', '/game/parms.dat');
     b[13] = 18; b[14] = 0;
-    FS.writeFile('/game/parms.dat', b);
+    await mqPage.fs('writeFile', '/game/parms.dat', b);
   });
-  const measure = async (what, run, on = page, frames = () => on.evaluate(() => mqPage.framesDrawn)) => {
-    const timers = () => on.evaluate(() => window.mqTimers);
+  const measure = async (what, run, on = page, frames = () => on.evaluate(() => mqPage.framesDrawn()),
+    timers = programTimers) => {
     const busy = async () => (await cdpOf(on)).send('Performance.getMetrics')
       .then(r => r.metrics.find(m => m.name === 'TaskDuration').value);
     const c0 = ticks(pid), b0 = await busy(), f0 = await frames(), n0 = await timers(), t0 = Date.now();
@@ -149,37 +155,50 @@ try {
   });
   await page.close();
 
-  // The bare page: the same wake-ups and screens, nothing else (a band of the
-  // screen moves down a row each screen).
+  // The bare page: the same wake-ups and screens in a worker that draws on
+  // the page's canvas, as the program's does, and nothing else (a band of
+  // the screen moves down a row each screen).
   const bare = await browser.newPage();
   await bare.setViewport({ width: 1024, height: 768 });
   await bare.setContent(`<body style="margin:0;background:#000">
     <canvas id="canvas" width="320" height="200" style="width:1000px;height:625px;image-rendering:pixelated"></canvas>
     <script>${readFileSync(join(siteDir, 'screen.js'), 'utf8')}</script>
     <script>
-      const screen = mqScreen(document.getElementById('canvas'));
-      const pixels = new Uint8Array(64000);
-      window.mqTimers = 0;
-      window.mqScreens = 0;
-      let share = 0, row = 0;
-      function tick() {
-        ++window.mqTimers;
-        share += ${playing.screens / playing.timers};
-        if (share >= 1) {
-          share -= 1;
-          pixels.fill(0);
-          pixels.fill(1 + (row & 1), (row % 180) * 320, (row % 180 + 20) * 320);
-          ++row;
-          ++window.mqScreens;
-          screen.show(pixels, [0x000000, 0x00aaaa, 0xaa00aa, 0xaaaaaa]);
-        }
-        setTimeout(tick, ${1000 / playing.timers});
+      function bareWorker() {
+        self.mqTimers = 0;
+        self.mqScreens = 0;
+        self.onmessage = e => {
+          const context = e.data.getContext('2d', { alpha: false });
+          const paint = mqScreenPainter(context), rows = mqScreenRows();
+          const pixels = new Uint8Array(64000);
+          let share = 0, row = 0;
+          function tick() {
+            ++self.mqTimers;
+            share += ${playing.screens / playing.timers};
+            if (share >= 1) {
+              share -= 1;
+              pixels.fill(0);
+              pixels.fill(1 + (row & 1), (row % 180) * 320, (row % 180 + 20) * 320);
+              ++row;
+              ++self.mqScreens;
+              const change = rows.change(pixels, [0x000000, 0x00aaaa, 0xaa00aa, 0xaaaaaa]);
+              if (change) paint(change.top, change.rows, change.colours);
+            }
+            setTimeout(tick, ${1000 / playing.timers});
+          }
+          tick();
+        };
       }
-      tick();
+      const source = mqScreenPainter + '\\n' + mqScreenRows + '\\n(' + bareWorker + ')();';
+      const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+      const offscreen = document.getElementById('canvas').transferControlToOffscreen();
+      worker.postMessage(offscreen, [offscreen]);
     </script></body>`);
+  const bareWorker = () => bare.workers()[0];
+  for (let i = 0; i < 50 && !bareWorker(); ++i) await sleep(100);
   await sleep(2000);
   await measure('bare page, the same timers and screens', () => sleep(seconds * 1000), bare,
-    () => bare.evaluate(() => window.mqScreens));
+    () => bareWorker().evaluate(() => self.mqScreens), () => bareWorker().evaluate(() => self.mqTimers));
   console.log(`browser: the plain server sends ${(sent / 1024).toFixed(0)} KB for a visit (the files the page fetches)`);
 } finally {
   await browser.close();

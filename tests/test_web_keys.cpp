@@ -62,6 +62,22 @@ TEST(WebKeys, FullscreenAndTheBrowsersOwnKeys) {
     EXPECT_EQ(webKeyFor("ArrowLeft", WebAlt).action, WebKeyAction::Browser);  // back in history
 }
 
+// The page decides at once, before the program sees a key, whether the
+// browser keeps its action: by the named keys it is given and the rule above.
+TEST(WebKeys, ThePageIsGivenEveryNamedKeyOfTheGame) {
+    const std::string values = webPageValues("/game");
+    const auto named = values.find("\"named\":[");
+    ASSERT_NE(named, std::string::npos) << values;
+    const std::string list = values.substr(named);
+    for (const char* key :
+         {"Enter", "Escape", "Backspace", "Tab", "ArrowUp", "Home", "PageDown", "Delete", "F1", "F10"}) {
+        EXPECT_NE(list.find(std::string("\"") + key + "\""), std::string::npos) << key;
+        EXPECT_EQ(webKeyFor(key, 0).action, WebKeyAction::Game) << key;
+    }
+    EXPECT_EQ(list.find("\"F11\""), std::string::npos);
+    EXPECT_EQ(values.back(), '}');
+}
+
 TEST(KeyStrings, KeypadWithoutNumLockSteers) {
     EXPECT_EQ(keypadNavigationKey('8'), PcKey::Up);
     EXPECT_EQ(keypadNavigationKey('.'), PcKey::Delete);

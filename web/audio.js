@@ -1,9 +1,11 @@
 // The page's sound: blocks of samples from the program played at their place
 // on the audio clock (Web Audio), the clock the program's speaker runs on,
-// and the context asleep while the sound is silent.
+// and the context asleep while the sound is silent. `readingChanged()` is
+// called after each block and each change of the context, for the program
+// to be told the clock again (see `reading`).
 'use strict';
 
-function mqAudio() {
+function mqAudio(readingChanged = () => {}) {
   const SampleRate = 48000;
   const audio = {
     context: null, output: null, analyser: null,
@@ -20,12 +22,14 @@ function mqAudio() {
       } catch (e) {
         try { audio.context = new Context(); } catch (e2) { return; }
       }
+      audio.context.onstatechange = () => readingChanged();
       audio.output = audio.context.createGain();
       audio.output.gain.value = 0.5;
       audio.analyser = audio.context.createAnalyser();
       audio.analyser.fftSize = 2048;
       audio.output.connect(audio.analyser);
       audio.analyser.connect(audio.context.destination);
+      readingChanged();
     }
     if (audio.context.state !== 'running' && !audio.asleep) {
       audio.context.resume().catch(() => {});
@@ -53,16 +57,24 @@ function mqAudio() {
 
   // The speaker's clock in samples: the audio context's while it runs, the wall
   // clock before and while it sleeps; continuous across the changes and never going back.
+  // At a change of source the clock goes on from where it would be by the
+  // wall clock since it was last read (it is read now and then, not all the time).
+  let lastReadMs = 0;
   audio.clock = function () {
     const running = !!audio.context && audio.context.state === 'running';
-    const source = running ? audio.context.currentTime * SampleRate : performance.now() * (SampleRate / 1000);
+    const nowMs = performance.now();
+    const source = running ? audio.context.currentTime * SampleRate : nowMs * (SampleRate / 1000);
     if (running !== audio.onAudioClock) {
       audio.onAudioClock = running;
-      audio.offset = audio.lastClock - source;
+      audio.offset = audio.lastClock + (nowMs - lastReadMs) * (SampleRate / 1000) - source;
     }
+    lastReadMs = nowMs;
     audio.lastClock = Math.max(audio.lastClock, source + audio.offset);
     return audio.lastClock;
   };
+  // The clock now, when it was read (ms on the scale both threads share) and
+  // whether sound can be played: what the program's side runs its clock on.
+  audio.reading = () => ({ clock: audio.clock(), at: performance.timeOrigin + performance.now(), running: audio.isRunning() });
 
   // The blocks handed over, with the audio time they end; their buffers are
   // used again once that time has passed (no event per block).
@@ -93,6 +105,7 @@ function mqAudio() {
     playing.push({ source, buffer, end: when + samples.length / SampleRate });
     soundEnd = Math.max(soundEnd, when + samples.length / SampleRate);
     sleepWhenSilent();
+    readingChanged();
   };
 
   audio.silence = function () {

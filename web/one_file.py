@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The page in one HTML file: index.html with its style sheet and scripts put
-inside it, mazequiz.js being the build that carries its wasm inside.
+inside it, and the program's script as text (mazequiz.js, the build that
+carries its wasm inside).
 Usage: one_file.py INDEX_HTML MAZEQUIZ_JS OUT_HTML"""
 import base64
 import pathlib
@@ -24,10 +25,11 @@ html = index.read_text(encoding="utf-8")
 css = (folder / "page.css").read_text(encoding="utf-8")
 html = html.replace('<link rel="stylesheet" href="page.css">', "<style>\n" + css + "</style>")
 html = re.sub(r'<script src="([^"]+)"></script>', inline, html)
-# The program's script after the page's (the served page fetches it itself).
-html = html.replace("</body>", script(program.read_text(encoding="utf-8")) + "\n</body>", 1)
-# The page loads no program file of its own: it is inside mazequiz.js.
-html = html.replace("<script>\n", "<script>\nvar mqProgramInside = true;\n</script>\n<script>\n", 1)
+# The program's script as text, before the page's scripts, which hand it to
+# the program's worker (the served page fetches it).
+program_text = '<script type="text/plain" id="mq-program">\n' + \
+    program.read_text(encoding="utf-8").replace("</script", "<\\/script") + "\n</script>\n"
+html = html.replace("<script>\n", program_text + "<script>\n", 1)
 # No manifest from a folder (no site to install); the icon goes inside.
 html = html.replace('<link rel="manifest" href="manifest.webmanifest">\n', "")
 icon = (folder / "icon.svg").read_bytes()

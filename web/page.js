@@ -1,7 +1,8 @@
-// The page around the game: the canvas, keys, sound, gamepad, the game folder
-// in the browser's storage, and the page's buttons. The program (mazequiz.js,
-// built from the same sources as the desktop) calls the functions of `mqPage`;
-// Emscripten's runtime (FS, IDBFS, HEAPU8, ...) is global in this page.
+// The page around the game: the canvas, keys, sound, gamepad, the page's
+// buttons and its problem box. The program (mazequiz.js, built from the same
+// sources as the desktop) runs in a worker with its side of the page
+// (program.js: the screen, the game folder, the waits); the two talk through
+// messages, so the page's thread is free while the game plays.
 'use strict';
 
 var mqPage = (function () {
@@ -10,44 +11,55 @@ var mqPage = (function () {
   const screenBox = document.getElementById('screen');
   const statusLine = document.getElementById('status');
   const params = new URLSearchParams(location.search);
-  // The values shared with the program, from the program itself (at start,
-  // before its main runs): the game folder, key actions and modifier bits.
-  let shared = null, Folder = '';
-  function readSharedValues() {
-    shared = JSON.parse(UTF8ToString(_mq_web_page_values()));
-    Folder = shared.folder;
-  }
-
-  page.program = '';          // the program running now: "utility" or "mazequiz"
-  page.ready = false;         // the program runs and takes keys
+  // The values shared with the program, from the program itself once it
+  // runs: the game folder, key actions, modifier bits and the named keys.
+  let shared = null;
   page.shared = () => shared;
 
-  page.status = function (text) { statusLine.textContent = text; };
-  page.startWithGame = function () { return params.get('start') === 'game'; };
-  page.paceMs = function () { return parseFloat(params.get('pace')) || 0; };
+  // What the program's side last said of itself.
+  page.program = '';   // the program running now: "utility" or "mazequiz"
+  page.ready = false;  // the program runs and takes keys
+  page.starts = 0;     // programs started in this page
+  page.idleSleeps = 0; // sleeps of a program waiting for input with nothing changing
+  let saving = false;
+  page.saving = () => saving;
 
-  // ---- screen (screen.js): each new screen goes to the canvas as it comes ----
-  const screen = mqScreen(canvas);
-  let lastBorder = '';
-  function hex(rgb) { return '#' + (rgb & 0xFFFFFF).toString(16).padStart(6, '0'); }
-  function show(pixels, rgb) {
-    screen.show(pixels, rgb);
-    const border = hex(rgb[0]);
-    if (border !== lastBorder) {  // the page around the picture in the background colour
-      lastBorder = border;
-      document.body.style.backgroundColor = border;
-      screenBox.style.backgroundColor = border;
-    }
+  page.status = function (text) { statusLine.textContent = text; };
+
+  // ---- talking with the program's side: messages, and requests with an answer ----
+  let port = null;
+  const pending = new Map();
+  let requestId = 0;
+  const post = (message, transfer) => { if (port) port.postMessage(message, transfer || []); };
+  // Asks the program's side for `op` (see program.js): a promise of its answer.
+  page.call = (op, ...args) => new Promise((ok, fail) => {
+    pending.set(++requestId, { ok, fail });
+    post({ request: requestId, op, args });
+  });
+  // The program's file system (readFile, writeFile, readdir, mkdirTree,
+  // unlink, analyzePath), as the uploads and the browser tests read it.
+  page.fs = (op, ...args) => page.call('fs', op, ...args);
+  page.flushFiles = () => page.call('flushFiles');
+
+  // ---- the screen ----
+  let pageScreen = null, inWorker = false, watcher = null;
+  let programInWorker = false;
+  page.screenInWorker = () => inWorker;
+  page.programInWorker = () => programInWorker;
+  function setBorder(rgb) {  // the page around the picture in the background colour
+    const colour = '#' + (rgb & 0xFFFFFF).toString(16).padStart(6, '0');
+    document.body.style.backgroundColor = colour;
+    screenBox.style.backgroundColor = colour;
   }
-  // The program hands over each new screen before it sleeps: a copy of it is
-  // what the canvas shows.
-  page.screenChanged = (pixels, rgb) => show(HEAPU8.subarray(pixels, pixels + 64000), rgb);
-  Object.defineProperty(page, 'framesDrawn', { get: () => screen.drawn });
   // What the canvas shows (RGBA), for the browser tests: a part of it now, or
-  // each screen as it is drawn (`callback` null: no more).
-  page.shownPixels = (x, y, w, h) => screen.read(x, y, w, h);
-  page.watchFrames = callback => screen.watch(callback);
-  page.screenInWorker = () => screen.inWorker;
+  // each screen as it is drawn (`callback` null: no more); the screens drawn so far.
+  page.shownPixels = (x, y, w, h) => (inWorker ? page.call('shownPixels', x, y, w, h) : pageScreen.read(x, y, w, h));
+  page.watchFrames = callback => {
+    watcher = callback;
+    if (inWorker) page.call('watch', !!callback);
+    else if (pageScreen) pageScreen.watch(callback);
+  };
+  page.framesDrawn = () => (inWorker ? page.call('framesDrawn') : Promise.resolve(pageScreen ? pageScreen.drawn : 0));
 
   // The picture at 4:3 (each screen pixel 1.2 times as tall as wide), as large
   // as the page or the full screen allows.
@@ -75,34 +87,35 @@ var mqPage = (function () {
   document.addEventListener('fullscreenchange', () => {
     if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
   });
-
-  // ---- keys: every keydown goes through the program's key table ----
-  let keyBuffer = 0;
-  page.key = function (key, modifiers) {
-    if (!keyBuffer) keyBuffer = _malloc(64);
-    stringToUTF8(key, keyBuffer, 64);
-    return _mq_web_key(keyBuffer, modifiers);
-  };
-
-  // The program sleeps here while it waits for input and nothing changes.
-  let wake = null;
-  page.idleSleeps = 0;
-  page.inputOrTimeout = ms => new Promise(resolve => {
-    ++page.idleSleeps;
-    const timer = setTimeout(() => { wake = null; resolve(); }, ms);
-    wake = () => { clearTimeout(timer); wake = null; resolve(); };
+  document.getElementById('fullscreen').addEventListener('click', e => {
+    e.currentTarget.blur();
+    toggleFullscreen();
   });
-  page.wake = () => { if (wake) wake(); };
-  // Files were loaded: the running program ends and the menu starts with them.
-  page.requestMenu = () => {
-    _mq_web_request_menu();
-    page.wake();
-  };
 
+  // ---- keys: every key the game takes goes to the program ----
+  // What the page does with a keydown, at once (the program's key table,
+  // which turns it into the game's keys, answers later): the same rule as
+  // the program's. 0: the game's key, 1: full screen, 2: the browser's.
+  function keyAction(key, modifiers) {
+    const m = shared.modifiers, a = shared.actions;
+    const altGraph = (modifiers & m.altGraph) !== 0;
+    const alt = (modifiers & m.alt) !== 0 && !altGraph;
+    const shortcut = (modifiers & (m.ctrl | m.meta)) !== 0 && !altGraph;
+    if (key === 'F11' || (alt && key === 'Enter')) return a.fullscreen;
+    if (shortcut || alt) return a.browser;
+    if (shared.named.includes(key) || [...key].length === 1) return a.game;
+    return a.browser;
+  }
+  // A key for the program (from the keyboard or the touch keys): its action.
+  page.key = function (key, modifiers) {
+    if (!shared) return 2;
+    const action = keyAction(key, modifiers);
+    if (action === shared.actions.game && page.ready) post({ key, modifiers });
+    return action;
+  };
   window.addEventListener('keydown', e => {
     audio.start();
     if (!page.ready || e.isComposing) return;
-    queueMicrotask(page.wake);
     const m = shared.modifiers;
     const modifiers = (e.shiftKey ? m.shift : 0) | (e.ctrlKey ? m.ctrl : 0) | (e.altKey ? m.alt : 0) |
       (e.metaKey ? m.meta : 0) | (e.getModifierState && e.getModifierState('AltGraph') ? m.altGraph : 0);
@@ -116,24 +129,33 @@ var mqPage = (function () {
   }, true);
   for (const type of ['mousedown', 'touchstart', 'pointerdown']) window.addEventListener(type, () => audio.start(), true);
 
-  // ---- sound (audio.js) ----
-  const audio = mqAudio();
+  // ---- sound (audio.js): the program's blocks, played on the audio clock;
+  // the program is told that clock after each block and each change ----
+  const audio = mqAudio(() => post({ audio: audio.reading() }));
   page.audio = audio;
 
-  // ---- joystick: the first gamepad, stick and two buttons ----
-  function gamepad() {
+  // ---- joystick: the first gamepad, stick and two buttons, posted while one is there ----
+  let padTimer = 0, lastPad = '';
+  function readPad() {
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];
-    for (const p of pads) if (p && p.connected) return p;
-    return null;
+    let pad = null;
+    for (const p of pads) if (p && p.connected) { pad = p; break; }
+    const now = pad ? { axes: Array.from(pad.axes), buttons: pad.buttons.map(b => !!b.pressed) } : null;
+    const text = JSON.stringify(now);
+    if (text !== lastPad) {
+      lastPad = text;
+      post({ pad: now });
+    }
+    if (!pad) {
+      clearInterval(padTimer);
+      padTimer = 0;
+    }
   }
-  page.padAxis = function (axis) {
-    const p = gamepad();
-    return p && p.axes.length > axis ? p.axes[axis] : NaN;
-  };
-  page.padButton = function (button) {
-    const p = gamepad();
-    return !!(p && p.buttons[button] && p.buttons[button].pressed);
-  };
+  window.addEventListener('gamepadconnected', () => {
+    if (!padTimer) padTimer = setInterval(readPad, 20);
+    readPad();
+  });
+  window.addEventListener('gamepaddisconnected', readPad);
 
   // ---- problems: said on the page, kept until the player has read them ----
   const problemBox = document.getElementById('problems');
@@ -158,132 +180,128 @@ var mqPage = (function () {
     canvas.focus();
   });
 
-  // ---- the game folder in the browser's storage (store.js), file by file ----
-  let store = null;
-  page.saving = () => !!store && store.saving();
-  page.flushFiles = () => (store ? store.flush() : Promise.resolve());
-  page.storageProblem = name => (store ? store.failure(name) : '');
-  // The program saved `name` (relative to the folder); `now`: written back at once.
-  // A report the menu saved goes to the player's downloads at once, as there
-  // is no folder to open it from.
-  page.fileChanged = function (name, now) {
-    store.changed(name, now);
-    if (name.startsWith('logs/')) page.logWritten(name);
-    if (name.toLowerCase() === 'report.html') {
-      const path = Folder + '/' + name;
-      page.download('report.html', new Blob([FS.readFile(path)], { type: 'text/html' }));
-      page.notice('report.html is in your downloads: open it to print it.');
-    }
-  };
   // A page closed right after a save still writes it back.
-  window.addEventListener('pagehide', () => { page.flushFiles(); });
+  window.addEventListener('pagehide', () => post({ flush: true }));
 
-  // The score table's lock, shared by every tab of the site: held while the
-  // game reads the table again, puts the new entry in and saves it; released
-  // once the saved table is kept.
-  let releaseScores = null;
-  page.lockScores = async function () {
-    if (!navigator.locks) return store.pull();
-    await new Promise(held => {
-      navigator.locks.request('mazequiz-scores' + Folder, () => new Promise(release => {
-        releaseScores = release;
-        held();
-      }));
-    });
-    await store.pull().catch(() => {});
-  };
-  page.unlockScores = function () {
-    const release = releaseScores;
-    releaseScores = null;
-    if (release) page.flushFiles().finally(release);
-  };
-
-  function mountFolder() {
-    store = mqStore.create(Folder, page.problem);
-    addRunDependency('game-folder');
-    store.open().finally(() => {
-      removeRunDependency('game-folder');
+  // ---- what the program's side says ----
+  function received(e) {
+    const m = e.data;
+    if (m.play) audio.play(m.play, m.start);
+    else if (m.rows) pageScreen.draw(m.top, m.rows, m.colours);
+    else if ('reply' in m) {
+      const answer = pending.get(m.reply);
+      pending.delete(m.reply);
+      if (answer) { if ('error' in m) answer.fail(new Error(m.error)); else answer.ok(m.value); }
+    } else if (m.state) {
+      const started = m.state.starts !== page.starts;
+      Object.assign(page, { program: m.state.program, ready: m.state.ready, starts: m.state.starts,
+        idleSleeps: m.state.idleSleeps });
+      saving = m.state.saving;
+      if (started) canvas.focus();
+    } else if (m.frame) {
+      if (watcher) watcher(m.frame, m.colours);
+    } else if ('border' in m) setBorder(m.border);
+    else if (m.silence) audio.silence();
+    else if (m.status) page.status(m.status);
+    else if (m.problem) page.problem(m.problem);
+    else if (m.notice) page.notice(m.notice);
+    else if (m.logWritten) page.logWritten(m.logWritten);
+    else if (m.download) page.download(m.download, m.blob);
+    else if (m.shared) shared = m.shared;
+    else if ('stored' in m) {
+      // Kept when the browser clears space for other sites, where it allows that.
+      if (m.stored && navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
       page.startUploads();
+    }
+  }
+
+  // ---- the program: in a worker, or in the page where none starts ----
+  const cannotLoad = e => page.problem('The program could not be loaded (' + e + '): reload the page.');
+  // The served site's program (its script and its wasm) comes gzip-compressed
+  // and is unpacked where it runs; a browser without DecompressionStream
+  // takes the plain copies.
+  function fetched(name) {
+    const file = typeof DecompressionStream === 'function' ? name + '.gz' : name;
+    return fetch(file, { credentials: 'same-origin' }).then(response => {
+      if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
     });
   }
+  // The page in one file carries its program inside, as text.
+  const inside = document.getElementById('mq-program');
+  const programFiles = inside ? Promise.resolve({ program: inside.textContent, wasm: null })
+    : Promise.all([fetched('mazequiz.js'), fetched('mazequiz.wasm')]).then(([program, wasm]) => ({ program, wasm }));
 
-  document.getElementById('fullscreen').addEventListener('click', e => {
-    e.currentTarget.blur();
-    toggleFullscreen();
-  });
-
-  // ---- the programs ----
-  page.starts = 0;  // programs started in this page
-  let errors = [];  // what the program wrote to standard error since it started
-  page.programStarted = function (name, logProblem) {
-    errors = [];
-    // The menu says it too, in its status line.
-    if (logProblem) page.problem('The last game\'s play log is incomplete: ' + logProblem);
-    page.program = name;
-    ++page.starts;
-    page.ready = true;
-    page.status(name === 'mazequiz' ? 'The game' : 'The menu');
-    canvas.focus();
-  };
-  // The program shows an error on its screen: its message goes on the page too.
-  page.fatalShown = function () {
-    if (errors.length) page.problem('The program stopped: ' + errors.join(' '));
-    errors = [];
-  };
-  page.programEnded = function (status) {
-    if (status !== 0) page.fatalShown();
-    // A program that ended by itself leaves a black screen, not its last
-    // picture (which would look like a menu that no longer answers); an
-    // error's message stays.
-    if (status === 0) show(new Uint8Array(64000), [0, 0, 0, 0]);
-    page.status(status === 0 ? 'The program has ended: press a key to start the menu again.'
-      : 'The program stopped with an error: press a key to start the menu again.');
-  };
-  function programError(text) {
-    console.warn(text);
-    if (errors.length < 20) errors.push(text);
-  }
-
-  // The served site's program (its script and its wasm) comes gzip-compressed
-  // (a quarter of the bytes from a server that does not compress) and is
-  // unpacked here; a browser without DecompressionStream takes the plain
-  // copies. A server that unpacked it already (Content-Encoding) hands over
-  // the file itself.
-  async function unpackedFile(name) {
-    const packed = typeof DecompressionStream === 'function';
-    const file = packed ? name + '.gz' : name;
-    const response = await fetch(file, { credentials: 'same-origin' });
-    if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
-    const bytes = new Uint8Array(await response.arrayBuffer());
-    if (!packed || bytes[0] !== 0x1f || bytes[1] !== 0x8b) return bytes;
-    return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
-  }
-  const cannotLoad = e => page.problem('The program could not be loaded (' + e + '): reload the page.');
-  function instantiateProgram(imports, receive) {
-    unpackedFile('mazequiz.wasm').then(bytes => WebAssembly.instantiate(bytes, imports))
-      .then(result => receive(result.instance, result.module), cannotLoad);
-    return {};  // the program's exports come later, through `receive`
-  }
-  // The program's script, once the page's own scripts have run.
-  function loadProgram() {
-    unpackedFile('mazequiz.js').then(bytes => {
-      const script = document.createElement('script');
-      script.src = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
-      script.onerror = () => cannotLoad('mazequiz.js');
-      document.body.appendChild(script);
+  function begin(offscreen) {
+    programFiles.then(files => {
+      const languages = navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language || ''];
+      const init = { params: { start: params.get('start') || '', pace: params.get('pace') || '', languages },
+        program: files.program, wasm: files.wasm, canvas: offscreen, audio: audio.reading() };
+      const transfer = [offscreen, files.wasm, typeof files.program === 'string' ? null : files.program];
+      post({ init }, transfer.filter(Boolean));
     }, cannotLoad);
   }
-
-  window.Module = {
-    preRun: [() => { readSharedValues(); mountFolder(); }],
-    print: text => console.log(text),
-    printErr: programError,
-  };
-  // The page in one file carries its program inside.
-  if (!window.mqProgramInside) {
-    window.Module.instantiateWasm = instantiateProgram;
-    loadProgram();
+  // Where no worker can start (or draw): the program's side runs here, over
+  // a channel, and the page draws.
+  function runHere() {
+    if (port) port.close && port.close();
+    const channel = new MessageChannel();
+    port = channel.port1;
+    port.onmessage = received;
+    window.mqZip = mqZipLibrary();
+    window.mqStore = mqStoreLibrary();
+    window.mqHost = mqProgramSide(channel.port2);
+    pageScreen = mqPageScreen(canvas);
+    if (watcher) pageScreen.watch(watcher);
+    begin(null);
   }
+  // The worker is made from the page's own functions, so the page in one
+  // file needs no file of its own for it. It answers first whether it can
+  // draw; the canvas goes to it then. One that never answers (a policy
+  // against Blob scripts): the program runs in the page.
+  function startWorker() {
+    const source = "'use strict';\nvar mqZip = (" + mqZipLibrary + ")();\nvar mqStore = (" + mqStoreLibrary +
+      ")();\n" + mqScreenPainter + '\n' + mqScreenRows + '\n' + mqProgramSide + '\nvar mqHost = mqProgramSide(self);\n';
+    const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    const worker = new Worker(url);
+    let answered = false;
+    const giveUp = () => {
+      if (answered) return;
+      answered = true;
+      URL.revokeObjectURL(url);
+      worker.terminate();
+      port = null;
+      runHere();
+    };
+    worker.onerror = e => { e.preventDefault(); giveUp(); };
+    worker.onmessage = e => {
+      if (!e.data.hello) return received(e);
+      if (answered) return;
+      answered = true;
+      URL.revokeObjectURL(url);  // the worker runs: its script is no longer needed
+      programInWorker = true;
+      let offscreen = null;
+      if (e.data.canDraw && canvas.transferControlToOffscreen) {
+        offscreen = canvas.transferControlToOffscreen();
+        inWorker = true;
+      } else {
+        pageScreen = mqPageScreen(canvas);
+        if (watcher) pageScreen.watch(watcher);
+      }
+      if (inWorker && watcher) page.call('watch', true);
+      begin(offscreen);
+    };
+    port = worker;
+    worker.postMessage({ hello: true });
+    setTimeout(giveUp, 3000);
+  }
+  try {
+    if (typeof Worker !== 'function') throw new Error('no workers');
+    startWorker();
+  } catch (e) {
+    runHere();
+  }
+
   mqFileButtons(page);
   mqTouchControls(page);
   mqUploads(page);

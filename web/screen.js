@@ -1,9 +1,9 @@
 // The game's screen on the page's canvas. The program's 320 x 200 colour
-// numbers become canvas pixels in a worker that owns the canvas (an
-// OffscreenCanvas): the page's own thread only copies the screen and posts
-// it, and the browser shows each picture without a frame of the page. Where
-// a browser cannot hand the canvas to a worker, the page draws it itself in
-// its next animation frame.
+// numbers become canvas pixels where the program runs: its worker owns the
+// canvas (an OffscreenCanvas), and the browser shows each picture without a
+// frame of the page. Where a browser cannot hand the canvas to a worker,
+// the rows that changed come to the page, which draws them in its next
+// animation frame.
 'use strict';
 
 // Paints screens into a 2D context, from the rows that changed: `rows` are
@@ -28,160 +28,68 @@ function mqScreenPainter(context) {
   };
 }
 
-// The worker's side: the canvas comes first, then screens; a read request
-// is answered with the canvas's pixels, and while watched each screen drawn
-// is sent back (the browser tests compare them with the headless runner's).
-function mqScreenWorker() {
-  let context = null, paint = null, watched = false;
-  const pixelsOf = (x, y, w, h) => context.getImageData(x, y, w, h).data;
-  self.onmessage = e => {
-    const m = e.data;
-    if (m.hello) {
-      // Whether this worker can draw in 2D at all (some browsers hand over a canvas but cannot).
-      let canDraw = false;
-      try {
-        canDraw = typeof OffscreenCanvas === 'function' && !!new OffscreenCanvas(1, 1).getContext('2d');
-      } catch (e) { /* cannot */ }
-      self.postMessage({ hello: true, canDraw });
-    } else if (m.canvas) {
-      context = m.canvas.getContext('2d', { alpha: false });
-      paint = mqScreenPainter(context);
-    } else if (m.rows) {
-      paint(m.top, m.rows, m.colours);
-      if (watched) self.postMessage({ frame: pixelsOf(0, 0, 320, 200), colours: m.colours });
-    } else if (m.read) {
-      self.postMessage({ read: m.id, data: pixelsOf(...m.read) });
-    } else if ('watch' in m) {
-      watched = m.watch;
-    }
+// The screen last handed on: `change` takes the next one (the colour numbers
+// and the four colours as 0xRRGGBB) and gives the rows that differ from it
+// ({top, rows, colours}; all rows when the colours changed), or null when it
+// is the same screen.
+function mqScreenRows() {
+  const shown = new Uint8Array(64000), shown32 = new Uint32Array(shown.buffer);
+  let shownColours = null;
+  return {
+    change(pixels, colours) {
+      const now32 = new Uint32Array(pixels.buffer, pixels.byteOffset, 16000);
+      let top = 200, bottom = -1;
+      for (let y = 0; y < 200; ++y) {
+        for (let x = y * 80, end = x + 80; x < end; ++x) {
+          if (now32[x] !== shown32[x]) {
+            if (top > y) top = y;
+            bottom = y;
+            break;
+          }
+        }
+      }
+      const newColours = !shownColours || colours.some((c, i) => c !== shownColours[i]);
+      if (bottom < top && !newColours) return null;
+      if (bottom >= top) shown.set(pixels.subarray(top * 320, (bottom + 1) * 320), top * 320);
+      shownColours = colours.slice();
+      if (bottom < top) top = bottom = 0;
+      else if (newColours) top = 0;
+      return { top, rows: shown.slice(top * 320, (newColours ? 200 : bottom + 1) * 320), colours: shownColours };
+    },
   };
 }
 
-// The page's side: `show` hands over a screen (the colour numbers and the
-// four colours as 0xRRGGBB), `read` gives a part of what the canvas shows,
-// `watch` calls a function with each screen drawn (its RGBA pixels and its
-// four colours). Only the rows that differ from the screen shown before are
-// handed on, and a screen equal to it is not drawn again.
-function mqScreen(canvas) {
-  const screen = { drawn: 0, inWorker: false };
-  const shown = new Uint8Array(64000), shown32 = new Uint32Array(shown.buffer);
-  let shownColours = null;
-  let worker = null, ready = false, watcher = null;
-  let context = null, paint = null, frameRequested = false;
-  let dirtyTop = 200, dirtyBottom = -1, dirtyColours = false;  // what the page's next frame draws
-  const reads = new Map();
-  let readId = 0;
-
-  function drawn(rgba, colours) {
-    ++screen.drawn;
-    if (watcher) watcher(rgba(), colours);
-  }
-  // In the page: the rows changed since its last frame go to the canvas in the next animation frame.
-  function drawHere() {
+// The page's drawing, where the program cannot draw itself: `draw` takes
+// rows as `change` gives them, the canvas shows them in the next animation
+// frame. `read` gives a part of what the canvas shows, `watch` calls a
+// function with each screen drawn (its RGBA pixels and its four colours).
+function mqPageScreen(canvas) {
+  const screen = { drawn: 0 };
+  const context = canvas.getContext('2d', { alpha: false });
+  const paint = mqScreenPainter(context);
+  const shown = new Uint8Array(64000);
+  let colours = null, watcher = null, frameRequested = false;
+  let dirtyTop = 200, dirtyBottom = -1;
+  function drawNow() {
     frameRequested = false;
-    if (dirtyBottom < dirtyTop && !dirtyColours) return;
-    const top = dirtyBottom < dirtyTop ? 0 : dirtyTop, end = dirtyBottom < dirtyTop ? 0 : dirtyBottom + 1;
+    if (dirtyBottom < dirtyTop) return;
+    paint(dirtyTop, shown.subarray(dirtyTop * 320, (dirtyBottom + 1) * 320), colours);
     dirtyTop = 200;
     dirtyBottom = -1;
-    dirtyColours = false;
-    paint(top, shown.subarray(top * 320, end * 320), shownColours);
-    drawn(() => context.getImageData(0, 0, 320, 200).data, shownColours);
+    ++screen.drawn;
+    if (watcher) watcher(context.getImageData(0, 0, 320, 200).data, colours);
   }
-  function frameHere() {
-    if (ready && !frameRequested) {
+  screen.draw = function (top, rows, newColours) {
+    shown.set(rows, top * 320);
+    colours = newColours;
+    dirtyTop = Math.min(dirtyTop, top);
+    dirtyBottom = Math.max(dirtyBottom, top + rows.length / 320 - 1);
+    if (!frameRequested) {
       frameRequested = true;
-      requestAnimationFrame(drawHere);
-    }
-  }
-  function useThePage() {
-    if (worker) worker.terminate();
-    worker = null;
-    context = canvas.getContext('2d', { alpha: false });
-    paint = mqScreenPainter(context);
-    ready = true;
-    frameHere();
-  }
-  function post(top, end) {
-    const rows = shown.slice(top * 320, end * 320);
-    worker.postMessage({ top, rows, colours: shownColours }, [rows.buffer]);
-    if (!watcher) ++screen.drawn;
-  }
-
-  // The worker is made from this file's own functions, so the page in one
-  // file needs no file of its own for it; the canvas is handed over once the
-  // worker answers, and the page draws itself when it does not.
-  try {
-    if (!canvas.transferControlToOffscreen || typeof Worker !== 'function') throw new Error('no OffscreenCanvas');
-    const source = mqScreenPainter.toString() + '\n(' + mqScreenWorker.toString() + ')();\n';
-    const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-    worker = new Worker(url);
-    worker.onerror = e => {
-      e.preventDefault();
-      URL.revokeObjectURL(url);
-      if (!ready) useThePage();
-    };
-    worker.onmessage = e => {
-      const m = e.data;
-      if (m.hello) {
-        URL.revokeObjectURL(url);  // the worker runs: its script is no longer needed
-        if (!m.canDraw) {
-          useThePage();
-          return;
-        }
-        const offscreen = canvas.transferControlToOffscreen();
-        worker.postMessage({ canvas: offscreen }, [offscreen]);
-        screen.inWorker = ready = true;
-        if (watcher) worker.postMessage({ watch: true });
-        if (shownColours) post(0, 200);  // what came before the worker was there
-      } else if (m.frame) {
-        drawn(() => m.frame, m.colours);
-      } else if ('read' in m) {
-        reads.get(m.read)(m.data);
-        reads.delete(m.read);
-      }
-    };
-    worker.postMessage({ hello: true });
-    // A worker that never answers (a page policy against Blob scripts): the page draws.
-    setTimeout(() => { if (!ready) useThePage(); }, 3000);
-  } catch (e) {
-    useThePage();
-  }
-
-  screen.show = function (pixels, colours) {
-    const now32 = new Uint32Array(pixels.buffer, pixels.byteOffset, 16000);
-    let top = 200, bottom = -1;
-    for (let y = 0; y < 200; ++y) {
-      for (let x = y * 80, end = x + 80; x < end; ++x) {
-        if (now32[x] !== shown32[x]) {
-          if (top > y) top = y;
-          bottom = y;
-          break;
-        }
-      }
-    }
-    const newColours = !shownColours || colours.some((c, i) => c !== shownColours[i]);
-    if (bottom < top && !newColours) return;
-    if (bottom >= top) shown.set(pixels.subarray(top * 320, (bottom + 1) * 320), top * 320);
-    shownColours = colours.slice();
-    if (screen.inWorker) {
-      post(bottom < top ? 0 : top, bottom + 1);
-    } else {
-      dirtyTop = Math.min(dirtyTop, top);
-      dirtyBottom = Math.max(dirtyBottom, bottom);
-      dirtyColours = dirtyColours || newColours;
-      frameHere();
+      requestAnimationFrame(drawNow);
     }
   };
-  screen.read = function (x, y, w, h) {
-    if (!screen.inWorker) return Promise.resolve(ready ? context.getImageData(x, y, w, h).data : new Uint8ClampedArray(w * h * 4));
-    return new Promise(resolve => {
-      reads.set(++readId, resolve);
-      worker.postMessage({ read: [x, y, w, h], id: readId });
-    });
-  };
-  screen.watch = function (callback) {
-    watcher = callback;
-    if (screen.inWorker) worker.postMessage({ watch: !!callback });
-  };
+  screen.read = (x, y, w, h) => Promise.resolve(context.getImageData(x, y, w, h).data);
+  screen.watch = callback => { watcher = callback; };
   return screen;
 }

@@ -7,12 +7,16 @@
 // versions of the page load unchanged.
 'use strict';
 
-var mqStore = (function () {
+// The library's functions (`create`); its text also goes into the program's
+// worker, where the folder is kept.
+function mqStoreLibrary() {
+  'use strict';
   const StoreName = 'FILE_DATA', Version = 21, OpenTimeoutMs = 5000, WriteDelayMs = 200;
 
   // `folder`: the game folder in the program's file system ("/game");
-  // `problem(text)`: shows a problem on the page.
-  function create(folder, problem) {
+  // `problem(text)`: shows a problem on the page; `savingChanged()`: called
+  // when `saving()` may have changed.
+  function create(folder, problem, savingChanged = () => {}) {
     const store = {};
     let db = null;
     const known = new Map();  // path -> timestamp (ms) of the record this tab last wrote or read
@@ -74,8 +78,6 @@ var mqStore = (function () {
         const order = keys.map((k, i) => i).sort((a, b) => (keys[a] < keys[b] ? -1 : 1));
         for (const i of order) if (String(keys[i]).startsWith(folder + '/')) place(keys[i], records[i]);
         db.onversionchange = () => db.close();
-        // Kept when the browser clears space for other sites, where it allows that.
-        if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
       } catch (e) {
         db = null;
         problem('The browser keeps no files for this page (' + describe(e) + '): high scores, settings, ' +
@@ -146,6 +148,7 @@ var mqStore = (function () {
       if (writing) return writing.then(() => (dirty.size ? store.flush() : undefined));
       if (!dirty.size || !db) {
         dirty.clear();
+        savingChanged();
         return Promise.resolve();
       }
       const paths = [...dirty];
@@ -160,7 +163,11 @@ var mqStore = (function () {
         }
         problem('The browser did not keep ' + paths.map(relative).join(', ') + ' (' + describe(e) + '). ' +
           'Use "Download files" to keep them.');
-      }).finally(() => { writing = null; });
+      }).finally(() => {
+        writing = null;
+        savingChanged();
+      });
+      savingChanged();
       return writing;
     };
 
@@ -170,6 +177,7 @@ var mqStore = (function () {
       dirty.add(full(rel));
       if (now) store.flush();
       else if (!timer) timer = setTimeout(store.flush, WriteDelayMs);
+      savingChanged();
     };
     store.saving = () => !!(timer || writing || dirty.size);
     // Why the last write of `rel` failed, "" when it was kept (or not tried).
@@ -200,4 +208,4 @@ var mqStore = (function () {
   }
 
   return { create };
-})();
+}

@@ -4,7 +4,7 @@
 'use strict';
 
 const CacheName = 'mazequiz-site';
-const SiteFiles = ['./', 'index.html', 'page.css', 'zip.js', 'store.js', 'files.js', 'audio.js', 'screen.js', 'touch.js', 'upload.js', 'page.js',
+const SiteFiles = ['./', 'index.html', 'page.css', 'zip.js', 'store.js', 'files.js', 'audio.js', 'screen.js', 'touch.js', 'upload.js', 'program.js', 'page.js',
   'mazequiz.js.gz', 'mazequiz.wasm.gz', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', event => {

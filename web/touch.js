@@ -20,7 +20,6 @@ function mqTouchControls(page) {
     if (!page.ready) return;
     page.audio.start();
     page.key(key, 0);
-    page.wake();
   }
   for (const button of controls.querySelectorAll('button[data-key]')) {
     const key = button.dataset.key === 'Space' ? ' ' : button.dataset.key;

@@ -52,8 +52,8 @@ function mqUploads(page) {
   // (If-None-Match), the next free name is taken instead.
   async function send(item) {
     const path = page.shared().folder + '/' + item.log;
-    if (!FS.analyzePath(path).exists) return true;  // gone from the folder: nothing to send
-    const data = FS.readFile(path);
+    if (!(await page.fs('analyzePath', path)).exists) return true;  // gone from the folder: nothing to send
+    const data = await page.fs('readFile', path);
     const base = item.log.replace(/^logs\//, '').replace(/\.jsonl$/, '') + '-' + browserId;
     const headers = { 'Content-Type': 'application/x-ndjson', 'If-None-Match': '*' };
     const s = uploads.settings;
@@ -101,11 +101,11 @@ function mqUploads(page) {
 
   // A line of the running game's log was written (`log` relative to the
   // game folder): after the game's last line, the log joins the queue.
-  page.logWritten = function (log) {
+  page.logWritten = async function (log) {
     if (!uploads.settings || uploads.queue.some(i => i.log === log)) return;
-    const text = new TextDecoder().decode(FS.readFile(page.shared().folder + '/' + log));
+    const text = await page.fs('readFile', page.shared().folder + '/' + log, { encoding: 'utf8' });
     const last = text.trimEnd().split('\n').pop();
-    if (!/"event"\s*:\s*"game_over"/.test(last)) return;
+    if (!/"event"\s*:\s*"game_over"/.test(last) || uploads.queue.some(i => i.log === log)) return;
     uploads.queue.push({ log });
     save();
     show();

@@ -2,7 +2,10 @@
 // compression), "Load files" reads one (stored or deflated entries).
 'use strict';
 
-var mqZip = (function () {
+// The library's functions; its text goes into the program's worker, where
+// the folder is zipped and loaded zips are read.
+function mqZipLibrary() {
+  'use strict';
   const crcTable = (() => {
     const t = new Uint32Array(256);
     for (let n = 0; n < 256; ++n) {
@@ -129,7 +132,7 @@ var mqZip = (function () {
       let data = null, problem = '';
       try {
         if (method === 0) data = raw.length <= maxBytes ? raw.slice() : null;
-        else if (method === 8 && window.DecompressionStream) data = await inflate(raw, maxBytes);
+        else if (method === 8 && typeof DecompressionStream === 'function') data = await inflate(raw, maxBytes);
         else problem = 'packed in a way the page cannot unpack';
         if (!data && !problem) problem = 'too large';
       } catch (e) {
@@ -142,4 +145,4 @@ var mqZip = (function () {
   }
 
   return { zip, unzip, crc32 };
-})();
+}

@@ -28,10 +28,10 @@
 // clang-format off
 // The page's settings: the program to start with (0 the menu, 1 the game) and
 // the pace unit in milliseconds, from the page's address (?start=game&pace=5).
-EM_JS(int, mq_start_with_game, (), { return mqPage.startWithGame() ? 1 : 0; });
-EM_JS(double, mq_pace_ms, (), { return mqPage.paceMs(); });
-EM_JS(void, mq_program_ended, (int status), { mqPage.programEnded(status); });
-EM_JS(void, mq_default_file_added, (const char* name), { mqPage.fileChanged(UTF8ToString(name), false); });
+EM_JS(int, mq_start_with_game, (), { return mqHost.startWithGame() ? 1 : 0; });
+EM_JS(double, mq_pace_ms, (), { return mqHost.paceMs(); });
+EM_JS(void, mq_program_ended, (int status), { mqHost.programEnded(status); });
+EM_JS(void, mq_default_file_added, (const char* name), { mqHost.fileChanged(UTF8ToString(name), false); });
 // clang-format on
 
 namespace {

@@ -124,7 +124,9 @@ try {
     navigator.getGamepads = () => [window.mqPad];
   });
   const pad = (x, y, button) => page.evaluate((x, y, b) => {
+    const plugged = !window.mqPad;
     window.mqPad = { connected: true, axes: [x, y], buttons: [{ pressed: b }, { pressed: false }] };
+    if (plugged) window.dispatchEvent(new Event('gamepadconnected'));
   }, x, y, button);
   // A second tab of the same site shows the menu meanwhile: it takes the
   // score lock while this tab's game ends, saves a score of its own under it,
@@ -173,14 +175,14 @@ try {
     if (e.t === 10.2) await page.evaluate(() => clearInterval(window.mqSampler));
     if (e.t === 12.6) before = { metrics: await busy(), wall: Date.now() };  // walking on after the question
     if (e.t === 24) after = { metrics: await busy(), wall: Date.now() };     // through the level's end into level 2
-    if (e.t === 24) await other.evaluate(() => mqPage.lockScores());
+    if (e.t === 24) await other.evaluate(() => mqPage.call('lockScores'));
     if (e.t === 29) {
-      await other.evaluate(() => {
-        const lines = new TextDecoder().decode(FS.readFile('/game/his.txt')).split('\r\n');
+      await other.evaluate(async () => {
+        const lines = (await mqPage.fs('readFile', '/game/his.txt', { encoding: 'utf8' })).split('\r\n');
         lines.splice(0, 2, 'AA', ' 99 ');
-        FS.writeFile('/game/his.txt', lines.join('\r\n'));
-        mqPage.fileChanged('his.txt', false);
-        mqPage.unlockScores();
+        await mqPage.fs('writeFile', '/game/his.txt', lines.join('\r\n'));
+        await mqPage.call('fileChanged', 'his.txt', false);
+        await mqPage.call('unlockScores');
       });
     }
   }
@@ -196,7 +198,8 @@ try {
       `(${(task * 1000).toFixed(0)} ms of tasks in ${wall.toFixed(1)} s; goal under 2 %)`);
   }
   check('the busy time while playing was measured', before !== null && after !== null);
-  check('the screen is drawn by a worker, off the page\'s thread', await page.evaluate(() => mqPage.screenInWorker()));
+  check('the program runs and draws its screen in a worker, off the page\'s thread',
+    await page.evaluate(() => mqPage.screenInWorker() && mqPage.programInWorker()));
   const handedOver = await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 })
     .then(() => true, () => false);
   check('"n" at "Play again (Y/N)?" hands over to the menu in the same page', handedOver,
@@ -205,11 +208,11 @@ try {
   // The page and the program agree on the values they share: the page's game
   // folder is the storage it mounted, and the key actions and modifier bits
   // mean to the page what they mean to the program.
-  const agreed = await page.evaluate(() => {
+  const agreed = await page.evaluate(async () => {
     const s = mqPage.shared(), m = s.modifiers, a = s.actions;
     const seen = window.mqKeysSeen;
     return {
-      folder: FS.readdir(s.folder).includes('mz.dat'),
+      folder: (await mqPage.fs('readdir', s.folder)).includes('mz.dat'),
       fullscreen: mqPage.key('Enter', m.alt) === a.fullscreen && mqPage.key('F11', 0) === a.fullscreen,
       browser: ['ctrl', 'meta', 'alt'].every(b => mqPage.key('q', m[b]) === a.browser),
       game: seen.filter(k => /^Arrow|^Enter$|^[a-zA-Z]$/.test(k.key)).every(k => k.prevented) && seen.length >= 10,
@@ -233,8 +236,8 @@ try {
   check('the audio context is suspended while the sound is silent', idle0.state === 'suspended', idle0.state);
 
   // The second tab sees the game's play log without a reload.
-  const seenByOther = await other.waitForFunction(() => FS.analyzePath('/game/logs').exists &&
-    FS.readdir('/game/logs').some(n => n.endsWith('.jsonl')), { timeout: 5000 }).then(() => true, () => false);
+  const seenByOther = await other.waitForFunction(async () => (await mqPage.fs('analyzePath', '/game/logs')).exists &&
+    (await mqPage.fs('readdir', '/game/logs')).some(n => n.endsWith('.jsonl')), { timeout: 5000 }).then(() => true, () => false);
   check('a second tab sees the play log the first one wrote', seenByOther);
 
   // ---- 3. Download files: the play log shows the level's end and the answer ----
@@ -263,10 +266,10 @@ try {
   // ---- 4. After a reload: the high-score table kept the initials ----
   await page.goto(url + 'index.html');
   await page.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 });
-  const table = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/game/his.txt')));
+  const table = await page.evaluate(() => mqPage.fs('readFile', '/game/his.txt', { encoding: 'utf8' }));
   check('after a reload the high-score table holds the initials, under the score the second tab saved under the lock',
     /^AA\r\n 99 \r\nJO\r\n 20 /.test(table), JSON.stringify(table));
-  const logsKept = await page.evaluate(() => FS.readdir('/game/logs').filter(n => n.endsWith('.jsonl')).length);
+  const logsKept = await page.evaluate(async () => (await mqPage.fs('readdir', '/game/logs')).filter(n => n.endsWith('.jsonl')).length);
   check('the play log is kept though the second tab wrote the folder after it', logsKept === 1, `${logsKept} logs`);
   await other.close();
 
@@ -304,15 +307,15 @@ try {
 
   // ---- 5a. Esc on the menu's first page asks; "n" stays, the menu goes on ----
   await sleep(800);
-  const beforeEsc = await page.evaluate(() => [mqPage.starts, mqPage.framesDrawn]);
+  const beforeEsc = await page.evaluate(async () => [mqPage.starts, await mqPage.framesDrawn()]);
   await page.keyboard.press('Escape');
   await sleep(800);
-  const asked = await page.evaluate(() => [mqPage.starts, mqPage.framesDrawn, mqPage.program,
+  const asked = await page.evaluate(async () => [mqPage.starts, await mqPage.framesDrawn(), mqPage.program,
     document.getElementById('status').textContent]);
   await page.keyboard.press('n');
   await sleep(800);
-  const stayed = await page.evaluate(() => [mqPage.program, document.getElementById('status').textContent,
-    mqPage.framesDrawn]);
+  const stayed = await page.evaluate(async () => [mqPage.program, document.getElementById('status').textContent,
+    await mqPage.framesDrawn()]);
   check('Esc on the menu\'s first page asks (the screen changes, the menu runs on) and "n" stays',
     asked[0] === beforeEsc[0] && asked[1] > beforeEsc[1] && asked[2] === 'utility' && !/ended/.test(asked[3]) &&
     stayed[0] === 'utility' && !/ended/.test(stayed[1]) && stayed[2] > asked[1], JSON.stringify([beforeEsc, asked, stayed]));
@@ -353,7 +356,7 @@ try {
   await picker.uploadFile(join(joystickContent, 'parms.dat'), join(joystickContent, 'menu.cfg'));
   const restarted = await page.waitForFunction(n => mqPage.starts > n && mqPage.program === 'utility',
     { timeout: 10000 }, startsBefore).then(() => true, () => false);
-  const stored = await page.evaluate(() => Array.from(FS.readFile('/game/parms.dat')));
+  const stored = await page.evaluate(async () => Array.from(await mqPage.fs('readFile', '/game/parms.dat')));
   check('"Load files" puts the chosen file into the game folder and starts the menu again',
     restarted && Buffer.from(stored).equals(readFileSync(join(joystickContent, 'parms.dat'))));
   await sleep(1000);
@@ -385,7 +388,7 @@ try {
     const startsBefore = await page.evaluate(() => mqPage.starts);
     await (await page.$('#files')).uploadFile(join(downloads, zipFile));
     await page.waitForFunction(n => mqPage.starts > n, { timeout: 10000 }, startsBefore).catch(() => {});
-    const back = await page.evaluate(names => names.map(n => Array.from(FS.readFile('/game/' + n))),
+    const back = await page.evaluate(names => Promise.all(names.map(async n => Array.from(await mqPage.fs('readFile', '/game/' + n)))),
       Object.keys(downloaded));
     check('"Load files" with the downloaded zip puts back every file, the play log in logs/ too',
       Object.values(downloaded).every((data, i) => Buffer.from(back[i]).equals(data)), Object.keys(downloaded).join(' '));

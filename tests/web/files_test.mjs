@@ -8,7 +8,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { deflateRawSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
-import { check, failed, sleep, serve, launch } from './harness.mjs';
+import { check, failed, sleep, serve, launch, programHeap } from './harness.mjs';
 
 const siteDir = resolve(process.argv[2] || 'build-web/site');
 const work = mkdtempSync(join(tmpdir(), 'mazequiz-files-'));
@@ -64,57 +64,60 @@ try {
     await page.waitForFunction(n => mqPage.problems.length > n, { timeout: 10000 }, before);
     await sleep(1000);  // the menu starts again meanwhile: the outcome must stay
   };
-  const read = name => page.evaluate(n => FS.analyzePath('/game/' + n).exists ?
-    new TextDecoder().decode(FS.readFile('/game/' + n)) : null, name);
+  const read = name => page.evaluate(async n => (await mqPage.fs('analyzePath', '/game/' + n)).exists ?
+    mqPage.fs('readFile', '/game/' + n, { encoding: 'utf8' }) : null, name);
   await page.goto(url + 'index.html');
   await started();
 
   // ---- Load files: the outcome per file stays; a name in upper case replaces the file ----
   await load(fixture('TITLE3.TXT', 'Loaded in upper case\r\n'));
   let said = await box();
-  const names = await page.evaluate(() => FS.readdir('/game').filter(n => /^title3\.txt$/i.test(n)));
+  const names = await page.evaluate(async () => (await mqPage.fs('readdir', '/game')).filter(n => /^title3\.txt$/i.test(n)));
   check('"Load files" says what it loaded, and it stays on the page while the menu starts again',
     said.shown && /Loaded: title3\.txt \(from TITLE3\.TXT\)/.test(said.text), said.text);
   check('a file named in other case replaces the file of that name', names.join() === 'title3.txt' &&
     (await read('title3.txt')) === 'Loaded in upper case\r\n', names.join());
 
   // ---- a data file the game cannot read is refused at Load files ----
-  const mzBefore = await page.evaluate(() => Array.from(FS.readFile('/game/mz.dat')).length);
+  const mzBefore = await page.evaluate(async () => (await mqPage.fs('readFile', '/game/mz.dat')).length);
   await load(fixture('mz.dat', Buffer.alloc(3000, 0x41)));
   said = await box();
-  const mzAfter = await page.evaluate(() => Array.from(FS.readFile('/game/mz.dat')).length);
+  const mzAfter = await page.evaluate(async () => (await mqPage.fs('readFile', '/game/mz.dat')).length);
   check('a garbage mz.dat is refused at Load files with the game\'s message, the old one kept',
     /Not loaded .*mz\.dat: the game cannot read it/.test(said.text) && mzAfter === mzBefore && mzBefore !== 3000, said.text);
 
   // ---- zips: a bomb stops at the limit, too many entries are refused whole ----
   const bomb = fixture('bomb.zip', deflatedZip([{ name: 'title4.txt', data: Buffer.alloc(256 << 20, 0x20) }]));
-  const heapBefore = await page.evaluate(() => performance.memory.usedJSHeapSize);
+  // Unpacked where the program runs (its worker): its heap, and the page's.
+  const heaps = () => Promise.all([programHeap(page), page.evaluate(() => performance.memory.usedJSHeapSize)]);
+  const heapBefore = await heaps();
   const t0 = Date.now();
   await load(bomb);
   said = await box();
-  const heapAfter = await page.evaluate(() => performance.memory.usedJSHeapSize);
+  const heapAfter = await heaps();
+  const grown = Math.max(heapAfter[0] - heapBefore[0], heapAfter[1] - heapBefore[1]);
   check('a zip bomb (256 MB in one entry) is refused while it is unpacked',
-    /title4\.txt: too large \(in bomb\.zip\)/.test(said.text) && heapAfter - heapBefore < 64 << 20,
-    `${((heapAfter - heapBefore) / 1048576).toFixed(1)} MB more heap, ${Date.now() - t0} ms`);
+    /title4\.txt: too large \(in bomb\.zip\)/.test(said.text) && grown < 64 << 20,
+    `${(grown / 1048576).toFixed(1)} MB more heap, ${Date.now() - t0} ms`);
   const many = fixture('many.zip', deflatedZip(Array.from({ length: 600 }, (_, i) => ({ name: `w${i}.txt`, data: Buffer.from('x') }))));
   await load(many);
   said = await box();
-  const manyIn = await page.evaluate(() => FS.readdir('/game').filter(n => /^w\d+\.txt$/.test(n)).length);
+  const manyIn = await page.evaluate(async () => (await mqPage.fs('readdir', '/game')).filter(n => /^w\d+\.txt$/.test(n)).length);
   check('a zip of 600 files is refused whole', /many\.zip: more than 500 files/.test(said.text) && manyIn === 0, said.text);
 
   // ---- Reset to the default content: the files go back, scores and logs stay ----
-  await page.evaluate(() => {
-    FS.writeFile('/game/his.txt', 'RS\r\n 77 \r\n');
-    mqPage.fileChanged('his.txt', true);
-    FS.mkdirTree('/game/logs');
-    FS.writeFile('/game/logs/kept.jsonl', '{}\n');
-    mqPage.fileChanged('logs/kept.jsonl', true);
+  await page.evaluate(async () => {
+    await mqPage.fs('writeFile', '/game/his.txt', 'RS\r\n 77 \r\n');
+    await mqPage.call('fileChanged', 'his.txt', true);
+    await mqPage.fs('mkdirTree', '/game/logs');
+    await mqPage.fs('writeFile', '/game/logs/kept.jsonl', '{}\n');
+    await mqPage.call('fileChanged', 'logs/kept.jsonl', true);
   });
   const starts = await page.evaluate(() => mqPage.starts);
   await page.click('#reset');
   await page.waitForFunction(n => mqPage.starts > n, { timeout: 10000 }, starts);
   await page.waitForFunction(() => !mqPage.saving(), { timeout: 10000 });
-  const defaultTitle = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/content/title3.txt')));
+  const defaultTitle = await page.evaluate(() => mqPage.fs('readFile', '/content/title3.txt', { encoding: 'utf8' }));
   await page.reload();
   await started();
   check('"Reset to the default content" brings back the files, keeps the scores and the logs, after a reload too',
@@ -122,24 +125,23 @@ try {
     (await read('logs/kept.jsonl')) === '{}\n');
 
   // ---- storage blocked: the page says so and the game runs from memory ----
-  const blocked = await browser.newPage();
+  // A browser whose settings block site data, as a school's managed browsers may.
+  const blockingBrowser = await launch(work, [], { profile: { default_content_setting_values: { cookies: 2 } } });
+  const blocked = await blockingBrowser.newPage();
   blocked.on('pageerror', e => check('no script error in the page without storage', false, e.message));
-  await blocked.evaluateOnNewDocument(() => {
-    IDBFactory.prototype.open = () => { throw new DOMException('access to the Indexed Database API is denied', 'SecurityError'); };
-  });
   await blocked.goto(url + 'index.html');
   const blockedStarted = await blocked.waitForFunction(() => mqPage.program === 'utility', { timeout: 15000 }).then(() => true, () => false);
   const blockedSaid = await blocked.evaluate(() => mqPage.problems.join(' '));
   check('with storage blocked the menu starts and the page says the files are lost when it closes',
-    blockedStarted && /keeps no files .*SecurityError.*lost when the page closes/.test(blockedSaid), blockedSaid);
+    blockedStarted && /keeps no files .*denied.*lost when the page closes/.test(blockedSaid), blockedSaid);
   // The game's own error reaches the page: a garbage mz.dat put in behind the page's back, then Play.
-  await blocked.evaluate(() => FS.writeFile('/game/mz.dat', new Uint8Array(100)));
+  await blocked.evaluate(() => mqPage.fs('writeFile', '/game/mz.dat', new Uint8Array(100)));
   await sleep(500);
   await blocked.keyboard.press('Enter');
   const stopped = await blocked.waitForFunction(() => /program stopped: /.test(mqPage.problems.join(' ')), { timeout: 10000 })
     .then(() => true, () => false);
   check('the game\'s error message appears on the page', stopped, await blocked.evaluate(() => mqPage.problems.join(' | ')));
-  await blocked.close();
+  await blockingBrowser.close();
 
   // ---- a small quota on a first visit: the flush ends with a message, the menu starts ----
   const small = await browser.newPage();

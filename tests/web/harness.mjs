@@ -1,7 +1,7 @@
 // What the browser tests share: the check lines, the site's server and
 // Debian's chromium driven through puppeteer-core.
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -27,15 +27,22 @@ export function serve(dir) {
   });
 }
 
-export async function launch(work, extraArgs = []) {
+// `preferences`: the profile's settings as the browser's own settings page
+// keeps them (e.g. site data blocked), written before it starts.
+export async function launch(work, extraArgs = [], preferences = null) {
   const chromium = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+  const profile = mkdtempSync(join(work, 'profile-'));
+  if (preferences) {
+    mkdirSync(join(profile, 'Default'));
+    writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
   return puppeteer.launch({
     executablePath: chromium,
     ignoreDefaultArgs: true,
     pipe: true,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--window-size=1024,768',
-      `--user-data-dir=${mkdtempSync(join(work, 'profile-'))}`,
+      `--user-data-dir=${profile}`,
       ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), ...extraArgs],
   });
 }
@@ -45,4 +52,12 @@ export async function launch(work, extraArgs = []) {
 export function siteFiles(dir) {
   const list = /const SiteFiles = \[([^\]]*)\]/.exec(readFileSync(join(dir, 'sw.js'), 'utf8'))[1];
   return [...list.matchAll(/'([^']+)'/g)].map(m => m[1]).filter(f => f !== './');
+}
+
+// The JavaScript heap in use (bytes) of the program's worker of `page`, or
+// of the page where the program runs in the page.
+export async function programHeap(page) {
+  const worker = page.workers()[0];
+  if (worker) return (await worker.client.send('Runtime.getHeapUsage')).usedSize;
+  return page.evaluate(() => performance.memory.usedJSHeapSize);
 }

@@ -33,9 +33,7 @@ async function reportIn(languages) {
   let html = '';
   for (let i = 0; i < 50 && !html; ++i) {
     await sleep(100);
-    html = await page.evaluate(() => {
-      try { return new TextDecoder().decode(FS.readFile('/game/report.html')); } catch (e) { return ''; }
-    });
+    html = await page.evaluate(() => mqPage.fs('readFile', '/game/report.html', { encoding: 'utf8' }).catch(() => ''));
   }
   await context.close();
   return html;

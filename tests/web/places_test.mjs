@@ -39,21 +39,23 @@ try {
   check('the page in one file starts the menu from a folder (file://)', localStarted,
     await local.evaluate(() => document.getElementById('status').textContent));
   if (localStarted) {
-    await local.evaluate(() => {
-      FS.writeFile('/game/title7.txt', 'Kept on the stick\r\n');
-      mqPage.fileChanged('title7.txt', true);
+    await local.evaluate(async () => {
+      await mqPage.fs('writeFile', '/game/title7.txt', 'Kept on the stick\r\n');
+      await mqPage.call('fileChanged', 'title7.txt', true);
     });
     await local.waitForFunction(() => !mqPage.saving(), { timeout: 10000 });
     await local.reload();
     await menuStarted(local);
-    const kept = await local.evaluate(() => new TextDecoder().decode(FS.readFile('/game/title7.txt')));
+    const kept = await local.evaluate(() => mqPage.fs('readFile', '/game/title7.txt', { encoding: 'utf8' }));
     const problems = await local.evaluate(() => mqPage.problems.join(' '));
     check('from a folder the files stay after a reload, with no problem shown', kept === 'Kept on the stick\r\n' && !problems,
       problems);
-    // The screen is drawn off the page's thread there too (the worker is made from the page's own script).
-    const inWorker = await local.waitForFunction(() => mqPage.screenInWorker(), { timeout: 5000 }).then(() => true, () => false);
+    // The program runs and draws off the page's thread there too (the worker
+    // is made from the page's own scripts).
+    const inWorker = await local.waitForFunction(() => mqPage.screenInWorker() && mqPage.programInWorker(),
+      { timeout: 5000 }).then(() => true, () => false);
     const digest = await screenDigest(local);
-    check('from a folder the screen is drawn by a worker, and it shows the menu', inWorker && digest !== blankDigest,
+    check('from a folder the program runs and draws in a worker, and it shows the menu', inWorker && digest !== blankDigest,
       `in a worker: ${inWorker}`);
   }
   await local.close();
@@ -78,8 +80,9 @@ try {
     `ended ${ended}, black ${endedDigest === blankDigest}, again ${again}`);
   await quit.close();
 
-  // ---- a browser that cannot hand a canvas to a worker, or a worker that never ----
-  // ---- answers: the page draws the screen itself                              ----
+  // ---- a browser that cannot hand a canvas to a worker (the program's worker ----
+  // ---- posts the rows), or a worker that never answers (the program runs in  ----
+  // ---- the page): the page draws the screen itself                           ----
   const noWorker = {
     'without OffscreenCanvas': () => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; },
     'with a worker that never answers': () => { window.Worker = class { postMessage() {} terminate() {} }; },
@@ -91,8 +94,9 @@ try {
     await plain.goto(url + 'index.html');
     if (await menuStarted(plain)) await sleep(4000);
     const plainDigest = await screenDigest(plain);
-    check(`${what} the page draws the menu on its own thread`,
-      !(await plain.evaluate(() => mqPage.screenInWorker())) && plainDigest !== blankDigest);
+    const where = await plain.evaluate(() => [mqPage.screenInWorker(), mqPage.programInWorker()]);
+    check(`${what} the page draws the menu on its own thread`, !where[0] && plainDigest !== blankDigest &&
+      where[1] === (what === 'without OffscreenCanvas'), `screen, program in a worker: ${where}`);
     await plain.close();
   }
 
@@ -146,7 +150,7 @@ try {
   // with no keydown, as an on-screen keyboard does; Backspace there deletes
   // the field's text and sends no key either.
   await tap('ArrowUp');
-  await phone.evaluate(() => FS.writeFile('/game/menu.cfg', 'play_log = on\nask_name = on\nnew_order = off\n'));
+  await phone.evaluate(() => mqPage.fs('writeFile', '/game/menu.cfg', 'play_log = on\nask_name = on\nnew_order = off\n'));
   await tap('Enter');
   const typeKey = await phone.evaluate(() => {
     const b = document.getElementById('type').getBoundingClientRect();
@@ -163,10 +167,11 @@ try {
   await phone.keyboard.sendCharacter('E');
   await sleep(300);
   await tap('Enter');
-  const logged = await phone.waitForFunction(() => {
+  const logged = await phone.waitForFunction(async () => {
     try {
-      return FS.readdir('/game/logs').filter(n => n.endsWith('.jsonl'))
-        .map(n => new TextDecoder().decode(FS.readFile('/game/logs/' + n))).find(t => t.includes('game_start'));
+      const logs = (await mqPage.fs('readdir', '/game/logs')).filter(n => n.endsWith('.jsonl'));
+      const texts = await Promise.all(logs.map(n => mqPage.fs('readFile', '/game/logs/' + n, { encoding: 'utf8' })));
+      return texts.find(t => t.includes('game_start'));
     } catch (e) { return false; }
   }, { timeout: 15000 }).then(h => h.jsonValue(), () => '');
   check('the typing key focuses the hidden field, and letters and Backspace typed there make the name in the play log',

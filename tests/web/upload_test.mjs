@@ -115,8 +115,8 @@ try {
 
   // A file of that name already in the folder stays as it is: the log takes the next name.
   const name = all[1].replace(/\.jsonl$/, '');
-  await page.evaluate(() => {
-    const logs = FS.readdir('/game/logs').filter(n => n.endsWith('.jsonl')).sort();
+  await page.evaluate(async () => {
+    const logs = (await mqPage.fs('readdir', '/game/logs')).filter(n => n.endsWith('.jsonl')).sort();
     mqPage.uploads.queue.push({ log: 'logs/' + logs[logs.length - 1] });
   });
   await page.evaluate(() => window.dispatchEvent(new Event('online')));

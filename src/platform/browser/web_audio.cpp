@@ -8,14 +8,14 @@
 // clang-format off
 // The page's audio clock in samples (48 kHz), continuous and never going back:
 // the AudioContext's time while it runs, the wall clock before and without it.
-EM_JS(double, mq_audio_clock, (), { return mqPage.audio.clock(); });
+EM_JS(double, mq_audio_clock, (), { return mqHost.audio.clock(); });
 // Whether the page plays sound now (the AudioContext runs).
-EM_JS(int, mq_audio_running, (), { return mqPage.audio.isRunning() ? 1 : 0; });
+EM_JS(int, mq_audio_running, (), { return mqHost.audio.isRunning() ? 1 : 0; });
 // Plays `count` samples (-1..1) at `start` (samples on the audio clock).
 EM_JS(void, mq_audio_play, (const float* samples, int count, double start),
-      { mqPage.audio.play(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), start); });
+      { mqHost.audio.play(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), start); });
 // Silences every block handed over and not yet played.
-EM_JS(void, mq_audio_silence, (), { mqPage.audio.silence(); });
+EM_JS(void, mq_audio_silence, (), { mqHost.audio.silence(); });
 // clang-format on
 
 namespace mq {

@@ -72,7 +72,9 @@ std::string webPageValues(std::string_view folder) {
     json += "\"game\":" + number(WebKeyAction::Game) + ",\"fullscreen\":" + number(WebKeyAction::Fullscreen) +
             ",\"browser\":" + number(WebKeyAction::Browser) + "},\"modifiers\":{";
     json += "\"shift\":" + number(WebShift) + ",\"ctrl\":" + number(WebCtrl) + ",\"alt\":" + number(WebAlt) +
-            ",\"meta\":" + number(WebMeta) + ",\"altGraph\":" + number(WebAltGraph) + "}}";
+            ",\"meta\":" + number(WebMeta) + ",\"altGraph\":" + number(WebAltGraph) + "},\"named\":[";
+    for (const auto& k : NamedKeys) json += std::string(&k == NamedKeys ? "" : ",") + "\"" + std::string(k.name) + "\"";
+    json += "]}";
     return json;
 }
 

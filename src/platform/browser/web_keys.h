@@ -30,8 +30,9 @@ WebKey webKeyFor(std::string_view key, unsigned modifiers);
 
 // The values the page must use when it talks to the program, as one JSON
 // object: {"folder": `folder`, "actions": {"game": 0, ...}, "modifiers":
-// {"shift": 1, ...}}. The page reads it once at start instead of keeping
-// copies of its own.
+// {"shift": 1, ...}, "named": ["Enter", ...]}: "named" are the names of the
+// keys that do not type text and go to the game. The page reads it once at
+// start instead of keeping copies of its own.
 std::string webPageValues(std::string_view folder);
 
 }  // namespace mq

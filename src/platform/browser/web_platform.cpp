@@ -18,38 +18,37 @@
 
 // The page's JavaScript, kept as written: the C++ formatter would split its operators.
 // clang-format off
-// The page's side (web/page.js, the global `mqPage`).
+// The program's side of the page (web/program.js, the global `mqHost`).
 EM_JS(void, mq_screen_changed,
       (const std::uint8_t* pixels, std::uint32_t c0, std::uint32_t c1, std::uint32_t c2, std::uint32_t c3), {
-          mqPage.screenChanged(pixels, [ c0, c1, c2, c3 ]);
+          mqHost.screenChanged(pixels, [ c0, c1, c2, c3 ]);
       });
 // `name` (relative to the game folder) changed: the page writes it back to
 // the browser's storage, `now` at once, else a moment after a burst.
-EM_JS(void, mq_file_changed, (const char* name, int now), { mqPage.fileChanged(UTF8ToString(name), now != 0); });
+EM_JS(void, mq_file_changed, (const char* name, int now), { mqHost.fileChanged(UTF8ToString(name), now != 0); });
 // The score table's lock across the tabs of the site: taking it waits for
 // other tabs and reads the folder again; releasing it comes after the write-back.
-EM_ASYNC_JS(void, mq_lock_scores, (), { await mqPage.lockScores(); });
-EM_JS(void, mq_unlock_scores, (), { mqPage.unlockScores(); });
-// The browser's languages, most wanted first, separated by ':'.
+EM_ASYNC_JS(void, mq_lock_scores, (), { await mqHost.lockScores(); });
+EM_JS(void, mq_unlock_scores, (), { mqHost.unlockScores(); });
+// The browser's languages as the page has them, most wanted first, separated by ':'.
 EM_JS(char*, mq_languages, (), {
-    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
-    const text = list.join(":");
+    const text = mqHost.languages().join(":");
     const size = lengthBytesUTF8(text) + 1;
     const out = _malloc(size);
     stringToUTF8(text, out, size);
     return out;
 });
-EM_JS(double, mq_pad_axis, (int axis), { return mqPage.padAxis(axis); });
-EM_JS(int, mq_pad_button, (int button), { return mqPage.padButton(button) ? 1 : 0; });
+EM_JS(double, mq_pad_axis, (int axis), { return mqHost.padAxis(axis); });
+EM_JS(int, mq_pad_button, (int button), { return mqHost.padButton(button) ? 1 : 0; });
 // Sleeps until the page has input for the program (a key, loaded files) or `ms` passed.
-EM_ASYNC_JS(void, mq_wait_for_input, (int ms), { await mqPage.inputOrTimeout(ms); });
-EM_JS(void, mq_fatal_shown, (), { mqPage.fatalShown(); });
+EM_ASYNC_JS(void, mq_wait_for_input, (int ms), { await mqHost.inputOrTimeout(ms); });
+EM_JS(void, mq_fatal_shown, (), { mqHost.fatalShown(); });
 // A program started; `logProblem`: why the previous program's play log is incomplete ("" when it is not).
 EM_JS(void, mq_program_started, (const char* name, const char* logProblem),
-      { mqPage.programStarted(UTF8ToString(name), UTF8ToString(logProblem)); });
+      { mqHost.programStarted(UTF8ToString(name), UTF8ToString(logProblem)); });
 // Why the browser's storage did not keep `name` (relative to the game folder), "" when it did.
 EM_JS(char*, mq_storage_problem, (const char* name), {
-    const text = mqPage.storageProblem(UTF8ToString(name));
+    const text = mqHost.storageProblem(UTF8ToString(name));
     const size = lengthBytesUTF8(text) + 1;
     const out = _malloc(size);
     stringToUTF8(text, out, size);
