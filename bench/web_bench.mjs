@@ -4,7 +4,7 @@
 // did and draws as many screens through the page's own screen code (what
 // chromium costs for that much, with no game and no sound); the site's bytes
 // over the wire from the README's plain server.
-// MQ_BENCH_THREADS=1 also prints the renderer's threads.
+// MQ_BENCH_THREADS=1 also prints the renderer's threads and chromium's processes by kind.
 //   node bench/web_bench.mjs SITE_DIR [SECONDS]
 // Run through bench/web_bench.sh, which prints the desktop's figures beside these.
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
@@ -49,7 +49,8 @@ function ticks(rootPid) {
           }
         } catch (e) { /* ended meanwhile */ }
       }
-      out.set(pid, { t: s.t, renderer, threads });
+      const type = (/--type=([a-z-]+)/.exec(s.cmd) || [, 'browser'])[1] + (/--utility-sub-type=([\w.]+)/.exec(s.cmd) || [, ''])[1].replace(/^(.+)$/, ' ($1)');
+      out.set(pid, { t: s.t, renderer, threads, type });
     }
     for (const c of children.get(pid) || []) walk(c);
   };
@@ -61,16 +62,17 @@ function ticks(rootPid) {
 // (a page closed before them may end during them).
 function spent(before, after) {
   let all = 0, renderer = 0;
-  const threads = {};
+  const threads = {}, types = {};
   for (const [pid, b] of before) {
     const a = after.get(pid);
     if (!a) continue;
     all += a.t - b.t;
+    types[a.type] = (types[a.type] || 0) + a.t - b.t;
     if (!a.renderer) continue;
     renderer += a.t - b.t;
     for (const n of Object.keys(a.threads)) threads[n] = (threads[n] || 0) + a.threads[n] - (b.threads[n] || 0);
   }
-  return { all, renderer, threads };
+  return { all, renderer, threads, types };
 }
 
 const { server, url } = await serve(siteDir);
@@ -131,6 +133,8 @@ try {
       const parts = Object.entries(used.threads)
         .filter(([, t]) => t > 0).sort((a, b) => b[1] - a[1]);
       console.log('  renderer threads: ' + parts.map(([n, t]) => `${n} ${share(t)}%`).join(', '));
+      console.log('  processes: ' + Object.entries(used.types).filter(([, t]) => t > 0).sort((a, b) => b[1] - a[1])
+        .map(([n, t]) => `${n} ${share(t)}%`).join(', '));
     }
     return { screens: (f1 - f0) / wall, timers: (n1 - n0) / wall };
   };

@@ -1,8 +1,8 @@
 // The page's sound: blocks of samples from the program played at their place
 // on the audio clock (Web Audio), the clock the program's speaker runs on,
-// and the context asleep while the sound is silent. `readingChanged()` is
-// called after each block and each change of the context, for the program
-// to be told the clock again (see `reading`).
+// and the context asleep while the sound is silent. `readingChanged(always)`
+// is called after each block (always false) and each change of the context
+// (true), for the program to be told the clock again (see `reading`).
 'use strict';
 
 function mqAudio(readingChanged = () => {}) {
@@ -22,14 +22,14 @@ function mqAudio(readingChanged = () => {}) {
       } catch (e) {
         try { audio.context = new Context(); } catch (e2) { return; }
       }
-      audio.context.onstatechange = () => readingChanged();
+      audio.context.onstatechange = () => readingChanged(true);
       audio.output = audio.context.createGain();
       audio.output.gain.value = 0.5;
       audio.analyser = audio.context.createAnalyser();
       audio.analyser.fftSize = 2048;
       audio.output.connect(audio.analyser);
       audio.analyser.connect(audio.context.destination);
-      readingChanged();
+      readingChanged(true);
     }
     if (audio.context.state !== 'running' && !audio.asleep) {
       audio.context.resume().catch(() => {});
@@ -105,7 +105,7 @@ function mqAudio(readingChanged = () => {}) {
     playing.push({ source, buffer, end: when + samples.length / SampleRate });
     soundEnd = Math.max(soundEnd, when + samples.length / SampleRate);
     sleepWhenSilent();
-    readingChanged();
+    readingChanged(false);
   };
 
   audio.silence = function () {

@@ -130,32 +130,44 @@ var mqPage = (function () {
   for (const type of ['mousedown', 'touchstart', 'pointerdown']) window.addEventListener(type, () => audio.start(), true);
 
   // ---- sound (audio.js): the program's blocks, played on the audio clock;
-  // the program is told that clock after each block and each change ----
-  const audio = mqAudio(() => post({ audio: audio.reading() }));
+  // the program is told that clock at each change of the context and every
+  // half second while blocks come (it runs the clock on by the time between) ----
+  const ClockEveryMs = 500;
+  let clockToldAt = -1e9;
+  const audio = mqAudio(always => {
+    const now = performance.now();
+    if (!always && now - clockToldAt < ClockEveryMs) return;
+    clockToldAt = now;
+    post({ audio: audio.reading() });
+  });
   page.audio = audio;
 
-  // ---- joystick: the first gamepad, stick and two buttons, posted while one is there ----
-  let padTimer = 0, lastPad = '';
+  // ---- joystick: the first gamepad, stick and two buttons, read while the
+  // program looks at the stick (a second after it last asked) and posted as
+  // they change. Not before: a page that reads gamepads (or listens for them)
+  // makes the browser poll the devices all the time. ----
+  const PadEveryMs = 20, PadForMs = 1000;
+  let padTimer = 0, padWantedAt = 0, lastPad = '';
   function readPad() {
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];
     let pad = null;
     for (const p of pads) if (p && p.connected) { pad = p; break; }
-    const now = pad ? { axes: Array.from(pad.axes), buttons: pad.buttons.map(b => !!b.pressed) } : null;
+    const now = pad ? { axes: Array.from(pad.axes), buttons: Array.from(pad.buttons, b => !!b.pressed) } : null;
     const text = JSON.stringify(now);
     if (text !== lastPad) {
       lastPad = text;
       post({ pad: now });
     }
-    if (!pad) {
+    if (performance.now() - padWantedAt > PadForMs) {
       clearInterval(padTimer);
       padTimer = 0;
     }
   }
-  window.addEventListener('gamepadconnected', () => {
-    if (!padTimer) padTimer = setInterval(readPad, 20);
+  function padWanted() {
+    padWantedAt = performance.now();
+    if (!padTimer) padTimer = setInterval(readPad, PadEveryMs);
     readPad();
-  });
-  window.addEventListener('gamepaddisconnected', readPad);
+  }
 
   // ---- problems: said on the page, kept until the player has read them ----
   const problemBox = document.getElementById('problems');
@@ -202,6 +214,7 @@ var mqPage = (function () {
       if (watcher) watcher(m.frame, m.colours);
     } else if ('border' in m) setBorder(m.border);
     else if (m.silence) audio.silence();
+    else if (m.wantPad) padWanted();
     else if (m.status) page.status(m.status);
     else if (m.problem) page.problem(m.problem);
     else if (m.notice) page.notice(m.notice);
@@ -273,7 +286,12 @@ var mqPage = (function () {
       port = null;
       runHere();
     };
-    worker.onerror = e => { e.preventDefault(); giveUp(); };
+    worker.onerror = e => {
+      e.preventDefault();
+      // Before its answer: it cannot run here. After it: the program failed in it.
+      if (answered) page.problem('The program stopped: ' + (e.message || 'an error in its worker') + ' (reload the page).');
+      else giveUp();
+    };
     worker.onmessage = e => {
       if (!e.data.hello) return received(e);
       if (answered) return;

@@ -73,10 +73,23 @@ function mqProgramSide(port) {
     wakeUp();
   }
 
-  // ---- the gamepad, as the page last saw it (null: none) ----
-  let pad = null;
-  host.padAxis = axis => (pad && pad.axes.length > axis ? pad.axes[axis] : NaN);
-  host.padButton = button => !!(pad && pad.buttons[button]);
+  // ---- the gamepad, as the page last saw it (null: none); the page reads
+  // it while the program asks (told again every half second) ----
+  let pad = null, padAskedAt = -1e9;
+  function askPad() {
+    const now = performance.now();
+    if (now - padAskedAt < 500) return;
+    padAskedAt = now;
+    send({ wantPad: true });
+  }
+  host.padAxis = axis => {
+    askPad();
+    return pad && pad.axes.length > axis ? pad.axes[axis] : NaN;
+  };
+  host.padButton = button => {
+    askPad();
+    return !!(pad && pad.buttons[button]);
+  };
 
   // ---- sound: the blocks go to the page, which plays them on its audio
   // clock. The program's clock is that clock as the page last read it, run
