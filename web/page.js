@@ -192,8 +192,10 @@ var mqPage = (function () {
     canvas.focus();
   });
 
-  // A page closed right after a save still writes it back.
+  // A page closed right after a save still writes it back; a page put in the
+  // background (where a phone may end it unasked) writes it at once too.
   window.addEventListener('pagehide', () => post({ flush: true }));
+  document.addEventListener('visibilitychange', () => { if (document.hidden) post({ flush: true }); });
 
   // ---- what the program's side says ----
   function received(e) {
