@@ -111,9 +111,9 @@ function mqProgramSide(port) {
   };
 
   // ---- the game folder ----
-  // The program saved `name` (relative to the folder); `now`: written back at once.
-  host.fileChanged = function (name, now) {
-    store.changed(name, now);
+  // The program saved `name` (relative to the folder): written back to the storage.
+  host.fileChanged = function (name) {
+    store.changed(name);
     if (name.startsWith('logs/')) send({ logWritten: name });
     if (name.toLowerCase() === 'report.html') {
       // A report the menu saved goes to the player's downloads: there is no folder to open it from.
@@ -256,7 +256,7 @@ function mqProgramSide(port) {
       }
       FS.mkdirTree(Folder + '/' + path.slice(0, path.lastIndexOf('/') + 1));
       FS.writeFile(Folder + '/' + path, f.data);
-      host.fileChanged(path, false);
+      host.fileChanged(path);
       loaded.push(path === f.name ? path : path + ' (from ' + f.name + ')');
     }
     if (loaded.length) host.notice('Loaded: ' + loaded.join(', ') + '.');
@@ -275,12 +275,12 @@ function mqProgramSide(port) {
       const path = Folder + '/' + name;
       if (name === '.' || name === '..' || kept(name) || FS.isDir(FS.stat(path).mode)) continue;
       FS.unlink(path);
-      host.fileChanged(name, false);
+      host.fileChanged(name);
     }
     for (const name of FS.readdir(DefaultContent)) {
       if (name.startsWith('.') || (kept(name) && FS.readdir(Folder).some(kept))) continue;
       FS.writeFile(Folder + '/' + name, FS.readFile(DefaultContent + '/' + name));
-      host.fileChanged(name, false);
+      host.fileChanged(name);
     }
     host.notice('The default content is back; high scores and play logs are kept.');
     requestMenu();
@@ -296,7 +296,7 @@ function mqProgramSide(port) {
       if (op === 'analyzePath') return { exists: FS.analyzePath(args[0]).exists };
       return FS[op](...args);
     },
-    fileChanged: (name, now) => host.fileChanged(name, now),
+    fileChanged: name => host.fileChanged(name),
     lockScores: () => host.lockScores(),
     unlockScores: () => host.unlockScores(),
     flushFiles,

@@ -11,7 +11,7 @@
 // worker, where the folder is kept.
 function mqStoreLibrary() {
   'use strict';
-  const StoreName = 'FILE_DATA', Version = 21, OpenTimeoutMs = 5000, WriteDelayMs = 200;
+  const StoreName = 'FILE_DATA', Version = 21, OpenTimeoutMs = 5000;
 
   // `folder`: the game folder in the program's file system ("/game");
   // `problem(text)`: shows a problem on the page; `savingChanged()`: called
@@ -20,7 +20,7 @@ function mqStoreLibrary() {
     const store = {};
     let db = null;
     const known = new Map();  // path -> timestamp (ms) of the record this tab last wrote or read
-    let dirty = new Set(), timer = 0, writing = null;
+    let dirty = new Set(), scheduled = false, writing = null;
     const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('mazequiz-files' + folder) : null;
 
     const full = rel => folder + '/' + rel;
@@ -141,10 +141,6 @@ function mqStoreLibrary() {
     // with the problem shown; they are tried again with the next change).
     const failures = new Map();  // path -> why its last write failed
     store.flush = function () {
-      if (timer) {
-        clearTimeout(timer);
-        timer = 0;
-      }
       if (writing) return writing.then(() => (dirty.size ? store.flush() : undefined));
       if (!dirty.size || !db) {
         dirty.clear();
@@ -171,15 +167,23 @@ function mqStoreLibrary() {
       return writing;
     };
 
-    // `rel` (relative to the folder) changed or was deleted: written back a
-    // moment after the last change of a burst, or at once.
-    store.changed = function (rel, now) {
+    // `rel` (relative to the folder) changed or was deleted: written back at
+    // once, with the other changes of the same moment (a burst of them, as
+    // Load files or the first visit makes, goes in one write; the changes
+    // made while a write runs go in the next). Nothing waits: a page closed
+    // right after a save keeps it.
+    store.changed = function (rel) {
       dirty.add(full(rel));
-      if (now) store.flush();
-      else if (!timer) timer = setTimeout(store.flush, WriteDelayMs);
+      if (!scheduled) {
+        scheduled = true;
+        queueMicrotask(() => {
+          scheduled = false;
+          store.flush();
+        });
+      }
       savingChanged();
     };
-    store.saving = () => !!(timer || writing || dirty.size);
+    store.saving = () => !!(scheduled || writing || dirty.size);
     // Why the last write of `rel` failed, "" when it was kept (or not tried).
     store.failure = rel => failures.get(full(rel)) || '';
     store.available = () => !!db;

@@ -31,7 +31,7 @@
 EM_JS(int, mq_start_with_game, (), { return mqHost.startWithGame() ? 1 : 0; });
 EM_JS(double, mq_pace_ms, (), { return mqHost.paceMs(); });
 EM_JS(void, mq_program_ended, (int status), { mqHost.programEnded(status); });
-EM_JS(void, mq_default_file_added, (const char* name), { mqHost.fileChanged(UTF8ToString(name), false); });
+EM_JS(void, mq_default_file_added, (const char* name), { mqHost.fileChanged(UTF8ToString(name)); });
 // clang-format on
 
 namespace {

@@ -181,7 +181,7 @@ try {
         const lines = (await mqPage.fs('readFile', '/game/his.txt', { encoding: 'utf8' })).split('\r\n');
         lines.splice(0, 2, 'AA', ' 99 ');
         await mqPage.fs('writeFile', '/game/his.txt', lines.join('\r\n'));
-        await mqPage.call('fileChanged', 'his.txt', false);
+        await mqPage.call('fileChanged', 'his.txt');
         await mqPage.call('unlockScores');
       });
     }

@@ -1,7 +1,7 @@
 // The browser tests of the page's files and problems: Load files (its
 // outcome per file, a name in other case, a data file the game cannot read,
-// zip bombs and zips of too many files), Reset to the default content, and
-// storage that is blocked or full.
+// zip bombs and zips of too many files), Reset to the default content, a save
+// right before a reload, and storage that is blocked or full.
 //
 //   node files_test.mjs SITE_DIR
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -108,10 +108,10 @@ try {
   // ---- Reset to the default content: the files go back, scores and logs stay ----
   await page.evaluate(async () => {
     await mqPage.fs('writeFile', '/game/his.txt', 'RS\r\n 77 \r\n');
-    await mqPage.call('fileChanged', 'his.txt', true);
+    await mqPage.call('fileChanged', 'his.txt');
     await mqPage.fs('mkdirTree', '/game/logs');
     await mqPage.fs('writeFile', '/game/logs/kept.jsonl', '{}\n');
-    await mqPage.call('fileChanged', 'logs/kept.jsonl', true);
+    await mqPage.call('fileChanged', 'logs/kept.jsonl');
   });
   const starts = await page.evaluate(() => mqPage.starts);
   await page.click('#reset');
@@ -123,6 +123,19 @@ try {
   check('"Reset to the default content" brings back the files, keeps the scores and the logs, after a reload too',
     (await read('title3.txt')) === defaultTitle && (await read('his.txt')) === 'RS\r\n 77 \r\n' &&
     (await read('logs/kept.jsonl')) === '{}\n');
+
+  // ---- a save right before the page is reloaded is kept: nothing waits to be written ----
+  let keptSaves = 0;
+  for (let i = 0; i < 5; ++i) {
+    await page.evaluate(async i => {
+      await mqPage.fs('writeFile', `/game/late${i}.txt`, 'saved\r\n');
+      await mqPage.call('fileChanged', `late${i}.txt`);
+    }, i);
+    await page.reload();
+    await started();
+    if ((await read(`late${i}.txt`)) === 'saved\r\n') ++keptSaves;
+  }
+  check('a file saved right before the page is reloaded is kept', keptSaves === 5, `${keptSaves} of 5 kept`);
 
   // ---- storage blocked: the page says so and the game runs from memory ----
   // A browser whose settings block site data, as a school's managed browsers may.

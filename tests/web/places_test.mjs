@@ -41,7 +41,7 @@ try {
   if (localStarted) {
     await local.evaluate(async () => {
       await mqPage.fs('writeFile', '/game/title7.txt', 'Kept on the stick\r\n');
-      await mqPage.call('fileChanged', 'title7.txt', true);
+      await mqPage.call('fileChanged', 'title7.txt');
     });
     await local.waitForFunction(() => !mqPage.saving(), { timeout: 10000 });
     await local.reload();

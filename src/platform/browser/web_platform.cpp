@@ -23,9 +23,9 @@ EM_JS(void, mq_screen_changed,
       (const std::uint8_t* pixels, std::uint32_t c0, std::uint32_t c1, std::uint32_t c2, std::uint32_t c3), {
           mqHost.screenChanged(pixels, [ c0, c1, c2, c3 ]);
       });
-// `name` (relative to the game folder) changed: the page writes it back to
-// the browser's storage, `now` at once, else a moment after a burst.
-EM_JS(void, mq_file_changed, (const char* name, int now), { mqHost.fileChanged(UTF8ToString(name), now != 0); });
+// `name` (relative to the game folder) changed: it is written back to the
+// browser's storage at once (the changes of one moment together).
+EM_JS(void, mq_file_changed, (const char* name), { mqHost.fileChanged(UTF8ToString(name)); });
 // The score table's lock across the tabs of the site: taking it waits for
 // other tabs and reads the folder again; releasing it comes after the write-back.
 EM_ASYNC_JS(void, mq_lock_scores, (), { await mqHost.lockScores(); });
@@ -262,7 +262,7 @@ void WebPlatform::soundStop() { speaker_.stop(); }
 
 FileStatus WebPlatform::writeFile(const std::string& name, const std::vector<std::uint8_t>& data) {
     FileStatus s = DirectoryPlatform::writeFile(name, data);
-    mq_file_changed(name.c_str(), 0);
+    mq_file_changed(name.c_str());
     return s;
 }
 
@@ -345,14 +345,14 @@ std::string WebPlatform::languages() {
 
 bool WebPlatform::makeFolder(const std::string& folder) {
     const bool ok = DirectoryPlatform::makeFolder(folder);
-    if (ok) mq_file_changed(folder.c_str(), 0);
+    if (ok) mq_file_changed(folder.c_str());
     return ok;
 }
 
 void WebPlatform::playLog(const std::string& line) {
     // The play log the game was given (the menu's Play with the log on), in
-    // the game folder; written back to the browser's storage at once, line by
-    // line, so the last line is kept when the page closes right after it.
+    // the game folder; written back to the browser's storage line by line,
+    // so the last line is kept when the page closes right after it.
     // A line that cannot be written is remembered (the first reason) for the menu.
     if (settings_.logFile.empty() || settings_.logFile.find("..") != std::string::npos) return;
     std::FILE* f = std::fopen((std::string(WebGameFolder) + "/" + settings_.logFile).c_str(), "a");
@@ -360,7 +360,7 @@ void WebPlatform::playLog(const std::string& line) {
     if (f) {
         ok = std::fputs(line.c_str(), f) >= 0 && std::fputc('\n', f) != EOF;
         ok = std::fclose(f) == 0 && ok;
-        mq_file_changed(settings_.logFile.c_str(), 1);
+        mq_file_changed(settings_.logFile.c_str());
     }
     if (!ok && logProblem_.empty()) logProblem_ = std::strerror(errno);
 }
