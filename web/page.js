@@ -259,7 +259,6 @@ var mqPage = (function () {
   // Where no worker can start (or draw): the program's side runs here, over
   // a channel, and the page draws.
   function runHere() {
-    if (port) port.close && port.close();
     const channel = new MessageChannel();
     port = channel.port1;
     port.onmessage = received;

@@ -290,9 +290,10 @@ function mqProgramSide(port) {
   const requests = {
     // The program's file system, for the page's uploads and the browser tests.
     fs(op, ...args) {
-      if (!['readFile', 'writeFile', 'readdir', 'mkdirTree', 'unlink'].includes(op) && op !== 'analyzePath') {
+      if (!['readFile', 'writeFile', 'readdir', 'mkdirTree', 'unlink', 'analyzePath'].includes(op)) {
         throw new Error('no such file operation: ' + op);
       }
+      // What a path holds, without the file system's own objects (they cannot be posted).
       if (op === 'analyzePath') return { exists: FS.analyzePath(args[0]).exists };
       return FS[op](...args);
     },
