@@ -106,6 +106,7 @@ var mqPage = (function () {
     if (shared.named.includes(key) || [...key].length === 1) return a.game;
     return a.browser;
   }
+  page.keyAction = (key, modifiers) => keyAction(key, modifiers);  // for the browser tests
   // A key for the program (from the keyboard or the touch keys): its action.
   page.key = function (key, modifiers) {
     if (!shared) return 2;

@@ -60,11 +60,14 @@ function mqProgramSide(port) {
   });
   const wakeUp = () => { if (wake) wake(); };
   let keyBuffer = 0;
-  function key(name, modifiers) {
-    if (!state.ready) return;
+  function keyName(name) {
     if (!keyBuffer) keyBuffer = _malloc(64);
     stringToUTF8(name, keyBuffer, 64);
-    _mq_web_key(keyBuffer, modifiers);
+    return keyBuffer;
+  }
+  function key(name, modifiers) {
+    if (!state.ready) return;
+    _mq_web_key(keyName(name), modifiers);
     queueMicrotask(wakeUp);
   }
   // Files were loaded: the running program ends and the menu starts with them.
@@ -304,6 +307,7 @@ function mqProgramSide(port) {
     loadFiles,
     resetContent,
     zipFolder: () => mqZip.zip(folderFiles(Folder, '')),
+    keyAction: (name, modifiers) => _mq_web_key_action(keyName(name), modifiers),
     framesDrawn: () => drawn,
     shownPixels: (x, y, w, h) => context.getImageData(x, y, w, h).data,
     watch(on) { watched = on; },

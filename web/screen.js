@@ -52,9 +52,8 @@ function mqScreenRows() {
       if (bottom < top && !newColours) return null;
       if (bottom >= top) shown.set(pixels.subarray(top * 320, (bottom + 1) * 320), top * 320);
       shownColours = colours.slice();
-      if (bottom < top) top = bottom = 0;
-      else if (newColours) top = 0;
-      return { top, rows: shown.slice(top * 320, (newColours ? 200 : bottom + 1) * 320), colours: shownColours };
+      const from = newColours ? 0 : top, to = newColours ? 200 : bottom + 1;
+      return { top: from, rows: shown.slice(from * 320, to * 320), colours: shownColours };
     },
   };
 }

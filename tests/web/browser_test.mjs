@@ -220,6 +220,25 @@ try {
   });
   check('the page and the program agree on the game folder, the key actions and the modifier bits',
     Object.values(agreed).every(Boolean), JSON.stringify(agreed));
+  // The page decides at once what a keydown is (the program runs in a worker):
+  // by the same rule as the program's key table, key for key.
+  const disagreed = await page.evaluate(async () => {
+    const m = mqPage.shared().modifiers;
+    const keys = ['a', 'N', '7', ' ', '\u00e9', '\u20ac', '@', 'Enter', 'Escape', 'Esc', 'Backspace', 'Tab', 'ArrowUp',
+      'Left', 'Home', 'PageDown', 'Delete', 'F1', 'F10', 'F11', 'F12', 'Shift', 'Control', 'Dead', 'Unidentified',
+      'CapsLock', 'Process', 'ab'];
+    const mods = [0, m.shift, m.ctrl, m.alt, m.meta, m.ctrl | m.alt | m.altGraph, m.alt | m.altGraph, m.shift | m.alt];
+    const wrong = [];
+    for (const k of keys) {
+      for (const b of mods) {
+        const program = await mqPage.call('keyAction', k, b);
+        if (mqPage.keyAction(k, b) !== program) wrong.push(`${k}+${b}: page ${mqPage.keyAction(k, b)}, program ${program}`);
+      }
+    }
+    return wrong;
+  });
+  check('the page takes each key as the program\'s key table does (28 keys, 8 sets of modifiers)', !disagreed.length,
+    disagreed.join('; '));
 
   // The idle menu: the program sleeps until a key instead of polling, and the
   // audio context is suspended once the sound has been silent for a second.

@@ -89,6 +89,12 @@ EMSCRIPTEN_KEEPALIVE int mq_web_key(const char* key, unsigned modifiers) {
     return static_cast<int>(k.action);
 }
 
+// What the program's key table does with a keydown, and nothing more: the
+// page decides at once by the same rule, and the browser tests compare the two.
+EMSCRIPTEN_KEEPALIVE int mq_web_key_action(const char* key, unsigned modifiers) {
+    return static_cast<int>(mq::webKeyFor(key, modifiers).action);
+}
+
 // The page loaded files into the game folder: the running program ends and
 // the menu starts with them.
 EMSCRIPTEN_KEEPALIVE void mq_web_request_menu() { menuRequested = true; }
