@@ -53,7 +53,8 @@ TEST(Options, HelpListsEveryOptionAndVersionIsTheProjects) {
     const std::string cmake = fileText(std::string(MQ_SOURCE_DIR) + "/CMakeLists.txt");
     ASSERT_TRUE(std::regex_search(cmake, m, std::regex(R"(project\(mazequiz VERSION ([0-9.]+))")));
     const Parsed version = parse({"--version"});
-    EXPECT_EQ(version.out, "mazequiz " + m[1].str() + "\n");
+    EXPECT_EQ(version.out.substr(0, version.out.find('\n')), "mazequiz " + m[1].str());
+    EXPECT_NE(version.out.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos) << version.out;
     EXPECT_EQ(version.options.exitStatus, 0);
 }
 

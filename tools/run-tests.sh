@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc 2>/dev/null || echo 2)
+# The tests that add accounts or install packages run here too (the label
+# "system"; without this they skip).
+export MQ_SYSTEM_TESTS=1
 
 echo "== build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMQ_TESTS=ON

@@ -70,7 +70,7 @@ const OptionRow Options[] = {
      }},
     {"--version", "", N_("show the version"), "", false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream& out) {
-         out << o.programName << " " << MQ_VERSION << "\n";
+         out << versionText(o.programName);
          o.exitStatus = 0;
          return std::string();
      }},
@@ -180,6 +180,14 @@ std::string synopsis(const OptionRow& row) {
 }  // namespace
 
 std::span<const OptionRow> optionTable() { return Options; }
+
+std::string versionText(std::string_view programName) {
+    return std::string(programName) + " " + MQ_VERSION +
+           "\n"
+           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 std::string usageText(std::string_view programName) {
     constexpr std::size_t Indent = 2, Column = 23;

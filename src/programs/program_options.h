@@ -69,6 +69,10 @@ std::span<const OptionRow> optionTable();
 ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view programName, std::ostream& out,
                             std::ostream& err);
 
+// What --version prints for any of the programs: the name, the version
+// and the licence.
+std::string versionText(std::string_view programName);
+
 // The usage text of --help.
 std::string usageText(std::string_view programName);
 

@@ -7,14 +7,16 @@
 # used keeps the table and says so; a dangling link at the log's name is
 # passed by; a log folder the pupil may not write is named by the menu,
 # which offers to play without a log.
-# Arguments: the built game directory, the source directory. Needs root (to
-# make the accounts), which the programs themselves never run as here.
+# Arguments: the built game directory, the source directory. A system test
+# (MQ_SYSTEM_TESTS=1): needs root to make the accounts, which the programs
+# themselves never run as here.
 set -u
 . "${BASH_SOURCE[0]%/*}/lib/common.sh"
 require_built_game
 if [ "$(id -u)" != 0 ]; then
     echo "SKIP: making the pupils' accounts needs root"; exit 0
 fi
+system_test "the class folder's accounts"
 make_work_dir class-folder
 chmod 755 "$WORK"
 tag=$$

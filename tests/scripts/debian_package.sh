@@ -5,8 +5,9 @@
 # user's own folder, the class folder set in /etc/mazequiz.conf, an upgrade
 # to a newer version and the removal, with the user's folder (scores,
 # settings, topics, logs) untouched by all of it. Leaves nothing installed.
-# Needs root, dpkg and apt-get: skipped (77) without them, and in a sanitizer
-# build tree (the normal build tests the package).
+# A system test (MQ_SYSTEM_TESTS=1); needs root, dpkg and apt-get: skipped
+# (77) without them, and in a sanitizer build tree (the normal build tests
+# the package).
 # Arguments: the built game directory, the source directory.
 set -u
 . "${BASH_SOURCE[0]%/*}/lib/common.sh"
@@ -14,6 +15,7 @@ require_built_game
 SRC=$(cd "$2" && pwd)
 BUILD=$(dirname "$GAME_DIR")
 skip() { echo "SKIP: $*"; exit 77; }
+system_test "installing the package"
 [ "$(id -u)" = 0 ] || skip "installing a package needs root"
 command -v dpkg > /dev/null && command -v apt-get > /dev/null || skip "dpkg or apt-get missing"
 grep -q '^MQ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" 2> /dev/null && skip "a sanitizer build"

@@ -26,7 +26,7 @@ GAME=$HOME/.local/share/mazequiz
 if [ -n "$(find "$BUILD" -maxdepth 2 -name mazequiz-report -type f -perm -u+x)" ]; then
     [ -x "$PREFIX/bin/mazequiz-report" ] || fail "mazequiz-report is not installed in bin"
 fi
-v=$(mazequiz --version)
+v=$(mazequiz --version | head -n 1)
 [[ "$v" == "mazequiz "[0-9]* ]] || fail "mazequiz --version says '$v'"
 
 # The installed content is the pristine build of content/, not a played directory.

@@ -45,7 +45,7 @@ cmp -s "$WORK/help" "$WORK/page" || fail "mazequiz-content commands: usage $(tr 
 
 # Each page's section is the one its file name says, its version the
 # programs' own, and it renders cleanly.
-version=$("$GAME_DIR/utility" --version | sed 's/^utility //')
+version=$("$GAME_DIR/utility" --version | sed -n '1s/^utility //p')
 for page in "$MAN"/*.[0-9]; do
     name=$(basename "$page")
     section=${name##*.}

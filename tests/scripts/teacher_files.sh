@@ -6,7 +6,8 @@
 # shows Settings and Topics read-only (the screens differ from the teacher's)
 # and no key changes a file; the teacher's own menu still saves.
 # Run as root, the pupil is a new account made for the test (root may write
-# any file); run as anyone else, the teacher's files are made read-only.
+# any file; a system test, MQ_SYSTEM_TESTS=1); run as anyone else, the
+# teacher's files are made read-only.
 # Arguments: the built game directory, the source directory.
 . "${BASH_SOURCE[0]%/*}/lib/common.sh"
 require_built_game
@@ -21,6 +22,7 @@ chmod 666 "$dir/his.txt"
 
 as_pupil() { "$@"; }
 if [ "$(id -u)" = 0 ]; then
+    system_test "the pupil's account"
     pupil=mqpupil$$
     useradd --no-create-home --shell /usr/sbin/nologin "$pupil" || { echo "FAIL: useradd $pupil"; exit 1; }
     trap 'userdel "$pupil" 2>/dev/null; rm -rf "$WORK"' EXIT

@@ -16,6 +16,7 @@
 #include "platform/host/directory.h"
 #include "platform/host/locale_environment.h"
 #include "platform/host/output_file.h"
+#include "programs/program_options.h"
 #include "text/language.h"
 
 namespace fs = std::filesystem;
@@ -301,6 +302,10 @@ int render(const std::string& dir, const std::string& out, int scale) {
 int main(int argc, char** argv) {
     useLanguage(pickLanguage(mq::environmentLanguages(), ""));
     const std::string cmd = argc > 1 ? argv[1] : "";
+    if (cmd == "--version") {
+        std::cout << mq::versionText("mazequiz-content");
+        return 0;
+    }
     try {
         if (cmd == "build" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "--reset")))
             return build(argv[2], argv[3], argc == 5);

@@ -12,6 +12,7 @@
 #include "platform/host/directory.h"
 #include "platform/host/folder.h"
 #include "platform/host/locale_environment.h"
+#include "programs/program_options.h"
 #include "report/playlog.h"
 #include "report/report_files.h"
 #include "report/results.h"
@@ -47,6 +48,11 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--version") {
+            std::cout << mq::versionText("mazequiz-report");
+            status = 0;
+            return std::nullopt;
+        }
         if (arg == "--help") {
             std::cout << tr(Usage);
             status = 0;

@@ -21,15 +21,34 @@ make_work_dir() {
     trap 'rm -rf "$WORK"' EXIT
 }
 
+# A test that changes the machine (adds accounts, installs packages): it
+# runs only when MQ_SYSTEM_TESTS=1 (CI sets it), else the script ends with
+# the skip status 77. A script that calls this is given the ctest label
+# "system" (CMakeLists.txt looks for the call).
+system_test() {
+    if [ "${MQ_SYSTEM_TESTS:-}" != 1 ]; then
+        echo "SKIP: $* (a system test: MQ_SYSTEM_TESTS=1 runs it)"; exit 77
+    fi
+}
+
 # A pupil's account for permission checks (root passes every one of them):
 # made now as mqNAME<pid> and removed when the script ends (after
 # make_work_dir, whose folder it opens to the account). as_pupil CMD... runs
 # CMD as that account, give_to_pupil PATH... makes the paths its own. Not
-# run as root, both use the user running the script.
+# run as root, both use the user running the script. Run as root without
+# MQ_SYSTEM_TESTS=1, no account is added: a user and group number that no
+# account has stands in for the pupil.
 pupil_account() {
     PUPIL=mq$1$$
     chmod 755 "$WORK"
-    if [ "$(id -u)" -eq 0 ]; then
+    if [ "$(id -u)" -eq 0 ] && [ "${MQ_SYSTEM_TESTS:-}" != 1 ]; then
+        PUPIL_ID=$((60000 + $$ % 4000))
+        while getent passwd "$PUPIL_ID" > /dev/null || getent group "$PUPIL_ID" > /dev/null; do
+            PUPIL_ID=$((PUPIL_ID + 1))
+        done
+        as_pupil() { HOME=/nonexistent setpriv --reuid="$PUPIL_ID" --regid="$PUPIL_ID" --clear-groups -- "$@"; }
+        give_to_pupil() { chown -R "$PUPIL_ID:$PUPIL_ID" "$@"; }
+    elif [ "$(id -u)" -eq 0 ]; then
         useradd --no-create-home --shell /bin/false "$PUPIL" || { echo "FAIL: useradd $PUPIL"; exit 1; }
         trap 'userdel "$PUPIL" 2>/dev/null; rm -rf "$WORK"' EXIT
         as_pupil() { runuser -u "$PUPIL" -- "$@"; }
