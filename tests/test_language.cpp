@@ -156,7 +156,9 @@ TEST(Language, ComesFromTheSettingOrTheSystemsFirstKnownLanguage) {
         {"de_DE.UTF-8", "", "de"},
         {"de-AT", "", "de"},  // the browser's form
         {"DE_ch.ISO-8859-1@euro", "", "de"},
-        {"fr_FR:de_DE:en", "", "de"},  // LANGUAGE's list: the first with texts
+        {"it_IT:de_DE:en", "", "de"},  // LANGUAGE's list: the first with texts
+        {"fr_CA.UTF-8", "", "fr"},
+        {"es-MX", "", "es"},
         {"en_GB:de_DE", "", "en"},
         {"C.UTF-8:de_DE", "", "en"},  // the C locale means English
         {"POSIX", "", "en"},

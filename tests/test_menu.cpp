@@ -1232,7 +1232,7 @@ TEST_F(Menu, LanguageSettingSwitchesTheMenuAtOnceAndIsKept) {
     Game g3(p);
     keys({KeyDown, Enter});
     for (int i = 0; i < 13; ++i) keys({KeyDown});
-    keys({KeyRight, KeyEnd, Enter});
+    keys({KeyLeft, KeyLeft, KeyEnd, Enter});  // Deutsch, English, system
     shown = screenWhenKeysRunOut(g3);
     EXPECT_NE(shown.find("Settings       skill 1, 3 lives"), std::string::npos) << shown;
     EXPECT_EQ(p.fileText("menu.cfg").find("language"), std::string::npos) << p.fileText("menu.cfg");

@@ -20,12 +20,16 @@ report_says() {
 }
 german="mazequiz-report: unbekannte Option '--bogus'"
 english="mazequiz-report: unknown option '--bogus'"
+french="mazequiz-report: option inconnue '--bogus'"
+spanish="mazequiz-report: opción desconocida '--bogus'"
 report_says "$german" LANG=de_DE.UTF-8
 report_says "$german" LC_MESSAGES=de_AT.UTF-8 LANG=en_GB.UTF-8
 report_says "$english" LC_ALL=en_US.UTF-8 LANG=de_DE.UTF-8
-report_says "$german" LANGUAGE=fr:de LANG=en_GB.UTF-8
+report_says "$french" LANGUAGE=fr:de LANG=en_GB.UTF-8
+report_says "$german" LANGUAGE=it:de LANG=en_GB.UTF-8
+report_says "$spanish" LANG=es_MX.UTF-8
 report_says "$english" LANG=C.UTF-8
-report_says "$english" LANG=fr_FR.UTF-8
+report_says "$english" LANG=it_IT.UTF-8
 report_says "$english"
 
 # The content check's findings come in the language too; the file, item and
