@@ -1,9 +1,8 @@
 // The programs' options: one table drives the parser, --help and the
-// README's tables, and --version shows the version of CMake's project().
+// README's tables, and --version shows the version of the file VERSION.
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -49,11 +48,9 @@ TEST(Options, HelpListsEveryOptionAndVersionIsTheProjects) {
     }
     EXPECT_NE(help.out.find("Enter opens or edits"), std::string::npos);
 
-    std::smatch m;
-    const std::string cmake = fileText(std::string(MQ_SOURCE_DIR) + "/CMakeLists.txt");
-    ASSERT_TRUE(std::regex_search(cmake, m, std::regex(R"(project\(mazequiz VERSION ([0-9.]+))")));
+    const std::string file = fileText(std::string(MQ_SOURCE_DIR) + "/VERSION");
     const Parsed version = parse({"--version"});
-    EXPECT_EQ(version.out.substr(0, version.out.find('\n')), "mazequiz " + m[1].str());
+    EXPECT_EQ(version.out.substr(0, version.out.find('\n')), "mazequiz " + file.substr(0, file.find('\n')));
     EXPECT_NE(version.out.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos) << version.out;
     EXPECT_EQ(version.options.exitStatus, 0);
 }

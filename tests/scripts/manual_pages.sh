@@ -9,7 +9,7 @@ set -u
 require_built_game
 SRC=$(cd "$2" && pwd)
 BUILD=$(dirname "$GAME_DIR")
-MAN=$SRC/packaging/man
+MAN=$BUILD/man  # as configured, the version filled in
 make_work_dir manual-pages
 
 # The options named in a page's source ("\-\-name", roff's escaped hyphens).
@@ -31,7 +31,7 @@ compare() {  # PAGE WHAT COMMAND...
 }
 
 compare "$MAN/mazequiz.6" "the launcher" "$BUILD/bin/mazequiz"
-compare "$MAN/utility.6" "utility" "$GAME_DIR/utility"
+compare "$MAN/mazequiz-menu.6" "utility" "$GAME_DIR/utility"
 compare "$MAN/mazequiz-content.1" "mazequiz-content" "$GAME_DIR/mazequiz-content"
 if [ -x "$GAME_DIR/mazequiz-report" ]; then
     compare "$MAN/mazequiz-report.1" "mazequiz-report" "$GAME_DIR/mazequiz-report"
