@@ -19,6 +19,11 @@ system_test "installing the package"
 [ "$(id -u)" = 0 ] || skip "installing a package needs root"
 command -v dpkg > /dev/null && command -v apt-get > /dev/null || skip "dpkg or apt-get missing"
 grep -q '^MQ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" 2> /dev/null && skip "a sanitizer build"
+# One package test at a time on a machine (other build trees run it too):
+# the install, upgrade and removal of one would pull the package from under
+# another's.
+exec 9> /run/lock/mazequiz-package-test.lock
+flock -w 1800 9 || skip "another package test held the machine for 30 minutes"
 case "$(dpkg-query -W -f '${Status}' mazequiz 2> /dev/null)" in
 "" | *not-installed) ;;
 *) skip "a mazequiz package is on this machine already; it is left alone" ;;
