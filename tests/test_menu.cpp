@@ -1419,9 +1419,10 @@ TEST_F(Menu, ResultsListThePairsToPractiseAndEachPupilsDays) {
     EXPECT_EQ(
         from("To practise (wrong, not right since)"),
         (std::vector<std::string>{"To practise (wrong, not right since)", "Ben                                  ",
-                                  "  cat (1) - kitten (1)               ", "", "Day        Player     Gms Right Wrong",
-                                  "2026-03-04 J\x94rg         1     0     1", "2026-03-05 Ben          1     0     1",
-                                  "2026-03-05 J\x94rg         2     1     1"}));
+                                  "  cat (1) - kitten (1)               ", "", "Day by day            Gms Right Wrong",
+                                  "Ben                                  ", "  2026-03-05            1     0     1",
+                                  "J\x94rg                                 ", "  2026-03-04            1     0     1",
+                                  "  2026-03-05            2     1     1"}));
 }
 
 TEST_F(Menu, ResultsOfGamesWithoutAQuestionSaySoUnderTheirHeading) {

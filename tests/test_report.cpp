@@ -254,15 +254,24 @@ TEST(Report, PairsToPractiseFollowTheOrderOfPlayAcrossDays) {
     EXPECT_NE(html.find("<td class=\"n\">1:56</td><td>wet (2) - dry (2); old (5) - new (5)</td></tr>"),
               std::string::npos)
         << html;
-    EXPECT_NE(html.find("<td>2026-03-05</td><td>Anna</td>"), std::string::npos) << html;
+    // Day by day, pupil by pupil: Anna's block holds both her days in order, then Ben's block.
+    const std::size_t dayBlocks = html.find("<h2>Day by day</h2>");
+    ASSERT_NE(dayBlocks, std::string::npos) << html;
+    const std::string blocks = html.substr(dayBlocks);
+    const std::size_t anna = blocks.find(">Anna</th>"), ben = blocks.find(">Ben</th>");
+    const std::size_t first = blocks.find("<td>2026-03-04</td>", anna), second = blocks.find("<td>2026-03-05</td>", anna);
+    ASSERT_NE(anna, std::string::npos) << blocks;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, ben) << blocks;
+    EXPECT_EQ(blocks.find("<td>2026-03-05</td>", ben), std::string::npos) << blocks;
     const std::string csv = reportCsv(r);
     EXPECT_NE(csv.find("\"2026-03-05\",\"Anna\",0,\"Opposites\",2,\"wet\",2,\"dry\",yes,1,1\r\n"), std::string::npos)
         << csv;
 }
 
 // The section of the hardest pairs: its sentence, its chart and its table
-// rows say the same. The table lists every pair asked; the chart the ones
-// answered wrong.
+// rows say the same. The table and the chart list the pairs answered wrong;
+// the pairs always answered right are counted in a sentence under them.
 TEST(Report, TheHardestPairsSayWhatTheirTableShows) {
     struct PairsCase {
         const char* what;
@@ -270,15 +279,22 @@ TEST(Report, TheHardestPairsSayWhatTheirTableShows) {
         const char* sentence;  // nullptr: none
         bool chart;
         std::size_t rows;
+        const char* after = nullptr;  // the count of the pairs always right
     };
     const std::vector<PairsCase> cases = {
         {"no question", start("Anna") + over(0), "No question was answered.", false, 0},
         {"every pair right",
          start("Anna") + question(1, "hot", 1, "cold", true) + question(2, "wet", 5, "old", true) + over(20),
-         "Every pair was answered right.", false, 2},
+         "Every pair was answered right.", false, 0},
         {"one pair wrong",
          start("Anna") + question(1, "hot", 1, "cold", true) + question(2, "wet", 5, "old", false) + over(10), nullptr,
-         true, 2},
+         true, 1, "1 more pair was asked and always answered right."},
+        {"two pairs wrong, one always right",
+         start("Anna") + question(1, "hot", 1, "cold", true) + question(2, "wet", 5, "old", false) +
+             question(3, "up", 3, "down", false) + question(3, "up", 3, "down", true) + over(10),
+         nullptr, true, 2, "1 more pair was asked and always answered right."},
+        {"every pair wrong once",
+         start("Anna") + question(2, "wet", 5, "old", false) + over(10), nullptr, true, 1, nullptr},
     };
     for (const PairsCase& c : cases) {
         LogTally read;
@@ -299,6 +315,11 @@ TEST(Report, TheHardestPairsSayWhatTheirTableShows) {
         if (c.sentence) {
             EXPECT_EQ(count(std::string("<p class=\"none\">") + c.sentence + "</p>"), 1u) << c.what;
         }
+        EXPECT_EQ(count("always answered right"), c.after ? 1u : 0u) << c.what << "\n" << section;
+        if (c.after) {
+            EXPECT_EQ(count(c.after), 1u) << c.what << "\n" << section;
+        }
+        EXPECT_EQ(count("hot (1)"), 0u) << c.what << ": a pair always right is listed\n" << section;
     }
 }
 

@@ -69,7 +69,13 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
         // TRANSLATORS: two column headings over numbers, 6 characters each
         lines.push_back(fit(mt("Hardest pairs"), pairWidth) + mt(" Asked Wrong"));
     }
+    // The pairs answered wrong; those always answered right are only counted.
+    std::size_t alwaysRight = 0;
     for (const report::PairRow& p : r.pairs) {
+        if (p.wrong == 0) {
+            ++alwaysRight;
+            continue;
+        }
         lines.push_back(fit(report::pairText(p.pair), pairWidth) + right(std::to_string(p.asked), 6) +
                         right(std::to_string(p.wrong), 6));
         // Who answered it wrong, as many names a line as fit.
@@ -86,6 +92,8 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
         }
         if (!p.missedBy.empty()) lines.push_back(row.substr(0, w));
     }
+    if (alwaysRight > 0)
+        lines.push_back(fit("  " + mtFill("and {1} always answered right", {std::to_string(alwaysRight)}), w));
     if (!r.practice.empty()) {
         lines.push_back("");
         lines.push_back(mt("To practise (wrong, not right since)"));
@@ -94,15 +102,19 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
             for (const report::PairKey& k : p.pairs) lines.push_back(fit("  " + report::pairText(k), w));
         }
     }
-    // Each pupil's games day by day: date, name, games, right and wrong answers.
+    // Each pupil's games day by day: the name, then a line a day with its
+    // games, right and wrong answers.
     lines.push_back("");
-    const std::size_t dayNameWidth = w > 26 ? w - 26 : 1;
+    const std::string daysHeading = fit(mt("Day by day"), w > 15 ? w - 15 : 1);
     // TRANSLATORS: three column headings over numbers 3, 6 and 6 columns wide, right-aligned
-    lines.push_back(fit(mt("Day"), 11) + fit(mt("Player"), dayNameWidth) + mt("Gms Right Wrong"));
-    for (const report::DayRow& d : r.days)
-        lines.push_back(fit(d.date.empty() ? "-" : d.date, 11) + fit(report::playerLabel(d.player), dayNameWidth) +
-                        right(std::to_string(d.games), 3) + right(std::to_string(d.right), 6) +
-                        right(std::to_string(d.wrong), 6));
+    lines.push_back(daysHeading + mt("Gms Right Wrong"));
+    for (const report::PupilDays& pupil : report::daysByPupil(r)) {
+        lines.push_back(fit(report::playerLabel(pupil.player), w));
+        for (const report::DayRow* d : pupil.days)
+            lines.push_back(fit("  " + (d->date.empty() ? std::string("-") : d->date), w > 15 ? w - 15 : 1) +
+                            right(std::to_string(d->games), 3) + right(std::to_string(d->right), 6) +
+                            right(std::to_string(d->wrong), 6));
+    }
     return lines;
 }
 

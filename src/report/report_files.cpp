@@ -13,18 +13,27 @@ const char* const Style = R"(
 body { font-family: sans-serif; margin: 2em; color: #111; }
 h1 { font-size: 1.6em; margin-bottom: 0.2em; }
 h2 { font-size: 1.2em; margin-top: 1.6em; border-bottom: 2px solid #0aa; }
+h3 { font-size: 1em; margin: 0.6em 0 0.2em; }
 table { border-collapse: collapse; width: 100%; }
 th, td { border: 1px solid #999; padding: 0.25em 0.5em; text-align: left; vertical-align: top; }
 th { background: #dff; }
 td.n { text-align: right; }
 p.summary, p.none { color: #333; }
 svg text { font-family: sans-serif; font-size: 13px; }
-@page { size: A4; margin: 15mm; }
+#days th[colspan] { background: none; border-left: none; border-right: none; padding-top: 0.3em; }
+@page { size: A4; margin: 10mm; }
 @media print {
-  body { margin: 0; font-size: 10.5pt; }
-  h2 { break-after: avoid; }
-  tr, svg { break-inside: avoid; }
-  #pairs td:first-child { white-space: nowrap; }  /* "0 Opposites" on one line: a pair a line */
+  body { margin: 0; font-size: 8pt; }
+  h1 { font-size: 1.4em; }
+  h2 { break-after: avoid; margin-top: 0.8em; }
+  th, td { padding: 0 0.3em; }
+  tr, tbody.pupil { break-inside: avoid; }
+  #chart { display: none; }  /* its bars are the table's first rows */
+  #pairs td:nth-child(-n+3), #days td:first-child { white-space: nowrap; }  /* a pair, a day a line */
+  #days { font-size: 7pt; }
+  #days th, #days td { padding: 0 0.15em; }
+  div.columns { column-count: 3; column-gap: 4mm; }
+  table { line-height: 1.1; }
   th { background: #eee; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 }
 )";
@@ -98,17 +107,21 @@ std::string scoresText(const DayRow& d) {
     return out;
 }
 
-// Each pupil's games, day by day.
-std::string daysHtml(const std::vector<DayRow>& days) {
-    std::string s =
-        "<h2>" + htmlEscape(tr("Day by day")) + "</h2>\n<table id=\"days\">\n<tr>" +
-        headings({N_("Date"), N_("Player"), N_("Games"), N_("Right"), N_("Wrong"), N_("Scores"), N_("Time played")}) +
-        "</tr>\n";
-    for (const DayRow& d : days)
-        s += "<tr>" + cell(d.date.empty() ? "-" : d.date) + cell(playerLabel(d.player)) +
-             cell(std::to_string(d.games), true) + cell(std::to_string(d.right), true) +
-             cell(std::to_string(d.wrong), true) + cell(scoresText(d)) + cell(playTime(d.seconds), true) + "</tr>\n";
-    return s + "</table>\n";
+// Each pupil's games day by day: one table, a block of rows per pupil (its
+// name, then the days in order), laid out in columns when printed. A day's
+// games are its scores (with the count of those not listed).
+std::string daysHtml(const Results& r) {
+    std::string s = "<h2>" + htmlEscape(tr("Day by day")) + "</h2>\n<div class=\"columns\">\n<table id=\"days\">\n<thead><tr>" +
+                    headings({N_("Date"), N_("Right"), N_("Wrong"), N_("Scores"), N_("Time played")}) +
+                    "</tr></thead>\n";
+    for (const PupilDays& pupil : daysByPupil(r)) {
+        s += "<tbody class=\"pupil\"><tr><th colspan=\"5\">" + htmlEscape(playerLabel(pupil.player)) + "</th></tr>\n";
+        for (const DayRow* d : pupil.days)
+            s += "<tr>" + cell(d->date.empty() ? "-" : d->date) + cell(std::to_string(d->right), true) + cell(std::to_string(d->wrong), true) + cell(scoresText(*d)) +
+                 cell(playTime(d->seconds), true) + "</tr>\n";
+        s += "</tbody>\n";
+    }
+    return s + "</table>\n</div>\n";
 }
 
 }  // namespace
@@ -196,30 +209,43 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
     }
     s += "</table>\n";
 
-    // Every pair asked, hardest first, under the chart of those answered wrong;
-    // without a pair, a sentence alone, and one that says what the rows show
-    // where no pair was answered wrong.
+    // The pairs answered wrong, hardest first, under their chart; the pairs
+    // always answered right are only counted, as a list of them would fill
+    // pages with nothing to practise.
     s += "<h2>" + htmlEscape(tr("Hardest pairs")) + "</h2>\n";
+    const auto missed = static_cast<std::size_t>(
+        std::count_if(r.pairs.begin(), r.pairs.end(), [](const PairRow& p) { return p.wrong > 0; }));
     if (r.pairs.empty()) {
         s += noneText(N_("No question was answered."));
+    } else if (missed == 0) {
+        s += noneText(N_("Every pair was answered right."));
     } else {
-        s += r.pairs.front().wrong == 0 ? noneText(N_("Every pair was answered right.")) : chart(r.pairs);
-        s += "<table id=\"pairs\">\n<tr>" +
+        s += chart(r.pairs);
+        s += "<table id=\"pairs\">\n<thead><tr>" +
              headings({N_("Topic"), N_("Left word (entry)"), N_("Right word (entry)"), N_("Belong together"),
                        N_("Asked"), N_("Wrong"), N_("Answered wrong by")}) +
-             "</tr>\n";
-        for (const PairRow& p : r.pairs)
+             "</tr></thead>\n";
+        for (const PairRow& p : r.pairs) {
+            if (p.wrong == 0) break;  // hardest first: the rest were all answered right
             s += "<tr>" + cell(p.pair.topic < 0 ? p.pair.title : std::to_string(p.pair.topic) + " " + p.pair.title) +
                  cell(wordText(p.pair.leftWord, p.pair.leftEntry)) +
                  cell(wordText(p.pair.rightWord, p.pair.rightEntry)) + cell(yesNo(p.pair.together)) +
                  cell(std::to_string(p.asked), true) + cell(std::to_string(p.wrong), true) +
                  cell(missesText(p.missedBy)) + "</tr>\n";
+        }
         s += "</table>\n";
+        const std::size_t right = r.pairs.size() - missed;
+        if (right > 0)
+            s += "<p class=\"summary\">" +
+                 htmlEscape(fill(tr(right == 1 ? N_("{1} more pair was asked and always answered right.")
+                                               : N_("{1} more pairs were asked and always answered right.")),
+                                 {std::to_string(right)})) +
+                 "</p>\n";
     }
 
     // The games of one day alone are the players' table again.
     if (std::any_of(r.days.begin(), r.days.end(), [&](const DayRow& d) { return d.date != r.days.front().date; }))
-        s += daysHtml(r.days);
+        s += daysHtml(r);
 
     if (!info.notes.empty()) {
         s += "<h2>" + htmlEscape(tr("Left out of the logs")) + "</h2>\n<ul>\n";

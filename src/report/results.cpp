@@ -229,4 +229,15 @@ Results summarize(const LogTally& tally, const std::string& date) {
     return r;
 }
 
+std::vector<PupilDays> daysByPupil(const Results& r) {
+    std::map<std::string, std::vector<const DayRow*>> byName;
+    for (const DayRow& d : r.days) byName[d.player].push_back(&d);  // days come by date
+    std::vector<PupilDays> out;
+    for (const PlayerRow& p : r.players) {
+        auto at = byName.find(p.name);
+        if (at != byName.end()) out.push_back({p.name, std::move(at->second)});
+    }
+    return out;
+}
+
 }  // namespace mq::report

@@ -153,6 +153,14 @@ private:
 // The tables for the games of one date ("" = every date).
 Results summarize(const LogTally& tally, const std::string& date = "");
 
+// One pupil's days, in order: the days table read pupil by pupil.
+struct PupilDays {
+    std::string player;
+    std::vector<const DayRow*> days;  // into the Results they came from, by date
+};
+// Every pupil of `results.players` with days, in the players' order.
+std::vector<PupilDays> daysByPupil(const Results& results);
+
 // Shown texts shared by the report and the menu.
 std::string playerLabel(const std::string& name);                     // "(no name)" for ""
 std::string percentRight(std::int64_t right, std::int64_t answered);  // "75%", "-" when none answered
