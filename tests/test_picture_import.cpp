@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <tuple>
+
 #include "data/image.h"
 #include "data/picture_import.h"
 #include "platform/host/picture_decode.h"
@@ -165,6 +167,108 @@ TEST(PictureImport, PngAndJpegFilesDecodeToTheirPixels) {
     ASSERT_EQ(out.width, 3);
     EXPECT_EQ(std::vector<std::uint8_t>(out.pixels.begin(), out.pixels.begin() + 4),
               (std::vector<std::uint8_t>{0, 0xAA, 0x55, 255}));
+}
+
+// The Exif block of a photo whose only tag is its orientation, in either byte order.
+std::vector<std::uint8_t> exifOrientationBlock(int orientation, bool bigEndian) {
+    auto u16 = [&](unsigned v) {
+        return bigEndian ? std::vector<std::uint8_t>{std::uint8_t(v >> 8), std::uint8_t(v)}
+                         : std::vector<std::uint8_t>{std::uint8_t(v), std::uint8_t(v >> 8)};
+    };
+    std::vector<std::uint8_t> b = {'E', 'x', 'i', 'f', 0, 0};
+    auto add = [&](const std::vector<std::uint8_t>& v) { b.insert(b.end(), v.begin(), v.end()); };
+    add(bigEndian ? std::vector<std::uint8_t>{'M', 'M'} : std::vector<std::uint8_t>{'I', 'I'});
+    add(u16(42));
+    add(bigEndian ? std::vector<std::uint8_t>{0, 0, 0, 8} : std::vector<std::uint8_t>{8, 0, 0, 0});  // first directory
+    add(u16(1));                                                                                       // one entry
+    add(u16(0x0112)), add(u16(3)), add(bigEndian ? std::vector<std::uint8_t>{0, 0, 0, 1} : std::vector<std::uint8_t>{1, 0, 0, 0});
+    add(u16(static_cast<unsigned>(orientation))), add({0, 0});
+    add({0, 0, 0, 0});  // no next directory
+    return b;
+}
+
+// A JPEG of w x h pixels, red in its top left quarter and blue elsewhere,
+// with an APP1 segment of `app1` bytes when they are given.
+std::vector<std::uint8_t> cornerJpeg(int w, int h, const std::vector<std::uint8_t>& app1) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(w);
+    info.image_height = static_cast<JDIMENSION>(h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    if (!app1.empty()) jpeg_write_marker(&info, JPEG_APP0 + 1, app1.data(), static_cast<unsigned>(app1.size()));
+    std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
+    while (info.next_scanline < info.image_height) {
+        const bool top = static_cast<int>(info.next_scanline) < h / 2;
+        for (int x = 0; x < w; ++x) {
+            const bool red = top && x < w / 2;
+            row[static_cast<std::size_t>(x * 3)] = red ? 255 : 0;
+            row[static_cast<std::size_t>(x * 3 + 1)] = 0;
+            row[static_cast<std::size_t>(x * 3 + 2)] = red ? 0 : 255;
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    jpeg_destroy_compress(&info);
+    std::free(out);
+    return bytes;
+}
+
+// A photo stored as the sensor saw it comes out upright: each of the eight
+// orientations puts the red corner and the sides where the tag says, in
+// either byte order; a damaged Exif block leaves the picture as stored.
+TEST(PictureImport, JpegsComeOutUprightAsTheirExifOrientationSays) {
+    struct Case {
+        int orientation;
+        bool big;
+        int width, height;
+        const char* corner;  // where the red quarter ends up
+    };
+    const Case cases[] = {{1, false, 48, 16, "top left"},    {2, true, 48, 16, "top right"},
+                          {3, false, 48, 16, "bottom right"}, {4, true, 48, 16, "bottom left"},
+                          {5, false, 16, 48, "top left"},    {6, false, 16, 48, "top right"},
+                          {6, true, 16, 48, "top right"},    {7, true, 16, 48, "bottom right"},
+                          {8, false, 16, 48, "bottom left"}};
+    auto redCorner = [](const RgbaPicture& p) {
+        auto red = [&](int x, int y) { return p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 4] > 200; };
+        const int r = p.width - 2, b = p.height - 2;
+        std::string where;
+        for (const auto& [name, x, y] : {std::tuple{"top left", 1, 1}, std::tuple{"top right", r, 1},
+                                         std::tuple{"bottom left", 1, b}, std::tuple{"bottom right", r, b}})
+            if (red(x, y)) where += (where.empty() ? "" : ", ") + std::string(name);
+        return where;
+    };
+    for (const Case& c : cases) {
+        RgbaPicture out;
+        std::string error;
+        ASSERT_TRUE(decodePictureFile(cornerJpeg(48, 16, exifOrientationBlock(c.orientation, c.big)), out, error))
+            << error;
+        EXPECT_EQ(out.width, c.width) << "orientation " << c.orientation;
+        EXPECT_EQ(out.height, c.height) << "orientation " << c.orientation;
+        EXPECT_EQ(redCorner(out), c.corner) << "orientation " << c.orientation << (c.big ? " MM" : " II");
+    }
+    // Damaged or odd blocks: cut short, an entry past the block's end, an orientation out of range, no Exif at all.
+    std::vector<std::uint8_t> cut = exifOrientationBlock(6, false);
+    cut.resize(16);
+    std::vector<std::uint8_t> far = exifOrientationBlock(6, false);
+    far[10] = 0xF0;  // the first directory far past the end
+    for (const auto& app1 : {cut, far, exifOrientationBlock(9, true), std::vector<std::uint8_t>{}}) {
+        RgbaPicture out;
+        std::string error;
+        ASSERT_TRUE(decodePictureFile(cornerJpeg(48, 16, app1), out, error)) << error;
+        EXPECT_EQ(out.width, 48);
+        EXPECT_EQ(redCorner(out), "top left");
+    }
 }
 
 TEST(PictureImport, TheDecoderRefusesWhatIsNoPicture) {

@@ -32,17 +32,20 @@ TEST(UserFiles, UserFoldersFollowTheXdgFileAndExistOnly) {
     const std::string home = t.path.string();
     fs::create_directories(t.path / "Dokumente");
     fs::create_directories(t.path / "Downloads");
+    fs::create_directories(t.path / "Bilder");
     fs::create_directories(t.path / "game");
-    // Documents renamed, Desktop switched off (the home folder itself).
-    t.write(".config/user-dirs.dirs",
-            "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_DESKTOP_DIR=\"$HOME/\"\n");
+    // Documents and Pictures renamed, Desktop switched off (the home folder itself).
+    t.write(".config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                                      "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_DESKTOP_DIR=\"$HOME/\"\n");
     auto folders = standardUserFolders(home, "", (t.path / "game").string());
-    ASSERT_EQ(folders.size(), 4u);
+    ASSERT_EQ(folders.size(), 5u);
     EXPECT_EQ(folders[0].kind, FolderKind::Documents);
     EXPECT_EQ(folders[0].path, home + "/Dokumente");
-    EXPECT_EQ(folders[1].kind, FolderKind::Downloads);
-    EXPECT_EQ(folders[2].kind, FolderKind::Home);
-    EXPECT_EQ(folders[3].kind, FolderKind::Game);
+    EXPECT_EQ(folders[1].kind, FolderKind::Pictures);
+    EXPECT_EQ(folders[1].path, home + "/Bilder");
+    EXPECT_EQ(folders[2].kind, FolderKind::Downloads);
+    EXPECT_EQ(folders[3].kind, FolderKind::Home);
+    EXPECT_EQ(folders[4].kind, FolderKind::Game);
     // Without a home: the game folder alone.
     folders = standardUserFolders("", "", (t.path / "game").string());
     ASSERT_EQ(folders.size(), 1u);

@@ -23,6 +23,7 @@ constexpr const char* Unlistable = N_("This folder cannot be read");
 std::string placeName(FolderKind kind) {
     switch (kind) {
         case FolderKind::Documents: return mt("Documents");
+        case FolderKind::Pictures: return mt("Pictures");
         case FolderKind::Downloads: return mt("Downloads");
         case FolderKind::Desktop: return mt("Desktop");
         case FolderKind::Home: return mt("Home folder");

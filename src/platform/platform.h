@@ -38,7 +38,7 @@ ClockReading systemTimeOfDay();
 DateTime systemDateTime();
 
 // A folder the user keeps files in (the file chooser's places).
-enum class FolderKind { Documents, Downloads, Desktop, Home, Game };
+enum class FolderKind { Documents, Downloads, Desktop, Home, Game, Pictures };
 struct UserFolder {
     FolderKind kind = FolderKind::Home;
     std::string path;

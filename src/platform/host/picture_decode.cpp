@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include "platform/host/picture_orientation.h"
 #include "text/language.h"
 
 namespace mq {
@@ -108,8 +109,12 @@ bool decodePictureFile(const std::vector<std::uint8_t>& bytes, RgbaPicture& out,
     static const std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() >= 8 && std::equal(pngSignature, pngSignature + 8, bytes.begin()))
         return decodePng(bytes, out, error);
-    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
-        return decodeJpeg(bytes, out, error);
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        if (!decodeJpeg(bytes, out, error)) return false;
+        // A phone's photo is stored as the sensor saw it: turned upright here.
+        applyOrientation(out, jpegOrientation(bytes));
+        return true;
+    }
     error = tr("not a PNG or JPEG picture");
     return false;
 }

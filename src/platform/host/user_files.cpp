@@ -82,6 +82,7 @@ std::vector<UserFolder> standardUserFolders(const std::string& home, const std::
             const char* key;
             const char* usual;
         } named[] = {{FolderKind::Documents, "XDG_DOCUMENTS_DIR", "Documents"},
+                     {FolderKind::Pictures, "XDG_PICTURES_DIR", "Pictures"},
                      {FolderKind::Downloads, "XDG_DOWNLOAD_DIR", "Downloads"},
                      {FolderKind::Desktop, "XDG_DESKTOP_DIR", "Desktop"}};
         for (const auto& n : named) {

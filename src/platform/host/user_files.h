@@ -12,7 +12,7 @@
 
 namespace mq {
 
-// Documents, Downloads and Desktop as the XDG user-dirs file names them
+// Documents, Pictures, Downloads and Desktop as the XDG user-dirs file names them
 // (else their usual names in the home folder), the home folder, then the
 // game folder; only folders that exist. `home` and `configHome` are $HOME
 // and $XDG_CONFIG_HOME (either may be empty).
