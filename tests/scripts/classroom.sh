@@ -131,9 +131,11 @@ else
         "Anna 2 50 50 5 80% 0:55" "Ben 1 50 50 3 100% 0:28" "Cleo M 1 20 20 3 67% 0:28 early (14) - late (14)" \
         "early (14) - late (14) 1 of 3" "full (8) - sad (5) 1 of 4" \
         "0 Opposites early (14) late (14) yes 3 1 Cleo M" "0 Opposites full (8) sad (5) no 4 1 Anna" \
-        "0 Opposites up (3) new (9) no 4 0"; do
+        "1 more pair was asked and always answered right."; do
         grep -qxF "$row" "$WORK/text.txt" || fail "the page lacks the line '$row'"
     done
+    # A pair nobody answered wrong is counted, not listed.
+    grep -q '^0 Opposites up (3) new (9)' "$WORK/text.txt" && fail "the page lists a pair always answered right"
     grep -q '<svg id="chart"' "$WORK/dom.html" || fail "the page has no chart"
     [ "$(grep -o '<rect class="bar"' "$WORK/dom.html" | wc -l)" = 2 ] || fail "the chart should have two bars"
     grep -qi '<script\| src=\| href=\|@import\|url(' "$WORK/dom.html" && fail "the page loads or runs something"
