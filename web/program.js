@@ -136,17 +136,26 @@ function mqProgramSide(port) {
   // The score table's lock, shared by every tab of the site: held while the
   // game reads the table again, puts the new entry in and saves it; released
   // once the saved table is kept.
+  // A browser that refuses the lock (site data blocked) plays on without it:
+  // its tabs share no storage then, so there is nothing to guard.
   let releaseScores = null;
   host.lockScores = async function () {
-    if (!navigator.locks) return store.pull();
-    await new Promise(held => {
-      navigator.locks.request('mazequiz-scores' + Folder, () => new Promise(release => {
-        releaseScores = release;
-        held();
-      }));
-    });
+    if (navigator.locks) {
+      await new Promise(held => {
+        try {
+          navigator.locks.request('mazequiz-scores' + Folder, () => new Promise(release => {
+            releaseScores = release;
+            held();
+          })).catch(held);
+        } catch (e) {
+          held();
+        }
+      });
+    }
     await store.pull().catch(() => {});
   };
+  // A new file's name, claimed for this tab (false: another tab has it).
+  host.claimNewFile = name => store.claim(name);
   host.unlockScores = function () {
     const release = releaseScores;
     releaseScores = null;
@@ -304,6 +313,7 @@ function mqProgramSide(port) {
     lockScores: () => host.lockScores(),
     unlockScores: () => host.unlockScores(),
     flushFiles,
+    waiting: (op, item) => store.waiting(op, item),
     loadFiles,
     resetContent,
     zipFolder: () => mqZip.zip(folderFiles(Folder, '')),

@@ -21,7 +21,12 @@ function mqStoreLibrary() {
     let db = null;
     const known = new Map();  // path -> timestamp (ms) of the record this tab last wrote or read
     let dirty = new Set(), scheduled = false, writing = null;
-    const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('mazequiz-files' + folder) : null;
+    // Some browsers refuse the channel where cookies are blocked: the tab then
+    // reads the others' files at the score lock only.
+    let channel = null;
+    try {
+      if (typeof BroadcastChannel === 'function') channel = new BroadcastChannel('mazequiz-files' + folder);
+    } catch (e) { /* no channel */ }
 
     const full = rel => folder + '/' + rel;
     const relative = path => path.slice(folder.length + 1);
@@ -207,6 +212,82 @@ function mqStoreLibrary() {
       });
     };
     if (channel) channel.onmessage = e => { store.pull(e.data).catch(() => {}); };
+
+    // ---- records beside the folder's files (keys outside `folder/`, so no
+    // loader takes them for files): names claimed for new files, and the
+    // logs waiting to go to the teacher. Each change is one read-write
+    // transaction, and the browser runs those of all tabs one after another,
+    // so a check and its write are never split by another tab. ----
+    const ClaimPrefix = folder + '#claimed/', WaitingPrefix = folder + '#waiting/';
+    const ClaimForMs = 3600 * 1000;  // a claimed name is written long before this
+    const memoryClaims = new Set(), memoryWaiting = new Map();
+
+    // Runs `body(files)` in one read-write transaction: its answer once the transaction is kept.
+    function changeRecords(body) {
+      return new Promise((ok, fail) => {
+        const tx = db.transaction([StoreName], 'readwrite');
+        let result;
+        tx.oncomplete = () => ok(result);
+        tx.onabort = () => fail(tx.error || new Error('the write was cancelled'));
+        tx.onerror = e => e.preventDefault();
+        body(tx.objectStore(StoreName), value => { result = value; });
+      });
+    }
+
+    // Claims `rel` (a new file's name) for this tab: false when the file is
+    // there, or another tab (or this one) claimed it within the hour. Claims
+    // older than that are dropped on the way.
+    store.claim = async function (rel) {
+      const path = full(rel);
+      if (FS.analyzePath(path).exists || memoryClaims.has(path)) return false;
+      memoryClaims.add(path);
+      if (!db) return true;
+      const now = Date.now();
+      try {
+        return await changeRecords((files, answer) => {
+          const range = IDBKeyRange.bound(ClaimPrefix, ClaimPrefix + '\uffff');
+          files.openCursor(range).onsuccess = e => {
+            const cursor = e.target.result;
+            if (!cursor) return;
+            if (!(now - cursor.value.at < ClaimForMs)) cursor.delete();
+            cursor.continue();
+          };
+          files.getKey(path).onsuccess = e => {
+            if (e.target.result !== undefined) return answer(false);
+            files.get(ClaimPrefix + rel).onsuccess = c => {
+              const claim = c.target.result;
+              if (claim && now - claim.at < ClaimForMs) return answer(false);
+              files.put({ at: now }, ClaimPrefix + rel);
+              answer(true);
+            };
+          };
+        });
+      } catch (e) {
+        return true;  // the storage failed: this tab's memory is all there is to share
+      }
+    };
+
+    // The logs waiting to go to the teacher, shared by the tabs: each a game
+    // of a log, {log, from, to} (`log` relative to the folder; its bytes from
+    // `from` to `to`, -1: its end). `op`: 'add' (`item`), 'remove' (`item`,
+    // once it is sent) or 'list'; the answer is the list, oldest first.
+    const waitingKey = item => WaitingPrefix + item.log + '#' + item.to;
+    store.waiting = async function (op, item) {
+      if (db) {
+        try {
+          return await changeRecords((files, answer) => {
+            if (op === 'add') files.put({ log: item.log, from: item.from, to: item.to, at: Date.now() }, waitingKey(item));
+            if (op === 'remove') files.delete(waitingKey(item));
+            files.getAll(IDBKeyRange.bound(WaitingPrefix, WaitingPrefix + '\uffff')).onsuccess = e => {
+              answer(e.target.result.sort((x, y) => x.at - y.at));
+            };
+          });
+        } catch (e) { /* the storage failed (full, most often): the list in memory */ }
+      }
+      if (op === 'add' && !memoryWaiting.has(waitingKey(item))) memoryWaiting.set(waitingKey(item), { ...item, at: Date.now() });
+      if (op === 'remove') memoryWaiting.delete(waitingKey(item));
+      return [...memoryWaiting.values()];
+    };
 
     return store;
   }

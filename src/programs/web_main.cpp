@@ -69,7 +69,13 @@ mq::WebSettings gameWithLog(mq::WebSettings s) {
     std::vector<std::string> taken;
     std::string why;
     mq::listRegularFiles(std::string(mq::WebGameFolder) + "/" + mq::menu::LogFolder, taken, why);
-    s.logFile = mq::menu::logFileName(mq::systemDateTime(), "", taken);
+    // A name no other tab of the site takes (they may start in the same second).
+    const mq::DateTime now = mq::systemDateTime();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        s.logFile = mq::menu::logFileName(now, "", taken);
+        if (mq::claimNewFile(s.logFile)) break;
+        taken.push_back(s.logFile.substr(s.logFile.find('/') + 1));
+    }
     return s;
 }
 

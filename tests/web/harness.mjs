@@ -1,5 +1,5 @@
 // What the browser tests share: the check lines, the site's server and
-// Debian's chromium driven through puppeteer-core.
+// Debian's chromium (or firefox-esr, through WebDriver BiDi) driven by puppeteer-core.
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -25,6 +25,24 @@ export function serve(dir) {
     });
     server.on('exit', code => fail(new Error('the web server ended: ' + code)));
   });
+}
+
+// The engines the tests run in both: Debian's chromium and firefox-esr.
+export const Engines = ['chromium', 'firefox'];
+
+// Firefox with `prefs` (about:config's names and values, e.g. cookies
+// blocked) in a profile of its own.
+export function launchFirefox(work, prefs = {}) {
+  const profile = mkdtempSync(join(work, 'firefox-'));
+  return puppeteer.launch({
+    browser: 'firefox', protocol: 'webDriverBiDi', executablePath: '/usr/bin/firefox-esr', headless: true,
+    userDataDir: profile, extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false, ...prefs },
+  });
+}
+
+// `engine`'s browser: chromium with `extraArgs` and `preferences`, firefox with `firefoxPrefs`.
+export function launchEngine(engine, work, { extraArgs = [], preferences = null, firefoxPrefs = {} } = {}) {
+  return engine === 'firefox' ? launchFirefox(work, firefoxPrefs) : launch(work, extraArgs, preferences);
 }
 
 // `preferences`: the profile's settings as the browser's own settings page

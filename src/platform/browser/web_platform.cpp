@@ -54,6 +54,8 @@ EM_JS(char*, mq_storage_problem, (const char* name), {
     stringToUTF8(text, out, size);
     return out;
 });
+// A new file's name, claimed for this tab across the site's tabs (1) or taken (0).
+EM_ASYNC_JS(int, mq_claim_new_file, (const char* name), { return (await mqHost.claimNewFile(UTF8ToString(name))) ? 1 : 0; });
 // clang-format on
 
 namespace {
@@ -327,6 +329,15 @@ bool WebPlatform::lockScores() {
     scoresLocked_ = true;
     mq_lock_scores();
     return true;
+}
+
+bool claimNewFile(const std::string& path) { return mq_claim_new_file(path.c_str()) != 0; }
+
+FileStatus WebPlatform::checkNewFile(const std::string& folder, const std::string& name, bool& taken) {
+    const FileStatus s = DirectoryPlatform::checkNewFile(folder, name, taken);
+    if (s != FileStatus::Ok || claimNewFile(folder + "/" + name)) return s;
+    taken = true;
+    return FileStatus::CannotCreate;
 }
 
 void WebPlatform::unlockScores() {

@@ -29,6 +29,10 @@ namespace mq {
 
 constexpr const char* WebGameFolder = "/game";  // the game folder, kept in IndexedDB
 
+// Claims `path` (relative to the game folder) for a new file of this tab:
+// false when the file is there or another tab claimed it.
+bool claimNewFile(const std::string& path);
+
 struct WebSettings {
     std::int64_t paceNanos = 5'000'000;
     std::string programName = "utility";  // "mazequiz" or "utility"
@@ -70,6 +74,9 @@ public:
     // Other tabs of the site are the other games of the same folder.
     bool lockScores() override;
     void unlockScores() override;
+    // A name free in this tab's folder is also claimed in the browser's
+    // storage, so two tabs never start the same new file (a play log each).
+    FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) override;
     bool programExists(const std::string& name) override;
     void chainWith(const std::string& name, const std::vector<std::string>& arguments) override;
     bool makeFolder(const std::string& folder) override;
