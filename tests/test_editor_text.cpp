@@ -7,18 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "data/content_files.h"
+#include "content/content.h"
 #include "data/ansi_text.h"
+#include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/image.h"
 #include "data/list_checks.h"
 #include "data/pairs_import.h"
 #include "data/wordlist.h"
+#include "devices/font.h"
 #include "devices/screen.h"
 #include "game/control.h"
 #include "game/flow.h"
 #include "menu/menu_model.h"
 #include "menu/menu_screens.h"
+#include "quiz/question.h"
 #include "support/fixtures.h"
 #include "support/test_platform.h"
 
@@ -161,6 +164,217 @@ TEST(EditorText, TheGameExplainsAnEditorsFileOnStandardErrorOnly) {
     for (int y = 8 * rows; y < 200; ++y)
         for (int x = 0; x < 320; ++x) below = below || pointColor(*g, x, y) != 0;
     EXPECT_FALSE(below);
+}
+
+// ------------------------------------------------- the game's own letters --
+
+namespace {
+
+// Latin-1 text (all the test's letters are) as Windows-1252, one byte each.
+std::string windows1252Of(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Char c = decodeUtf8(utf8, i);
+        out += static_cast<char>(c.code);
+        i += c.length;
+    }
+    return out;
+}
+
+std::string utf16Of(const std::string& utf8, bool mark, bool bigEndian) {
+    std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Char c = decodeUtf8(utf8, i);
+        const char hi = static_cast<char>(c.code >> 8), lo = static_cast<char>(c.code & 0xFF);
+        out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+        i += c.length;
+    }
+    return out;
+}
+
+// Whether the cells of `row` from `column` show the game's characters `bytes`.
+bool screenShows(const Game& g, int row, int column, const std::string& bytes) {
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        const auto& rows = glyph(static_cast<unsigned char>(bytes[k]));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool lit = (rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
+                const int px = 8 * (column - 1 + static_cast<int>(k)) + x, py = 8 * (row - 1) + y;
+                if (lit != (pointColor(g, px, py) != 0)) return false;
+            }
+    }
+    return true;
+}
+
+struct LanguageTopic {
+    const char* language;
+    std::string title;                                       // UTF-8
+    std::vector<std::pair<std::string, std::string>> pairs;  // UTF-8
+    bool latin1;                                             // Windows-1252 holds every letter
+};
+
+const std::vector<LanguageTopic> LanguageTopics = {
+    {"German", "Straßenverkehr", {{"Fuß", "Füße"}, {"Straße", "Straßen"}, {"groß", "klein"}, {"Bär", "Bären"}}, true},
+    {"signs", "Maße", {{"2πr", "Umfang"}, {"µm", "Mikrometer"}, {"Ωm", "Ohmmeter"}, {"α", "Alpha"}}, false},
+    {"French", "Français", {{"élève", "école"}, {"garçon", "fille"}, {"été", "hiver"}, {"naïve", "Noël"}}, true},
+    {"Spanish", "Español", {{"España", "Madrid"}, {"niño", "niña"}, {"más", "menos"}, {"¿qué?", "¡sí!"}}, true},
+};
+
+}  // namespace
+
+// Every letter the game shows goes from a teacher's file through the import,
+// the menu's save, the checks and Play into the game's question unchanged.
+TEST(GameLetters, WordsOfEachLanguageGoFromImportToTheQuestion) {
+    std::vector<content::Problem> problems;
+    const auto content =
+        content::buildFiles(content::readSources(std::string(MQ_SOURCE_DIR) + "/content", problems), problems);
+    for (const LanguageTopic& t : LanguageTopics) {
+        SCOPED_TRACE(t.language);
+        std::string pairsText;
+        for (const auto& [left, right] : t.pairs) pairsText += left + ";" + right + "\r\n";
+        // Import: the spreadsheet's file in each form it may come in.
+        std::vector<std::pair<std::string, std::string>> forms = {
+            {"UTF-8", pairsText},
+            {"UTF-16 LE with mark", utf16Of(pairsText, true, false)},
+            {"UTF-16 LE", utf16Of(pairsText, false, false)},
+            {"UTF-16 BE with mark", utf16Of(pairsText, true, true)},
+        };
+        if (t.latin1) forms.push_back({"Windows-1252", windows1252Of(pairsText)});
+        WordListData list;
+        for (const auto& [form, bytes] : forms) {
+            std::string text = pairsFileText(bytes);
+            EXPECT_EQ(looksLikeWindows1252(text), form == "Windows-1252") << form;
+            if (form == "Windows-1252") text = windows1252ToUtf8(text);
+            const PairsRead r = readPairs(text, HeaderLine::No);
+            ASSERT_TRUE(r.problems.empty()) << form << ": " << describe(r.problems[0]);
+            ASSERT_EQ(r.entries.size(), t.pairs.size()) << form;
+            for (std::size_t i = 0; i < t.pairs.size(); ++i) {
+                EXPECT_EQ(r.entries[i].word[0], cp437FromUtf8(t.pairs[i].first)) << form;
+                EXPECT_EQ(r.entries[i].word[1], cp437FromUtf8(t.pairs[i].second)) << form;
+            }
+            list = withPairs(list, r);
+        }
+        // Save, as the menu does.
+        Titles titles;
+        titles.fill("Topic");
+        titles[0] = cp437FromUtf8(t.title);
+        const auto words = wordListBytes(list);
+        const auto titleBytes = titlesBytes(titles);
+        ASSERT_TRUE(words && titleBytes);
+        const std::string saved(words->begin(), words->end()), savedTitles(titleBytes->begin(), titleBytes->end());
+        // Read back as written: the saved files, and the same without their
+        // byte 26 as an editor of the game's own character set leaves them.
+        for (const std::string& file :
+             {saved, savedTitles, saved.substr(0, saved.size() - 1), savedTitles.substr(0, savedTitles.size() - 1)}) {
+            EXPECT_EQ(editorForm(file).signs, "") << file;
+            EXPECT_FALSE(gameFileLooksLikeWindows1252(file)) << file;
+        }
+        // The content tool's check.
+        auto files = content;
+        files["title0.txt"] = saved;
+        files["titles.txt"] = savedTitles;
+        for (const content::Problem& p : content::checkFiles(files)) EXPECT_TRUE(p.warning) << content::describe(p);
+        // The menu's check before Play, then the game's own readers.
+        TestPlatform p;
+        auto game = test::makeLoadedGame(p);
+        Game& g = *game;
+        for (const auto& [name, bytes] : files) p.setFile(name, bytes);
+        EXPECT_EQ(menu::checkGameFiles(g), "");
+        g.topic = 0;
+        readTopicTitles(g);
+        EXPECT_EQ(g.topicTitle, cp437FromUtf8(t.title));
+        readWordList(g);
+        ASSERT_EQ(g.words.lastEntry + 1, static_cast<int>(t.pairs.size()));
+        // The question shows each word in the game's letters.
+        for (int i = 0; i <= g.words.lastEntry; ++i) {
+            const std::string word = g.words.entryWord[static_cast<std::size_t>(i)][0];
+            EXPECT_EQ(word, cp437FromUtf8(t.pairs[static_cast<std::size_t>(i)].first));
+            fillBox(g, 0, 0, 319, 199, 0);
+            locate(g, 9, 6);
+            showWord(g, word);
+            EXPECT_TRUE(screenShows(g, 9, cursorColumn(g) - static_cast<int>(word.size()), word)) << word;
+        }
+        // A teacher's word list from an editor: converted to the very bytes the menu saved.
+        const std::string editorList = gameTextToUtf8(saved);
+        std::vector<std::pair<std::string, std::string>> editorForms = {
+            {"UTF-8", editorList},
+            {"UTF-16 with mark", utf16Of(editorList, true, false)},
+            {"UTF-16", utf16Of(editorList, false, false)}};
+        if (t.latin1) editorForms.push_back({"Windows-1252", windows1252Of(editorList)});
+        for (const auto& [form, bytes] : editorForms) {
+            const EditorForm f = editorForm(bytes);
+            EXPECT_NE(f.signs, "") << form;
+            EXPECT_EQ(f.windows1252, form == "Windows-1252") << form;
+            const GameText converted = utf8ToGameText(f.utf8);
+            EXPECT_TRUE(converted.problems.empty()) << form;
+            EXPECT_EQ(converted.bytes + '\x1a', saved) << form;
+        }
+    }
+}
+
+TEST(GameLetters, TheWholeFileDecidesBetweenTheGamesLettersAndWindows1252) {
+    struct Case {
+        std::string bytes;
+        bool windows1252;
+    };
+    for (const Case& c : std::vector<Case>{
+             // The game's letters, without the byte 26 of a file the game wrote.
+             {"Fu\xE1;F\x81\xE1"
+              "e\r\n",
+              false},
+             {"Stra\xE1"
+              "e\r\nStra\xE1"
+              "en\r\n",
+              false},
+             {"2\xE3r\r\n\xE6m\r\n\xEAm\r\nk\xEA\r\n\xE0-Strahlen\r\n", false},
+             {"gro\xE1\r\nwei\xE1\r\n", false},
+             // Windows-1252's letters.
+             {"Fu\xDF;F\xFC\xDF"
+              "e\r\n",
+              true},
+             {"B\xE4r\r\n", true},
+             {"caf\xE9\r\n", true},
+             {"m\xE1s\r\n", true},
+             {"Espa\xF1"
+              "a\r\n",
+              true},
+             // Both at once: the bytes Windows-1252 lacks decide.
+             {"B\xE4r\r\nF\x81\xE1"
+              "e\r\n",
+              false},
+             // A file in the game's form is the game's whatever its letters.
+             {"caf\xE9\r\nB\xE4r\r\n\x1a", false},
+         })
+        EXPECT_EQ(gameFileLooksLikeWindows1252(c.bytes), c.windows1252) << c.bytes;
+}
+
+TEST(GameLetters, Utf16IsToldByItsMarkOrItsZeros) {
+    struct Case {
+        std::string bytes;
+        bool utf16, bigEndian;
+    };
+    for (const Case& c : std::vector<Case>{{utf16Of("ab", true, false), true, false},
+                                           {utf16Of("ab", true, true), true, true},
+                                           {utf16Of("Fu\xC3\x9F;F\xC3\xBC\xC3\x9F"
+                                                    "e\r\n",
+                                                    false, false),
+                                            true, false},
+                                           {utf16Of("Fu\xC3\x9F"
+                                                    "e\r\n",
+                                                    false, true),
+                                            true, true},
+                                           {"Fu\xE1"
+                                            "e\r\n\x1a",
+                                            false, false},
+                                           {"a", false, false}}) {
+        const Utf16Form u = utf16Form(c.bytes);
+        EXPECT_EQ(u.utf16, c.utf16) << c.bytes;
+        if (c.utf16) EXPECT_EQ(u.bigEndian, c.bigEndian) << c.bytes;
+    }
+    // Beyond the first plane, a lone surrogate, and the end of the text.
+    EXPECT_EQ(utf16ToUtf8(std::string("\xFF\xFE\x3D\xD8\x00\xDEx\0\x00\xD8y\0\x1a\0z\0", 16), false),
+              "\xF0\x9F\x98\x80x\xEF\xBF\xBDy");
+    EXPECT_EQ(editorTextSigns(utf16Of("a\r\n", true, false)), "UTF-16 text (Unicode text) with a byte-order mark");
 }
 
 // ------------------------------------------------------------------ pairs --

@@ -724,8 +724,18 @@ TEST_F(Menu, AnEditorsWordListIsShownConvertedAndConvertedOnRequest) {
               std::string::npos)
         << shown;  // the n with tilde
     EXPECT_NE(shown.find("C: convert"), std::string::npos) << shown;
+    // Left as it is, the topic still opens, as the game reads it, to be put right there.
+    Game g5(p);
+    keys({KeyDown, KeyDown, Enter, Enter, Esc});
+    shown = screenWhenKeysRunOut(g5);
+    EXPECT_NE(shown.find("TOPIC 0: title0.txt"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("1  Espa\xa4"
+                         "a"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("saving keeps it as title0.bak"), std::string::npos) << shown;
     Game g3(p);
-    keys({KeyDown, KeyDown, Enter, Enter, Esc, Esc, KeyEnd, Enter});
+    keys({KeyDown, KeyDown, Enter, Enter, Esc, Esc, Esc, KeyEnd, Enter});
     p.onPoll = nullptr;
     ASSERT_TRUE(run(g3));
     EXPECT_TRUE(p.keys.empty());
@@ -1426,11 +1436,13 @@ TEST_F(Menu, ResultsListThePairsToPractiseAndEachPupilsDays) {
 }
 
 TEST_F(Menu, ResultsOfGamesWithoutAQuestionSaySoUnderTheirHeading) {
-    p.setFile("logs/1.jsonl", "{\"t\":1,\"event\":\"game_start\",\"log_version\":2,\"player\":\"Ann\","
-                              "\"date\":\"2026-03-04\",\"time\":\"09:00:00\",\"topic\":0,\"title\":\"Animals\"}\n");
+    p.setFile("logs/1.jsonl",
+              "{\"t\":1,\"event\":\"game_start\",\"log_version\":2,\"player\":\"Ann\","
+              "\"date\":\"2026-03-04\",\"time\":\"09:00:00\",\"topic\":0,\"title\":\"Animals\"}\n");
     const menu::LogFolderRead logs = menu::readLogFolder(p);
     const std::vector<std::string> lines = menu::resultsLines(report::summarize(logs.read), menu::LastColumn - 2);
-    const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Hardest"); });
+    const auto at =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Hardest"); });
     ASSERT_NE(at, lines.end());
     EXPECT_EQ(at->find("Asked"), std::string::npos) << *at;
     ASSERT_NE(at + 1, lines.end());

@@ -24,6 +24,55 @@ std::string_view untilEndOfText(std::string_view s) {
 
 }  // namespace
 
+Utf16Form utf16Form(std::string_view s) {
+    if (s.size() >= 2 && s.substr(0, 2) == "\xFF\xFE") return {true, false, true};
+    if (s.size() >= 2 && s.substr(0, 2) == "\xFE\xFF") return {true, true, true};
+    if (s.size() < 2) return {};
+    std::size_t zeros[2] = {0, 0};
+    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+        zeros[0] += s[i] == '\0';
+        zeros[1] += s[i + 1] == '\0';
+    }
+    const std::size_t units = s.size() / 2;
+    // Little-endian text has its zeros in the second byte of each unit.
+    if (2 * zeros[1] >= units && 10 * zeros[0] <= zeros[1]) return {true, false, false};
+    if (2 * zeros[0] >= units && 10 * zeros[1] <= zeros[0]) return {true, true, false};
+    return {};
+}
+
+std::string utf16ToUtf8(std::string_view s, bool bigEndian) {
+    std::string out;
+    auto unit = [&](std::size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    std::size_t i = 0;
+    if (s.size() >= 2 && unit(0) == 0xFEFF) i = 2;
+    for (; i + 1 < s.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c == EndOfText) break;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < s.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+bool writtenInGameForm(std::string_view s) {
+    const std::size_t end = s.find(static_cast<char>(EndOfText));
+    if (end == std::string_view::npos || end < 2 || s.substr(end - 2, 2) != "\r\n") return false;
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '\r' && s[i + 1] == '\n') ++i;
+        else if (c < 32 || !gameShowsByte(c)) return false;
+    }
+    return true;
+}
+
 std::string notUtf8Message(unsigned char byte) {
     return fill(tr("byte {1} is not UTF-8 (save the file as UTF-8)"), {std::to_string(byte)});
 }
@@ -96,6 +145,8 @@ std::string gameTextToUtf8(std::string_view bytes) {
 }
 
 std::string editorTextSigns(std::string_view bytes) {
+    if (const Utf16Form u = utf16Form(bytes); u.utf16)
+        return u.mark ? tr("UTF-16 text (Unicode text) with a byte-order mark") : tr("UTF-16 text (Unicode text)");
     const bool mark = startsWithByteOrderMark(bytes);
     const std::string_view text = untilEndOfText(bytes);
     bool loneLineFeed = false, multibyte = false, allUtf8 = true;

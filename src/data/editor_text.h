@@ -53,6 +53,25 @@ std::string gameTextToUtf8(std::string_view bytes);
 // for nothing here: a byte that is no UTF-8 is shown as its number.
 std::string utf8Of(char32_t c);
 
+// UTF-16 text, as spreadsheets and editors save "Unicode text": with a
+// byte-order mark, or without one when a zero byte stands in at least half
+// the places of one byte order and in hardly any of the other (the zero high
+// byte of the Latin letters). The game's own files never hold a zero byte.
+struct Utf16Form {
+    bool utf16 = false;
+    bool bigEndian = false;
+    bool mark = false;
+};
+Utf16Form utf16Form(std::string_view bytes);
+// The text as UTF-8, without its byte-order mark and up to a character 26;
+// a surrogate without its pair becomes U+FFFD, which a conversion reports.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
+// True for a file in the form the game, the menu and the tools write: lines
+// ending in CR LF, only characters the game shows, and one byte 26 after the
+// last line. Such a file is read as written, whatever its letters.
+bool writtenInGameForm(std::string_view bytes);
+
 // How a text file of the game directory was saved, in words, when it is not
 // the game's own form: "UTF-8 with a byte-order mark and LF line ends".
 // Empty for a file in the game's form.

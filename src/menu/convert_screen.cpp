@@ -68,6 +68,15 @@ std::string editorFileNote(Platform& p, const std::string& name) {
     return mtFill("{1} is from a text editor: convert it in Topics", {name});
 }
 
+WordListRead editorWordList(Platform& p, int topic) {
+    WordListRead asRead = readWordListFile(p, topic);
+    Bytes file;
+    if (asRead.result.ok() || p.readFile(topicFileName(topic), file) != FileStatus::Ok) return asRead;
+    const std::string converted = utf8ToGameText(editorForm(view(file)).utf8).bytes;
+    WordListRead r = parseWordList(Bytes(converted.begin(), converted.end()), topicFileName(topic));
+    return r.result.ok() ? r : asRead;
+}
+
 bool offerConversion(MenuKit& ui, const std::string& name) {
     Platform& p = *ui.game().platform;
     Bytes original;
@@ -76,7 +85,9 @@ bool offerConversion(MenuKit& ui, const std::string& name) {
     const std::string& signs = form.signs;
     if (signs.empty()) return false;
     const GameText converted = utf8ToGameText(form.utf8);
-    const Bytes bytes(converted.bytes.begin(), converted.bytes.end());
+    // Ended with a byte 26, as the game writes its files, so it reads back as written.
+    Bytes bytes(converted.bytes.begin(), converted.bytes.end());
+    bytes.push_back(26);
     std::string problem;
     std::vector<std::string> content = convertedContent(name, bytes, problem);
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/content_files.h"
 #include "menu/menu_kit.h"
 #include "platform/platform.h"
 
@@ -18,6 +19,11 @@ std::string editorFileNote(Platform& p, const std::string& name);
 // what the file is and its converted content, and converts it on Y. True when
 // the file was converted.
 bool offerConversion(MenuKit& ui, const std::string& name);
+
+// The word list of `topic` from a text editor, to put right in the topic
+// editor: as the game reads it when it reads, else as converted (letters the
+// game cannot show left out).
+WordListRead editorWordList(Platform& p, int topic);
 
 // UTF-8 text for the menu's screen: every character in the game's character
 // set, others as U+XXXX.

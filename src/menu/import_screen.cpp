@@ -54,7 +54,8 @@ bool importPairs(MenuKit& ui, WordListData& list) {
                                                : mtFill("Cannot read {1}: {2}", {file, why}));
         return false;
     }
-    std::string text(bytes.begin(), bytes.end());
+    // Excel's and Notepad's "Unicode text" (UTF-16) is read as it is.
+    std::string text = pairsFileText({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     // A spreadsheet's CSV in the Windows character set (Excel's default) is
     // read as that when the teacher agrees, instead of refused letter by letter.
     if (looksLikeWindows1252(text)) {

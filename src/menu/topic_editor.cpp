@@ -73,18 +73,34 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* l
     const bool readOnly = locked != nullptr;
     Platform& p = *ui.game().platform;
     const std::string name = topicFileName(topic);
-    if (!editorFileNote(p, name).empty() && (readOnly || !offerConversion(ui, name))) return;
-    WordListRead read = readWordListFile(p, topic);
+    // A file from a text editor is offered for conversion; left as it is, it
+    // still opens, as the game reads it, so its words can be put right here.
+    bool fromEditor = !editorFileNote(p, name).empty() && (readOnly || !offerConversion(ui, name));
+    WordListRead read = fromEditor ? editorWordList(p, topic) : readWordListFile(p, topic);
     if (read.result.state == ReadState::Unreadable) {
         ui.setStatus(read.result.message);
         return;
     }
     if (read.result.state == ReadState::Missing) ui.setStatus(mtFill("{1} is new: add entries, then save", {name}));
+    if (fromEditor)
+        ui.setStatus(readOnly ? mtFill("{1} is from a text editor: convert it in Topics", {name})
+                              : mtFill("{1} is from a text editor; saving keeps it as {2}", {name, backupName(name)}));
     WordListData list = read.list;
     WordListData saved = list;
     std::string title = files.titlesRead.ok() ? files.titles[static_cast<std::size_t>(topic)] : std::string();
     std::string savedTitle = title;
     auto save = [&] {
+        // The editor's file is kept as the backup before the first save over it.
+        if (fromEditor && !readOnly) {
+            Bytes original;
+            std::string failed;
+            if (p.readFile(name, original) == FileStatus::Ok) failed = saveFile(p, backupName(name), original);
+            if (!failed.empty()) {
+                ui.setStatus(failed);
+                return false;
+            }
+            fromEditor = false;
+        }
         if (!saveTopic(ui, files, topic, list, title)) return false;
         saved = list;
         savedTitle = title;

@@ -17,7 +17,8 @@ make_work_dir editor
 fresh() { rm -rf "$1"; mkdir -p "$1"; cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$GAME_DIR"/mazequiz "$GAME_DIR"/utility "$1/"; }
 # Topic 0 as an editor saves it: byte-order mark, LF, UTF-8 letters.
 editor_list() { printf '\xef\xbb\xbf2\n0\n0\nEspa\xc3\xb1a\n-1\nMadrid\n-1\n"wet, rainy"\n-1\ndry\n-1\nh\xc3\xa9t\n-1\ncold\n-1\n' > "$1/title0.txt"; }
-GAME_LIST=$(printf '2\r\n0\r\n0\r\nEspa\xa4a\r\n-1\r\nMadrid\r\n-1\r\n"wet, rainy"\r\n-1\r\ndry\r\n-1\r\nh\x82t\r\n-1\r\ncold\r\n-1\r\n' | od -An -tx1)
+# The game's own form: CR LF lines and a byte 26 at the end, as the game writes its files.
+GAME_LIST=$(printf '2\r\n0\r\n0\r\nEspa\xa4a\r\n-1\r\nMadrid\r\n-1\r\n"wet, rainy"\r\n-1\r\ndry\r\n-1\r\nh\x82t\r\n-1\r\ncold\r\n-1\r\n\x1a' | od -An -tx1)
 
 # ---- the game's message --------------------------------------------------
 d=$WORK/game

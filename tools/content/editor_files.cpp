@@ -127,7 +127,8 @@ int convertEditorFiles(const std::vector<std::string>& paths, bool fromWindows12
             status = 1;
             continue;
         }
-        if (!replaceWithBackup(path, *bytes, converted.bytes)) {
+        // The byte 26 at the end marks the file as the game's own form.
+        if (!replaceWithBackup(path, *bytes, converted.bytes + '\x1a')) {
             status = 1;
             continue;
         }
@@ -144,6 +145,7 @@ int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDi
     if (!text) {
         return 1;
     }
+    *text = pairsFileText(*text);
     if (looksLikeWindows1252(*text) && !fromWindows1252) {
         std::cout << pairsFile
                   << ": looks saved in Windows-1252 (Excel's CSV, letters such as \xC3\xA9 and \xC3\xBC "

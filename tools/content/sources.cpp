@@ -487,7 +487,9 @@ std::map<std::string, std::string> buildFiles(const Sources& s, std::vector<Prob
     encodeSettings(s.settings, parms);
     files["parms.dat"] = makeImage(parms);
 
-    for (const auto& [name, text] : s.textFiles) files[name] = text;
+    // A byte 26 after the last line, as the game and the menu end theirs: the
+    // mark of a file in the game's own form, whatever its letters.
+    for (const auto& [name, text] : s.textFiles) files[name] = text + '\x1a';
 
     const Bytes his = emptyHighScoresBytes();
     files["his.txt"] = std::string(his.begin(), his.end());
