@@ -4,8 +4,10 @@
 #   switches) while playing (goals: at most 60 wake-ups a second, processor
 #   time within 1.5 times a bare loop of sleeps at the same rate) and in the
 #   idle menu (at most 10 wake-ups a second, under 0.2% of one core),
-#   the price of a bare loop of sleeps on this machine (100 a second and the
-#   rate measured while playing), so that figures from another machine can be read,
+#   the price of a bare compiled loop of sleeps on this machine (100 a second,
+#   and the rates measured while playing and in the menu), so that figures from
+#   another machine can be read, and the peer (sopwith) playing when installed,
+#   with the ratios against the loop side by side on the last line,
 #   the pace: real wait lengths against the asked multiples of the unit (goal:
 #   median within 0.1%), with the machine's own accuracy of plain 2 ms sleeps
 #   for comparison,
@@ -13,7 +15,8 @@
 #   at the 90th percentile).
 # Usage: bench/desktop_bench.sh [GAME_DIR] [SECONDS]   (default build/game, 60)
 set -u
-. "${BASH_SOURCE[0]%/*}/../tests/scripts/lib/xvfb.sh"
+HERE=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
+. "$HERE/../tests/scripts/lib/xvfb.sh"
 GAME_DIR=$(cd "${1:-build/game}" && pwd)
 SECONDS_TO_PLAY=${2:-60}
 BIN=$GAME_DIR/mazequiz
@@ -41,8 +44,9 @@ WIN=$(xdotool search --name '^mazequiz$' | head -1)
 xdotool windowfocus --sync "$WIN" 2> /dev/null
 
 # One sample of a running program: the monotonic time, the processor time of
-# all its threads and of its main thread (nanoseconds), and the main thread's
-# and all threads' voluntary context switches (each one a sleep it woke from).
+# all its threads and of its main thread (nanoseconds), the main thread's
+# and all threads' voluntary context switches (each one a sleep it woke from),
+# and its resident memory (KB).
 sample() {
     local cpu=0 main=0 vol=0 all=0 task ns switches
     for task in /proc/"$1"/task/*; do
@@ -51,16 +55,16 @@ sample() {
         cpu=$((cpu + ns)); all=$((all + ${switches:-0}))
         if [ "${task##*/}" = "$1" ]; then main=$ns; vol=${switches:-0}; fi
     done
-    echo "$(date +%s.%N) $cpu $main $vol $all"
+    echo "$(date +%s.%N) $cpu $main $vol $all $(awk '/^VmRSS/ {print $2}' /proc/"$1"/status 2> /dev/null)"
 }
 # Prints "WHAT: processor time, wake-ups" between two samples (and the main
 # thread's wake-ups a second as the last word, for the bare loop below).
 report() {
     awk -v what="$1" -v goal="$4" '{ a[NR] = $0 } END {
         split(a[1], s); split(a[2], e); secs = e[1] - s[1]
-        printf "%s: %.2f%% of one core (main thread %.2f%%), %.1f wake-ups a second (all threads %.1f) over %.1f s (%s)\n",
+        printf "%s: %.3f%% of one core (main thread %.3f%%), %.1f wake-ups a second (all threads %.1f), %.0f MB, over %.1f s (%s)\n",
             what, 100 * (e[2] - s[2]) / 1e9 / secs, 100 * (e[3] - s[3]) / 1e9 / secs,
-            (e[4] - s[4]) / secs, (e[5] - s[5]) / secs, secs, goal }' <<< "$2
+            (e[4] - s[4]) / secs, (e[5] - s[5]) / secs, e[6] / 1024, secs, goal }' <<< "$2
 $3"
 }
 s0=$(sample "$GPID")
@@ -102,7 +106,8 @@ s0=$(sample "$GPID")
 sleep "$MENU_SECONDS"
 s1=$(sample "$GPID")
 kill -TERM "$GPID"; wait "$GPID" 2> /dev/null; GPID=""
-report "idle menu" "$s0" "$s1" "goals: at most 10 wake-ups a second, under 0.2% of one core"
+MENU=$(report "idle menu" "$s0" "$s1" "goals: at most 10 wake-ups a second, under 0.2% of one core")
+echo "$MENU"
 python3 - timing.log sent.log <<'PY'
 import sys
 waits, taken = [], []
@@ -143,23 +148,49 @@ late.sort()
 print("machine: 1000 plain 2 ms sleeps, median %.3f ms late, %d later than 0.1 ms (2%% of a 5 ms unit), largest %.3f ms"
       % (late[500] / 1e6, sum(1 for v in late if v > 100_000), late[-1] / 1e6))
 PY
-# The price of waking: a bare loop that only sleeps, 100 times a second and at
-# the rate measured while playing, 10 s each, its processor time counted as the game's.
-PLAY_RATE=$(awk '{for (i = 1; i < NF; ++i) if ($(i + 1) == "wake-ups") { print int($i + 0.5); exit }}' <<< "$PLAYING")
-for rate in 100 ${PLAY_RATE:-50}; do
-    python3 -c '
-import sys, time
-period = 1 / float(sys.argv[1]); end = time.monotonic() + 11.5
-while time.monotonic() < end:
-    time.sleep(period)' "$rate" &
+# The price of waking: a compiled loop that only sleeps (bench/sleep_floor.c),
+# 100 times a second, at the rate measured while playing and at the idle
+# menu's, 10 s each, its processor time counted as the game's.
+FLOOR=$WORK/sleep_floor
+${CC:-cc} -O2 -o "$FLOOR" "$HERE/sleep_floor.c" || { echo "cannot build the bare loop"; exit 1; }
+rate_of() { awk '{for (i = 1; i < NF; ++i) if ($(i + 1) == "wake-ups") { r = $i + 0; print (r < 1 ? 1 : r); exit }}' <<< "$1"; }
+percent_of() { awk '{for (i = 1; i <= NF; ++i) if ($i ~ /%$/) { print $i + 0; exit }}' <<< "$1"; }
+floor_at() {
+    "$FLOOR" "$1" 11 &
     GPID=$!
-    sleep 1  # past the interpreter's start
+    sleep 0.5
     s0=$(sample "$GPID"); sleep 10; s1=$(sample "$GPID")
     wait "$GPID"; GPID=""
-    BARE=$(report "machine: a bare loop of $rate sleeps a second" "$s0" "$s1" "the floor under the figures above")
-    echo "$BARE"
-done
-# The playing figure against the last loop, at the playing rate (goal: at most 1.5 times).
-awk 'NR == 1 { game = $2 + 0 } NR == 2 { for (i = 1; i <= NF; ++i) if ($i ~ /%$/) { bare = $i + 0; break } }
-    END { if (bare > 0) printf "playing against the bare loop at its rate: %.1f times (goal: at most 1.5)\n", game / bare }' <<< "$PLAYING
-$BARE"
+    report "machine: a bare loop of $1 sleeps a second" "$s0" "$s1" "the floor under the figures above"
+}
+floor_at 100
+PLAY_FLOOR=$(floor_at "$(rate_of "$PLAYING")"); echo "$PLAY_FLOOR"
+MENU_FLOOR=$(floor_at "$(rate_of "$MENU")"); echo "$MENU_FLOOR"
+
+# The peer, when installed: another game of this kind under the same X server,
+# a game started at once (-n: novice, -q: no sound), played with the same kind
+# of keys for as long, for a yardstick beside the ratios.
+PEER=""
+PEER_BIN=$(command -v sopwith || ls /usr/games/sopwith 2> /dev/null)
+if [ -n "$PEER_BIN" ]; then
+    HOME=$WORK "$PEER_BIN" -n -q > /dev/null 2>&1 &
+    GPID=$!
+    sleep 3
+    s0=$(sample "$GPID")
+    end=$(( $(date +%s) + SECONDS_TO_PLAY ))
+    while [ "$(date +%s)" -lt "$end" ] && kill -0 "$GPID" 2> /dev/null; do
+        xdotool key --clearmodifiers $(shuf -n1 -e comma slash period x) 2> /dev/null
+        sleep 0.$(( RANDOM % 35 + 25 ))
+    done
+    s1=$(sample "$GPID")
+    kill -TERM "$GPID" 2> /dev/null; wait "$GPID" 2> /dev/null; GPID=""
+    PEER=$(report "peer $(basename "$PEER_BIN"), playing" "$s0" "$s1" "a yardstick")
+    echo "$PEER"
+fi
+
+# The ratios side by side (goals: playing at most 1.5 times its floor, the idle menu 1.2).
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else printf "?" }'; }
+line="ratios against the bare loop at the same rate: playing $(ratio "$(percent_of "$PLAYING")" "$(percent_of "$PLAY_FLOOR")") (goal: at most 1.5)"
+line+=", idle menu $(ratio "$(percent_of "$MENU")" "$(percent_of "$MENU_FLOOR")") (goal: at most 1.2)"
+[ -n "$PEER" ] && line+=", the peer playing $(ratio "$(percent_of "$PEER")" "$(percent_of "$PLAY_FLOOR")") (the peer against this game: $(ratio "$(percent_of "$PEER")" "$(percent_of "$PLAYING")"))"
+echo "$line"
