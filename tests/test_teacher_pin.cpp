@@ -25,23 +25,29 @@ std::string hex(std::span<const std::uint8_t> b) {
 }
 
 TEST(TeacherPin, HashesMatchThePublishedVectors) {
-    // FIPS 180-2: one block, and a message whose padding needs a second block.
-    EXPECT_EQ(hex(menu::sha256(bytes("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    EXPECT_EQ(hex(menu::sha256(bytes("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
-              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-    // RFC 4231 cases 2 and 6 (a key longer than a block is hashed first).
-    EXPECT_EQ(hex(menu::hmacSha256(bytes("Jefe"), bytes("what do ya want for nothing?"))),
-              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
-    EXPECT_EQ(hex(menu::hmacSha256(std::vector<std::uint8_t>(131, 0xaa),
-                                   bytes("Test Using Larger Than Block-Size Key - Hash Key First"))),
-              "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
-    // RFC 7914 section 11: two blocks of output, one round and 80000 rounds.
-    EXPECT_EQ(hex(menu::pbkdf2HmacSha256(bytes("passwd"), bytes("salt"), 1, 64)),
-              "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
-              "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
-    EXPECT_EQ(hex(menu::pbkdf2HmacSha256(bytes("Password"), bytes("NaCl"), 80000, 64)),
-              "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
-              "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d");
+    // With the processor's SHA instructions (where it has them) and with the plain code.
+    for (bool instructions : {true, false}) {
+        SCOPED_TRACE(menu::shaInstructions(instructions) ? "SHA instructions" : "plain code");
+        // FIPS 180-2: one block, and a message whose padding needs a second block.
+        EXPECT_EQ(hex(menu::sha256(bytes("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+        EXPECT_EQ(hex(menu::sha256(bytes("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
+                  "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+        // RFC 4231 cases 2 and 6 (a key longer than a block is hashed first).
+        EXPECT_EQ(hex(menu::hmacSha256(bytes("Jefe"), bytes("what do ya want for nothing?"))),
+                  "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+        EXPECT_EQ(hex(menu::hmacSha256(std::vector<std::uint8_t>(131, 0xaa),
+                                       bytes("Test Using Larger Than Block-Size Key - Hash Key First"))),
+                  "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+        // RFC 7914 section 11: two blocks of output, one round and 80000 rounds.
+        EXPECT_EQ(hex(menu::pbkdf2HmacSha256(bytes("passwd"), bytes("salt"), 1, 64)),
+                  "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                  "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
+        EXPECT_EQ(hex(menu::pbkdf2HmacSha256(bytes("Password"), bytes("NaCl"), 80000, 64)),
+                  "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+                  "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d");
+    }
+    menu::shaInstructions(true);
+
     EXPECT_TRUE(menu::sameBytes(bytes("ab"), bytes("ab")));
     EXPECT_FALSE(menu::sameBytes(bytes("ab"), bytes("ac")));
     EXPECT_FALSE(menu::sameBytes(bytes("ab"), bytes("abc")));

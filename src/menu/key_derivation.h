@@ -17,6 +17,12 @@ Digest hmacSha256(std::span<const std::uint8_t> key, std::span<const std::uint8_
 std::vector<std::uint8_t> pbkdf2HmacSha256(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
                                            std::uint32_t iterations, std::size_t length);
 
+// Whether the rounds use the processor's SHA instructions (where it has them)
+// or the plain code; both give the same bytes, the instructions in about half
+// the time. The instructions are chosen by default; the tests run both ways.
+// Returns whether the instructions are now used.
+bool shaInstructions(bool use);
+
 // Equal lengths and bytes, in a time that depends on the length alone.
 bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
 
