@@ -173,14 +173,24 @@ TEST(Headless, VirtualClockMovesOnlyByWaitsReadingsAndPolls) {
     EXPECT_EQ(r.p.now(), 0);
     EXPECT_EQ(r.p.readKey(), ext(72));  // a waiting key costs nothing
     EXPECT_EQ(r.p.now(), 0);
-    EXPECT_EQ(r.p.readKey(), "");  // an empty buffer costs 1 ms
-    EXPECT_EQ(r.p.now(), 1'000'000);
+    // Empty reads are free as the game's own polls between its waits (the
+    // desktop's cost nothing either); from the third in a row on they are a
+    // loop waiting for input, and each moves the clock 1 ms.
+    EXPECT_EQ(r.p.readKey(), "");
     int x = -1, y = -1;
     r.p.sampleStick(x, y);
-    EXPECT_EQ(r.p.now(), 2'000'000);
+    EXPECT_EQ(r.p.now(), 0);
     EXPECT_EQ(x, 128);
     EXPECT_EQ(y, 128);
     r.p.buttonDown(1);
+    EXPECT_EQ(r.p.now(), 1'000'000);
+    EXPECT_EQ(r.p.readKey(), "");
+    EXPECT_EQ(r.p.now(), 2'000'000);
+    r.p.wait(0);  // a wait ends the loop
+    EXPECT_EQ(r.p.readKey(), "");
+    EXPECT_EQ(r.p.readKey(), "");
+    EXPECT_EQ(r.p.now(), 2'000'000);
+    EXPECT_EQ(r.p.readKey(), "");
     EXPECT_EQ(r.p.now(), 3'000'000);
     ClockReading t = r.p.timeOfDay();  // 2.5 ms, read after the cost
     EXPECT_EQ(r.p.now(), 5'500'000);
@@ -215,17 +225,17 @@ TEST(Headless, KeysStickAndButtonsArriveAtTheirTimes) {
     HeadlessRun r;
     r.p.setEvents(parseOk("0.01 stick 3 250\n0.01 button 2 down\n0.02 enter\n0.03 button 2 up\n"));
     int x = 0, y = 0;
-    r.p.sampleStick(x, y);  // at 1 ms
+    r.p.sampleStick(x, y);
     EXPECT_EQ(x, 128);
     EXPECT_FALSE(r.p.buttonDown(2));
-    r.p.wait(8'000'000);  // 10 ms
+    r.p.wait(10'000'000);  // 10 ms
     r.p.sampleStick(x, y);
     EXPECT_EQ(x, 3);
     EXPECT_EQ(y, 250);
     EXPECT_TRUE(r.p.buttonDown(2));
     EXPECT_FALSE(r.p.buttonDown(1));
-    EXPECT_EQ(r.p.readKey(), "");  // 13 ms: the Enter is not due yet
-    r.p.wait(7'000'000);
+    EXPECT_EQ(r.p.readKey(), "");  // 12 ms (two polls of a loop): the Enter is not due yet
+    r.p.wait(10'000'000);
     EXPECT_EQ(r.p.readKey(), "\r");
     r.p.wait(10'000'000);
     EXPECT_FALSE(r.p.buttonDown(2));

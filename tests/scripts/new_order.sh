@@ -41,7 +41,7 @@ pb=$(first_prizes --seed "$b")
 # A game with a question and a capture (at start 77777 the walk meets a
 # prize), logged, then replayed with the start the log names: the same log
 # and the same last screen.
-printf '3 left\n4.0 right\n4.5 left\n5.2 up\n6.5 left\n12 enter\n13 up\n16 left\n20 esc\n' >"$WORK/game.keys"
+printf '3 left\n4.0 right\n4.49 left\n5.2 up\n6.44 left\n11.88 enter\n12.9 up\n15.83 left\n19 esc\n' >"$WORK/game.keys"
 "$BIN" --headless --dir "$dir" --keys "$WORK/game.keys" --until 24 --seed 77777 --log "$WORK/first.log" \
     --screen-dump "$WORK/first.txt" >/dev/null 2>&1 || fail "the seeded game failed"
 logged=$(grep -o '"event":"game_start".*"seed":[0-9]*' "$WORK/first.log" | grep -o '[0-9]*$')

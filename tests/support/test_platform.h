@@ -29,8 +29,9 @@ public:
     std::int64_t now = 0;
     ClockReading startTime{12, 0, 0, 0};
     std::int64_t pace = 5'000'000;  // one speedCount unit: 5 ms
-    // Each time-of-day reading, and each empty key read or stick/button read:
-    // the headless runner's costs (2.5 ms, 1 ms).
+    // Each time-of-day reading (the headless runner's 2.5 ms), and each empty
+    // key read or stick/button read (1 ms, which the headless runner charges
+    // only to a loop waiting for input).
     std::int64_t clockReadCost = HeadlessPlatform::DefaultClockReadCost;
     std::int64_t pollCost = HeadlessPlatform::PollCost;
     // Stop the run (throw ProgramExit{0}) once virtual time passes this; 0 = never.

@@ -127,23 +127,26 @@ bool HeadlessPlatform::dumpTo(const std::string& path) {
     return false;
 }
 
+void HeadlessPlatform::poll() { advance(polls_.poll() ? PollCost : 0); }
+
 std::string HeadlessPlatform::readKey() {
     advance(0);
     if (keys_.empty()) {
-        advance(PollCost);
+        poll();
         return "";
     }
+    polls_.reset();
     return keys_.pop();
 }
 
 void HeadlessPlatform::sampleStick(int& x, int& y) {
-    advance(PollCost);
+    poll();
     x = stickX_;
     y = stickY_;
 }
 
 bool HeadlessPlatform::buttonDown(int button) {
-    advance(PollCost);
+    poll();
     return button >= 1 && button <= 2 && buttons_[button];
 }
 

@@ -40,7 +40,11 @@ struct HeadlessSettings {
 class HeadlessPlatform : public DirectoryPlatform {
 public:
     static constexpr std::int64_t DefaultClockReadCost = 2'500'000;  // each time-of-day reading
-    static constexpr std::int64_t PollCost = 1'000'000;              // empty key read, stick or button read
+    // An empty key read, stick or button read takes no time, as on the desktop,
+    // unless it belongs to a loop waiting for input (a poll after two others
+    // with no wait or key between them): each of those moves the clock this
+    // far, so that the loop reaches the next event.
+    static constexpr std::int64_t PollCost = 1'000'000;
 
     // `chainOut` receives the "chain: NAME" line (with the arguments, each
     // between single quotes when it holds anything but letters, digits and -_./=).
@@ -87,7 +91,10 @@ public:
     void sampleStick(int& x, int& y) override;
     bool buttonDown(int button) override;
     ClockReading timeOfDay() override;
-    void wait(std::int64_t nanoseconds) override { advance(nanoseconds); }
+    void wait(std::int64_t nanoseconds) override {
+        polls_.reset();
+        advance(nanoseconds);
+    }
     std::int64_t paceNanos() const override { return pace_; }
     double elapsedSeconds() override { return static_cast<double>(now_) / 1e9; }
     // The virtual clock's time of day on a fixed date, 2000-01-01.
@@ -103,6 +110,8 @@ public:
 
 private:
     void deliver(const KeyEvent& e);
+    // An empty read: free, or PollCost in a loop waiting for input.
+    void poll();
     bool dumpTo(const std::string& path);
 
     std::int64_t pace_;
@@ -114,6 +123,7 @@ private:
     std::vector<KeyEvent> events_;
     std::size_t nextEvent_ = 0;
     TypeAhead keys_;
+    IdlePolls polls_;
     int stickX_ = 128, stickY_ = 128;  // a stick at rest in the centre
     bool buttons_[3] = {false, false, false};
     const ScreenState* screen_ = nullptr;

@@ -70,15 +70,15 @@ finish() {
 # below the prize's corridor, then left into the prize, and answers right.
 TO_PRIZE='3 left
 4.0 right
-4.5 left
+4.49 left
 5.2 up
-6.5 left
-12 enter'
+6.44 left
+11.89 enter'
 
 # The key file of a game that scores 10 points, ends with Esc and enters
 # INITIALS into the table: score_keys INITIALS > FILE.
 score_keys() {
-    printf '%s\n16 esc\n18 "%s"\n19 enter\n' "$TO_PRIZE" "$1"
+    printf '%s\n15.8 esc\n17.8 "%s"\n18.8 enter\n' "$TO_PRIZE" "$1"
 }
 
 # What desktop-file-validate says of the desktop entry FILE, less its hint
