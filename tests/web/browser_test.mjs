@@ -158,7 +158,7 @@ try {
     ...walk,
     // On in level 2: Esc ends the game, the initials, the table, "n".
     { t: 24, keys: ['Escape'] },
-    ...initials.filter(e => e.t >= 17).map(e => ({ t: e.t + 10, keys: e.keys })),
+    ...initials.filter(e => e.t >= 16.5).map(e => ({ t: e.t + 10, keys: e.keys })),
     { t: 29, keys: [] },  // the second tab puts "AA 99" first in the table and lets go of the lock
   ].sort((a, b) => a.t - b.t);
   // The analyser is read in the page every 20 ms until the question is answered
@@ -172,8 +172,8 @@ try {
   for (const e of script) {
     await atPageTime((e.t + shift) * 1000);
     await pressAll(e.keys);
-    if (e.t === 10.2) await page.evaluate(() => clearInterval(window.mqSampler));
-    if (e.t === 12.6) before = { metrics: await busy(), wall: Date.now() };  // walking on after the question
+    if (e.t === 10.1) await page.evaluate(() => clearInterval(window.mqSampler));
+    if (e.t === 12.5) before = { metrics: await busy(), wall: Date.now() };  // walking on after the question
     if (e.t === 24) after = { metrics: await busy(), wall: Date.now() };     // through the level's end into level 2
     if (e.t === 24) await other.evaluate(() => mqPage.call('lockScores'));
     if (e.t === 29) {
