@@ -259,6 +259,7 @@ TEST(Headless, TheRunStopsAtTheStopTime) {
 
 TEST(Headless, ProgramsAreFoundWithOrWithoutTheirExtension) {
     HeadlessRun r;
+    r.p.setProgramsFolder(r.dir.path());  // a game folder that is the programs' own
     EXPECT_FALSE(r.p.programExists("UTILITY.EXE"));
     r.dir.put("utility", "#!/bin/sh\n", 0755);
     EXPECT_TRUE(r.p.programExists("UTILITY.EXE"));
@@ -301,6 +302,7 @@ TEST(Headless, ProgramsTheSystemCannotStartAreRefusedBeforeTheHandOver) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HeadlessRun r;
+        r.p.setProgramsFolder(r.dir.path());
         r.dir.put("utility", c.text, c.mode);
         EXPECT_EQ(programStartProblem(r.dir.file("utility")), c.reason);
         if (c.reason.empty()) {
@@ -316,6 +318,32 @@ TEST(Headless, ProgramsTheSystemCannotStartAreRefusedBeforeTheHandOver) {
             EXPECT_EQ(r.out.str(), "");
         }
     }
+}
+
+
+TEST(Headless, OnlyTheInstalledProgramIsHandedOver) {
+    // A program planted in a game folder that is not the programs' folder is
+    // never the one handed over to: the installed one is, or none at all.
+    HeadlessRun r;
+    TempDir programs;
+    r.p.setProgramsFolder(programs.path());
+    r.dir.put("utility", "#!/bin/sh\necho planted\n", 0755);
+    EXPECT_TRUE(r.p.programExists("UTILITY.EXE"));
+    try {
+        r.p.chain("UTILITY.EXE");
+        ADD_FAILURE() << "handed over to the game folder's program";
+    } catch (const UnstartableProgram& e) {
+        EXPECT_EQ(e.reason, "utility: not installed in " + programs.path());
+    }
+    programs.put("utility", "#!/bin/sh\n", 0755);
+    r.dir.put("mazequiz", "#!/bin/sh\n", 0755);
+    programs.put("mazequiz", "not a program", 0755);
+    EXPECT_THROW(r.p.chain("UTILITY.EXE"), ProgramExit);
+    EXPECT_EQ(r.out.str(), "chain: UTILITY.EXE\n");
+    // The installed game cannot start: the game folder's runnable one is not taken instead.
+    EXPECT_THROW(r.p.chain("MAZEQUIZ.EXE"), UnstartableProgram);
+    r.p.setProgramsFolder("");
+    EXPECT_FALSE(r.p.programExists("OTHER.EXE"));
 }
 
 TEST(Headless, FilesAndThePlayLogAreInTheGameDirectory) {

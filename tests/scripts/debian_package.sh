@@ -97,13 +97,13 @@ if command -v man > /dev/null; then
         fail "man mazequiz: $(as_pupil 'man -w mazequiz 2>&1')"
 fi
 out=$(as_pupil 'mazequiz --headless --until 1' 2>&1) || fail "the launcher's first start: $out"
-[ -f "$OWN/mz.dat" ] && [ -x "$OWN/mazequiz" ] || { fail "the first start made no game folder in $OWN"; finish ""; }
+[ -f "$OWN/mz.dat" ] || { fail "the first start made no game folder in $OWN"; finish ""; }
 
 # ---- a game in the pupil's folder: a score, a play log; changed settings and topics
 score_keys abc > "$HOME_DIR/score.keys"
 chown "$PUPIL:" "$HOME_DIR/score.keys"
 out=$(as_pupil 'cd ~/.local/share/mazequiz && mkdir -p logs &&
-    ./mazequiz --headless --keys ~/score.keys --until 40 --log logs/ann.jsonl --player Ann' 2>&1) || fail "the game: $out"
+    /usr/libexec/mazequiz/mazequiz --headless --keys ~/score.keys --until 40 --log logs/ann.jsonl --player Ann' 2>&1) || fail "the game: $out"
 grep -q '^abc' "$OWN/his.txt" || fail "the game left no score in his.txt"
 grep -q '"game_over"' "$OWN/logs/ann.jsonl" 2> /dev/null || fail "the game left no play log"
 cp -r "$SRC/content" "$WORK/ours"
@@ -129,7 +129,7 @@ grep -q '^#CLASS_FOLDER=' /etc/mazequiz.conf || fail "/etc/mazequiz.conf does no
 echo "CLASS_FOLDER=$CLASS" >> /etc/mazequiz.conf
 as_pupil 'mazequiz --help' | grep -F "class folder $CLASS" > /dev/null || fail "the launcher's help does not name the class folder of /etc/mazequiz.conf"
 out=$(as_pupil 'umask 022; mazequiz --headless --until 1' 2>&1) || fail "the launcher in the class folder: $out"
-[ -f "$CLASS/mz.dat" ] && [ -L "$CLASS/utility" ] || fail "the launcher did not set up the class folder"
+[ -f "$CLASS/mz.dat" ] && [ ! -e "$CLASS/utility" ] || fail "the launcher did not set up the class folder (or put a program into it)"
 [ "$(stat -c '%a %G' "$CLASS/title0.txt" 2> /dev/null)" = "664 $CLASS_GROUP" ] ||
     fail "a file copied into the class folder is not the group's to write: $(stat -c '%a %G' "$CLASS/title0.txt" 2>&1)"
 as_pupil 'mkdir -p ~/.config/mazequiz && echo "CLASS_FOLDER=" > ~/.config/mazequiz/mazequiz.conf'

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The desktop hand-over to the menu with a relative --dir: started from the
-# parent folder as "mazequiz --dir rel", Esc and "n" must start rel/utility
-# in the game folder (a stand-in here that notes where it ran). A utility the
+# parent folder as "mazequiz --dir rel", Esc and "n" must start the utility
+# installed beside the game (a stand-in here that notes where it ran) in the
+# game folder, never the one a game folder holds. A utility the
 # system cannot start leaves the window open with "Error in EXE file" on the
 # screen, as a headless run of the same game shows it, and the system's
 # reason on standard error.
@@ -17,8 +18,12 @@ make_work_dir desktop-chain
 trap stop_desktop_test EXIT
 mkdir "$WORK/rel"
 cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$WORK/rel/"
-printf '#!/bin/sh\npwd > started.txt\n' > "$WORK/rel/utility"
-chmod +x "$WORK/rel/utility"
+mkdir "$WORK/programs"
+cp "$BIN" "$WORK/programs/mazequiz"
+BIN=$WORK/programs/mazequiz
+printf '#!/bin/sh\npwd > started.txt\n' > "$WORK/programs/utility"
+printf '#!/bin/sh\ntouch planted.txt\n' > "$WORK/rel/utility"
+chmod +x "$WORK/programs/utility" "$WORK/rel/utility"
 cd "$WORK"
 
 start_xvfb 1024x768x24 xvfb.log
@@ -44,9 +49,10 @@ wait "$GPID"; rc=$?
 GPID=""
 [ $rc -eq 0 ] || fail "the hand-over: exit $rc, $(cat err.txt)"
 [ "$(cat rel/started.txt 2> /dev/null)" = "$WORK/rel" ] || fail "utility did not start in the game folder: $(cat err.txt)"
+[ -e rel/planted.txt ] && fail "the game folder's utility was started"
 
 # A damaged utility: bytes of no program format, with the run bit.
-printf '\0\223\376garbage\002\177' > rel/utility
+printf '\0\223\376garbage\002\177' > programs/utility
 play_and_leave || { fail "no window appeared for the damaged utility: $(cat err.txt)"; exit 1; }
 for _ in $(seq 100); do grep -q 'Error in EXE file' err.txt && break; sleep 0.1; done
 if ! xdotool search --name '^mazequiz$' > /dev/null 2>&1; then

@@ -12,8 +12,12 @@ make_work_dir desktop-log
 trap stop_desktop_test EXIT
 mkdir "$WORK/game"
 cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$WORK/game/"
-printf '#!/bin/sh\nprintf "%%s\\n" "$@" > started.txt\n' > "$WORK/game/utility"
-chmod +x "$WORK/game/utility"
+# The game hands over to the utility installed beside it: a stand-in here.
+mkdir "$WORK/programs"
+cp "$BIN" "$WORK/programs/mazequiz"
+BIN=$WORK/programs/mazequiz
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" > started.txt\n' > "$WORK/programs/utility"
+chmod +x "$WORK/programs/utility"
 ln -s /dev/full "$WORK/game/full.jsonl"
 cd "$WORK/game" || exit 1
 

@@ -35,6 +35,12 @@ cut_to() { head -c "$2" "$1" > cut.tmp && mv cut.tmp "$1"; }
 crlf() { sed 's/$/\r/'; }
 # NAME := bytes of no program format, with the run bit.
 damaged_program() { rm -f utility UTILITY.EXE; printf '\0\223\376garbage\002\177' > "$1"; chmod 755 "$1"; }
+# The game runs from a programs folder of its own, $WORK/programs-TAG, where
+# the menu is not installed (the game hands over to the one installed beside it).
+own_programs() {
+    mkdir "$WORK/programs-$1" && cp "$BIN" "$WORK/programs-$1/mazequiz" &&
+        echo "$WORK/programs-$1/mazequiz" > "$WORK/bin$n"
+}
 
 # Eight titles, the one of topic 0 being $1.
 titles_with() { { echo "$1"; for i in 1 2 3 4 5 6 7; do echo "Topic $i"; done; } | crlf > titles.txt; }
@@ -87,8 +93,9 @@ CASES=(
 "word list a FIFO|rm title0.txt; mkfifo title0.txt||File not found at address startUp:openTextFile:title0.txt\ntitle0.txt: not a regular file"
 "his.txt read-only at a new high score|chmod 444 his.txt|HIGH|Too many files at address enterHighScore:openTextFile:his.txt\nhis.txt: read-only"
 "his.txt a folder at a new high score|rm his.txt; mkdir his.txt|ESC_ONLY|File not found at address showHighScores:openTextFile:his.txt\nhis.txt: not a regular file"
-"utility missing after n|rm -f utility UTILITY.EXE|ESC_N|File not found at address showHighScores:chainTo:utility"
-"utility damaged after n|damaged_program utility|ESC_N|Error in EXE file\nutility: Exec format error"
+"utility missing after n|own_programs missing; rm -f utility UTILITY.EXE|ESC_N|File not found at address showHighScores:chainTo:utility"
+"utility damaged after n|own_programs damaged; damaged_program $WORK/programs-damaged/utility|ESC_N|Error in EXE file\nutility: Exec format error"
+"utility only in the game folder after n|own_programs planted; printf '#!/bin/sh\\n' > utility; chmod 755 utility|ESC_N|Error in EXE file\nutility: not installed in $WORK/programs-planted"
 "topic 8|set_word 6 8||Bad settings at address startUp:topicNumber"
 "topic -1|set_word 6 -1||Bad settings at address startUp:topicNumber"
 "prize count 4|set_word 9 4||Bad settings at address startUp:prizeCount"
@@ -124,7 +131,9 @@ for c in "${CASES[@]}"; do
         keys=(--keys "$WORK/keys$n.txt")
     fi
     before=$(fingerprint "$dir")
-    "$BIN" --headless --dir "$dir" "${keys[@]}" --until 60 > "$WORK/out$n.txt" 2> "$WORK/err$n.txt"
+    run=$BIN
+    [ -f "$WORK/bin$n" ] && run=$(cat "$WORK/bin$n")
+    "$run" --headless --dir "$dir" "${keys[@]}" --until 60 > "$WORK/out$n.txt" 2> "$WORK/err$n.txt"
     rc=$?
     after=$(fingerprint "$dir")
     got=$(cat "$WORK/err$n.txt")

@@ -33,12 +33,18 @@ v=$(mazequiz --version | head -n 1)
 mazequiz-content build "$SRC/content" "$WORK/fresh" > /dev/null || fail "building content/ afresh"
 diff -r "$WORK/fresh" "$PREFIX/share/mazequiz/content" > /dev/null || fail "the installed content differs from a fresh build of content/"
 
-# First run: the game directory is made, the programs linked into it.
+# First run: the game directory is made; the programs stay where they are installed.
 mazequiz --headless --until 1 > "$WORK/run1.txt" 2>&1 || fail "first run: $(cat "$WORK/run1.txt")"
 for f in "$WORK"/fresh/*; do
     cmp -s "$f" "$GAME/$(basename "$f")" || fail "first run: $(basename "$f") not copied"
 done
-[ -x "$GAME/utility" ] && [ -x "$GAME/mazequiz" ] || fail "first run: the programs are not in the game directory"
+[ -e "$GAME/utility" ] || [ -e "$GAME/mazequiz" ] && fail "first run: a program was put into the game directory"
+# A program of the game directory's is never the one started.
+printf '#!/bin/sh\ntouch "%s/planted-ran"\n' "$WORK" > "$GAME/utility"
+chmod 755 "$GAME/utility"
+mazequiz --headless --until 1 > "$WORK/planted.txt" 2>&1 || fail "with a planted utility: $(cat "$WORK/planted.txt")"
+[ -e "$WORK/planted-ran" ] && fail "the launcher started the game directory's utility"
+rm "$GAME/utility"
 
 # The player's files stay; missing and new default files come in.
 echo "the player's table" > "$GAME/his.txt"
@@ -56,7 +62,6 @@ ls -A "$GAME" | grep -q '\.new$' && fail "a temporary copy was left behind"
 rm "$GAME/set1.dat"
 "$BUILD/bin/mazequiz" --headless --until 1 > "$WORK/run3.txt" 2>&1 || fail "build tree launcher: $(cat "$WORK/run3.txt")"
 cmp -s "$BUILD/content/set1.dat" "$GAME/set1.dat" || fail "build tree launcher: set1.dat not copied from build/content"
-[ "$(readlink "$GAME/utility")" = "$GAME_DIR/utility" ] || fail "build tree launcher: utility is not linked to the built one"
 [ "$(cat "$GAME/his.txt")" = "the player's table" ] || fail "build tree launcher: his.txt overwritten"
 
 # XDG_DATA_HOME chooses the place; a relative one is ignored.
@@ -78,7 +83,6 @@ out=$(mazequiz --headless --until 1 2>&1) && fail "a class folder that does not 
 mkdir -m 2775 "$CLASS"
 mazequiz --help | grep -F "class folder $CLASS" > /dev/null || fail "--help does not name the class folder of $CONF"
 (umask 022 && mazequiz --headless --until 1) > "$WORK/class.txt" 2>&1 || fail "the class folder: $(cat "$WORK/class.txt")"
-[ "$(readlink "$CLASS/utility")" = "$PREFIX/libexec/mazequiz/utility" ] || fail "the class folder has no link to the menu"
 [ "$(stat -c %a "$CLASS/title0.txt" 2> /dev/null)" = 664 ] || fail "a copy in a group's class folder is not group-writable"
 "$BUILD/bin/mazequiz" --help | grep -F "own game directory" > /dev/null || fail "the build tree's launcher read $CONF"
 mkdir -p "$(dirname "$USER_CONF")"

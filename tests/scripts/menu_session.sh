@@ -22,7 +22,9 @@ fail() {
 
 # A small game directory: settings (sound on, skill 1, 3 lives, chasers 1,
 # topic 0, background 1, palette 1, automatic prizes), two topics, an empty
-# score table, a picture set, a stand-in maze bank and a stand-in game program.
+# score table, a picture set, a stand-in maze bank, and the menu with a
+# stand-in game program beside it (the menu hands over to the game installed
+# beside it).
 make_dir() {
     local d=$1
     mkdir -p "$d"
@@ -36,6 +38,7 @@ make_dir() {
     { printf '\xfd\0\0\0\0\x58\x04\x08\0\x02\0\xff\xff'; head -c 1100 /dev/zero; printf '\x08\0\x02\0\xff\xff'; } >"$d/set0.dat"
     printf '#!/bin/sh\n' >"$d/mazequiz"
     chmod +x "$d/mazequiz"
+    cp "$utility" "$d/utility"
 }
 
 # ---- 1. settings and a word list -------------------------------------------
@@ -58,7 +61,7 @@ cat >"$work/edit.keys" <<'EOF'
 5.0 down down enter "bleu" enter esc
 5.5 end enter esc esc end enter
 EOF
-if ! (cd "$work" && "$utility" --headless --dir "$dir" --keys "$work/edit.keys" >"$work/edit.out" 2>&1); then
+if ! (cd "$work" && "$dir/utility" --headless --dir "$dir" --keys "$work/edit.keys" >"$work/edit.out" 2>&1); then
     fail "edit session did not end normally: $(cat "$work/edit.out")"
 fi
 printf '\xfd\0\0\0\0\x14\0\x01\0\0\0\0\0\x05\0\x01\0\0\0\x01\0\x02\0\x01\0\xff\xff' >"$work/parms.expected"
@@ -73,7 +76,7 @@ grep -q chain "$work/edit.out" && fail "the edit session started the game"
 dir=$work/play
 make_dir "$dir"
 echo '0.5 enter' >"$work/play.keys"
-if ! (cd "$work" && "$utility" --headless --dir "$dir" --keys "$work/play.keys" >"$work/play.out" 2>&1); then
+if ! (cd "$work" && "$dir/utility" --headless --dir "$dir" --keys "$work/play.keys" >"$work/play.out" 2>&1); then
     fail "play session did not end normally: $(cat "$work/play.out")"
 fi
 grep -qx 'chain: MAZEQUIZ.EXE --seed [0-9]*' "$work/play.out" || fail "Play did not start the game: $(cat "$work/play.out")"
@@ -81,14 +84,14 @@ grep -qx 'chain: MAZEQUIZ.EXE --seed [0-9]*' "$work/play.out" || fail "Play did 
 # With a game program the system cannot start, Play stays in the menu.
 printf '\0garbage' >"$dir/mazequiz"
 echo '0.5 enter' >"$work/play.keys"
-(cd "$work" && "$utility" --headless --dir "$dir" --keys "$work/play.keys" --until 5 >"$work/play3.out" 2>&1) ||
+(cd "$work" && "$dir/utility" --headless --dir "$dir" --keys "$work/play.keys" --until 5 >"$work/play3.out" 2>&1) ||
     fail "menu with a damaged game program failed: $(cat "$work/play3.out")"
 grep -q chain "$work/play3.out" && fail "chained to a damaged program"
 
 # Without the game program Play stays in the menu.
 rm "$dir/mazequiz"
 echo '0.5 enter' >"$work/play.keys"
-(cd "$work" && "$utility" --headless --dir "$dir" --keys "$work/play.keys" --until 5 >"$work/play2.out" 2>&1) ||
+(cd "$work" && "$dir/utility" --headless --dir "$dir" --keys "$work/play.keys" --until 5 >"$work/play2.out" 2>&1) ||
     fail "menu without the game program failed: $(cat "$work/play2.out")"
 grep -q chain "$work/play2.out" && fail "chained to a missing program"
 
@@ -98,7 +101,7 @@ make_dir "$dir"
 cp "$dir/parms.dat" "$work/parms.before"
 printf '0.5 down enter down right end enter\n1.0 esc "n" end enter\n' >"$work/full.keys"
 # No file may grow beyond 0 blocks: every write fails, as on a full disk.
-if ! (cd "$work" && trap '' XFSZ && ulimit -f 0 && "$utility" --headless --dir "$dir" --keys "$work/full.keys" >"$work/full.out" 2>&1); then
+if ! (cd "$work" && trap '' XFSZ && ulimit -f 0 && "$dir/utility" --headless --dir "$dir" --keys "$work/full.keys" >"$work/full.out" 2>&1); then
     fail "full-disk session did not end normally: $(cat "$work/full.out")"
 fi
 cmp "$dir/parms.dat" "$work/parms.before" || fail "parms.dat changed although it could not be written"

@@ -482,15 +482,13 @@ void SdlPlatform::soundStop() {
 DateTime SdlPlatform::dateTime() { return systemDateTime(); }
 
 void SdlPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
-    auto path = findProgram(dir_, name);
-    if (!path) {
-        std::cerr << settings_.programName << ": " << name << " not found\n";
-        throw ProgramExit{1};
-    }
-    // Refused while the window is still open, so that the game can show it.
-    if (std::string why = programStartProblem(*path); !why.empty()) throw UnstartableProgram{why};
+    // The program installed beside this one, refused while the window is
+    // still open so that the game can show why.
+    std::string why;
+    const std::string path = startableProgram(programs_, name, why);
+    if (path.empty()) throw UnstartableProgram{why};
     // The next program starts in the game directory, in the same kind of window.
-    std::vector<std::string> args{*path};
+    std::vector<std::string> args{path};
     if (fullscreen_) args.push_back("--fullscreen");
     if (settings_.scale > 0) args.insert(args.end(), {"--scale", std::to_string(settings_.scale)});
     if (settings_.paceNanos != 5'000'000) {
@@ -513,7 +511,7 @@ void SdlPlatform::chainWith(const std::string& name, const std::vector<std::stri
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
-    std::cerr << settings_.programName << ": cannot start " << *path << ": " << std::strerror(errno) << "\n";
+    std::cerr << settings_.programName << ": cannot start " << path << ": " << std::strerror(errno) << "\n";
     throw ProgramExit{1};
 }
 

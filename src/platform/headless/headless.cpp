@@ -162,10 +162,10 @@ void HeadlessPlatform::soundStep(int frequency, int units, bool background) {
 void HeadlessPlatform::soundStop() { speaker_->stop(); }
 
 void HeadlessPlatform::chainWith(const std::string& name, const std::vector<std::string>& arguments) {
-    // The hand-over is reported instead of made, but only for a program the
-    // system would start.
-    if (auto path = findProgram(dir_, name))
-        if (std::string why = programStartProblem(*path); !why.empty()) throw UnstartableProgram{why};
+    // The hand-over is reported instead of made, but only for a program
+    // installed beside this one that the system would start.
+    std::string why;
+    if (startableProgram(programs_, name, why).empty()) throw UnstartableProgram{why};
     chainOut_ << "chain: " << name;
     std::vector<std::string> all = arguments;
     for (const std::string& a : logProblemArguments(log_)) all.push_back(a);

@@ -477,15 +477,26 @@ FileStatus GameDirectory::checkNewFile(const std::string& folder, const std::str
     return error == 0 ? FileStatus::Ok : failure(error, folder);
 }
 
+std::string nativeProgramName(const std::string& name) {
+    std::string native = name;
+    std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0 && ::strcasecmp(name.c_str() + dot, ".exe") == 0) native.resize(dot);
+    for (auto& c : native) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return native;
+}
+
 std::optional<std::string> findProgram(const GameDirectory& dir, const std::string& name) {
     if (auto path = dir.find(name)) return path;
-    std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0 && ::strcasecmp(name.c_str() + dot, ".exe") == 0) {
-        std::string native = name.substr(0, dot);
-        for (auto& c : native) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (const std::string native = nativeProgramName(name); native != name)
         if (auto path = dir.find(native)) return path;
-    }
     return std::nullopt;
+}
+
+std::string runningProgramFolder() {
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return "";
+    return parentFolder(std::string(buffer, static_cast<std::size_t>(n)));
 }
 
 }  // namespace mq

@@ -67,6 +67,14 @@ class GameDirectory;
 // or, for a program built for this system, as "utility" without extension.
 std::optional<std::string> findProgram(const GameDirectory& dir, const std::string& name);
 
+// The folder of the running program's own file, links resolved (the
+// package's programs folder, or the build's): the programs it hands over to
+// are the ones installed there. "" when the system does not tell.
+std::string runningProgramFolder();
+
+// "utility" for "UTILITY.EXE": the name a program is installed under.
+std::string nativeProgramName(const std::string& name);
+
 class GameDirectory {
 public:
     explicit GameDirectory(std::string path = ".") : path_(std::move(path)) {}

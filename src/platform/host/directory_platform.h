@@ -63,11 +63,21 @@ public:
     }
     std::string gameFolderPath() override { return absolutePath(dir_.path()); }
     std::string fileProblem() override { return userFileLast_ ? userFileProblem_ : dir_.problem(); }
-    bool programExists(const std::string& name) override { return findProgram(dir_, name).has_value(); }
+    // A program to hand over to is the one installed beside the running
+    // program, never one found in the game folder, which other accounts may
+    // write. A game folder that holds a program of that name while none is
+    // installed gets the back end's refusal ("utility: not installed in DIR").
+    bool programExists(const std::string& name) override {
+        return findProgram(GameDirectory(programs_), name) || findProgram(dir_, name);
+    }
+    // Where the programs are installed (the running program's folder unless set).
+    void setProgramsFolder(std::string folder) { programs_ = std::move(folder); }
+    const std::string& programsFolder() const { return programs_; }
     std::string languages() override { return environmentLanguages(); }
 
 protected:
     GameDirectory dir_;
+    std::string programs_ = runningProgramFolder();
     std::string userFileProblem_;
     bool userFileLast_ = false;  // the last file operation read a user's file
 };

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/directory.h"
+
 namespace mq {
 
 namespace {
@@ -86,6 +88,17 @@ std::string programStartProblem(const std::string& path) {
         why = elfProblem(head, length);
     else why = std::strerror(ENOEXEC);
     return why.empty() ? "" : name + ": " + why;
+}
+
+std::string startableProgram(const std::string& programsFolder, const std::string& name, std::string& why) {
+    std::optional<std::string> path;
+    if (!programsFolder.empty()) path = findProgram(GameDirectory(programsFolder), name);
+    if (!path) {
+        why = nativeProgramName(name) + ": not installed in " + (programsFolder.empty() ? "?" : programsFolder);
+        return "";
+    }
+    why = programStartProblem(*path);
+    return why.empty() ? *path : "";
 }
 
 }  // namespace mq

@@ -13,4 +13,10 @@ namespace mq {
 // or a library; the caller's own start then reports that.
 std::string programStartProblem(const std::string& path);
 
+// The program `name` ("UTILITY.EXE": the file utility.exe or utility, any
+// letter case) installed in `programsFolder`, if the system would start it;
+// otherwise "" and the reason in `why` ("utility: not installed in DIR",
+// "utility: Exec format error").
+std::string startableProgram(const std::string& programsFolder, const std::string& name, std::string& why);
+
 }  // namespace mq

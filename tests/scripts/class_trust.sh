@@ -1,0 +1,122 @@
+#!/bin/bash
+# A class folder that no pupil can turn against another, tried with real
+# accounts: a teacher, a pupil who plants things in the class folder (ben)
+# and the pupil who plays next (anna), each an account of its own.
+#
+# Programs: a program ben put into the class folder is never started for
+# anna, neither by the launcher, nor by the menu's Play nor by the game's
+# hand-back to the menu (the desktop under Xvfb); the installed ones are.
+#
+# Arguments: the built game directory, the source directory.
+set -u
+. "${BASH_SOURCE[0]%/*}/lib/common.sh"
+require_built_game
+system_test "adds a teacher's and two pupils' accounts"
+if [ "$(id -u)" != 0 ]; then
+    echo "SKIP: making the accounts needs root"; exit 0
+fi
+BUILD=$(dirname "$GAME_DIR")
+make_work_dir class-trust
+chmod 755 "$WORK"
+tag=$$
+group=mqtrust$tag
+teacher=mqteach$tag ben=mqben$tag anna=mqanna$tag
+PIDS=()
+cleanup() {
+    for p in "${PIDS[@]}"; do kill "$p" 2> /dev/null; done
+    stop_xvfb
+    for u in "$teacher" "$ben" "$anna"; do userdel "$u" 2> /dev/null; done
+    groupdel "$group" 2> /dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+groupadd "$group" || { echo "FAIL: cannot make the group"; exit 1; }
+for u in "$teacher" "$ben" "$anna"; do
+    useradd -M -N -d /nonexistent -s /bin/bash -G "$group" "$u" || { echo "FAIL: cannot make $u"; exit 1; }
+done
+# What a planted program saw: who ran it, noted in a folder everyone may write.
+SEEN=$WORK/seen
+mkdir -m 1777 "$SEEN"
+
+# as USER COMMAND...: runs COMMAND as USER (the same process: a hand-over
+# keeps its number), umask 022, in the current folder.
+as() {
+    local user=$1
+    shift
+    (umask 022 && exec setpriv --reuid "$user" --regid "$(id -g "$user")" --init-groups "$@")
+}
+# plant NAME DIR: ben's program NAME in DIR, which notes who ran it.
+plant() {
+    as "$ben" sh -c 'rm -f "$2/$1" && printf "#!/bin/sh\nid -un >> %s/%s\n" "$3" "$1" > "$2/$1" && chmod 755 "$2/$1"' \
+        _ "$1" "$2" "$SEEN"
+}
+ran() { [ -s "$SEEN/$1" ] && grep -qx "$anna" "$SEEN/$1"; }
+
+# A class folder as the README of the old layout made it: the group's, 2775,
+# its files group-writable, filled by the launcher.
+old_class_folder() {  # DIR
+    install -d -g "$group" -m 2775 "$1"
+    (cd "$WORK" && as "$teacher" "$BUILD/bin/mazequiz" --class "$1" --headless --until 1 > /dev/null 2>&1)
+    [ -f "$1/mz.dat" ] || fail "the launcher did not fill $1"
+}
+
+# ---- programs only from where they are installed ---------------------------
+class=$WORK/class
+old_class_folder "$class"
+plant utility "$class"
+(cd "$WORK" && as "$anna" "$BUILD/bin/mazequiz" --class "$class" --headless --until 1 > "$WORK/launch.out" 2>&1)
+ran utility && fail "the launcher started ben's utility for anna"
+rm -f "$SEEN/utility"
+
+if ! command -v Xvfb > /dev/null || ! command -v xdotool > /dev/null; then
+    echo "SKIP: Xvfb or xdotool missing: the menu's and the game's hand-overs were not tried"
+else
+    start_xvfb 1024x768x24 "$WORK/xvfb.log"
+    chmod 755 "$XDG_RUNTIME_DIR"
+    export SDL_AUDIODRIVER=dummy
+    for name in mazequiz MAZEQUIZ.EXE utility UTILITY.EXE; do plant "$name" "$class"; done
+    # The menu's Play (its first line) as anna.
+    anna_runtime=$WORK/anna-runtime
+    install -d -o "$anna" -m 700 "$anna_runtime"
+    (cd "$class" && XDG_RUNTIME_DIR=$anna_runtime as "$anna" "$GAME_DIR/utility" > "$WORK/menu.out" 2>&1) &
+    PIDS+=($!)
+    if wait_for_window --pid "${PIDS[-1]}"; then
+        sleep 1
+        xdotool windowfocus --sync "$WIN" 2> /dev/null
+        xdotool key --window "$WIN" Return
+        # The installed game's window, or ben's program's note.
+        for _ in $(seq 50); do
+            { ran mazequiz || ran MAZEQUIZ.EXE; } && break
+            grep -q '"event":"level_start"' "$class"/logs/*.jsonl 2> /dev/null && break
+            sleep 0.1
+        done
+        sleep 2
+        { ran mazequiz || ran MAZEQUIZ.EXE; } && fail "the menu's Play started ben's game program for anna"
+    else
+        fail "the menu showed no window: $(cat "$WORK/menu.out")"
+    fi
+    kill "${PIDS[-1]}" 2> /dev/null
+    wait "${PIDS[-1]}" 2> /dev/null
+    # The game's hand-back after Esc and "n", as anna.
+    (cd "$class" && XDG_RUNTIME_DIR=$anna_runtime as "$anna" "$GAME_DIR/mazequiz" --log "$SEEN/game.log" > "$WORK/game.out" 2>&1) &
+    PIDS+=($!)
+    if wait_for_game "$SEEN/game.log"; then
+        xdotool windowfocus --sync "$WIN" 2> /dev/null
+        xdotool key --window "$WIN" Escape
+        for _ in $(seq 50); do grep -q '"event":"game_over"' "$SEEN/game.log" && break; sleep 0.1; done
+        for _ in $(seq 30); do
+            { ran utility || ran UTILITY.EXE || grep -q '"event":"chain"' "$SEEN/game.log"; } && break
+            xdotool key --window "$WIN" n 2> /dev/null
+            sleep 0.2
+        done
+        sleep 2
+        { ran utility || ran UTILITY.EXE; } && fail "the game's hand-back started ben's utility for anna"
+        grep -q '"event":"chain"' "$SEEN/game.log" || fail "the game did not hand back: $(cat "$WORK/game.out")"
+    else
+        fail "the game showed no window: $(cat "$WORK/game.out")"
+    fi
+    kill "${PIDS[-1]}" 2> /dev/null
+    wait "${PIDS[-1]}" 2> /dev/null
+fi
+
+finish "class folder trust with real accounts: all checks passed"
