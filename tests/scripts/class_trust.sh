@@ -51,6 +51,16 @@ plant() {
         _ "$1" "$2" "$SEEN"
 }
 ran() { [ -s "$SEEN/$1" ] && grep -qx "$anna" "$SEEN/$1"; }
+# as_anna_in DIR OUT COMMAND...: COMMAND as anna in DIR in the background,
+# its process number (the same after a hand-over) in APID.
+as_anna_in() {
+    local dir=$1 out=$2
+    shift 2
+    (cd "$dir" && umask 022 && export XDG_RUNTIME_DIR=$anna_runtime &&
+        exec setpriv --reuid "$anna" --regid "$(id -g "$anna")" --init-groups "$@" > "$out" 2>&1) &
+    APID=$!
+    PIDS+=("$APID")
+}
 
 # A class folder as the README of the old layout made it: the group's, 2775,
 # its files group-writable, filled by the launcher.
@@ -78,12 +88,11 @@ else
     # The menu's Play (its first line) as anna.
     anna_runtime=$WORK/anna-runtime
     install -d -o "$anna" -m 700 "$anna_runtime"
-    (cd "$class" && XDG_RUNTIME_DIR=$anna_runtime as "$anna" "$GAME_DIR/utility" > "$WORK/menu.out" 2>&1) &
-    PIDS+=($!)
-    if wait_for_window --pid "${PIDS[-1]}"; then
+    as_anna_in "$class" "$WORK/menu.out" "$GAME_DIR/utility"
+    if wait_for_window --pid "$APID"; then
         sleep 1
         xdotool windowfocus --sync "$WIN" 2> /dev/null
-        xdotool key --window "$WIN" Return
+        xdotool key --window "$WIN" Return 2> /dev/null
         # The installed game's window, or ben's program's note.
         for _ in $(seq 50); do
             { ran mazequiz || ran MAZEQUIZ.EXE; } && break
@@ -95,14 +104,13 @@ else
     else
         fail "the menu showed no window: $(cat "$WORK/menu.out")"
     fi
-    kill "${PIDS[-1]}" 2> /dev/null
-    wait "${PIDS[-1]}" 2> /dev/null
+    kill "$APID" 2> /dev/null
+    wait "$APID" 2> /dev/null
     # The game's hand-back after Esc and "n", as anna.
-    (cd "$class" && XDG_RUNTIME_DIR=$anna_runtime as "$anna" "$GAME_DIR/mazequiz" --log "$SEEN/game.log" > "$WORK/game.out" 2>&1) &
-    PIDS+=($!)
-    if wait_for_game "$SEEN/game.log"; then
+    as_anna_in "$class" "$WORK/game.out" "$GAME_DIR/mazequiz" --log "$SEEN/game.log"
+    if WAIT_ALSO="grep -q '\"event\":\"level_start\"' '$SEEN/game.log' 2> /dev/null" wait_for_window --pid "$APID"; then
         xdotool windowfocus --sync "$WIN" 2> /dev/null
-        xdotool key --window "$WIN" Escape
+        xdotool key --window "$WIN" Escape 2> /dev/null
         for _ in $(seq 50); do grep -q '"event":"game_over"' "$SEEN/game.log" && break; sleep 0.1; done
         for _ in $(seq 30); do
             { ran utility || ran UTILITY.EXE || grep -q '"event":"chain"' "$SEEN/game.log"; } && break
@@ -115,8 +123,8 @@ else
     else
         fail "the game showed no window: $(cat "$WORK/game.out")"
     fi
-    kill "${PIDS[-1]}" 2> /dev/null
-    wait "${PIDS[-1]}" 2> /dev/null
+    kill "$APID" 2> /dev/null
+    wait "$APID" 2> /dev/null
 fi
 
 finish "class folder trust with real accounts: all checks passed"
