@@ -19,7 +19,7 @@ int programMain(int argc, const char* const* argv, std::string_view programName,
     // picks its own again from its settings.
     useLanguage(pickLanguage(environmentLanguages(), ""));
     ProgramOptions options = parseOptions(argc, argv, programName, std::cout, std::cerr);
-    if (options.exitStatus) return *options.exitStatus;
+    if (options.exitStatus) return checkedExit(options.commandName, *options.exitStatus);
     int failure = 2;
     std::unique_ptr<Platform> platform = makePlatform(options, std::cerr, &failure);
     if (!platform) return failure;
@@ -29,7 +29,7 @@ int programMain(int argc, const char* const* argv, std::string_view programName,
     if (options.seed) game->randomState = *options.seed;
     int status = finishPlatform(*platform, run(*game));
     game.reset();
-    return status;
+    return checkedExit(options.commandName, status);
 }
 
 }  // namespace mq

@@ -25,7 +25,7 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
     const std::string& name = o.programName;
     if (status) *status = 2;
     if (!isDirectory(o.dir)) {
-        err << name << ": " << o.dir << " is not a directory\n";
+        err << o.commandName << ": " << o.dir << " is not a directory\n";
         return nullptr;
     }
     if (!o.headless) {
@@ -46,7 +46,7 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
         if (!p && noDisplay && status) *status = 1;
         return p;
 #else
-        err << name << ": no display (built without the desktop); --headless runs without one\n";
+        err << o.commandName << ": no display (built without the desktop); --headless runs without one\n";
         if (status) *status = 1;
         return nullptr;
 #endif

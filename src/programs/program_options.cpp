@@ -3,10 +3,12 @@
 #include "programs/program_options.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <ostream>
+#include <cstring>
+#include <iostream>
 #include <sstream>
 
 #include "text/language.h"
@@ -64,13 +66,13 @@ constexpr std::string_view LogMeaning =
 const OptionRow Options[] = {
     {"--help", "", N_("show this text"), "what it says", false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream& out) {
-         out << usageText(o.programName);
+         out << usageText(o.programName, o.commandName);
          o.exitStatus = 0;
          return std::string();
      }},
     {"--version", "", N_("show the version"), "", false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream& out) {
-         out << versionText(o.programName);
+         out << versionText(o.commandName);
          o.exitStatus = 0;
          return std::string();
      }},
@@ -117,6 +119,7 @@ const OptionRow Options[] = {
          return std::string();
      }},
     {"--log-problem", "REASON", "", "", false, "a reason", false, takeFile<&ProgramOptions::logProblem>, true},
+    {"--command-name", "NAME", "", "", false, "a name", false, takeFile<&ProgramOptions::commandName>, true},
     {"--headless", "", N_("run without window or sound device on a virtual clock"),
      "no window, no sound device, a virtual clock, as fast as the machine allows (see below)", false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream&) {
@@ -181,6 +184,19 @@ std::string synopsis(const OptionRow& row) {
 
 std::span<const OptionRow> optionTable() { return Options; }
 
+int checkedExit(std::string_view programName, int status) {
+    // Standard output first: its failing write says why.
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    std::cout.flush();
+    if (flushed && !std::ferror(stdout) && std::cout) return status;
+    std::cerr << programName << ": write error";
+    if (!flushed && error != 0) std::cerr << ": " << std::strerror(error);
+    std::cerr << "\n";
+    return status == 0 ? 1 : status;
+}
+
 std::string versionText(std::string_view programName) {
     return std::string(programName) + " " + MQ_VERSION +
            "\n"
@@ -189,10 +205,10 @@ std::string versionText(std::string_view programName) {
            "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
-std::string usageText(std::string_view programName) {
+std::string usageText(std::string_view programName, std::string_view commandName) {
     constexpr std::size_t Indent = 2, Column = 23;
     std::ostringstream s;
-    s << fill(tr("Usage: {1} [options]"), {programName}) << "\n"
+    s << fill(tr("Usage: {1} [options]"), {commandName.empty() ? programName : commandName}) << "\n"
       << tr("Started in a game directory without options, runs there in a window.") << "\n\n";
     bool headlessPart = false;
     for (const OptionRow& row : Options) {
@@ -243,15 +259,25 @@ ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view 
                             std::ostream& err) {
     ProgramOptions o;
     o.programName = std::string(programName);
+    o.commandName = o.programName;
+    // The launcher names itself first, so that every message has its name.
+    if (argc > 1 && std::string_view(argv[1]).starts_with("--command-name=")) o.commandName = argv[1] + 15;
     std::string_view headlessOption;  // the last headless-only option given
     auto bad = [&](const std::string& message) {
-        err << programName << ": " << message << "\n"
-            << "Try '" << programName << " --help'.\n";
+        err << o.commandName << ": " << message << "\n"
+            << "Try '" << o.commandName << " --help'.\n";
         o.exitStatus = 2;
         return o;
     };
+    bool optionsEnded = false;  // after "--" every argument is an operand
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        // Neither program takes operands.
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') return bad("extra operand '" + arg + "'");
         std::optional<std::string> value;  // given as --name=value or as the next argument
         if (arg.starts_with("--")) {
             if (std::size_t eq = arg.find('='); eq != std::string::npos) {

@@ -16,6 +16,9 @@ namespace mq {
 
 struct ProgramOptions {
     std::string programName = "mazequiz";
+    // The name messages and --version use: the program's own, or the one the
+    // user typed when the launcher started it (the internal --command-name).
+    std::string commandName = "mazequiz";
 
     // Set when the program must end at once with this status: 0 after --help
     // or --version (the text is written), 2 after a bad option (message written).
@@ -73,8 +76,13 @@ ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view 
 // and the licence.
 std::string versionText(std::string_view programName);
 
+// Flushes standard output at a program's end: when anything written there
+// was lost, says "PROGRAM: write error" (and why) on standard error and
+// turns a status of 0 into 1.
+int checkedExit(std::string_view programName, int status);
+
 // The usage text of --help.
-std::string usageText(std::string_view programName);
+std::string usageText(std::string_view programName, std::string_view commandName = {});
 
 // The README's table of options, the headless runner's or the others, as
 // Markdown lines ending in "\n".

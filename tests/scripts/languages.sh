@@ -45,7 +45,7 @@ said=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C "$GAME_DIR/mazequiz-conte
 echo "no picture" > "$WORK/broken.png"
 said=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$GAME_DIR/mazequiz-content" add-picture \
     "$WORK/broken.png" "$WORK/game" 0 0 2>&1)
-[ "$said" = "$WORK/broken.png: kein PNG- oder JPEG-Bild" ] || fail "German add-picture said '$said'"
+[ "$said" = "mazequiz-content: $WORK/broken.png: kein PNG- oder JPEG-Bild" ] || fail "German add-picture said '$said'"
 # And --help.
 said=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$BIN" --help | head -1)
 [ "$said" = "Aufruf: mazequiz [Optionen]" ] || fail "German --help began '$said'"

@@ -43,14 +43,45 @@ grep -oE '^\.B mazequiz\\-content [a-z]([a-z]|\\-)*' "$MAN/mazequiz-content.1" |
 [ -s "$WORK/help" ] || fail "mazequiz-content --help names no commands"
 cmp -s "$WORK/help" "$WORK/page" || fail "mazequiz-content commands: usage $(tr '\n' ' ' < "$WORK/help")/ page $(tr '\n' ' ' < "$WORK/page")"
 
+# The wording: every option line of a --help (the names, the value and the
+# text, with its continuation lines) stands in the page's OPTIONS section as
+# man renders it, blanks and the forms of hyphen and apostrophe aside.
+normalized() { sed "s/\xe2\x80\x90/-/g; s/\xe2\x88\x92/-/g; s/\xe2\x80\x99/'/g" | tr -s ' \t\n' '   ' | sed 's/^ //; s/ $//'; }
+help_entries() {
+    "$@" --help 2> /dev/null | awk '
+        /^  --/ { if (e != "") print e; e = $0; next }
+        /^   +[^ ]/ && e != "" { e = e " " $0; next }
+        { if (e != "") print e; e = "" }
+        END { if (e != "") print e }' | while IFS= read -r entry; do normalized <<< "$entry"; echo; done
+}
+wording() {  # PAGE WHAT COMMAND...
+    local page=$1 what=$2; shift 2
+    local text entry n=0
+    command -v man > /dev/null || return
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=3000 man -l "$page" 2> /dev/null | col -bx | sed -n '/^OPTIONS/,/^[A-Z]/p' | normalized)
+    while IFS= read -r entry; do
+        n=$((n + 1))
+        [[ "$text" == *"$entry"* ]] || fail "$(basename "$page") does not say what $what --help says: '$entry'"
+    done < <(help_entries "$@")
+    [ $n -gt 0 ] || fail "$what --help has no option lines"
+}
+wording "$MAN/mazequiz.6" "the launcher" "$BUILD/bin/mazequiz"
+wording "$MAN/mazequiz-menu.6" "utility" "$GAME_DIR/utility"
+wording "$MAN/mazequiz-content.1" "mazequiz-content" "$GAME_DIR/mazequiz-content"
+wording "$MAN/mazequiz-report.1" "mazequiz-report" "$GAME_DIR/mazequiz-report"
+
 # Each page's section is the one its file name says, its version the
-# programs' own, and it renders cleanly.
+# programs' own, it has the sections its neighbours have, and it renders
+# cleanly.
 version=$("$GAME_DIR/utility" --version | sed -n '1s/^utility //p')
 for page in "$MAN"/*.[0-9]; do
     name=$(basename "$page")
     section=${name##*.}
     head -n 1 "$page" | grep -qE "^\.TH [^ ]+ $section " || fail "$name: the .TH line does not name section $section"
     head -n 1 "$page" | grep -qF "\"mazequiz $version\"" || fail "$name: the .TH line does not name version $version"
+    for sh in NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT "EXIT STATUS" "SEE ALSO"; do
+        grep -qxF ".SH $sh" "$page" || grep -qxF ".SH \"$sh\"" "$page" || fail "$name has no section $sh"
+    done
     if command -v man > /dev/null; then
         out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 > /dev/null)
         [ -z "$out" ] || fail "$name: $out"
@@ -58,4 +89,4 @@ for page in "$MAN"/*.[0-9]; do
 done
 command -v man > /dev/null || echo "SKIP: man missing (man-db): the pages were not rendered"
 
-finish "manual pages: the options of every --help, the version, and clean pages"
+finish "manual pages: the options of every --help and their wording, the version, the sections, clean pages"

@@ -34,20 +34,45 @@ using mq::useLanguage;
 
 namespace {
 
-int usage() {
-    std::cerr << tr(
-        "usage: mazequiz-content build SOURCE_DIR GAME_DIR [--reset]\n"
-        "       mazequiz-content check GAME_DIR\n"
-        "       mazequiz-content export DATA_FILE DIR\n"
-        "       mazequiz-content import PICTURE.png OUT.txt [--number N] [--palette 0|1]\n"
-        "                               [--background 0-15] [--max WxH]\n"
-        "                               [--picture-background auto|screen|1|3|drawn]\n"
-        "       mazequiz-content add-picture PICTURE GAME_DIR SET NUMBER\n"
-        "                               [--picture-background auto|screen|1|3|drawn]\n"
-        "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n"
-        "       mazequiz-content convert [--from windows-1252] TEXT_FILE...\n"
-        "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n"
-        "                               [--from windows-1252]\n");
+const char* const Usage =
+    N_("Usage: mazequiz-content build SOURCE_DIR GAME_DIR [--reset]\n"
+       "       mazequiz-content check GAME_DIR\n"
+       "       mazequiz-content export DATA_FILE DIR\n"
+       "       mazequiz-content import PICTURE.png OUT.txt [--number N] [--palette 0|1]\n"
+       "                               [--background 0-15] [--max WxH]\n"
+       "                               [--picture-background auto|screen|1|3|drawn]\n"
+       "       mazequiz-content add-picture PICTURE GAME_DIR SET NUMBER\n"
+       "                               [--picture-background auto|screen|1|3|drawn]\n"
+       "       mazequiz-content render GAME_DIR OUT_DIR [--scale N]\n"
+       "       mazequiz-content convert [--from windows-1252] TEXT_FILE...\n"
+       "       mazequiz-content import-pairs PAIRS.csv GAME_DIR TOPIC [--header|--no-header]\n"
+       "                               [--from windows-1252]\n"
+       "Builds, checks and converts the data files of mazequiz.\n\n"
+       "  --reset               (build) replace the files people changed too\n"
+       "  --number N            (import) the picture's number, 0 to 32767\n"
+       "  --palette 0|1         (import) the palette the game runs with\n"
+       "  --background 0-15     (import) the background colour the game runs with\n"
+       "  --max WxH             (import) shrink the picture to fit this size\n"
+       "  --picture-background auto|screen|1|3|drawn\n"
+       "                        (import, add-picture) what becomes of the picture's own background\n"
+       "  --scale N             (render) enlarge the views N times\n"
+       "  --from windows-1252   (convert, import-pairs) the files were saved by an ANSI editor\n"
+       "                        in Windows-1252\n"
+       "  --header, --no-header (import-pairs) the first line names the columns, or it does not\n"
+       "  --help                show this text\n"
+       "  --version             show the version\n"
+       "Options with a value may also be written --scale=N, before or after the\n"
+       "other arguments; after -- every argument is a file or folder.\n");
+
+// Standard error itself; std::cerr puts the program's name before each line
+// (NamedLines, set up by main).
+std::streambuf* plainError = nullptr;
+
+// A usage error: the message and the hint, then status 2.
+int badUsage(const std::string& message) {
+    std::cerr << message << std::endl;
+    std::ostream(plainError ? plainError : std::cerr.rdbuf())
+        << fill(tr("Try '{1} --help'."), {"mazequiz-content"}) << std::endl;
     return 2;
 }
 
@@ -61,12 +86,6 @@ bool report(const std::vector<Problem>& problems) {
     return ok;
 }
 
-// A usage error: the message, then status 2.
-int badUsage(const std::string& message) {
-    std::cerr << "mazequiz-content: " << message << '\n';
-    return 2;
-}
-
 // A whole number from min to max, or nothing.
 std::optional<int> wholeNumber(const std::string& text, int min, int max) {
     int v = 0;
@@ -78,8 +97,7 @@ std::optional<int> wholeNumber(const std::string& text, int min, int max) {
 int build(const std::string& src, const std::string& out, bool reset) {
     std::error_code same;
     if (fs::equivalent(src, out, same)) {
-        std::cerr << "mazequiz-content: "
-                  << fill(tr("{1} is the source folder itself; a build writes into another folder, nothing changed"),
+        std::cerr << fill(tr("{1} is the source folder itself; a build writes into another folder, nothing changed"),
                           {out})
                   << "\n";
         return 1;
@@ -162,46 +180,11 @@ int exportData(const std::string& file, const std::string& dir) {
     return 0;
 }
 
-int importPicture(int argc, char** argv) {
-    ImportOptions o;
-    int number = 0;
-    for (int i = 4; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a != "--number" && a != "--palette" && a != "--background" && a != "--max" && a != "--picture-background")
-            return usage();
-        if (i + 1 >= argc) return badUsage(fill(tr("{1} needs a value"), {a}));
-        const std::string v = argv[++i];
-        if (a == "--number") {
-            auto n = wholeNumber(v, 0, 32767);
-            if (!n) return badUsage(tr("--number takes a picture number from 0 to 32767"));
-            number = *n;
-        } else if (a == "--palette") {
-            auto n = wholeNumber(v, 0, 1);
-            if (!n) return badUsage(tr("--palette takes 0 or 1"));
-            o.palette = *n;
-        } else if (a == "--picture-background") {
-            auto c = pictureBackgroundNamed(v);
-            if (!c) return badUsage(tr("--picture-background takes auto, screen, 1, 3 or drawn"));
-            o.choice = *c;
-        } else if (a == "--background") {
-            auto n = wholeNumber(v, 0, 15);
-            if (!n) return badUsage(tr("--background takes a colour from 0 to 15"));
-            o.background = *n;
-        } else {
-            const auto x = v.find('x');
-            auto w = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(0, x), 1, MaxPictureWidth);
-            auto h = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(x + 1), 1, MaxPictureHeight);
-            if (!w || !h)
-                return badUsage(fill(tr("--max takes WxH, at most {1}x{2}"),
-                                     {std::to_string(MaxPictureWidth), std::to_string(MaxPictureHeight)}));
-            o.maxWidth = *w;
-            o.maxHeight = *h;
-        }
-    }
+int importPicture(const std::string& png, const std::string& outFile, const ImportOptions& o, int number) {
     Art art;
     std::string error;
-    if (!importPng(argv[2], o, art, error)) {
-        std::cerr << argv[2] << ": " << error << '\n';
+    if (!importPng(png, o, art, error)) {
+        std::cerr << png << ": " << error << '\n';
         return 1;
     }
     std::ostringstream out;
@@ -211,11 +194,11 @@ int importPicture(int argc, char** argv) {
         out << '\n';
     }
     // The output is what the command line names: written into, never replaced.
-    if (!mq::writeOutputFile(argv[3], out.str(), error)) {
-        std::cerr << fill(tr("{1}: cannot be written: {2}"), {argv[3], error}) << "\n";
+    if (!mq::writeOutputFile(outFile, out.str(), error)) {
+        std::cerr << fill(tr("{1}: cannot be written: {2}"), {outFile, error}) << "\n";
         return 1;
     }
-    std::cout << fill(tr("wrote {1}: {2} x {3}"), {argv[3], std::to_string(art.width), std::to_string(art.height)})
+    std::cout << fill(tr("wrote {1}: {2} x {3}"), {outFile, std::to_string(art.width), std::to_string(art.height)})
               << '\n';
     return 0;
 }
@@ -297,75 +280,252 @@ int render(const std::string& dir, const std::string& out, int scale) {
     return 0;
 }
 
+// The options, each with the commands that take it.
+struct ContentOption {
+    std::string_view name;
+    bool takesValue;
+    std::string_view commands;  // separated by blanks
+};
+constexpr ContentOption ContentOptions[] = {
+    {"--help", false, ""},
+    {"--version", false, ""},
+    {"--reset", false, "build"},
+    {"--number", true, "import"},
+    {"--palette", true, "import"},
+    {"--background", true, "import"},
+    {"--max", true, "import"},
+    {"--picture-background", true, "import add-picture"},
+    {"--scale", true, "render"},
+    {"--from", true, "convert import-pairs"},
+    {"--header", false, "import-pairs"},
+    {"--no-header", false, "import-pairs"},
+};
+
+// Each command with its operands: how many, and their names for a message.
+struct ContentCommand {
+    std::string_view name;
+    std::size_t operands;
+    bool orMore;
+    std::string_view operandNames;
+};
+constexpr ContentCommand ContentCommands[] = {
+    {"build", 2, false, "SOURCE_DIR GAME_DIR"},
+    {"check", 1, false, "GAME_DIR"},
+    {"export", 2, false, "DATA_FILE DIR"},
+    {"import", 2, false, "PICTURE.png OUT.txt"},
+    {"add-picture", 4, false, "PICTURE GAME_DIR SET NUMBER"},
+    {"render", 2, false, "GAME_DIR OUT_DIR"},
+    {"convert", 1, true, "TEXT_FILE..."},
+    {"import-pairs", 3, false, "PAIRS.csv GAME_DIR TOPIC"},
+};
+
+bool takesCommand(std::string_view commands, std::string_view command) {
+    for (std::size_t at = 0; at < commands.size();) {
+        const std::size_t end = std::min(commands.find(' ', at), commands.size());
+        if (commands.substr(at, end - at) == command) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// The command line read the way of GNU programs: options anywhere, as
+// --name=value or --name value; "--" ends them. The options in their order.
+struct CommandLine {
+    std::vector<std::string> operands;  // the command first
+    std::vector<std::pair<std::string_view, std::string>> options;
+
+    // The value of the last NAME given, if any.
+    const std::string* last(std::string_view name) const {
+        for (auto it = options.rbegin(); it != options.rend(); ++it)
+            if (it->first == name) return &it->second;
+        return nullptr;
+    }
+};
+
+// Reads the arguments; a status when the program ends at once (--help,
+// --version, a usage error; the text written).
+std::optional<int> readCommandLine(int argc, char** argv, CommandLine& line) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            line.operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::optional<std::string> value;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        const ContentOption* option = nullptr;
+        for (const ContentOption& o : ContentOptions)
+            if (o.name == arg) option = &o;
+        if (!option) return badUsage(fill(tr("unknown option '{1}'"), {argv[i]}));
+        if (!option->takesValue && value) return badUsage(fill(tr("{1} takes no value"), {arg}));
+        if (option->takesValue && !value) {
+            if (i + 1 >= argc) return badUsage(fill(tr("{1} needs a value"), {arg}));
+            value = argv[++i];
+        }
+        if (option->name == "--help") {
+            std::cout << tr(Usage);
+            return 0;
+        }
+        if (option->name == "--version") {
+            std::cout << mq::versionText("mazequiz-content");
+            return 0;
+        }
+        line.options.emplace_back(option->name, value.value_or(""));
+    }
+    if (line.operands.empty()) return badUsage(tr("a command is missing"));
+    const std::string& command = line.operands[0];
+    const ContentCommand* shape = nullptr;
+    for (const ContentCommand& c : ContentCommands)
+        if (c.name == command) shape = &c;
+    if (!shape) return badUsage(fill(tr("unknown command '{1}'"), {command}));
+    for (const auto& [name, value] : line.options)
+        if (!takesCommand(
+                std::find_if(std::begin(ContentOptions), std::end(ContentOptions),
+                             [&](const ContentOption& o) { return o.name == name; })
+                    ->commands,
+                command))
+            return badUsage(fill(tr("{1} is not an option of {2}"), {std::string(name), command}));
+    const std::size_t given = line.operands.size() - 1;
+    if (given > shape->operands && !shape->orMore)
+        return badUsage(fill(tr("extra operand '{1}'"), {line.operands[shape->operands + 1]}));
+    if (given < shape->operands)
+        return badUsage(fill(tr("{1} takes {2}"), {command, std::string(shape->operandNames)}));
+    return std::nullopt;
+}
+
+// The command with its options, the line read and found well-formed.
+int runCommand(const CommandLine& line) {
+    const std::string& cmd = line.operands[0];
+    const std::vector<std::string> args(line.operands.begin() + 1, line.operands.end());
+    auto background = [&]() -> std::optional<PictureBackground> {
+        const std::string* v = line.last("--picture-background");
+        return v ? pictureBackgroundNamed(*v) : PictureBackground::Automatic;
+    };
+    // --from: false when not given, nothing when it names another character set.
+    auto fromWindows1252 = [&]() -> std::optional<bool> {
+        const std::string* v = line.last("--from");
+        if (!v) return false;
+        if (*v != "windows-1252") return std::nullopt;
+        return true;
+    };
+    if (cmd == "build") return build(args[0], args[1], line.last("--reset") != nullptr);
+    if (cmd == "check") return check(args[0]);
+    if (cmd == "export") return exportData(args[0], args[1]);
+    if (cmd == "import") {
+        ImportOptions o;
+        int number = 0;
+        if (const std::string* v = line.last("--number")) {
+            auto n = wholeNumber(*v, 0, 32767);
+            if (!n) return badUsage(tr("--number takes a picture number from 0 to 32767"));
+            number = *n;
+        }
+        if (const std::string* v = line.last("--palette")) {
+            auto n = wholeNumber(*v, 0, 1);
+            if (!n) return badUsage(tr("--palette takes 0 or 1"));
+            o.palette = *n;
+        }
+        if (const std::string* v = line.last("--background")) {
+            auto n = wholeNumber(*v, 0, 15);
+            if (!n) return badUsage(tr("--background takes a colour from 0 to 15"));
+            o.background = *n;
+        }
+        if (const std::string* v = line.last("--max")) {
+            const auto x = v->find('x');
+            auto w = x == std::string::npos ? std::nullopt : wholeNumber(v->substr(0, x), 1, MaxPictureWidth);
+            auto h = x == std::string::npos ? std::nullopt : wholeNumber(v->substr(x + 1), 1, MaxPictureHeight);
+            if (!w || !h)
+                return badUsage(fill(tr("--max takes WxH, at most {1}x{2}"),
+                                     {std::to_string(MaxPictureWidth), std::to_string(MaxPictureHeight)}));
+            o.maxWidth = *w;
+            o.maxHeight = *h;
+        }
+        const auto choice = background();
+        if (!choice) return badUsage(tr("--picture-background takes auto, screen, 1, 3 or drawn"));
+        o.choice = *choice;
+        return importPicture(args[0], args[1], o, number);
+    }
+    if (cmd == "add-picture") {
+        auto set = wholeNumber(args[2], 0, 32767 / 6);
+        auto place = wholeNumber(args[3], 0, 5);
+        if (!set) return badUsage(fill(tr("add-picture takes a set number from 0 to {1}"), {std::to_string(32767 / 6)}));
+        if (!place) return badUsage(tr("add-picture takes a place number from 0 to 5"));
+        const auto choice = background();
+        if (!choice) return badUsage(tr("--picture-background takes auto, screen, 1, 3 or drawn"));
+        return addPicture(args[0], args[1], *set, *place, *choice);
+    }
+    if (cmd == "render") {
+        const std::string* v = line.last("--scale");
+        auto scale = v ? wholeNumber(*v, 1, 8) : std::optional<int>(2);
+        if (!scale) return badUsage(tr("--scale takes a whole number from 1 to 8"));
+        return render(args[0], args[1], *scale);
+    }
+    if (cmd == "convert") {
+        const auto windows = fromWindows1252();
+        if (!windows) return badUsage(tr("convert --from takes windows-1252"));
+        return convertEditorFiles(args, *windows);
+    }
+    // import-pairs
+    const auto windows = fromWindows1252();
+    if (!windows) return badUsage(tr("import-pairs --from takes windows-1252"));
+    int header = -1;
+    for (const auto& [name, value] : line.options)
+        if (name == "--header" || name == "--no-header") header = name == "--header" ? 1 : 0;
+    auto topic = wholeNumber(args[2], 0, 7);
+    if (!topic) return badUsage(tr("import-pairs takes a topic number from 0 to 7"));
+    return importPairsIntoTopic(args[0], args[1], *topic, header, *windows);
+}
+
+// Starts every line written to standard error with the program's name, as
+// the messages of the system's other programs do.
+class NamedLines : public std::streambuf {
+public:
+    NamedLines(std::streambuf* to, std::string prefix) : to_(to), prefix_(std::move(prefix)) {}
+
+protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return traits_type::not_eof(c);
+        if (atLineStart_ &&
+            to_->sputn(prefix_.data(), static_cast<std::streamsize>(prefix_.size())) !=
+                static_cast<std::streamsize>(prefix_.size()))
+            return traits_type::eof();
+        atLineStart_ = c == '\n';
+        return to_->sputc(static_cast<char>(c));
+    }
+    int sync() override { return to_->pubsync(); }
+
+private:
+    std::streambuf* to_;
+    std::string prefix_;
+    bool atLineStart_ = true;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     useLanguage(pickLanguage(mq::environmentLanguages(), ""));
-    const std::string cmd = argc > 1 ? argv[1] : "";
-    if (cmd == "--version") {
-        std::cout << mq::versionText("mazequiz-content");
-        return 0;
-    }
+    plainError = std::cerr.rdbuf();
+    NamedLines named(plainError, "mazequiz-content: ");
+    std::cerr.rdbuf(&named);
+    int status = 0;
     try {
-        if (cmd == "build" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "--reset")))
-            return build(argv[2], argv[3], argc == 5);
-        if (cmd == "check" && argc == 3) return check(argv[2]);
-        if (cmd == "export" && argc == 4) return exportData(argv[2], argv[3]);
-        if (cmd == "import" && argc >= 4) return importPicture(argc, argv);
-        if (cmd == "add-picture" && (argc == 6 || argc == 8)) {
-            auto set = wholeNumber(argv[4], 0, 32767 / 6);
-            auto place = wholeNumber(argv[5], 0, 5);
-            if (!set)
-                return badUsage(fill(tr("add-picture takes a set number from 0 to {1}"), {std::to_string(32767 / 6)}));
-            if (!place) return badUsage(tr("add-picture takes a place number from 0 to 5"));
-            std::optional<PictureBackground> choice = PictureBackground::Automatic;
-            if (argc == 8) {
-                if (std::string(argv[6]) != "--picture-background") return usage();
-                choice = pictureBackgroundNamed(argv[7]);
-                if (!choice) return badUsage(tr("--picture-background takes auto, screen, 1, 3 or drawn"));
-            }
-            return addPicture(argv[2], argv[3], *set, *place, *choice);
-        }
-        if (cmd == "convert" && argc >= 3) {
-            std::vector<std::string> files(argv + 2, argv + argc);
-            bool fromWindows1252 = false;
-            if (files[0] == "--from" || files[0].starts_with("--from=")) {
-                const std::string from = files[0] == "--from" ? (files.size() > 1 ? files[1] : "") : files[0].substr(7);
-                if (from != "windows-1252") return badUsage(tr("convert --from takes windows-1252"));
-                files.erase(files.begin(), files.begin() + (files[0] == "--from" ? 2 : 1));
-                fromWindows1252 = true;
-            }
-            if (files.empty()) return usage();
-            return convertEditorFiles(files, fromWindows1252);
-        }
-        if (cmd == "import-pairs" && argc >= 5) {
-            int header = -1;
-            bool fromWindows1252 = false;
-            for (int i = 5; i < argc; ++i) {
-                const std::string a = argv[i];
-                if (a == "--header" || a == "--no-header") header = a == "--header" ? 1 : 0;
-                else if (a == "--from" && i + 1 < argc && std::string(argv[i + 1]) == "windows-1252")
-                    fromWindows1252 = true, ++i;
-                else if (a == "--from=windows-1252") fromWindows1252 = true;
-                else if (a == "--from" || a.starts_with("--from="))
-                    return badUsage(tr("import-pairs --from takes windows-1252"));
-                else return usage();
-            }
-            auto topic = wholeNumber(argv[4], 0, 7);
-            if (!topic) return badUsage(tr("import-pairs takes a topic number from 0 to 7"));
-            return importPairsIntoTopic(argv[2], argv[3], *topic, header, fromWindows1252);
-        }
-        if (cmd == "render" && (argc == 4 || (argc == 6 && std::string(argv[4]) == "--scale"))) {
-            auto scale = argc == 6 ? wholeNumber(argv[5], 1, 8) : std::optional<int>(2);
-            if (!scale) return badUsage(tr("--scale takes a whole number from 1 to 8"));
-            return render(argv[2], argv[3], *scale);
-        }
+        CommandLine line;
+        if (const auto ended = readCommandLine(argc, argv, line)) status = *ended;
+        else status = runCommand(line);
     } catch (const ReadFailure& e) {
-        std::cerr << "mazequiz-content: " << fill(tr("cannot read {1}; nothing changed"), {e.what()}) << "\n";
-        return 1;
+        std::cerr << fill(tr("cannot read {1}; nothing changed"), {e.what()}) << "\n";
+        status = 1;
     } catch (const std::exception& e) {
-        std::cerr << "mazequiz-content: " << e.what() << '\n';
-        return 2;
+        std::cerr << e.what() << '\n';
+        status = 1;
     }
-    return usage();
+    std::cerr.rdbuf(plainError);
+    return mq::checkedExit("mazequiz-content", status);
 }

@@ -33,52 +33,57 @@ const char* const Usage =
        "writes the results as an HTML page and a CSV table.\n\n"
        "  --html FILE    the page (default report.html)\n"
        "  --csv FILE     the table (default report.csv)\n"
-       "  --date DATE    only the games of this date (YYYY-MM-DD)\n"
+       "  --date DATE    only the games of this date, YYYY-MM-DD\n"
        "  --help         show this text\n"
-       "Options with a value may also be written --html=FILE.\n");
+       "  --version      show the version\n"
+       "Options with a value may also be written --html=FILE, before or after the\n"
+       "logs; after -- every argument is a log or a folder.\n");
 
 struct Options {
     std::string html = ReportHtmlFile, csv = ReportCsvFile, date;
     std::vector<std::string> inputs;
 };
 
-// The options; nullopt (with the message shown) when they are wrong, or
-// after --help with `status` 0.
+// A usage error: the message and the hint on standard error, status 2.
+std::nullopt_t badUsage(const std::string& message, int& status) {
+    std::cerr << "mazequiz-report: " << message << "\n"
+              << fill(tr("Try '{1} --help'."), {"mazequiz-report"}) << "\n";
+    status = 2;
+    return std::nullopt;
+}
+
+// The options, read the way of GNU programs (anywhere among the logs, as
+// --name=value or --name value; "--" ends them); nullopt when the program
+// ends at once: after --help or --version with `status` 0, after a usage
+// error (the message shown) with 2.
 std::optional<Options> parse(int argc, char** argv, int& status) {
     Options o;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--version") {
-            std::cout << mq::versionText("mazequiz-report");
-            status = 0;
-            return std::nullopt;
-        }
-        if (arg == "--help") {
-            std::cout << tr(Usage);
-            status = 0;
-            return std::nullopt;
-        }
-        if (!arg.starts_with("--")) {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             o.inputs.push_back(arg);
             continue;
         }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         std::optional<std::string> value;
-        if (const auto eq = arg.find('='); eq != std::string::npos) {
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
             value = arg.substr(eq + 1);
             arg.resize(eq);
         }
+        if (arg == "--help" || arg == "--version") {
+            if (value) return badUsage(fill(tr("{1} takes no value"), {arg}), status);
+            std::cout << (arg == "--help" ? std::string(tr(Usage)) : mq::versionText("mazequiz-report"));
+            status = 0;
+            return std::nullopt;
+        }
         std::string* into = arg == "--html" ? &o.html : arg == "--csv" ? &o.csv : arg == "--date" ? &o.date : nullptr;
-        if (!into) {
-            std::cerr << "mazequiz-report: " << fill(tr("unknown option '{1}'"), {arg}) << "\n" << tr(Usage);
-            status = 2;
-            return std::nullopt;
-        }
-        if (!value && i + 1 < argc && !std::string(argv[i + 1]).starts_with("--")) value = argv[++i];
-        if (!value || value->empty()) {
-            std::cerr << "mazequiz-report: " << fill(tr("{1} needs a value"), {arg}) << "\n" << tr(Usage);
-            status = 2;
-            return std::nullopt;
-        }
+        if (!into) return badUsage(fill(tr("unknown option '{1}'"), {argv[i]}), status);
+        if (!value && i + 1 < argc) value = argv[++i];
+        if (!value || value->empty()) return badUsage(fill(tr("{1} needs a value"), {arg}), status);
         *into = *value;
     }
     if (o.inputs.empty()) o.inputs.push_back("logs");
@@ -195,7 +200,7 @@ int main(int argc, char** argv) {
     useLanguage(pickLanguage(mq::environmentLanguages(), ""));
     int status = 0;
     const std::optional<Options> o = parse(argc, argv, status);
-    if (!o) return status;
+    if (!o) return mq::checkedExit("mazequiz-report", status);
 
     std::vector<LogFile> logs;
     bool ok = collect(o->inputs, logs);
@@ -217,5 +222,5 @@ int main(int argc, char** argv) {
                        counted(static_cast<std::int64_t>(results.players.size()), N_("{1} player"), N_("{1} players")),
                        counted(tally.logs, N_("{1} log"), N_("{1} logs"))})
               << "\n";
-    return 0;
+    return mq::checkedExit("mazequiz-report", 0);
 }
