@@ -16,7 +16,10 @@ mq_sources(MQ_DEVICES_SOURCES src/devices
   codepage.cpp files.cpp font.cpp keyboard.cpp screen.cpp sound.cpp text.cpp)
 mq_sources(MQ_DATA_SOURCES src/data
   ansi_text.cpp bank.cpp content_files.cpp editor_text.cpp image.cpp list_checks.cpp pairs_import.cpp
-  picture_import.cpp pictures.cpp wordlist.cpp)
+  picture_import.cpp pictures.cpp topic_sets.cpp wordlist.cpp)
+include(${MQ_ROOT}/cmake/topic_sets.cmake)
+mq_topic_set_source(MQ_TOPIC_SET_SOURCE)
+list(APPEND MQ_DATA_SOURCES ${MQ_TOPIC_SET_SOURCE})
 mq_sources(MQ_PLAYFIELD_SOURCES src/playfield levelscreen.cpp prizes.cpp)
 mq_sources(MQ_ACTORS_SOURCES src/actors capture.cpp chasers.cpp player.cpp)
 mq_sources(MQ_QUIZ_SOURCES src/quiz prepare.cpp question.cpp)

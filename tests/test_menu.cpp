@@ -8,6 +8,7 @@
 #include "data/content_files.h"
 #include "data/image.h"
 #include "data/list_checks.h"
+#include "data/topic_sets.h"
 #include "data/wordlist.h"
 #include "devices/files.h"
 #include "devices/font.h"
@@ -1485,6 +1486,33 @@ TEST_F(Menu, PlayNamesItsLogFromTheFolderListingWithoutReadingTheLogs) {
     ASSERT_EQ(p.chainArguments.back().size(), 2u);
     EXPECT_EQ(p.chainArguments.back()[1], "logs/2000-01-01_12-00-00-2.jsonl");
     EXPECT_EQ(p.folderFileReads, 0);
+}
+
+// Topics offers every ready-made set whatever the language; a German menu
+// opens the list at its own set's topic of the same number, and the one
+// taken is saved as the teacher's own, in the game's letters.
+TEST_F(Menu, AReadyMadeTopicIsTakenAndSaved) {
+    // English: topic 0's editor, Take a ready-made topic: the English one first.
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, Enter});
+    std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("READY-MADE TOPICS"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("en  Opposites"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("de  Gegenteile"), std::string::npos) << shown;
+
+    // German: topic 2 (no file yet), take, J, save, back to the menu, quit.
+    p.languageList = "de_DE.UTF-8";
+    p.onPoll = nullptr;
+    Game german(p);
+    keys({KeyDown, KeyDown, Enter, KeyDown, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, "j", KeyEnd, Enter, Esc, Esc,
+          KeyEnd, Enter});
+    ASSERT_TRUE(run(german));
+    const WordListRead saved = parseWordList(p.files["title2.txt"]);
+    ASSERT_TRUE(saved.result.ok()) << saved.result.message;
+    EXPECT_EQ(saved.list, readyTopic("de", 2).list);
+    EXPECT_EQ(saved.list.entries[1].word[0], "Stra\xE1" "e");
+    const TitlesRead titles = parseTitles(p.files["titles.txt"]);
+    EXPECT_EQ(titles.titles[2], "Einzahl und Mehrzahl");
+    EXPECT_EQ(titles.titles[0], "Animals");  // the other titles stay
 }
 
 }  // namespace mq

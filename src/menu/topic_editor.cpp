@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/list_checks.h"
+#include "data/topic_sets.h"
 #include "menu/convert_screen.h"
 #include "menu/entry_form.h"
 #include "menu/import_screen.h"
@@ -66,6 +67,38 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
     files.titlesRead = {};
     ui.setStatus(mtFill("Saved {1} and titles.txt", {name}));
     return true;
+}
+
+// Every ready-made topic of every set, the set of the menu's language shown
+// at the same topic number first; the one taken replaces the list and the
+// title being edited (saved as the teacher's own with Save). True when taken.
+bool takeReadyTopic(MenuKit& ui, WordListData& list, std::string& title, int topic) {
+    const std::vector<std::string> sets = topicSets();
+    std::vector<ReadyTopic> topics;
+    std::vector<std::string> lines;
+    ListView view;
+    for (const std::string& set : sets)
+        for (int t = 0; t < TopicCount; ++t) {
+            if (set == topicSetFor(currentLanguage()) && t == topic) view.selected = static_cast<int>(lines.size());
+            topics.push_back(readyTopic(set, t));
+            lines.push_back(set + "  " + topics.back().title);
+        }
+    for (;;) {
+        ui.frame(mt("READY-MADE TOPICS"), mt("Arrows: choose  Enter: take  Esc: back"));
+        ui.drawList(lines, view);
+        const std::string k = ui.key();
+        if (ui.move(view, k, static_cast<int>(lines.size()))) continue;
+        if (k == KeyEsc) return false;
+        if (k != KeyEnter) continue;
+        const ReadyTopic& chosen = topics[static_cast<std::size_t>(view.selected)];
+        if (ui.askYesNo(mtFill("Put \"{1}\" in place of the {2} entries? (Y/N)",
+                               {chosen.title, std::to_string(list.entries.size())})) != 1)
+            continue;
+        list = chosen.list;
+        title = chosen.title;
+        ui.setStatus(mtFill("Took \"{1}\": check, then save", {chosen.title}));
+        return true;
+    }
 }
 
 // With `locked`, the topic only shows and its lines do nothing.
@@ -143,6 +176,9 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* l
         items.push_back({mt("Import a picture"), onEnter([&] { importPicture(ui, files.settings); })});
         items.push_back({mt("Import pairs from a file"), onEnter([&] {
                              if (importPairs(ui, list)) view.selected = firstEntry;
+                         })});
+        items.push_back({mt("Take a ready-made topic"), onEnter([&] {
+                             if (takeReadyTopic(ui, list, title, topic)) view.selected = 0;
                          })});
         items.push_back({mtFill("Save {1}", {name}), onEnter([&] { save(); })});
         if (readOnly) {

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "content/tool_platform.h"
 #include "data/image.h"
+#include "data/topic_sets.h"
 #include "game/control.h"
 #include "game/game.h"
 #include "menu/menu_options.h"
@@ -23,6 +25,7 @@
 #include "platform/browser/web_keys.h"
 #include "platform/browser/web_platform.h"
 #include "programs/common_runs.h"
+#include "text/language.h"
 
 // The page's JavaScript, kept as written: the C++ formatter would split its operators.
 // clang-format off
@@ -32,11 +35,33 @@ EM_JS(int, mq_start_with_game, (), { return mqHost.startWithGame() ? 1 : 0; });
 EM_JS(double, mq_pace_ms, (), { return mqHost.paceMs(); });
 EM_JS(void, mq_program_ended, (int status), { mqHost.programEnded(status); });
 EM_JS(void, mq_default_file_added, (const char* name), { mqHost.fileChanged(UTF8ToString(name)); });
+// The browser's languages, most wanted first, separated by ':'.
+EM_JS(char*, mq_page_languages, (), {
+    const text = mqHost.languages().join(":");
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
 // clang-format on
 
 namespace {
 
 constexpr const char* DefaultContent = "/content";
+
+// A first visit in a language with topics of its own (German) starts from
+// them: they go in before the default content, which then adds the rest.
+void putLanguageTopics() {
+    char* languages = mq_page_languages();
+    const std::string set = mq::topicSetFor(mq::pickLanguage(languages, ""));
+    std::free(languages);
+    mq::GameDirectory folder(mq::WebGameFolder);
+    if (set == "en" || folder.find(mq::TitlesFile)) return;
+    for (const auto& [name, data] : mq::topicSetFiles(set)) {
+        if (folder.find(name) || folder.write(name, data) != mq::FileStatus::Ok) continue;
+        mq_default_file_added(name.c_str());
+    }
+}
 
 // Copies every default file the game folder lacks, so a first visit (or a
 // folder a teacher emptied of some files) starts from the built content and a
@@ -114,6 +139,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mq_web_check_file(const char* name, 
 
 int main() {
     ::umask(022);  // Emscripten starts with 0777, which would make every new file unreadable
+    putLanguageTopics();
     fillGameFolder();
     mq::WebSettings settings;
     const double pace = mq_pace_ms();

@@ -70,6 +70,25 @@ XDG_DATA_HOME=$WORK/xdg mazequiz --headless --until 1 > /dev/null 2>&1 || fail "
 (cd "$WORK" && XDG_DATA_HOME=relative mazequiz --headless --until 1 > /dev/null 2>&1) || fail "run with a relative XDG_DATA_HOME"
 [ -e "$WORK/relative" ] && fail "a relative XDG_DATA_HOME was used"
 
+# The first start in German takes the German topics (content-de beside the
+# default content) wherever the programs speak German, the English ones
+# elsewhere; the German content passes the content check.
+DE=$PREFIX/share/mazequiz/content-de
+mazequiz-content check "$DE" > "$WORK/check-de.txt" 2>&1 || fail "the German content: $(head -3 "$WORK/check-de.txt")"
+for case in "de LANG=de_DE.UTF-8" "de LANGUAGE=it:de LANG=en_GB.UTF-8" "en LANG=de_DE.UTF-8 LC_ALL=C" \
+    "en LANGUAGE=fr:de LANG=de_AT.UTF-8" "en LANG=en_GB.UTF-8"; do
+    want=${case%% *} vars=${case#* }
+    rm -rf "$WORK/first"
+    # shellcheck disable=SC2086 # the variables, one word each
+    env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG HOME="$WORK/first" $vars mazequiz --headless --until 1 > /dev/null 2>&1 ||
+        fail "first start with $vars"
+    from=$PREFIX/share/mazequiz/content
+    [ "$want" = de ] && from=$DE
+    for f in titles.txt title2.txt; do
+        cmp -s "$from/$f" "$WORK/first/.local/share/mazequiz/$f" || fail "first start with $vars: $f is not the $want one"
+    done
+done
+
 # The class folder: the system-wide PREFIX/etc/mazequiz.conf, the user's own
 # setting before it, --class before both; a folder the group may write gets
 # group-writable copies.
