@@ -1,6 +1,7 @@
 // The browser test of the page's language: the menu takes the browser's
 // languages (navigator.languages), so a report saved from the menu's Results
-// is in German for a German browser and in English for an English one.
+// is in German for a German browser and in English for an English one, and
+// a German browser's first visit starts from the German topics.
 //
 //   node language_test.mjs SITE_DIR
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -14,7 +15,8 @@ const { server, url } = await serve(siteDir);
 const browser = await launch(work);
 
 // Opens the page with the browser's languages set to `languages`, saves the
-// report from Results and gives back the saved report.html.
+// report from Results and gives back the saved report.html and the first
+// line of titles.txt.
 async function reportIn(languages) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -35,17 +37,24 @@ async function reportIn(languages) {
     await sleep(100);
     html = await page.evaluate(() => mqPage.fs('readFile', '/game/report.html', { encoding: 'utf8' }).catch(() => ''));
   }
+  const titles = await page.evaluate(() => mqPage.fs('readFile', '/game/titles.txt', { encoding: 'utf8' }).catch(() => ''));
   await context.close();
-  return html;
+  return { html, firstTitle: titles.split('\r\n')[0] };
 }
 
 try {
   const german = await reportIn(['de-DE', 'de', 'en']);
   check('a German browser gets the menu in German: the report it saves is German',
-    german.includes('<html lang="de">') && german.includes('<h1>mazequiz-Ergebnisse</h1>'), german.slice(0, 200));
-  const english = await reportIn(['fr-FR', 'en-US']);
-  check('a browser without German gets English', english.includes('<html lang="en">') &&
-    english.includes('<h1>mazequiz results</h1>'), english.slice(0, 200));
+    german.html.includes('<html lang="de">') && german.html.includes('<h1>mazequiz-Ergebnisse</h1>'),
+    german.html.slice(0, 200));
+  check('a German browser\'s first visit has the German topics', german.firstTitle === 'Gegenteile', german.firstTitle);
+  const french = await reportIn(['fr-FR', 'en-US']);
+  check('a French browser gets French, and the English topics', french.html.includes('<html lang="fr">') &&
+    french.html.includes('<h1>Résultats de mazequiz</h1>') && french.firstTitle === 'Opposites',
+    french.html.slice(0, 200) + ' / ' + french.firstTitle);
+  const english = await reportIn(['it-IT', 'en-US']);
+  check('a browser without a language of ours gets English', english.html.includes('<html lang="en">') &&
+    english.html.includes('<h1>mazequiz results</h1>'), english.html.slice(0, 200));
 } finally {
   await browser.close();
   server.kill();
