@@ -1493,18 +1493,18 @@ TEST_F(Menu, PlayNamesItsLogFromTheFolderListingWithoutReadingTheLogs) {
 // taken is saved as the teacher's own, in the game's letters.
 TEST_F(Menu, AReadyMadeTopicIsTakenAndSaved) {
     // English: topic 0's editor, Take a ready-made topic: the English one first.
-    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, Enter});
+    keys({KeyDown, KeyDown, Enter, Enter, KeyEnd, KeyUp, KeyUp, KeyUp, Enter});
     std::string shown = screenWhenKeysRunOut();
     EXPECT_NE(shown.find("READY-MADE TOPICS"), std::string::npos) << shown;
     EXPECT_NE(shown.find("en  Opposites"), std::string::npos) << shown;
     EXPECT_NE(shown.find("de  Gegenteile"), std::string::npos) << shown;
 
-    // German: topic 2 (no file yet), take, J, save, back to the menu, quit.
+    // German: topic 2 (no file yet), take the one chosen first, J, save, back, quit.
     p.languageList = "de_DE.UTF-8";
     p.onPoll = nullptr;
     Game german(p);
-    keys({KeyDown, KeyDown, Enter, KeyDown, KeyDown, Enter, KeyEnd, KeyUp, Enter, Enter, "j", KeyEnd, Enter, Esc, Esc,
-          KeyEnd, Enter});
+    keys({KeyDown, KeyDown, Enter, KeyDown, KeyDown, Enter, KeyEnd, KeyUp, KeyUp, KeyUp, Enter, Enter, "j", KeyEnd, Enter,
+          Esc, Esc, KeyEnd, Enter});
     ASSERT_TRUE(run(german));
     const WordListRead saved = parseWordList(p.files["title2.txt"]);
     ASSERT_TRUE(saved.result.ok()) << saved.result.message;

@@ -173,12 +173,12 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* l
                                  view.selected = firstEntry + count;
                                  if (!entryForm(ui, list, topic, count)) view.selected = firstEntry + count - 1;
                              })});
+        items.push_back({mt("Take a ready-made topic"), onEnter([&] {
+                             if (takeReadyTopic(ui, list, title, topic)) view.selected = 0;
+                         })});
         items.push_back({mt("Import a picture"), onEnter([&] { importPicture(ui, files.settings); })});
         items.push_back({mt("Import pairs from a file"), onEnter([&] {
                              if (importPairs(ui, list)) view.selected = firstEntry;
-                         })});
-        items.push_back({mt("Take a ready-made topic"), onEnter([&] {
-                             if (takeReadyTopic(ui, list, title, topic)) view.selected = 0;
                          })});
         items.push_back({mtFill("Save {1}", {name}), onEnter([&] { save(); })});
         if (readOnly) {
