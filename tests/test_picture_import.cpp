@@ -122,7 +122,7 @@ TEST(PictureImport, ASetFileTakesOnePlaceAndKeepsTheOthers) {
 }
 
 // A JPEG of w x h pixels, the left half red and the right half blue.
-std::vector<std::uint8_t> halvesJpeg(int w, int h) {
+std::vector<std::uint8_t> halvesJpeg(int w, int h, bool progressive = false) {
     jpeg_compress_struct info{};
     jpeg_error_mgr err{};
     info.err = jpeg_std_error(&err);
@@ -136,6 +136,7 @@ std::vector<std::uint8_t> halvesJpeg(int w, int h) {
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
+    if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
     for (int x = 0; x < w; ++x) {
@@ -167,6 +168,33 @@ TEST(PictureImport, PngAndJpegFilesDecodeToTheirPixels) {
     ASSERT_EQ(out.width, 3);
     EXPECT_EQ(std::vector<std::uint8_t>(out.pixels.begin(), out.pixels.begin() + 4),
               (std::vector<std::uint8_t>{0, 0xAA, 0x55, 255}));
+}
+
+// A progressive JPEG whose last scan is repeated until it has `scans` scans.
+std::vector<std::uint8_t> manyScansJpeg(int scans) {
+    std::vector<std::uint8_t> bytes = halvesJpeg(64, 64, true);
+    const auto count = [&] {
+        int n = 0;
+        for (std::size_t i = 0; i + 1 < bytes.size(); ++i) n += bytes[i] == 0xFF && bytes[i + 1] == 0xDA;
+        return n;
+    };
+    std::size_t last = bytes.size() - 2;  // the last scan's start; it ends before EOI
+    while (!(bytes[last] == 0xFF && bytes[last + 1] == 0xDA)) --last;
+    const std::vector<std::uint8_t> scan(bytes.begin() + static_cast<std::ptrdiff_t>(last), bytes.end() - 2);
+    for (int n = count(); n < scans; ++n) bytes.insert(bytes.end() - 2, scan.begin(), scan.end());
+    EXPECT_EQ(count(), std::max(scans, 10));
+    return bytes;
+}
+
+TEST(PictureImport, AJpegOfTooManyScansIsRefused) {
+    RgbaPicture out;
+    std::string error;
+    EXPECT_TRUE(decodePictureFile(manyScansJpeg(10), out, error)) << error;
+    EXPECT_TRUE(decodePictureFile(manyScansJpeg(100), out, error)) << error;
+    EXPECT_EQ(out.width, 64);
+    EXPECT_FALSE(decodePictureFile(manyScansJpeg(101), out, error));
+    EXPECT_EQ(error, "a JPEG of more than 100 scans, which is not imported");
+    EXPECT_TRUE(out.pixels.empty());
 }
 
 // The Exif block of a photo whose only tag is its orientation, in either byte order.

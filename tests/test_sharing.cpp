@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "platform/host/directory.h"
@@ -122,6 +125,7 @@ TEST(SharedFolder, TheTablesLockIsWaitedForThenReported) {
     } cases[] = {
         {[](const std::string& p) { fs::create_directory(p); }, "his.lck: Is a directory"},
         {[](const std::string& p) { fs::create_symlink("/nonexistent", p); }, "his.lck: a link, not a lock file"},
+        {[](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, "his.lck: not a regular file"},
     };
     for (const auto& c : cases) {
         fs::remove_all(lock);
@@ -129,6 +133,81 @@ TEST(SharedFolder, TheTablesLockIsWaitedForThenReported) {
         EXPECT_FALSE(d.lockScores());
         EXPECT_EQ(d.problem(), c.problem);
     }
+}
+
+TEST(SharedFolder, NothingPlantedInTheFolderIsFollowedWaitedForOrSwallowed) {
+    // What another account may have put at a file's name: each opened once,
+    // without waiting, and refused unless a regular file of a bounded size.
+    // A link is followed only in a folder no other account may change.
+    struct Case {
+        const char* what;
+        mode_t folder;
+        void (*make)(const std::string& path, const std::string& dir);
+        FileStatus status;
+        const char* problem;
+    } cases[] = {
+        {"a link in a class folder", 02775,
+         [](const std::string& p, const std::string& d) {
+             std::ofstream(d + "/private") << "x";
+             fs::create_symlink(d + "/private", p);
+         },
+         FileStatus::Unreadable, "his.txt: a link, which is not followed in a folder others may change"},
+        {"a link in an own folder", 0700,
+         [](const std::string& p, const std::string& d) {
+             std::ofstream(d + "/mine") << "x";
+             fs::create_symlink(d + "/mine", p);
+         },
+         FileStatus::Ok, ""},
+        {"a FIFO", 02775, [](const std::string& p, const std::string&) { ::mkfifo(p.c_str(), 0644); },
+         FileStatus::Unreadable, "his.txt: not a regular file"},
+        {"a 3 GB sparse file", 02775,
+         [](const std::string& p, const std::string&) {
+             std::ofstream(p) << "x";
+             fs::resize_file(p, 3ull << 30);
+         },
+         FileStatus::Unreadable, "his.txt: too large (3.0 GB, at most 16 MB)"},
+        {"16 MB", 02775,
+         [](const std::string& p, const std::string&) {
+             std::ofstream(p) << "x";
+             fs::resize_file(p, 16u << 20);
+         },
+         FileStatus::Ok, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.path.c_str(), c.folder), 0);
+        c.make(dir.path + "/his.txt", dir.path);
+        GameDirectory d(dir.path);
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(d.read("his.txt", bytes), c.status);
+        if (c.status != FileStatus::Ok) {
+            EXPECT_EQ(d.problem(), c.problem);
+            EXPECT_TRUE(bytes.empty());
+        }
+    }
+}
+
+TEST(SharedFolder, ALinkPlantedAtALogsNameIsNotWrittenThrough) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path.c_str(), 02775), 0);
+    ASSERT_TRUE(makeFolderIn(dir.path, "logs"));
+    const std::string victim = dir.path + "/notes.txt";
+    std::ofstream(victim) << "the teacher's notes";
+    fs::create_symlink(victim, dir.path + "/logs/a.jsonl");
+    OutputFile log;
+    EXPECT_FALSE(log.open(dir.path + "/logs/a.jsonl", OutputFile::Mode::Append));
+    log.writeLine("{}");
+    log.close();
+    std::ifstream in(victim);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "the teacher's notes");
+    // In a folder of this account's own a link is written through, as a path
+    // given on the command line may be.
+    TempDir own;
+    fs::create_symlink(victim, own.path + "/b.jsonl");
+    EXPECT_TRUE(log.open(own.path + "/b.jsonl", OutputFile::Mode::Append));
+    EXPECT_TRUE(log.close());
 }
 
 TEST(SharedFolder, ANewFileIsTriedBeforeAProgramIsStartedToWriteIt) {

@@ -7,6 +7,12 @@
 # anna, neither by the launcher, nor by the menu's Play nor by the game's
 # hand-back to the menu (the desktop under Xvfb); the installed ones are.
 #
+# Nothing planted is followed, waited for or swallowed: links ben put at the
+# names of the launcher's copies or of a play log do not overwrite the
+# teacher's private notes; a FIFO at his.lck does not hang anna's game over
+# (her score is not saved, and she is told so, within the lock's wait); a
+# 3 GB sparse his.txt does not make anna's menu take gigabytes.
+#
 # Arguments: the built game directory, the source directory.
 set -u
 . "${BASH_SOURCE[0]%/*}/lib/common.sh"
@@ -77,6 +83,56 @@ plant utility "$class"
 (cd "$WORK" && as "$anna" "$BUILD/bin/mazequiz" --class "$class" --headless --until 1 > "$WORK/launch.out" 2>&1)
 ran utility && fail "the launcher started ben's utility for anna"
 rm -f "$SEEN/utility"
+
+# ---- nothing planted followed, waited for or swallowed ---------------------
+# The teacher's private notes, which ben may not read or write.
+home=$WORK/teacher-home
+install -d -o "$teacher" -m 700 "$home"
+notes=$home/notes.txt
+echo "the teacher's notes" > "$notes"
+chown "$teacher" "$notes" && chmod 600 "$notes"
+notes_kept() { [ "$(cat "$notes")" = "the teacher's notes" ] && [ "$(stat -c %a "$notes")" = 600 ]; }
+
+# The launcher's copy of a missing topic: ben removes title7.txt and puts
+# links to the notes at the names the copy could take.
+# (The links are made by one process, so that it takes none of the numbers.)
+as "$ben" perl -e 'chdir $ARGV[0] or die; unlink "title7.txt"; open my $f, "<", "/proc/sys/kernel/ns_last_pid";
+    my $last = <$f>; symlink $ARGV[1], ".title7.txt.$_.new" for $last + 1 .. $last + 3000' "$class" "$notes"
+(cd "$WORK" && as "$teacher" "$BUILD/bin/mazequiz" --class "$class" --headless --until 1 > "$WORK/copy.out" 2>&1)
+notes_kept || fail "the launcher's copy wrote into the teacher's notes: $(stat -c %a "$notes"), $(head -c 60 "$notes")"
+[ -f "$class/title7.txt" ] && [ ! -L "$class/title7.txt" ] || fail "the launcher did not copy title7.txt in again"
+find "$class" -maxdepth 1 -name '.title7.txt.*' -delete
+
+# A play log's name: ben's link there is not written through.
+install -d -g "$group" -m 2775 "$class/logs"
+as "$ben" ln -s "$notes" "$class/logs/2000-01-01_12-00-00_Ann.jsonl"
+(cd "$class" && as "$teacher" "$GAME_DIR/mazequiz" --headless --until 5 --log logs/2000-01-01_12-00-00_Ann.jsonl \
+    > "$WORK/log.out" 2>&1)
+notes_kept || fail "the play log was written into the teacher's notes: $(head -c 60 "$notes")"
+
+# A FIFO at his.lck: anna's game over is not held.
+as "$ben" sh -c 'cd "$1" && rm -f his.lck && mkfifo -m 644 his.lck' _ "$class"
+score_keys abc > "$WORK/score.keys"
+chmod 644 "$WORK/score.keys"
+start=$(date +%s)
+(cd "$class" && as "$anna" timeout 60 "$GAME_DIR/mazequiz" --headless --keys "$WORK/score.keys" --until 40 \
+    > "$WORK/fifo.out" 2> "$WORK/fifo.err")
+rc=$?
+took=$(($(date +%s) - start))
+[ $rc -eq 0 ] || fail "anna's game with a FIFO at his.lck: status $rc after $took s"
+grep -q 'the high-score table is not saved: his.lck: not a regular file' "$WORK/fifo.err" ||
+    fail "anna was not told her score is not saved: $(cat "$WORK/fifo.err")"
+as "$ben" rm -f "$class/his.lck"
+
+# A 3 GB sparse his.txt: anna's menu reads none of it.
+cp "$class/his.txt" "$WORK/his.txt"
+as "$ben" sh -c 'cd "$1" && rm -f his.txt && truncate -s 3G his.txt && chmod 644 his.txt' _ "$class"
+(cd "$class" && as "$anna" bash -c 'ulimit -v 1500000 && exec "$@"' _ "$GAME_DIR/utility" --headless --until 2 \
+    > "$WORK/huge.out" 2>&1)
+rc=$?
+[ $rc -eq 0 ] || fail "anna's menu with a 3 GB his.txt: status $rc, $(tail -c 300 "$WORK/huge.out")"
+as "$ben" rm -f "$class/his.txt"
+cp "$WORK/his.txt" "$class/his.txt" && chgrp "$group" "$class/his.txt" && chmod 664 "$class/his.txt"
 
 if ! command -v Xvfb > /dev/null || ! command -v xdotool > /dev/null; then
     echo "SKIP: Xvfb or xdotool missing: the menu's and the game's hand-overs were not tried"

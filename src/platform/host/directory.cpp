@@ -12,6 +12,7 @@
 #include <cctype>
 #include <chrono>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -20,10 +21,10 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/host/class_folder.h"
 #include "platform/host/folder.h"
+#include "platform/host/safe_open.h"
 #include "platform/host/sharing.h"
-
-#include "platform/host/folder.h"
 
 namespace mq {
 
@@ -160,8 +161,12 @@ FileStatus AtomicWrite::begin(const std::string& path) {
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     removeStaleTemps(dir_, base);
 
+    // In a folder another account may change, a link at the name is never
+    // followed: neither its target's mode nor its owner is taken.
     struct stat old {};
-    const bool exists = ::stat(path.c_str(), &old) == 0;
+    const bool follow = !othersMayChange(dir_);
+    const bool exists = (follow ? ::stat(path.c_str(), &old) : ::lstat(path.c_str(), &old)) == 0;
+    if (exists && S_ISLNK(old.st_mode)) return failed(ELOOP);
     if (exists && !S_ISREG(old.st_mode)) return failed(EISDIR);
     if (exists && !writable(path, old)) {
         failed(EACCES);
@@ -243,35 +248,7 @@ bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t
 
 FileStatus readRegularFile(const std::string& path, const std::function<void(std::string_view)>& piece,
                            std::string& why) {
-    auto unreadable = [&](std::string text) {
-        why = std::move(text);
-        return FileStatus::Unreadable;
-    };
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
-    // O_NONBLOCK: should a FIFO take the file's place meanwhile, the open does not hang.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return unreadable("not a regular file");
-    }
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int error = errno;
-            ::close(fd);
-            return unreadable(std::strerror(error));
-        }
-        if (n == 0) break;
-        piece(std::string_view(buffer, static_cast<std::size_t>(n)));
-    }
-    ::close(fd);
-    return FileStatus::Ok;
+    return readChecked(path, SIZE_MAX, Links::Follow, piece, why);
 }
 
 // ---------------------------------------------------------- GameDirectory --
@@ -307,7 +284,7 @@ FileStatus GameDirectory::read(const std::string& name, std::vector<std::uint8_t
     // name decides, whatever kind of file it is.
     std::string path = path_ + "/" + name;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if (::lstat(path.c_str(), &st) != 0) {
         if (errno != ENOENT) return unreadable(std::strerror(errno));
         auto found = entryIgnoringCase(path_, name, [](const std::string&) { return true; });
         if (!found) {
@@ -315,13 +292,12 @@ FileStatus GameDirectory::read(const std::string& name, std::vector<std::uint8_t
             return unreadable(std::string("the game folder cannot be read: ") + std::strerror(errno));
         }
         path = *found;
-        if (::stat(path.c_str(), &st) != 0)
-            return errno == ENOENT ? FileStatus::NotFound : unreadable(std::strerror(errno));
     }
-    out.clear();
+    // Opened once and read through that descriptor: a regular file of at
+    // most GameFileLimit bytes, a link only where no other account may
+    // change the folder.
     std::string why;
-    const FileStatus s = readRegularFile(
-        path, [&](std::string_view piece) { out.insert(out.end(), piece.begin(), piece.end()); }, why);
+    const FileStatus s = readCheckedWhole(path, GameFileLimit, Links::FollowInOwnFolder, out, why);
     if (s == FileStatus::Unreadable) problem_ = name + ": " + why;
     return s;
 }
@@ -339,7 +315,7 @@ FileStatus GameDirectory::readFolderFile(const std::string& folder, const std::s
                                          const std::function<void(std::string_view)>& piece) {
     if (!isFolderName(folder) || !validName(name)) return FileStatus::NotFound;
     std::string why;
-    const FileStatus s = readRegularFile(path_ + "/" + folder + "/" + name, piece, why);
+    const FileStatus s = readChecked(path_ + "/" + folder + "/" + name, FolderFileLimit, Links::FollowInOwnFolder, piece, why);
     if (s == FileStatus::Unreadable) problem_ = folder + "/" + name + ": " + why;
     return s;
 }
@@ -382,14 +358,17 @@ namespace {
 // is missing) and locked without waiting. The descriptor, or -1 with `why`.
 int tryScoreLock(const std::string& folder, std::string& why) {
     const std::string path = folder + "/his.lck";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // O_NONBLOCK: a FIFO or device put at the lock's name is opened without
+    // waiting on it, and refused below.
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | Flags, 0666);
     if (fd >= 0) {
         shareLikeFolder(fd, folder);
     } else if (errno == EEXIST) {
-        fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDWR | Flags);
         // A lock file of another account that this one may only read: flock
         // needs no write permission, so it locks all the same.
-        if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | Flags);
     }
     if (fd < 0) {
         why = errno == ELOOP ? "a link, not a lock file" : std::strerror(errno);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/class_folder.h"
 #include "platform/host/sharing.h"
 
 namespace mq {
@@ -47,7 +48,12 @@ bool OutputFile::open(const std::string& path, Mode mode) {
     created_ = false;
     stored_ = false;
     buffer_.clear();
-    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : 0);
+    // In a folder another account may change (a class's log folder), what
+    // is at the name was maybe planted there: a link is not followed, a FIFO
+    // not waited on, and only a regular file of this account's is written.
+    const bool shared = othersMayChange(parentFolder(path));
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : 0) |
+                      (shared ? O_NOFOLLOW | O_NONBLOCK : 0);
     // Created anew (and then ours to remove on failure), or opened as it is:
     // no O_TRUNC at the open, so a FIFO or device is never touched by it.
     for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt) {
@@ -68,6 +74,11 @@ bool OutputFile::open(const std::string& path, Mode mode) {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
         note(errno);
+        close();
+        return false;
+    }
+    if (shared && !created_ && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) {
+        note(S_ISREG(st.st_mode) ? EACCES : EINVAL);
         close();
         return false;
     }

@@ -50,6 +50,25 @@ struct JpegError {
     char message[JMSG_LENGTH_MAX];
 };
 
+// A progressive JPEG is decoded scan by scan, each scan going over the whole
+// picture: a small file of thousands of repeated scans would take minutes.
+// Pictures from cameras and programs have about ten.
+constexpr int MaxJpegScans = 100;
+
+struct JpegProgress {
+    jpeg_progress_mgr manager;
+    JpegError* error;
+};
+
+void jpegProgress(j_common_ptr info) {
+    auto* p = reinterpret_cast<JpegProgress*>(info->progress);
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= MaxJpegScans) return;
+    std::snprintf(p->error->message, sizeof p->error->message, "%s",
+                  fill(tr("a JPEG of more than {1} scans, which is not imported"), {std::to_string(MaxJpegScans)})
+                      .c_str());
+    std::longjmp(p->error->escape, 1);
+}
+
 void jpegFailed(j_common_ptr info) {
     auto* e = reinterpret_cast<JpegError*>(info->err);
     (*info->err->format_message)(info, e->message);
@@ -64,6 +83,9 @@ bool decodeJpeg(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::s
     info.err = jpeg_std_error(&e.manager);
     e.manager.error_exit = jpegFailed;
     e.manager.output_message = jpegQuiet;
+    JpegProgress progress{};
+    progress.manager.progress_monitor = jpegProgress;
+    progress.error = &e;
     // Only plain data lives across the jump: the rows are written into `out`.
     if (setjmp(e.escape)) {
         jpeg_destroy_decompress(&info);
@@ -72,6 +94,7 @@ bool decodeJpeg(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::s
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress.manager;  // after the create, which clears it
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     if (info.image_width > MaxDecodedSide || info.image_height > MaxDecodedSide) {
