@@ -31,31 +31,58 @@ std::string readText(const std::filesystem::path& path) {
 const std::filesystem::path SourceDir = MQ_SOURCE_DIR;
 
 // The texts the code wraps for translation: the string literals (adjacent
-// ones joined) opening a call of tr, trGame, mt, mtFill or N_.
+// ones joined) opening a call of tr, trGame, mt, mtFill, N_ or trn, and the
+// second argument of trc (its first is the context).
 std::set<std::string> wrappedTexts(const std::string& code) {
     std::set<std::string> out;
-    for (const std::string name : {"tr(", "trGame(", "mt(", "mtFill(", "N_("}) {
+    for (const std::string name : {"tr(", "trGame(", "mt(", "mtFill(", "N_(", "trn(", "trc("}) {
         for (std::size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
             if (at > 0 && (std::isalnum(static_cast<unsigned char>(code[at - 1])) || code[at - 1] == '_')) continue;
             std::size_t i = at + name.size();
-            std::string text;
-            bool any = false;
-            for (;;) {
-                while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) ++i;
-                if (i >= code.size() || code[i] != '"') break;
-                any = true;
-                for (++i; i < code.size() && code[i] != '"'; ++i) {
-                    if (code[i] != '\\') {
-                        text += code[i];
-                        continue;
+            auto literal = [&](std::string& text) {
+                bool any = false;
+                for (;;) {
+                    while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) ++i;
+                    if (i >= code.size() || code[i] != '"') break;
+                    any = true;
+                    for (++i; i < code.size() && code[i] != '"'; ++i) {
+                        if (code[i] != '\\') {
+                            text += code[i];
+                            continue;
+                        }
+                        const char e = code[++i];
+                        text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
                     }
-                    const char e = code[++i];
-                    text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+                    ++i;
                 }
-                ++i;
+                return any;
+            };
+            std::string text;
+            if (!literal(text)) continue;
+            if (name == "trc(") {
+                while (i < code.size() && (std::isspace(static_cast<unsigned char>(code[i])) || code[i] == ',')) ++i;
+                text.clear();
+                if (!literal(text)) continue;
             }
-            if (any) out.insert(text);
+            out.insert(text);
         }
+    }
+    return out;
+}
+
+// The ids of the template's entries found only in packaging/ (the desktop
+// entry's and the software centre's texts).
+std::set<std::string> packagingIds(const std::string& pot) {
+    std::set<std::string> out;
+    for (std::size_t at = 0; at < pot.size();) {
+        std::size_t end = pot.find("\n\n", at);
+        if (end == std::string::npos) end = pot.size();
+        const std::string block = pot.substr(at, end - at);
+        at = end + 2;
+        if (block.find("#: packaging/") == std::string::npos || block.find("#: src/") != std::string::npos ||
+            block.find("#: tools/") != std::string::npos)
+            continue;
+        for (const PoEntry& e : parsePo(block).entries) out.insert(e.id);
     }
     return out;
 }
@@ -131,6 +158,66 @@ TEST(Catalogue, ReadsWhatTheGettextToolsWrite) {
     EXPECT_EQ(c.find(""), nullptr);
 }
 
+// Plural forms by each catalogue's own rule, and texts told apart by their context.
+TEST(Catalogue, ChoosesPluralFormsByItsRuleAndTextsByTheirContext) {
+    struct Rule {
+        const char* header;
+        std::vector<std::pair<unsigned long, std::size_t>> forms;  // n, form
+        const char* error;
+    };
+    const std::vector<Rule> rules = {
+        {"Plural-Forms: nplurals=2; plural=(n != 1);\n", {{0, 1}, {1, 0}, {2, 1}}, ""},
+        {"Plural-Forms: nplurals=2; plural=(n > 1);\n", {{0, 0}, {1, 0}, {2, 1}}, ""},  // French
+        {"Plural-Forms: nplurals=1; plural=0;\n", {{0, 0}, {7, 0}}, ""},
+        // Three forms: one, few (2-4 but not 12-14), many.
+        {"Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);\n",
+         {{1, 0}, {2, 1}, {4, 1}, {5, 2}, {12, 2}, {22, 1}, {25, 2}, {0, 2}},
+         ""},
+        {"Plural-Forms: nplurals=2; plural=!(n <= 1);\n", {{1, 0}, {2, 1}}, ""},
+        {"Language: de\n", {{1, 0}, {2, 1}}, "the header has no Plural-Forms"},
+        {"Plural-Forms: nplurals=2; plural=(n != );\n", {{1, 0}, {2, 1}}, "plural= is no expression of n"},
+        {"Plural-Forms: nplurals=2; plural=n % 0;\n", {{1, 0}, {2, 1}}, "plural= is no expression of n"},
+        {"Plural-Forms: nplurals=0; plural=0;\n", {{1, 0}, {2, 1}}, "nplurals is not 1 to 6"},
+    };
+    for (const Rule& r : rules) {
+        std::string error;
+        const PluralForms rule = parsePluralForms(r.header, error);
+        EXPECT_EQ(error, r.error) << r.header;
+        for (const auto& [n, form] : r.forms) EXPECT_EQ(rule.index(n), form) << r.header << " n=" << n;
+    }
+
+    const Catalogue c(
+        parsePo("msgid \"\"\n"
+                "msgstr \"Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n<5 ? 1 : 2);\\n\"\n"
+                "\n"
+                "msgid \"{1} file\"\n"
+                "msgid_plural \"{1} files\"\n"
+                "msgstr[0] \"one\"\n"
+                "msgstr[1] \"few\"\n"
+                "msgstr[2] \"many\"\n"
+                "\n"
+                "msgctxt \"yes and no keys\"\n"
+                "msgid \"YN\"\n"
+                "msgstr \"JN\"\n"
+                "\n"
+                "msgid \"YN\"\n"
+                "msgstr \"yes-no\"\n"));
+    EXPECT_EQ(*c.findPlural("", "{1} file", 1), "one");
+    EXPECT_EQ(*c.findPlural("", "{1} file", 3), "few");
+    EXPECT_EQ(*c.findPlural("", "{1} file", 5), "many");
+    EXPECT_EQ(*c.find("yes and no keys", "YN"), "JN");
+    EXPECT_EQ(*c.find("YN"), "yes-no");
+    EXPECT_EQ(c.find("other", "YN"), nullptr);
+
+    // The programs' lookups: English's own rule without a translation.
+    EXPECT_EQ(trn("{1} game", "{1} games", 1), "{1} game");
+    EXPECT_EQ(trn("{1} game", "{1} games", 0), "{1} games");
+    InLanguage french("fr");
+    EXPECT_EQ(trn("{1} game", "{1} games", 0), "{1} partie");  // French's singular takes 0 too
+    EXPECT_EQ(trn("{1} game", "{1} games", 2), "{1} parties");
+    EXPECT_EQ(trc("yes and no keys", "YN"), "ON");
+}
+
 TEST(Catalogue, RefusesBrokenFilesWithTheLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"msgid \"a\"\nmsgstr \"b\n", "line 2: a string is not closed"},
@@ -198,20 +285,31 @@ TEST(Language, CataloguesCoverEveryWrappedText) {
             if (ext != ".cpp" && ext != ".h") continue;
             for (const std::string& t : wrappedTexts(readText(entry.path()))) wrapped.insert(t);
         }
-    const PoFile pot = parsePo(readText(SourceDir / "po" / "mazequiz.pot"));
+    const std::string potText = readText(SourceDir / "po" / "mazequiz.pot");
+    const PoFile pot = parsePo(potText);
     ASSERT_EQ(pot.error, "");
-    const std::set<std::string> templateIds = ids(pot);
+    const std::set<std::string> templateIds = ids(pot), packaging = packagingIds(potText);
+    EXPECT_TRUE(packaging.count("Maze game with a matching quiz"))
+        << "the desktop entry's texts are not in the template";
     for (const std::string& t : wrapped)
         EXPECT_TRUE(templateIds.count(t)) << "not in po/mazequiz.pot (run po/update.sh): " << t;
-    for (const std::string& t : templateIds) EXPECT_TRUE(wrapped.count(t)) << "no longer in the code: " << t;
+    for (const std::string& t : templateIds)
+        EXPECT_TRUE(wrapped.count(t) || packaging.count(t)) << "no longer in the code: " << t;
 
     for (const std::string& code : knownLanguages()) {
         if (code == "en") continue;
         const PoFile po = parsePo(readText(SourceDir / "po" / (code + ".po")));
         ASSERT_EQ(po.error, "") << code;
         const Catalogue catalogue(po);
+        EXPECT_EQ(catalogue.pluralError(), "") << code;
+        for (const PoEntry& e : po.entries)
+            if (!e.plural.empty())
+                EXPECT_EQ(static_cast<int>(e.translations.size()), catalogue.plurals().count) << code << ": " << e.id;
         for (const std::string& id : templateIds) {
-            const std::string* t = catalogue.find(id);
+            const PoEntry* entry = nullptr;
+            for (const PoEntry& e : pot.entries)
+                if (e.id == id) entry = &e;
+            const std::string* t = catalogue.find(entry ? entry->context : "", id);
             if (!t) {
                 ADD_FAILURE() << code << ".po does not translate: " << id;
                 continue;

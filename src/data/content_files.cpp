@@ -59,7 +59,9 @@ Read fetchAndParse(Platform& p, const std::string& name, Parse parse) {
     return r;
 }
 
-std::string itemCount(int n) { return fill(tr(n == 1 ? N_("{1} item") : N_("{1} items")), {std::to_string(n)}); }
+std::string itemCount(int n) {
+    return fill(trn("{1} item", "{1} items", static_cast<unsigned long>(n)), {std::to_string(n)});
+}
 
 // Items in the game's line format: numbers as the game writes them (sign or
 // blank, digits, one blank), texts as itemText gives them, CR LF after each.

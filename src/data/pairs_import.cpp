@@ -240,8 +240,8 @@ PairsRead readPairs(std::string_view utf8, HeaderLine header) {
         if (cells.size() < 2 || cells.size() > 4) {
             r.problems.push_back(
                 {lineNumber, 1,
-                 fill(tr(cells.size() == 1 ? N_("{1} cell; a line is left{2}right, perhaps with two picture numbers")
-                                           : N_("{1} cells; a line is left{2}right, perhaps with two picture numbers")),
+                 fill(trn("{1} cell; a line is left{2}right, perhaps with two picture numbers",
+                          "{1} cells; a line is left{2}right, perhaps with two picture numbers", cells.size()),
                       {std::to_string(cells.size()), std::string(1, r.separator)})});
             continue;
         }

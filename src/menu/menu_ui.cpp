@@ -191,7 +191,7 @@ int MenuUi::askYesNo(const std::string& question) {
     put(HelpRow, 1, padded(mt("Y: yes  N: no  Esc: go on here"), LastColumn));
     // Y and N answer in every language, and so do the language's own letters.
     // TRANSLATORS: the letters that answer yes and no, as the questions' (Y/N) name them
-    const std::string letters = mt("YN");
+    const std::string letters = cp437FromUtf8(trc("yes and no keys", "YN"));
     auto is = [&](const std::string& k, char english, std::size_t own) {
         const char c = k.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(k[0]))) : 0;
         return c != 0 && (c == english || (own < letters.size() && c == letters[own]));

@@ -157,7 +157,7 @@ bool startsWithControl(std::string_view text) {
 std::string moreNotesText(std::size_t listed, std::int64_t total) {
     const std::int64_t more = total - static_cast<std::int64_t>(listed);
     if (more <= 0) return "";
-    return fill(tr(more == 1 ? N_("and {1} more line left out") : N_("and {1} more lines left out")),
+    return fill(trn("and {1} more line left out", "and {1} more lines left out", static_cast<unsigned long>(more)),
                 {std::to_string(more)});
 }
 
@@ -183,11 +183,13 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
                     "<meta name=\"viewport\" content=\"width=device-width\">\n<title>" + title + "</title>\n<style>";
     s += Style;
     s += "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n<p class=\"summary\">";
-    const std::string games = fill(tr(r.games == 1 ? N_("{1} game") : N_("{1} games")), {std::to_string(r.games)});
+    const std::string games =
+        fill(trn("{1} game", "{1} games", static_cast<unsigned long>(r.games)), {std::to_string(r.games)});
     const std::string players =
-        fill(tr(r.players.size() == 1 ? N_("{1} player") : N_("{1} players")), {std::to_string(r.players.size())});
+        fill(trn("{1} player", "{1} players", r.players.size()), {std::to_string(r.players.size())});
     const std::string date = info.date.empty() ? tr("every date") : fill(tr("on {1}"), {info.date});
-    const std::string logs = fill(tr(info.logs == 1 ? N_("{1} log") : N_("{1} logs")), {std::to_string(info.logs)});
+    const std::string logs =
+        fill(trn("{1} log", "{1} logs", static_cast<unsigned long>(info.logs)), {std::to_string(info.logs)});
     s += htmlEscape(fill(tr("{1} of {2}, {3}; from {4}."), {games, players, date, logs})) + "</p>\n";
 
     s += "<h2>" + htmlEscape(tr("Players")) + "</h2>\n<table id=\"players\">\n<tr>" +
@@ -237,8 +239,8 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
         const std::size_t right = r.pairs.size() - missed;
         if (right > 0)
             s += "<p class=\"summary\">" +
-                 htmlEscape(fill(tr(right == 1 ? N_("{1} more pair was asked and always answered right.")
-                                               : N_("{1} more pairs were asked and always answered right.")),
+                 htmlEscape(fill(trn("{1} more pair was asked and always answered right.",
+                                     "{1} more pairs were asked and always answered right.", right),
                                  {std::to_string(right)})) +
                  "</p>\n";
     }

@@ -1,5 +1,7 @@
 #include "text/catalogue.h"
 
+#include <algorithm>
+
 namespace mq {
 
 namespace {
@@ -103,16 +105,180 @@ PoFile parsePo(std::string_view text) {
     return file;
 }
 
+namespace {
+
+// Recursive descent over a plural expression; every value is unsigned, as in
+// gettext, and a division by zero makes the expression none.
+class PluralParser {
+public:
+    PluralParser(std::string_view text, unsigned long n) : text_(text), n_(n) {}
+    bool run(unsigned long& value) {
+        value = ternary();
+        skip();
+        return ok_ && pos_ == text_.size();
+    }
+
+private:
+    void skip() {
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n')) ++pos_;
+    }
+    bool take(std::string_view op) {
+        skip();
+        if (text_.substr(pos_, op.size()) != op) return false;
+        // "<" is not the start of "<=", "!" not of "!=".
+        if (op.size() == 1 && (op == "<" || op == ">" || op == "!") && pos_ + 1 < text_.size() &&
+            text_[pos_ + 1] == '=')
+            return false;
+        pos_ += op.size();
+        return true;
+    }
+    unsigned long ternary() {
+        const unsigned long c = logicalOr();
+        if (!take("?")) return c;
+        const unsigned long a = ternary();
+        if (!take(":")) ok_ = false;
+        const unsigned long b = ternary();
+        return c ? a : b;
+    }
+    unsigned long logicalOr() {
+        unsigned long v = logicalAnd();
+        while (take("||")) v = (logicalAnd() || v) ? 1 : 0;
+        return v;
+    }
+    unsigned long logicalAnd() {
+        unsigned long v = equality();
+        while (take("&&")) v = (equality() && v) ? 1 : 0;
+        return v;
+    }
+    unsigned long equality() {
+        unsigned long v = relation();
+        for (;;) {
+            if (take("==")) v = v == relation();
+            else if (take("!=")) v = v != relation();
+            else return v;
+        }
+    }
+    unsigned long relation() {
+        unsigned long v = sum();
+        for (;;) {
+            if (take("<=")) v = v <= sum();
+            else if (take(">=")) v = v >= sum();
+            else if (take("<")) v = v < sum();
+            else if (take(">")) v = v > sum();
+            else return v;
+        }
+    }
+    unsigned long sum() {
+        unsigned long v = product();
+        for (;;) {
+            if (take("+")) v += product();
+            else if (take("-")) v -= product();
+            else return v;
+        }
+    }
+    unsigned long product() {
+        unsigned long v = unary();
+        for (;;) {
+            const bool div = take("/"), mod = !div && take("%");
+            if (!div && !mod && !take("*")) return v;
+            const unsigned long r = unary();
+            if ((div || mod) && r == 0) {
+                ok_ = false;
+                return 0;
+            }
+            v = div ? v / r : mod ? v % r : v * r;
+        }
+    }
+    unsigned long unary() {
+        if (take("!")) return !unary();
+        skip();
+        if (take("(")) {
+            const unsigned long v = ternary();
+            if (!take(")")) ok_ = false;
+            return v;
+        }
+        if (pos_ < text_.size() && text_[pos_] == 'n') {
+            ++pos_;
+            return n_;
+        }
+        if (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
+            unsigned long v = 0;
+            while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') v = 10 * v + (text_[pos_++] - '0');
+            return v;
+        }
+        ok_ = false;
+        return 0;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    unsigned long n_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+bool evaluatePlural(std::string_view expression, unsigned long n, unsigned long& value) {
+    return PluralParser(expression, n).run(value);
+}
+
+std::size_t PluralForms::index(unsigned long n) const {
+    unsigned long v = 0;
+    if (!evaluatePlural(expression, n, v)) v = n != 1;
+    return static_cast<std::size_t>(std::min<unsigned long>(v, static_cast<unsigned long>(count - 1)));
+}
+
+PluralForms parsePluralForms(std::string_view header, std::string& error) {
+    PluralForms rule;
+    constexpr std::string_view field = "Plural-Forms:";
+    const auto at = header.find(field);
+    if (at == std::string_view::npos) {
+        error = "the header has no Plural-Forms";
+        return rule;
+    }
+    std::string_view line = header.substr(at + field.size());
+    line = line.substr(0, line.find('\n'));
+    const auto counted = line.find("nplurals="), plural = line.find("plural=", counted + 1);
+    if (counted == std::string_view::npos || plural == std::string_view::npos) {
+        error = "Plural-Forms lacks nplurals= or plural=";
+        return rule;
+    }
+    int count = 0;
+    for (std::size_t i = counted + 9; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+        count = 10 * count + (line[i] - '0');
+    std::string_view expression = line.substr(plural + 7);
+    expression = expression.substr(0, expression.find(';'));
+    unsigned long probe = 0;
+    if (count < 1 || count > 6) error = "nplurals is not 1 to 6";
+    else if (!evaluatePlural(expression, 0, probe)) error = "plural= is no expression of n";
+    if (!error.empty()) return rule;
+    rule.count = count;
+    rule.expression = std::string(trimmed(expression));
+    return rule;
+}
+
 Catalogue::Catalogue(const PoFile& file) {
     for (const PoEntry& e : file.entries) {
-        if (e.id.empty() || e.fuzzy || e.translations.empty() || e.translations[0].empty()) continue;
-        messages_.emplace(e.id, e.translations[0]);
+        if (e.id.empty() && e.context.empty() && !e.translations.empty()) {
+            plurals_ = parsePluralForms(e.translations[0], pluralError_);
+            continue;
+        }
+        if (e.id.empty() || e.fuzzy || e.translations.empty() ||
+            std::any_of(e.translations.begin(), e.translations.end(), [](const std::string& t) { return t.empty(); }))
+            continue;
+        messages_.emplace(e.context + '\x04' + e.id, e.translations);
     }
 }
 
-const std::string* Catalogue::find(std::string_view id) const {
-    const auto it = messages_.find(id);
-    return it == messages_.end() ? nullptr : &it->second;
+const std::string* Catalogue::find(std::string_view context, std::string_view id) const {
+    const auto it = messages_.find(std::string(context) + '\x04' + std::string(id));
+    return it == messages_.end() ? nullptr : &it->second[0];
+}
+
+const std::string* Catalogue::findPlural(std::string_view context, std::string_view id, unsigned long n) const {
+    const auto it = messages_.find(std::string(context) + '\x04' + std::string(id));
+    if (it == messages_.end()) return nullptr;
+    return &it->second[std::min(plurals_.index(n), it->second.size() - 1)];
 }
 
 }  // namespace mq

@@ -90,6 +90,17 @@ std::string tr(std::string_view english) {
     return std::string(english);
 }
 
+std::string trc(std::string_view context, std::string_view english) {
+    if (const std::string* t = current().catalogue.find(context, english)) return *t;
+    return std::string(english);
+}
+
+std::string trn(std::string_view singular, std::string_view plural, unsigned long n) {
+    if (const std::string* t = current().catalogue.findPlural("", singular, n)) return *t;
+    // English's own rule, as a catalogue without the entry has it.
+    return std::string(PluralForms{}.index(n) == 0 ? singular : plural);
+}
+
 std::string trGame(std::string_view english) { return cp437FromUtf8(tr(english)); }
 
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {

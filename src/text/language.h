@@ -30,6 +30,15 @@ const std::string& currentLanguage();
 // The text in the language in use (UTF-8), `english` itself when its
 // catalogue has none.
 std::string tr(std::string_view english);
+// tr() of a text whose translation depends on its use, told by `context`
+// (gettext's msgctxt): the same English text may be translated otherwise
+// elsewhere.
+std::string trc(std::string_view context, std::string_view english);
+// The form of a text for the number n (gettext's ngettext): `singular` and
+// `plural` are the English forms, and the catalogue's Plural-Forms chooses
+// among its own (one, two or more of them).
+std::string trn(std::string_view singular, std::string_view plural, unsigned long n);
+
 // tr() in the game's character set (code page 437), for the texts the
 // game's font draws: the menu's and those of the checks it shows.
 std::string trGame(std::string_view english);

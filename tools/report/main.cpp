@@ -23,6 +23,7 @@ using mq::fill;
 using mq::N_;
 using mq::pickLanguage;
 using mq::tr;
+using mq::trn;
 using mq::useLanguage;
 
 namespace {
@@ -190,9 +191,8 @@ bool writeBoth(const std::string& html, const std::string& htmlText, const std::
     return true;
 }
 
-std::string counted(std::int64_t n, const char* one, const char* many) {
-    return fill(tr(n == 1 ? one : many), {std::to_string(n)});
-}
+// "{1} game" or "{1} games" filled in: the pattern is trn()'s for n.
+std::string counted(std::int64_t n, const std::string& pattern) { return fill(pattern, {std::to_string(n)}); }
 
 }  // namespace
 
@@ -218,9 +218,11 @@ int main(int argc, char** argv) {
     const ReportInfo info{tally.logs, o->date, tally.notes, tally.notesTotal};
     if (!writeBoth(o->html, reportHtml(results, info), o->csv, reportCsv(results))) return 1;
     std::cout << fill(tr("wrote {1} and {2}: {3} of {4} from {5}"),
-                      {o->html, o->csv, counted(results.games, N_("{1} game"), N_("{1} games")),
-                       counted(static_cast<std::int64_t>(results.players.size()), N_("{1} player"), N_("{1} players")),
-                       counted(tally.logs, N_("{1} log"), N_("{1} logs"))})
+                      {o->html, o->csv,
+                       counted(results.games, trn("{1} game", "{1} games", static_cast<unsigned long>(results.games))),
+                       counted(static_cast<std::int64_t>(results.players.size()),
+                               trn("{1} player", "{1} players", results.players.size())),
+                       counted(tally.logs, trn("{1} log", "{1} logs", static_cast<unsigned long>(tally.logs)))})
               << "\n";
     return mq::checkedExit("mazequiz-report", 0);
 }

@@ -7,7 +7,8 @@
 namespace mq {
 
 // LANGUAGE (a ':' list of its own), then the first set of LC_ALL,
-// LC_MESSAGES and LANG, joined with ':'; "" when none is set.
+// LC_MESSAGES and LANG, joined with ':'; "C" when that locale is C or
+// POSIX or none is set, which LANGUAGE does not override.
 std::string environmentLanguages();
 
 }  // namespace mq
