@@ -134,7 +134,9 @@ rc=$?
 as "$ben" rm -f "$class/his.txt"
 cp "$WORK/his.txt" "$class/his.txt" && chgrp "$group" "$class/his.txt" && chmod 664 "$class/his.txt"
 
-if ! command -v Xvfb > /dev/null || ! command -v xdotool > /dev/null; then
+if grep -q '^MQ_DESKTOP:BOOL=OFF' "$BUILD/CMakeCache.txt" 2> /dev/null; then
+    echo "SKIP: built without the desktop: the menu's and the game's hand-overs were not tried"
+elif ! command -v Xvfb > /dev/null || ! command -v xdotool > /dev/null; then
     echo "SKIP: Xvfb or xdotool missing: the menu's and the game's hand-overs were not tried"
 else
     start_xvfb 1024x768x24 "$WORK/xvfb.log"
