@@ -42,7 +42,7 @@ set(MQ_CORE_SOURCES ${MQ_TEXT_SOURCES} ${MQ_GAME_SOURCES} ${MQ_DEVICES_SOURCES} 
 # names, speaker synthesis.
 mq_sources(MQ_HOST_SOURCES src/platform/host
   class_folder.cpp clock_reading.cpp directory.cpp folder.cpp key_strings.cpp locale_environment.cpp safe_open.cpp
-  sharing.cpp speaker.cpp user_files.cpp)
+  sharing.cpp speaker.cpp teacher_places.cpp user_files.cpp)
 # The native back ends only: key files, output files, PNG pictures (libpng),
 # reading PNG and JPEG pictures (libpng, libjpeg), starting programs.
 mq_sources(MQ_HOST_NATIVE_SOURCES src/platform/host

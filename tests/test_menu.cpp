@@ -1158,8 +1158,15 @@ TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
                                .askName = false,
                                .language = "de",
                                .newOrder = false,
-                               .teacherPin = "pbkdf2-sha256$1$0011223344556677$" + std::string(64, 'a')};
+                               .teacherPin = "pbkdf2-sha256$1$0011223344556677$" + std::string(64, 'a'),
+                               .otherNames = false,
+                               .reportFolder = "/home/teacher/Berichte 4b",
+                               .logFolders = {"/mnt/dav/4b", "/srv/drop"}};
     EXPECT_EQ(menu::parseMenuOptions(menu::menuOptionsBytes(on)).options, on);
+    EXPECT_EQ(menu::parseMenuOptions(menu::menuOptionsBytes({})).options, menu::MenuOptions{});
+    // Folders by their whole path only: a relative one would be read from wherever the menu runs.
+    EXPECT_EQ(menu::parseMenuOptions(bytes("log_folder = logs2\n")).result.state, ReadState::Unreadable);
+    EXPECT_EQ(menu::parseMenuOptions(bytes("report_folder =\n")).result.state, ReadState::Unreadable);
     const auto unknown = menu::parseMenuOptions(bytes("colour = on\r\nplay_log = on\r\n"));
     EXPECT_TRUE(unknown.result.ok());
     EXPECT_TRUE(unknown.options.playLog);
@@ -1413,6 +1420,58 @@ TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
     EXPECT_EQ(html.find("Cleo"), std::string::npos);
     EXPECT_NE(p.fileText("report.csv").find("\"Anna\",0,\"Animals\",1,\"cat\",1,\"kitten\",yes,1,1"),
               std::string::npos);
+}
+
+// The teacher's folders in Settings: Enter chooses one in the file chooser
+// (its first line takes the folder shown), Backspace sets it back (the own
+// report folder, no drop folder); both are saved in menu.cfg.
+TEST_F(Menu, SettingsChooseTheReportAndDropFolders) {
+    p.places.insert(p.places.begin(), {FolderKind::Documents, "/home/anna/Documents"});
+    p.userFiles["/home/anna/Documents/4b/a.jsonl"] = bytes("");
+    p.setFile("menu.cfg", "report_folder = /srv/old\n");
+    // Settings, "Browser logs from", Documents, 4b, its first line; "Reports to" set back; save.
+    keys({KeyDown, Enter, KeyEnd, KeyUp, KeyUp, Enter, Enter, KeyDown, KeyDown, Enter, Enter, KeyUp, "\b",
+          KeyEnd, Enter});
+    const std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Saved parms.dat and menu.cfg"), std::string::npos) << shown;
+    const auto read = menu::parseMenuOptions(p.files["menu.cfg"]);
+    EXPECT_EQ(read.options.logFolders, std::vector<std::string>{"/home/anna/Documents/4b"}) << p.fileText("menu.cfg");
+    EXPECT_EQ(read.options.reportFolder, "") << p.fileText("menu.cfg");
+}
+
+// The browser pupils' logs come from the drop folder that menu.cfg names,
+// counted with those of "logs" pupil by pupil; the report goes to the
+// teacher's own folder as files only she may read, and the screen says where
+// before and after. A drop folder that is not there (a share not mounted)
+// is said, and nothing is saved from the logs that could be read.
+TEST_F(Menu, ResultsReadTheDropFolderTooAndSaveTheReportPrivately) {
+    p.setFile("logs/1.jsonl", resultsGame("Anna", "2026-03-04", false));
+    p.userFiles["/mnt/dav/4b/web-1.jsonl"] = bytes(resultsGame("anna", "2026-03-05", true));
+    p.userFiles["/mnt/dav/4b/web-2.jsonl"] = bytes(resultsGame("Ben", "2026-03-05", true));
+    p.userFiles["/mnt/dav/4b/readme.txt"] = bytes("not a log");
+    p.ownReports = "/home/k/Documents/reports";
+    p.setFile("menu.cfg", "log_folder = /mnt/dav/4b\n");
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyDown, Enter});
+    const std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Anna        2    10    10   50%"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Ben         1    10    10  100%"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("to /home/k/Documents/reports"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Saved report.html"), std::string::npos) << shown;
+    EXPECT_EQ(p.privateFiles, (std::vector<std::string>{"/home/k/Documents/reports/report.html",
+                                                        "/home/k/Documents/reports/report.csv"}));
+    EXPECT_EQ(p.files.count("report.html"), 0u) << "the report is in the class folder";
+    const std::string html = text(p.userFiles["/home/k/Documents/reports/report.html"]);
+    EXPECT_NE(html.find("3 games of 2 players, every date; from 3 logs."), std::string::npos) << html;
+
+    p.privateFiles.clear();
+    p.setFile("menu.cfg", "log_folder = /mnt/dav/4b\nlog_folder = /mnt/dav/gone\nreport_folder = /srv/reports\n");
+    Game g2(p);
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, Enter, KeyDown, Enter});
+    const std::string missing = screenWhenKeysRunOut(g2);
+    EXPECT_NE(missing.find("Not saved. Cannot read the play logs"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("in /mnt/dav/gone: there is no such"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("to /srv/reports"), std::string::npos) << missing;
+    EXPECT_TRUE(p.privateFiles.empty());
 }
 
 TEST_F(Menu, ResultsListThePairsToPractiseAndEachPupilsDays) {

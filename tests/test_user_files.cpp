@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/host/teacher_places.h"
 #include "platform/host/user_files.h"
 
 namespace {
@@ -91,6 +92,38 @@ TEST(UserFiles, OnlyRegularFilesWithinTheLimitAreRead) {
         EXPECT_EQ(problem, r.problem) << r.name;
         EXPECT_TRUE(out.empty());
     }
+}
+
+// A report only the teacher may read: whatever the umask and however open
+// the folder is (a class folder its group may write), the file is 600; a
+// missing folder is made 700; an earlier report readable by others is
+// made private before it is replaced.
+TEST(UserFiles, PrivateFilesAreTheAccountsAlone) {
+    TempDir t;
+    const mode_t oldMask = ::umask(0);
+    auto mode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 01000000;
+    };
+    std::string problem;
+    const fs::path made = t.path / "reports" / "report.html";
+    EXPECT_EQ(writePrivateFileAt(made.string(), {'a'}, problem), FileStatus::Ok) << problem;
+    EXPECT_EQ(mode(made), 0600u);
+    EXPECT_EQ(mode(made.parent_path()), 0700u);
+    fs::create_directories(t.path / "class");
+    ::chmod((t.path / "class").c_str(), 02777);
+    t.write("class/report.csv", "last week");
+    ::chmod((t.path / "class/report.csv").c_str(), 0666);
+    EXPECT_EQ(writePrivateFileAt((t.path / "class/report.csv").string(), {'b'}, problem), FileStatus::Ok) << problem;
+    EXPECT_EQ(mode(t.path / "class/report.csv"), 0600u);
+    std::ifstream in(t.path / "class/report.csv");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "b");
+    // Not a folder in the way, nor a folder where the file should be.
+    t.write("plain", "x");
+    EXPECT_NE(writePrivateFileAt((t.path / "plain/report.html").string(), {'c'}, problem), FileStatus::Ok);
+    EXPECT_NE(problem.find("Not a directory"), std::string::npos) << problem;
+    EXPECT_NE(writePrivateFileAt((t.path / "class").string(), {'c'}, problem), FileStatus::Ok);
+    ::umask(oldMask);
 }
 
 }  // namespace

@@ -68,8 +68,10 @@ void tellWhole(MenuKit& ui, const std::vector<std::string>& wholeNames, const Li
 }
 
 // One folder and the folders below it. Returns the chosen file's path, or
-// nothing when Esc went back to the places.
+// nothing when Esc went back to the places. With no `endings` a folder is
+// chosen: its first line takes the folder shown, and no file is listed.
 std::optional<std::string> browse(MenuKit& ui, std::string folder, const std::vector<std::string>& endings) {
+    const bool forFolder = endings.empty();
     Platform& p = *ui.game().platform;
     constexpr std::size_t Width = LastColumn - 2;
     ListView view;
@@ -80,13 +82,17 @@ std::optional<std::string> browse(MenuKit& ui, std::string folder, const std::ve
         std::vector<std::string> whole;
         std::optional<std::string> chosen;
         std::optional<std::string> next;
+        if (forFolder) {
+            items.push_back({mt("[ Choose this folder ]"), onEnter([&] { chosen = folder; })});
+            whole.push_back("");
+        }
         if (folder != "/") {
             items.push_back({mt(UpLine), onEnter([&] { next = parentOf(folder); })});
             whole.push_back("");
         }
-        bool anyFile = false;
+        bool anyFile = forFolder;
         for (const FolderEntry& e : entries) {
-            if (!e.isFolder && !endsWithAny(e.name, endings)) continue;
+            if (!e.isFolder && (forFolder || !endsWithAny(e.name, endings))) continue;
             anyFile = anyFile || !e.isFolder;
             const std::string path = joined(folder, e.name);
             items.push_back({shownName(e.isFolder ? e.name + "/" : e.name, Width),
@@ -113,7 +119,7 @@ std::optional<std::string> browse(MenuKit& ui, std::string folder, const std::ve
                 const std::string name = fileNameOf(from);
                 for (std::size_t i = 0; i < above.size(); ++i)
                     if (above[i].isFolder && above[i].name == name)
-                        view.selected = static_cast<int>(i) + (folder != "/");
+                        view.selected = static_cast<int>(i) + (folder != "/") + forFolder;
             }
         }
     }
@@ -139,6 +145,8 @@ std::string fileNameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+std::optional<std::string> chooseFolder(MenuKit& ui, const std::string& heading) { return chooseFile(ui, heading, {}); }
 
 std::optional<std::string> chooseFile(MenuKit& ui, const std::string& heading,
                                       const std::vector<std::string>& endings) {

@@ -17,6 +17,10 @@ namespace mq::menu {
 // end in one of `endings` (".csv", any letter case) are offered.
 std::optional<std::string> chooseFile(MenuKit& ui, const std::string& heading, const std::vector<std::string>& endings);
 
+// The path of a chosen folder (its first line in each folder takes it), or
+// nothing after Esc.
+std::optional<std::string> chooseFolder(MenuKit& ui, const std::string& heading);
+
 // A UTF-8 name in the screen's characters ('?' for one the font lacks), at
 // most `width` of them: a longer one is cut with "»" as its last character,
 // or, `fromLeft`, with "«" as its first (the end of a path matters most).

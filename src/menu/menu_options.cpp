@@ -48,7 +48,20 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
             r.options.teacherPin = value;
             continue;
         }
-        const bool known = name == "play_log" || name == "ask_name" || name == "new_order";
+        if (eq != std::string::npos && (name == "report_folder" || name == "log_folder")) {
+            if (!value.starts_with('/')) {
+                r.result = {ReadState::Unreadable,
+                            mtFill("{1} line {2} names no folder by its whole path (from /); it is left unchanged",
+                                   {MenuOptionsFile, std::to_string(number)})};
+                return r;
+            }
+            if (name == "report_folder") r.options.reportFolder = value;
+            else if (std::find(r.options.logFolders.begin(), r.options.logFolders.end(), value) ==
+                     r.options.logFolders.end())
+                r.options.logFolders.push_back(value);
+            continue;
+        }
+        const bool known = name == "play_log" || name == "ask_name" || name == "new_order" || name == "other_names";
         if (eq == std::string::npos || (known && value != "on" && value != "off")) {
             r.result = {ReadState::Unreadable,
                         mtFill("{1} line {2} is not \"name = on\" or \"name = off\"; it is left unchanged",
@@ -58,6 +71,7 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
         if (name == "play_log") r.options.playLog = value == "on";
         else if (name == "ask_name") r.options.askName = value == "on";
         else if (name == "new_order") r.options.newOrder = value == "on";
+        else if (name == "other_names") r.options.otherNames = value == "on";
     }
     return r;
 }
@@ -84,9 +98,14 @@ Bytes menuOptionsBytes(const MenuOptions& o) {
                              "play_log = " + (o.playLog ? "on" : "off") + "\n" +
                              "ask_name = " + (o.askName ? "on" : "off") + "\n" +
                              "new_order = " + (o.newOrder ? "on" : "off") + "\n" +
+                             (o.otherNames ? "" : "other_names = off\n") +
+                             (o.reportFolder.empty() ? "" : "report_folder = " + o.reportFolder + "\n") +
                              (o.language.empty() ? "" : "language = " + o.language + "\n") +
                              (o.teacherPin.empty() ? "" : "teacher_pin = " + o.teacherPin + "\n");
-    return Bytes(text.begin(), text.end());
+    std::string folders;
+    for (const std::string& f : o.logFolders) folders += "log_folder = " + f + "\n";
+    const std::string all = text + folders;
+    return Bytes(all.begin(), all.end());
 }
 
 std::uint32_t seedFromClock(const DateTime& now, double elapsedSeconds) {

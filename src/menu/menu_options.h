@@ -24,6 +24,11 @@ struct MenuOptions {
     std::string language;    // a language code, "" for the system's ("language = auto")
     bool newOrder = true;    // Play gives the game a random start from the clock
     std::string teacherPin;  // the PIN's salted hash (teacher_lock.h); "" for none
+    // Where each pupil has an account: whether a pupil may type another
+    // name than the account's.
+    bool otherNames = true;
+    std::string reportFolder;             // absolute; "" for the teacher's own (Platform::ownReportFolder)
+    std::vector<std::string> logFolders;  // absolute; more play logs read with those of "logs"
     bool operator==(const MenuOptions&) const = default;
 };
 
@@ -32,8 +37,10 @@ struct MenuOptionsRead {
     MenuOptions options;  // the defaults where the file says nothing
 };
 
-// Lines "name = on" or "name = off" (play_log, ask_name, new_order),
-// "language = CODE" (or auto) and "teacher_pin = RECORD"; lines of unknown
+// Lines "name = on" or "name = off" (play_log, ask_name, new_order,
+// other_names), "language = CODE" (or auto), "teacher_pin = RECORD",
+// "report_folder = PATH" and "log_folder = PATH" (one line per folder; an
+// absolute path, as the teacher's folders are not the game's); lines of unknown
 // names are skipped whatever their value, so a newer menu's file still reads.
 MenuOptionsRead parseMenuOptions(const Bytes& file);
 MenuOptionsRead readMenuOptions(Platform& p);

@@ -24,22 +24,34 @@ std::string right(const std::string& s, std::size_t width) {
 
 }  // namespace
 
-LogFolderRead readLogFolder(Platform& p) {
+LogFolderRead readLogFolder(Platform& p, const std::vector<std::string>& more) {
     LogFolderRead r;
-    std::vector<std::string> names;
-    if (p.listFolder(LogFolder, names) == FileStatus::Unreadable) {
-        r.problem = mtFill("Cannot read the play logs: {1}", {p.fileProblem()});
-        return r;
-    }
-    for (const std::string& name : names) {
-        if (!report::isLogFileName(name)) continue;
-        report::PlayLogReader reader(name, r.read);
-        const FileStatus s = p.readFolderFile(LogFolder, name, [&](std::string_view piece) { reader.feed(piece); });
-        reader.finish();
-        if (s == FileStatus::Ok) ++r.read.logs;
-        else if (s == FileStatus::Unreadable && r.problem.empty())
-            r.problem = mtFill("Cannot read a play log: {1}", {p.fileProblem()});
-    }
+    auto problem = [&](const std::string& text) {
+        if (r.problem.empty()) r.problem = text;
+    };
+    // The game folder's logs, then each further folder's: a folder that
+    // cannot be listed is said, and the others are still read.
+    auto readFolder = [&](const std::string* path) {
+        std::vector<std::string> names;
+        const FileStatus listed = path ? p.listFolderAt(*path, names) : p.listFolder(LogFolder, names);
+        if (listed == FileStatus::Unreadable || (path && listed == FileStatus::NotFound)) {
+            const std::string why = listed == FileStatus::NotFound ? mt("there is no such folder") : p.fileProblem();
+            problem(path ? mtFill("Cannot read the play logs in {1}: {2}", {cp437FromUtf8(*path), why})
+                         : mtFill("Cannot read the play logs: {1}", {why}));
+            return;
+        }
+        for (const std::string& name : names) {
+            if (!report::isLogFileName(name)) continue;
+            report::PlayLogReader reader(name, r.read);
+            const auto feed = [&](std::string_view piece) { reader.feed(piece); };
+            const FileStatus s = path ? p.readFileAt(*path + "/" + name, feed) : p.readFolderFile(LogFolder, name, feed);
+            reader.finish();
+            if (s == FileStatus::Ok) ++r.read.logs;
+            else if (s == FileStatus::Unreadable) problem(mtFill("Cannot read a play log: {1}", {p.fileProblem()}));
+        }
+    };
+    readFolder(nullptr);
+    for (const std::string& folder : more) readFolder(&folder);
     return r;
 }
 
@@ -118,15 +130,26 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
     return lines;
 }
 
-std::string saveReport(Platform& p, const LogFolderRead& logs, const report::Results& results,
-                       const std::string& date) {
+std::string reportFolder(Platform& p, const MenuOptions& options) {
+    return options.reportFolder.empty() ? p.ownReportFolder() : options.reportFolder;
+}
+
+std::string saveReport(Platform& p, const LogFolderRead& logs, const report::Results& results, const std::string& date,
+                       const std::string& folder) {
     if (!logs.problem.empty()) return mtFill("Not saved. {1}", {logs.problem});
     const report::ReportInfo info{logs.read.logs, date, logs.read.notes, logs.read.notesTotal};
     const std::string html = report::reportHtml(results, info);
     const std::string csv = report::reportCsv(results);
-    std::string failed = saveFile(p, report::ReportHtmlFile, Bytes(html.begin(), html.end()));
-    if (failed.empty()) failed = saveFile(p, report::ReportCsvFile, Bytes(csv.begin(), csv.end()));
-    return failed;
+    if (folder.empty()) {
+        std::string failed = saveFile(p, report::ReportHtmlFile, Bytes(html.begin(), html.end()));
+        if (failed.empty()) failed = saveFile(p, report::ReportCsvFile, Bytes(csv.begin(), csv.end()));
+        return failed;
+    }
+    // The teacher's folder: the pupils' names and answers for her eyes only.
+    for (const auto& [name, text] : {std::pair{report::ReportHtmlFile, &html}, std::pair{report::ReportCsvFile, &csv}})
+        if (p.writePrivateFile(folder + "/" + name, Bytes(text->begin(), text->end())) != FileStatus::Ok)
+            return mtFill("Not saved: {1}", {cp437FromUtf8(p.fileProblem())});
+    return "";
 }
 
 }  // namespace mq::menu

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/menu_options.h"
 #include "platform/platform.h"
 #include "report/playlog.h"
 #include "report/report_files.h"
@@ -20,17 +21,26 @@ struct LogFolderRead {
     std::string problem;
 };
 
-// Reads the log files of the log folder one piece at a time.
-LogFolderRead readLogFolder(Platform& p);
+// Reads the log files of the log folder, then those of each of `more`
+// folders (by path: the browser pupils' drop folder), one piece at a time;
+// the games of a pupil in several of them count together.
+LogFolderRead readLogFolder(Platform& p, const std::vector<std::string>& more = {});
 
 // The tables as lines of at most `width` characters in the game's character
 // set: players, the hardest pairs with who answered them wrong, each pupil's
 // pairs to practise, then each pupil's games day by day.
 std::vector<std::string> resultsLines(const report::Results& results, int width);
 
-// Writes report.html and report.csv of one date ("" = every date) into the
-// game directory; "" on success, else what went wrong. Logs that could not
+// Where reports go: the folder the settings name, else the teacher's own
+// (Platform::ownReportFolder); "" for the game directory, where there is
+// neither.
+std::string reportFolder(Platform& p, const MenuOptions& options);
+
+// Writes report.html and report.csv of one date ("" = every date) into
+// `folder` (by path, as files only this account may read), or the game
+// directory for ""; "" on success, else what went wrong. Logs that could not
 // all be read save nothing: the report files there stay as they are.
-std::string saveReport(Platform& p, const LogFolderRead& logs, const report::Results& results, const std::string& date);
+std::string saveReport(Platform& p, const LogFolderRead& logs, const report::Results& results, const std::string& date,
+                       const std::string& folder = "");
 
 }  // namespace mq::menu

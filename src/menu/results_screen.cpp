@@ -4,13 +4,18 @@
 #include "menu/file_chooser.h"
 #include "menu/list_screen.h"
 #include "menu/menu_results.h"
+#include "menu/menu_options.h"
 #include "menu/menu_text.h"
 
 namespace mq::menu {
 
 void resultsScreen(MenuKit& ui) {
     Platform& p = *ui.game().platform;
-    const LogFolderRead logs = readLogFolder(p);
+    const MenuOptions options = readMenuOptions(p).options;
+    const LogFolderRead logs = readLogFolder(p, options.logFolders);
+    // Where the report goes, said before it is saved.
+    const std::string folder = reportFolder(p, options);
+    const std::string shownFolder = folder.empty() ? p.gameFolderPath() : folder;
     const std::vector<std::string> dates = report::summarize(logs.read).dates;
     const int count = static_cast<int>(dates.size());
     int date = -1;  // -1: every date
@@ -21,13 +26,15 @@ void resultsScreen(MenuKit& ui) {
         std::vector<ListItem> items = {
             {line(mt("Date"), date < 0 ? mtFill("every date ({1})", {std::to_string(dates.size())}) : dateText)},
             {mt("Save report.html and report.csv"), onEnter([&] {
-                 std::string failed = saveReport(p, logs, results, dateText);
+                 std::string failed = saveReport(p, logs, results, dateText, folder);
                  // Said with the folder they are in, so they can be found.
-                 const std::string folder = p.gameFolderPath();
-                 const std::string where = folder.empty() ? "" : mtFill(" in {1}", {shownName(folder, 24, true)});
+                 const std::string where =
+                     shownFolder.empty() ? "" : mtFill(" in {1}", {shownName(shownFolder, 24, true)});
                  ui.setStatus(failed.empty() ? mtFill("Saved report.html (print it) and report.csv{1}", {where})
                                              : failed);
              })},
+            {shownFolder.empty() ? std::string()
+                                 : "  " + mtFill("to {1}", {shownName(shownFolder, LastColumn - 8, true)})},
             {""},
         };
         for (const std::string& l : resultsLines(results, LastColumn - 2)) items.push_back({l});

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "devices/screen.h"
+#include "menu/file_chooser.h"
 #include "menu/list_screen.h"
+#include "menu/menu_results.h"
 #include "menu/menu_model.h"
 #include "menu/menu_text.h"
 #include "menu/teacher_lock.h"
@@ -69,6 +71,16 @@ ItemAction languageAction(std::string& code) {
     };
 }
 
+// A folder of the teacher's: Enter chooses it, Backspace sets it back to
+// `none` (the own report folder, no drop folder).
+ItemAction folderAction(MenuKit& ui, std::string& folder, const std::string& heading) {
+    return [&ui, &folder, heading](const std::string& k) {
+        if (k == KeyBackspace) folder.clear();
+        if (k != KeyEnter) return;
+        if (auto chosen = chooseFolder(ui, heading)) folder = *chosen;
+    };
+}
+
 ItemAction switchAction(bool& option) {
     return [&option](const std::string& k) {
         if (changeStep(k) != 0) option = !option;
@@ -117,8 +129,28 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
                          switchAction(editOptions.newOrder)});
         items.push_back({menuLine(mt("Language"), languageText(*g.platform, editOptions.language)),
                          languageAction(editOptions.language)});
+        // Where each pupil has an account, the account's name is offered at Play.
+        items.push_back({mt("Names:") + " " +
+                             (editOptions.otherNames ? mt("the account's, or typed") : mt("the account's only")),
+                         switchAction(editOptions.otherNames)});
+        // The teacher's folders, chosen with Enter, set back with Backspace.
+        const std::string reports = reportFolder(*g.platform, editOptions);
+        constexpr std::size_t FolderWidth = LastColumn - 2 - MenuLabelWidth;
+        items.push_back({menuLine(mt("Reports to"), reports.empty() ? mt("game folder")
+                                                                      : shownName(reports, FolderWidth, true)),
+                         folderAction(ui, editOptions.reportFolder, mt("THE REPORTS' FOLDER"))});
+        if (editOptions.logFolders.empty()) editOptions.logFolders.push_back("");
+        items.push_back({menuLine(mt("Browser logs from"), editOptions.logFolders[0].empty()
+                                                               ? mt("none")
+                                                               : shownName(editOptions.logFolders[0], FolderWidth, true)),
+                         folderAction(ui, editOptions.logFolders[0], mt("THE BROWSER PUPILS' LOGS"))});
         items.push_back({menuLine(mt("Teacher's PIN"), editOptions.teacherPin.empty() ? mt("none") : mt("set")),
                          onEnter([&] { setPin(ui, editOptions.teacherPin); })});
+        // A drop folder set back to none is no folder.
+        auto dropEmpty = [](MenuOptions o) {
+            std::erase(o.logFolders, std::string());
+            return o;
+        };
         if (locked) {
             for (ListItem& item : items) item.act = nullptr;
             const std::string k = listKey(ui, mt("SETTINGS"), mt("Up/Down: look  Esc: back"), items, view);
@@ -130,7 +162,7 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
         if (k.empty()) continue;
         actOn(items, view, k);
         if (k == KeyEsc) {
-            if (settingsBytes(edit) == original && editOptions == files.options) return;
+            if (settingsBytes(edit) == original && dropEmpty(editOptions) == files.options) return;
             const int answer = ui.askYesNo(mt("Save the changed settings? (Y/N)"));
             if (answer < 0) continue;
             if (answer == 0) {
@@ -139,7 +171,7 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
             }
             save = true;
         }
-        if (save && saveSettings(ui, files, edit, editOptions)) return;
+        if (save && saveSettings(ui, files, edit, dropEmpty(editOptions))) return;
     }
 }
 

@@ -50,6 +50,12 @@ struct FolderEntry {
     bool isFolder = false;
 };
 
+// The account a program runs as: its login and the full name the system
+// keeps for it (the first part of its comment field); "" when unknown.
+struct Account {
+    std::string login, fullName;
+};
+
 // A decoded picture file: 8-bit RGBA pixels, row-major.
 struct RgbaPicture {
     int width = 0, height = 0;
@@ -193,6 +199,36 @@ public:
         (void)name;
         taken = false;
         return makeFolder(folder) ? FileStatus::Ok : FileStatus::CannotCreate;
+    }
+
+    // Who plays: the account this program runs as, and whether the game
+    // folder is a class's, shared by the accounts of its pupils (its group
+    // may write it), so that each account is one pupil. Back ends without
+    // accounts have none and no class folder.
+    virtual Account account() { return {}; }
+    virtual bool classFolder() { return false; }
+
+    // Folders outside the game folder named by the teacher by their path
+    // (the browser pupils' drop folder of play logs): the names of a
+    // folder's regular files, sorted, and one of them read piece by piece,
+    // as listFolder and readFolderFile do.
+    virtual FileStatus listFolderAt(const std::string& path, std::vector<std::string>& names) {
+        (void)path;
+        names.clear();
+        return FileStatus::NotFound;
+    }
+    virtual FileStatus readFileAt(const std::string& path, const std::function<void(std::string_view)>& piece) {
+        (void)path, (void)piece;
+        return FileStatus::NotFound;
+    }
+    // The teacher's reports: the folder they go to unless she names another
+    // (one of her own, that only she may read; "" where there is none, and
+    // reports go to the game folder), and a file written there whole, that
+    // only this account may read (the folder is made so when missing).
+    virtual std::string ownReportFolder() { return ""; }
+    virtual FileStatus writePrivateFile(const std::string& path, const std::vector<std::uint8_t>& data) {
+        (void)path, (void)data;
+        return FileStatus::CannotCreate;
     }
 
     // The user's languages, most wanted first: locale names separated by ':'

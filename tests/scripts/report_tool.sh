@@ -62,6 +62,16 @@ fresh
 grep -q "2 games of 1 player" "$WORK/class/page.html" 2>/dev/null || fail "--opt=value: no page of the two games"
 [ -f "$WORK/class/table.csv" ] || fail "--opt=value: no table.csv"
 
+# Without logs named: "logs" and the drop folder that menu.cfg names (the
+# browser pupils'), one pupil in both however the name was typed.
+fresh
+mkdir -p "$WORK/drop" && echo "$GAME" | sed 's/"Anna"/" anna"/' >"$WORK/drop/web-1.jsonl"
+echo "log_folder = $WORK/drop" >"$WORK/class/menu.cfg"
+(cd "$WORK/class" && "$REPORT" >"$WORK/out" 2>"$WORK/err") || fail "menu.cfg's drop folder: $(cat "$WORK/err")"
+grep -q "3 games of 1 player, every date; from 3 logs" "$WORK/class/report.html" ||
+    fail "menu.cfg's drop folder: the page is not of the three logs of one pupil"
+rm "$WORK/class/menu.cfg"
+
 # A log of junk: every line counted, twenty listed, on standard error and on the page.
 fresh
 { echo "$GAME"; yes 'junk' | head -n 200000; } > "$WORK/class/logs/junk.jsonl"

@@ -202,6 +202,36 @@ FileStatus TestPlatform::readUserFile(const std::string& path, std::vector<std::
     return FileStatus::NotFound;
 }
 
+FileStatus TestPlatform::listFolderAt(const std::string& path, std::vector<std::string>& names) {
+    names.clear();
+    if (std::find(unreadableFolders.begin(), unreadableFolders.end(), path) != unreadableFolders.end()) {
+        problem = path + ": Permission denied";
+        return FileStatus::Unreadable;
+    }
+    std::vector<FolderEntry> entries;
+    if (!listUserFolder(path, entries)) return FileStatus::NotFound;
+    for (const FolderEntry& e : entries)
+        if (!e.isFolder) names.push_back(e.name);
+    return FileStatus::Ok;
+}
+
+FileStatus TestPlatform::readFileAt(const std::string& path, const std::function<void(std::string_view)>& piece) {
+    std::vector<std::uint8_t> bytes;
+    const FileStatus s = readUserFile(path, bytes);
+    if (s == FileStatus::Ok) piece(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return s;
+}
+
+FileStatus TestPlatform::writePrivateFile(const std::string& path, const std::vector<std::uint8_t>& data) {
+    if (failWrites) {
+        problem = path + ": No space left on device";
+        return FileStatus::DiskFull;
+    }
+    userFiles[path] = data;
+    if (std::find(privateFiles.begin(), privateFiles.end(), path) == privateFiles.end()) privateFiles.push_back(path);
+    return FileStatus::Ok;
+}
+
 bool TestPlatform::decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) {
     return decodePictureFile(bytes, out, error);
 }

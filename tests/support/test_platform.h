@@ -62,6 +62,12 @@ public:
     // "/game" there and holds `files`.
     std::vector<UserFolder> places{{FolderKind::Game, "/game"}};
     std::map<std::string, std::vector<std::uint8_t>> userFiles;
+    // Folders outside the game folder (listFolderAt, readFileAt) are those
+    // of `userFiles`; writePrivateFile puts its files there and names them here.
+    std::vector<std::string> privateFiles;
+    std::string ownReports;  // ownReportFolder()
+    Account who;             // account()
+    bool inClassFolder = false;
     std::string chainRefusal;  // not empty: chain() finds the program unstartable, for this reason
     // checkNewFile: these names of a folder are in the way (as a dangling
     // link would be); any other new file gives newFileStatus.
@@ -109,6 +115,12 @@ public:
     bool listUserFolder(const std::string& path, std::vector<FolderEntry>& out) override;
     FileStatus readUserFile(const std::string& path, std::vector<std::uint8_t>& out) override;
     std::string gameFolderPath() override { return "/game"; }
+    Account account() override { return who; }
+    bool classFolder() override { return inClassFolder; }
+    FileStatus listFolderAt(const std::string& path, std::vector<std::string>& names) override;
+    FileStatus readFileAt(const std::string& path, const std::function<void(std::string_view)>& piece) override;
+    std::string ownReportFolder() override { return ownReports; }
+    FileStatus writePrivateFile(const std::string& path, const std::vector<std::uint8_t>& data) override;
     bool decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) override;
     FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken) override;
     void playLog(const std::string& line) override { logLines.push_back(line); }

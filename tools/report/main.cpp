@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/menu_options.h"
 #include "platform/host/directory.h"
 #include "platform/host/folder.h"
 #include "platform/host/locale_environment.h"
@@ -44,6 +45,21 @@ struct Options {
     std::string html = ReportHtmlFile, csv = ReportCsvFile, date;
     std::vector<std::string> inputs;
 };
+
+// Without logs named: the game folder's "logs" and the folders its menu.cfg
+// names (the browser pupils' drop folder), as the menu's Results reads them.
+std::vector<std::string> defaultInputs() {
+    std::vector<std::string> inputs{"logs"};
+    std::vector<std::uint8_t> cfg;
+    std::string why;
+    const auto s = mq::readRegularFile(
+        mq::menu::MenuOptionsFile, [&](std::string_view piece) { cfg.insert(cfg.end(), piece.begin(), piece.end()); },
+        why);
+    if (s != mq::FileStatus::Ok) return inputs;
+    const auto read = mq::menu::parseMenuOptions(cfg);
+    inputs.insert(inputs.end(), read.options.logFolders.begin(), read.options.logFolders.end());
+    return inputs;
+}
 
 // A usage error: the message and the hint on standard error, status 2.
 std::nullopt_t badUsage(const std::string& message, int& status) {
@@ -87,7 +103,7 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
         if (!value || value->empty()) return badUsage(fill(tr("{1} needs a value"), {arg}), status);
         *into = *value;
     }
-    if (o.inputs.empty()) o.inputs.push_back("logs");
+    if (o.inputs.empty()) o.inputs = defaultInputs();
     return o;
 }
 

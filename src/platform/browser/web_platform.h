@@ -83,6 +83,17 @@ public:
     // The page's own folder only: the browser lets the page see no other
     // files (Load files puts them here).
     std::vector<UserFolder> userFolders() override { return {{FolderKind::Game, WebGameFolder}}; }
+    // The page knows no accounts and no folders outside its own: names are
+    // typed, and reports stay in the page's folder.
+    Account account() override { return {}; }
+    bool classFolder() override { return false; }
+    FileStatus listFolderAt(const std::string& path, std::vector<std::string>& names) override {
+        return Platform::listFolderAt(path, names);
+    }
+    FileStatus readFileAt(const std::string& path, const std::function<void(std::string_view)>& piece) override {
+        return Platform::readFileAt(path, piece);
+    }
+    std::string ownReportFolder() override { return ""; }
     void playLog(const std::string& line) override;
     void fatalShown() override;
     // A program that ends leaves the page with a still screen.

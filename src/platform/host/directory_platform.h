@@ -11,6 +11,7 @@
 #include "platform/host/directory.h"
 #include "platform/host/folder.h"
 #include "platform/host/locale_environment.h"
+#include "platform/host/teacher_places.h"
 #include "platform/host/user_files.h"
 #include "platform/platform.h"
 
@@ -74,6 +75,21 @@ public:
     void setProgramsFolder(std::string folder) { programs_ = std::move(folder); }
     const std::string& programsFolder() const { return programs_; }
     std::string languages() override { return environmentLanguages(); }
+    Account account() override { return accountOfThisProcess(); }
+    bool classFolder() override { return isClassFolder(dir_.path()); }
+    FileStatus listFolderAt(const std::string& path, std::vector<std::string>& names) override {
+        userFileLast_ = true;
+        return listRegularFiles(path, names, userFileProblem_);
+    }
+    FileStatus readFileAt(const std::string& path, const std::function<void(std::string_view)>& piece) override {
+        userFileLast_ = true;
+        return readRegularFile(path, piece, userFileProblem_);
+    }
+    std::string ownReportFolder() override { return defaultReportFolder(userFolders()); }
+    FileStatus writePrivateFile(const std::string& path, const std::vector<std::uint8_t>& data) override {
+        userFileLast_ = true;
+        return writePrivateFileAt(path, data, userFileProblem_);
+    }
 
 protected:
     GameDirectory dir_;
