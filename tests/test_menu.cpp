@@ -1315,6 +1315,48 @@ TEST_F(Menu, PlayWithTheLogAsksTheNameAndStartsTheGameWithItsLog) {
     EXPECT_EQ(p.chainArguments.back()[1].find('_', 17), std::string::npos) << p.chainArguments.back()[1];
 }
 
+// In a class folder the account's full name (else its login) is offered at
+// Play: Enter keeps it, and a pupil may change it unless the teacher's
+// setting says the account's only, when nothing is asked. On a shared
+// account (no class folder) the name is typed as before.
+TEST_F(Menu, PlayOffersTheAccountsNameInAClassFolder) {
+    p.setFile("menu.cfg", "play_log = on\nnew_order = off\n");
+    p.who = {"ben", "Ben Okafor"};
+    p.inClassFolder = true;
+    struct Case {
+        const char* what;
+        const char* cfg;
+        Account who;
+        std::vector<std::string> typed;  // keys after Play
+        const char* player;              // "" : no --player
+    } cases[] = {
+        {"offered, kept", "", {"ben", "Ben Okafor"}, {Enter}, "Ben Okafor"},
+        {"offered, changed", "", {"ben", "Ben Okafor"}, {"\b", "\b", "\b", "\b", "\b", "\b", "X", Enter}, "Ben X"},
+        {"the login without a full name", "", {"ben", ""}, {Enter}, "ben"},
+        {"the account's only", "other_names = off\n", {"ben", "Ben Okafor"}, {}, "Ben Okafor"},
+        {"not asked", "ask_name = off\n", {"ben", "Ben Okafor"}, {}, "Ben Okafor"},
+    };
+    for (const Case& c : cases) {
+        p.setFile("menu.cfg", std::string("play_log = on\nnew_order = off\n") + c.cfg);
+        p.who = c.who;
+        Game g(p);
+        keys({Enter});
+        for (const std::string& k : c.typed) p.keys.push_back(k);
+        EXPECT_FALSE(run(g)) << c.what;
+        const std::vector<std::string>& args = p.chainArguments.back();
+        ASSERT_EQ(args.size(), 4u) << c.what;
+        EXPECT_EQ(args[2], "--player") << c.what;
+        EXPECT_EQ(args[3], c.player) << c.what;
+    }
+    // A shared account: nothing offered.
+    p.inClassFolder = false;
+    p.setFile("menu.cfg", "play_log = on\nnew_order = off\n");
+    Game g(p);
+    keys({Enter, Enter});
+    EXPECT_FALSE(run(g));
+    EXPECT_EQ(p.chainArguments.back().size(), 2u) << "a name was given on a shared account";
+}
+
 TEST_F(Menu, PlayWithALogThatCannotBeWrittenSaysWhyAndOffersToPlayWithoutIt) {
     p.setFile("menu.cfg", "play_log = on\nask_name = off\nnew_order = off\n");
     struct Case {

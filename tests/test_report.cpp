@@ -323,6 +323,55 @@ TEST(Report, TheHardestPairsSayWhatTheirTableShows) {
     }
 }
 
+// The start of a game played on a pupil's own account: the typed name, the
+// login and the account's full name.
+std::string startAs(const std::string& typed, const std::string& login, const std::string& fullName,
+                    const std::string& date = "2026-03-04", const std::string& time = "09:00:00") {
+    std::string line = start(typed, date, time);
+    line.insert(line.size() - 2, ",\"account\":\"" + login + "\",\"account_name\":\"" + fullName + "\"");
+    return line;
+}
+
+// A pupil with an account is one pupil whatever was typed, shown by the
+// account's full name; a name typed in the browser that is the login or the
+// full name of exactly one account is that pupil too. Typed names one slip
+// apart, one of them with few games, are shown as a possible slip.
+TEST(Report, PupilsCountOncePerAccountAndSlipsAreShown) {
+    LogTally read;
+    readPlayLog(startAs("Ben", "ben", "Ben Okafor") + question(1, "hot", 1, "cold", false) + over(10) +
+                    startAs("Bne", "ben", "Ben Okafor", "2026-03-05") + over(20) +
+                    startAs("", "ben", "Ben Okafor", "2026-03-05", "10:00:00") + over(30),
+                "desk-ben.jsonl", read);
+    // Two accounts of one full name: that name typed belongs to neither; their logins do.
+    readPlayLog(startAs("Mia", "mia1", "Mia Berg") + over(5) + startAs("Mia", "mia2", "Mia Berg") + over(6),
+                "desk-mia.jsonl", read);
+    readPlayLog(start("BEN") + question(1, "hot", 1, "cold", true, 20) + over(40) + start(" ben okafor ") + over(50) +
+                    start("Mia Berg") + over(7) + start("mia2") + over(8),
+                "web.jsonl", read);
+    // A shared account's names: "Cleo" once beside "Celo" many times is a slip; "Anna" and "Anne" both played often.
+    std::string shared = start("Cleo");
+    for (int i = 0; i < 3; ++i) shared += over(i) + start("Celo");
+    for (int i = 0; i < 3; ++i) shared += over(i) + start("Anna") + over(i) + start("Anne");
+    readPlayLog(shared + over(0) + start("Bem") + over(0), "shared.jsonl", read);
+
+    const Results r = summarize(read);
+    std::vector<std::string> rows;
+    for (const PlayerRow& p : r.players) rows.push_back(p.name + " " + std::to_string(p.games));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Ben Okafor 5", "Mia Berg (mia1) 1", "Mia Berg (mia2) 2", "Anna 3",
+                                              "Anne 3", "Bem 1",
+                                              "Celo 3", "Cleo 1", "Mia Berg 1"}));
+    std::vector<std::string> slips;
+    for (const Slip& s : r.slips) slips.push_back(s.name + " " + std::to_string(s.games) + " ~ " + s.like);
+    // "Bem" is one slip from "Ben" typed in the browser, but that is an account's pupil now.
+    EXPECT_EQ(slips, (std::vector<std::string>{"Cleo 1 ~ Celo"}));
+    // Ben's pair: wrong at the desk, right later in the browser: nothing to practise.
+    EXPECT_TRUE(r.practice.empty());
+    const std::string html = reportHtml(r, ReportInfo{3, "", {}});
+    EXPECT_NE(html.find("Perhaps one pupil, the name mistyped: Cleo (1 game) beside Celo (3 games)."),
+              std::string::npos)
+        << html;
+}
+
 TEST(Report, ADayListsTheScoresOfItsFirstGamesInOrderOfPlay) {
     LogTally read;
     for (int i = ListedScores + 1; i >= 0; --i) {

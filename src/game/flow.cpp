@@ -45,6 +45,15 @@ std::string seedField(const Game& g) {
     return ",\"seed\":" + std::to_string(g.randomState);
 }
 
+// In a class folder each pupil plays on an account of their own: the log
+// names it, so the results count the pupil once whatever name was typed.
+std::string accountFields(Game& g) {
+    if (!g.platform->classFolder()) return "";
+    const Account a = g.platform->account();
+    if (a.login.empty()) return "";
+    return ",\"account\":" + jsonUtf8String(a.login) + ",\"account_name\":" + jsonUtf8String(a.fullName);
+}
+
 void logGameStart(Game& g) {
     const DateTime d = g.platform->dateTime();
     char date[32], time[32];
@@ -57,7 +66,7 @@ void logGameStart(Game& g) {
                  "\",\"topic\":" + std::to_string(g.topic) + ",\"title\":" + jsonString(g.topicTitle) +
                  ",\"skill\":" + std::to_string(s.skillLevel) + ",\"chaser_style\":" + std::to_string(s.chaserStyle) +
                  ",\"lives\":" + std::to_string(s.startLives) + ",\"quiz_mode\":" + std::to_string(g.words.quizMode) +
-                 seedField(g));
+                 seedField(g) + accountFields(g));
 }
 
 }  // namespace

@@ -70,6 +70,12 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
         lines.push_back(fit(report::playerLabel(p.name), nameWidth) + right(std::to_string(p.games), 3) +
                         right(std::to_string(p.best), 6) + right(std::to_string(p.last), 6) +
                         right(report::percentRight(p.right, p.answered), 6) + right(report::playTime(p.seconds), 6));
+    // Typed names that may be one pupil's: "Bne (1) like Ben (14)?".
+    for (const report::Slip& slip : r.slips)
+        lines.push_back(fit(mtFill("Slip? {1} ({2}) like {3} ({4})",
+                                   {cp437FromUtf8(slip.name), std::to_string(slip.games), cp437FromUtf8(slip.like),
+                                    std::to_string(slip.likeGames)}),
+                            w));
     lines.push_back("");
     const std::size_t pairWidth = w > 12 ? w - 12 : 1;
     // Games with no question asked in them have no table of pairs to head.

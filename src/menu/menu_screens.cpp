@@ -77,7 +77,16 @@ std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& canc
     };
     if (!files.options.playLog) return addSeed();
     std::string name;
-    if (files.options.askName && !ui.editText(mt("Player's name (Enter alone: none):"), name, MaxPlayerName)) {
+    // Where each pupil has an account (a class folder), the account's name is
+    // offered, and kept unless the teacher lets pupils type another.
+    const Account account = p.classFolder() ? p.account() : Account{};
+    if (!account.login.empty()) {
+        name = cp437FromUtf8(account.fullName.empty() ? account.login : account.fullName);
+        if (name.size() > static_cast<std::size_t>(MaxPlayerName)) name.resize(MaxPlayerName);
+    }
+    const bool typed = files.options.askName && (account.login.empty() || files.options.otherNames);
+    if (typed && !ui.editText(account.login.empty() ? mt("Player's name (Enter alone: none):") : mt("Player's name:"),
+                              name, MaxPlayerName)) {
         cancelled = true;
         return {};
     }

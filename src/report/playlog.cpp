@@ -318,6 +318,8 @@ void PlayLogReader::logLine(const LogLine& line, std::string_view event, double 
                       {std::to_string(r.logVersion)}));
         }
         r.player = text(line, "player");
+        r.account = text(line, "account");
+        r.accountName = text(line, "account_name");
         r.date = text(line, "date");
         r.time = text(line, "time");
         r.topic = integer(line, "topic", -1);

@@ -49,6 +49,9 @@ struct GameRecord {
     std::string source;      // the log's name
     int logVersion = 1;      // 1: the first logs, without names and settings
     std::string player;      // UTF-8, "" when not given
+    // The pupil's account where each pupil has one (a class folder): its
+    // login and full name; "" for a name typed on a shared account.
+    std::string account, accountName;
     std::string date, time;  // "2026-03-04", "09:15:00"; "" when the log has none
     int topic = -1;
     std::string title;

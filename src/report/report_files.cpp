@@ -211,6 +211,22 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
     }
     s += "</table>\n";
 
+    // Names typed on a shared account that may be one pupil's, for the teacher to judge.
+    if (!r.slips.empty()) {
+        s += "<p class=\"summary\" id=\"slips\">" + htmlEscape(tr("Perhaps one pupil, the name mistyped:"));
+        for (std::size_t i = 0; i < r.slips.size(); ++i) {
+            const Slip& slip = r.slips[i];
+            s += std::string(i == 0 ? " " : "; ") +
+                 htmlEscape(fill(tr("{1} ({2}) beside {3} ({4})"),
+                                 {slip.name, fill(tr(slip.games == 1 ? N_("{1} game") : N_("{1} games")),
+                                                  {std::to_string(slip.games)}),
+                                  slip.like,
+                                  fill(tr(slip.likeGames == 1 ? N_("{1} game") : N_("{1} games")),
+                                       {std::to_string(slip.likeGames)})}));
+        }
+        s += ".</p>\n";
+    }
+
     // The pairs answered wrong, hardest first, under their chart; the pairs
     // always answered right are only counted, as a list of them would fill
     // pages with nothing to practise.

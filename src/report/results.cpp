@@ -71,12 +71,16 @@ std::string nameKey(std::string_view name) {
     return out;
 }
 
+std::string accountKey(std::string_view login) { return "\x01" + std::string(login); }
+
 PlayerTally& LogTally::player(const GameRecord& g) {
-    if (!current_ || g.date != currentDate_ || g.player != currentPlayer_) {
-        currentKey_ = nameKey(g.player);
+    if (!current_ || g.date != currentDate_ || g.player != currentPlayer_ || g.account != currentAccount_) {
+        // A pupil with an account is the account, whatever name was typed.
+        currentKey_ = g.account.empty() ? nameKey(g.player) : accountKey(g.account);
         current_ = &days[g.date].players[currentKey_];  // map nodes stay where they are
         currentDate_ = g.date;
         currentPlayer_ = g.player;
+        currentAccount_ = g.account;
     }
     return *current_;
 }
@@ -115,11 +119,13 @@ void LogTally::game(const GameRecord& g) {
         t.scores.insert(at, {g.time, g.score});
         if (t.scores.size() > ListedScores) t.scores.pop_back();
     }
-    // The name as first typed, without its outer spaces.
+    // The name as first typed, without its outer spaces; an account's name
+    // as the system keeps it.
     const std::string when = g.date + " " + g.time;
-    const std::size_t first = g.player.find_first_not_of(' ');
-    const std::string shown =
-        first == std::string::npos ? "" : g.player.substr(first, g.player.find_last_not_of(' ') - first + 1);
+    const std::string& name = g.account.empty() ? g.player : g.accountName.empty() ? g.account : g.accountName;
+    const std::size_t first = name.find_first_not_of(' ');
+    const std::string shown = first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(' ') - first + 1);
+    if (!g.account.empty()) accounts[currentKey_] = {g.account, g.accountName};
     auto [named, added] = shownNames.try_emplace(currentKey_, when, shown);
     if (!added && when < named->second.first) named->second = {when, shown};
     current_ = nullptr;  // no pointer outlives its game: a copied tally stays sound
@@ -130,13 +136,109 @@ void LogTally::note(const std::string& text) {
     if (notes.size() < ListedNotes) notes.push_back(text);
 }
 
+namespace {
+
+// One pupil's counts of a day added to another's (the same pupil under a
+// typed name and under the account).
+void addTally(PlayerTally& into, const PlayerTally& t) {
+    PlayerRow& p = into.row;
+    const PlayerRow& q = t.row;
+    if (q.games > 0) p.best = p.games == 0 ? q.best : std::max(p.best, q.best);
+    if (t.lastOrder >= 0 && (into.lastOrder < 0 || std::tie(t.lastTime, t.lastOrder) > std::tie(into.lastTime, into.lastOrder))) {
+        p.last = q.last;
+        into.lastTime = t.lastTime;
+        into.lastOrder = t.lastOrder;
+    }
+    p.games += q.games;
+    p.answered += q.answered;
+    p.right += q.right;
+    p.seconds += q.seconds;
+    for (const auto& [pair, c] : t.pairs) {
+        Counts& to = into.pairs[pair];
+        to.asked += c.asked;
+        to.wrong += c.wrong;
+        if (to.lastWrong < c.lastWrong) to.lastWrong = c.lastWrong;
+        if (to.lastRight < c.lastRight) to.lastRight = c.lastRight;
+    }
+    into.scores.insert(into.scores.end(), t.scores.begin(), t.scores.end());
+    std::stable_sort(into.scores.begin(), into.scores.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (into.scores.size() > ListedScores) into.scores.resize(ListedScores);
+}
+
+// The typed names that are an account's pupil: a name key that is the
+// login or the full name of exactly one account.
+std::map<std::string, std::string> accountAliases(const LogTally& tally) {
+    std::map<std::string, std::string> alias;
+    std::map<std::string, int> uses;
+    for (const auto& [key, names] : tally.accounts)
+        for (const std::string& name : {names.first, names.second}) {
+            const std::string k = nameKey(name);
+            if (k.empty() || alias[k] == key) continue;
+            ++uses[k];
+            alias[k] = key;
+        }
+    for (const auto& [k, n] : uses)
+        if (n > 1) alias.erase(k);
+    std::erase_if(alias, [](const auto& a) { return a.second.empty(); });
+    return alias;
+}
+
+// The restricted Damerau distance of two names is at most 1: one letter
+// more, less or other, or two neighbours swapped.
+bool oneSlipApart(const std::string& a, const std::string& b) {
+    if (a == b) return false;
+    const std::size_t m = a.size(), n = b.size();
+    if (m > n + 1 || n > m + 1) return false;
+    std::size_t i = 0;
+    while (i < m && i < n && a[i] == b[i]) ++i;
+    if (m == n) {
+        if (a.substr(i + 1) == b.substr(i + 1)) return true;  // one other letter
+        return i + 1 < m && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+    }
+    return m > n ? a.substr(i + 1) == b.substr(i) : a.substr(i) == b.substr(i + 1);
+}
+
+// A name typed in at most this many games, one slip from a name with more,
+// may be that pupil's.
+constexpr std::int64_t SlipGames = 2;
+
+}  // namespace
+
 Results summarize(const LogTally& tally, const std::string& date) {
     Results r;
     for (const auto& [d, day] : tally.days)
         if (!d.empty()) r.dates.push_back(d);
+    // A name typed in the browser that is an account's login or full name
+    // counts as that account's pupil: the tallies are merged first, and only
+    // when there is something to merge.
+    const std::map<std::string, std::string> alias = accountAliases(tally);
+    const bool merging = std::any_of(tally.days.begin(), tally.days.end(), [&](const auto& day) {
+        return std::any_of(day.second.players.begin(), day.second.players.end(),
+                           [&](const auto& pl) { return alias.count(pl.first) > 0; });
+    });
+    std::map<std::string, DayTally> merged;
+    if (merging)
+        for (const auto& [d, day] : tally.days) {
+            DayTally& to = merged[d];
+            to.games = day.games;
+            for (const auto& [key, t] : day.players) {
+                const auto at = alias.find(key);
+                addTally(to.players[at == alias.end() ? key : at->second], t);
+            }
+        }
+    const std::map<std::string, DayTally>& days = merging ? merged : tally.days;
+    // Accounts that share a full name are told apart by their logins.
+    std::map<std::string, int> fullNames;
+    for (const auto& [key, names] : tally.accounts)
+        if (!names.second.empty()) ++fullNames[names.second];
     auto shownName = [&](const std::string& key) {
         const auto at = tally.shownNames.find(key);
-        return at == tally.shownNames.end() ? key : at->second.second;
+        const std::string name = at == tally.shownNames.end() ? key : at->second.second;
+        const auto account = tally.accounts.find(key);
+        if (account != tally.accounts.end() && fullNames[account->second.second] > 1)
+            return name + " (" + account->second.first + ")";
+        return name;
     };
 
     std::map<std::string, PlayerRow> players;                                          // by name key
@@ -146,7 +248,7 @@ Results summarize(const LogTally& tally, const std::string& date) {
     // Per pupil and pair: the last wrong and the last right answer, by date, then moment.
     using When = std::pair<std::string, Moment>;
     std::map<std::pair<std::string, PairKey>, std::pair<When, When>> lastAnswers;
-    for (const auto& [d, day] : tally.days) {
+    for (const auto& [d, day] : days) {
         if (!date.empty() && d != date) continue;
         r.games += day.games;
         for (const auto& [key, t] : day.players) {
@@ -183,6 +285,13 @@ Results summarize(const LogTally& tally, const std::string& date) {
         }
     }
     for (auto& [key, row] : players) r.players.push_back(row);
+    // Typed names (never accounts) one slip apart, the one with few games
+    // perhaps a slip of the other's pupil.
+    for (const auto& [key, row] : players)
+        for (const auto& [otherKey, other] : players)
+            if (key[0] != '\x01' && otherKey[0] != '\x01' && key.size() >= 3 && otherKey.size() >= 3 &&
+                row.games <= SlipGames && row.games < other.games && oneSlipApart(key, otherKey))
+                r.slips.push_back({row.name, other.name, row.games, other.games});
     for (auto& [key, row] : pairs) {
         for (const auto& [player, times] : misses[key]) row.missedBy.push_back({player, times});
         std::stable_sort(row.missedBy.begin(), row.missedBy.end(),
@@ -201,11 +310,11 @@ Results summarize(const LogTally& tally, const std::string& date) {
     // By date, then name key (the tally's order), then as `pairs`; room for
     // all at once, as the rows of a term are many.
     std::size_t rows = 0;
-    for (const auto& [d, day] : tally.days)
+    for (const auto& [d, day] : days)
         if (date.empty() || d == date)
             for (const auto& [key, t] : day.players) rows += t.pairs.size();
     r.playerPairs.reserve(rows);
-    for (const auto& [d, day] : tally.days) {
+    for (const auto& [d, day] : days) {
         if (!date.empty() && d != date) continue;
         for (const auto& [key, t] : day.players) {
             const std::size_t first = r.playerPairs.size();
@@ -216,11 +325,14 @@ Results summarize(const LogTally& tally, const std::string& date) {
         }
     }
     // A pair to practise: its last answer was wrong (a wrong one never followed by a right one).
+    std::string practiceKey;
     for (const auto& [at, answers] : lastAnswers) {
         const auto& [wrong, right] = answers;
         if (wrong.second.order < 0 || (right.second.order >= 0 && wrong < right)) continue;
-        if (r.practice.empty() || nameKey(r.practice.back().player) != at.first)
+        if (r.practice.empty() || practiceKey != at.first) {
             r.practice.push_back({shownName(at.first), {}});
+            practiceKey = at.first;
+        }
         r.practice.back().pairs.push_back(at.second);
     }
     for (PracticeRow& p : r.practice)

@@ -69,6 +69,13 @@ struct DayRow {
     double seconds = 0;
 };
 
+// Two names typed on a shared account that may be one pupil's: one a slip
+// of the other ("Bne" beside "Ben"), with few games.
+struct Slip {
+    std::string name, like;
+    std::int64_t games = 0, likeGames = 0;
+};
+
 struct Results {
     std::vector<PlayerRow> players;          // by name
     std::vector<PairRow> pairs;              // hardest first
@@ -76,6 +83,7 @@ struct Results {
     std::vector<PracticeRow> practice;       // by player; pupils with pairs to practise only
     std::vector<DayRow> days;                // by date, then player
     std::vector<std::string> dates;          // every date of the games read, oldest first
+    std::vector<Slip> slips;                 // by name
     std::int64_t games = 0;
 };
 
@@ -119,6 +127,10 @@ constexpr std::size_t ListedScores = 12;
 // and the Latin-1 letters, Ä as ä).
 std::string nameKey(std::string_view name);
 
+// The key of a pupil known by an account: the login behind a mark that no
+// name key starts with, so an account never meets a typed name by chance.
+std::string accountKey(std::string_view login);
+
 struct DayTally {
     std::int64_t games = 0;
     std::map<std::string, PlayerTally> players;
@@ -133,9 +145,13 @@ public:
     void game(const GameRecord& game) override;
     void note(const std::string& text) override;
 
-    std::map<std::string, DayTally> days;  // by date, "" for games without one; players by nameKey
-    // Each name key's name as first typed: the earliest game's, by date and time.
+    std::map<std::string, DayTally> days;  // by date, "" for games without one; players by nameKey or accountKey
+    // Each name key's name as first typed: the earliest game's, by date and
+    // time; an account's full name (else its login).
     std::map<std::string, std::pair<std::string, std::string>> shownNames;  // key: (date time, name)
+    // Each account key's login and full name: a name typed where there are
+    // no accounts (in the browser) that is one of these is the account's pupil.
+    std::map<std::string, std::pair<std::string, std::string>> accounts;
     std::vector<std::string> notes;  // the first ListedNotes lines left out, and why
     std::int64_t notesTotal = 0;     // every line left out
     int logs = 0;                    // logs read
@@ -146,7 +162,7 @@ private:
     std::int64_t order_ = 0;
     // The tally of the game being read, found once for all its questions.
     PlayerTally* current_ = nullptr;
-    std::string currentDate_, currentPlayer_;
+    std::string currentDate_, currentPlayer_, currentAccount_;
     std::string currentKey_;
 };
 
