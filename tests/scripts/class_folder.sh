@@ -29,9 +29,12 @@ cleanup() {
 }
 trap cleanup EXIT
 groupadd "$group" || { echo "FAIL: cannot make the group"; exit 1; }
-for u in "${pupils[@]}"; do
-    # No group of their own: the primary group is not the class's.
-    useradd -M -N -d /nonexistent -s /bin/bash -G "$group" "$u" || { echo "FAIL: cannot make $u"; exit 1; }
+names=(Anna Ben)
+for i in 0 1; do
+    # No group of their own: the primary group is not the class's. The full
+    # name is what the menu's Play offers in a class folder.
+    u=${pupils[$i]}
+    useradd -M -N -d /nonexistent -s /bin/bash -G "$group" -c "${names[$i]}" "$u" || { echo "FAIL: cannot make $u"; exit 1; }
 done
 anna=${pupils[0]} ben=${pupils[1]}
 
@@ -70,7 +73,8 @@ printf '4 esc\n6 enter\n8 "n"\n' > "$WORK/game.keys"
 # Prints the menu's hand-over line.
 play_from_menu() {  # USER NAME TIME [MORE KEY LINES]
     local user=$1 name=$2 time=$3 out
-    printf '0.5 enter\n1.0 "%s" enter\n%s' "$name" "${4:-}" > "$WORK/play.keys"
+    # The account's full name is offered: Enter keeps it.
+    printf '0.5 enter\n1.0 enter\n%s' "${4:-}" > "$WORK/play.keys"
     out=$(as "$user" "$dir" ./utility --headless --keys "$WORK/play.keys" --time "$time" --until 5 2>&1)
     echo "$out"
     case "$out" in
