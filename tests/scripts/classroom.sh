@@ -72,8 +72,16 @@ done
 
 # Results, then "Save report.html and report.csv".
 printf '0.5 down down down down enter\n1.0 down enter\n1.5 esc end enter\n' >"$WORK/results.keys"
-./utility --headless --keys "$WORK/results.keys" >"$WORK/results.out" 2>&1 || fail "results: $(cat "$WORK/results.out")"
-[ -f report.html ] && [ -f report.csv ] || fail "the Results screen saved no report"
+# The report goes to the teacher's own folder (here a home without a
+# Documents folder), as files only she may read; copied here for the checks.
+mkdir -p "$WORK/home"
+HOME=$WORK/home XDG_CONFIG_HOME= ./utility --headless --keys "$WORK/results.keys" >"$WORK/results.out" 2>&1 ||
+    fail "results: $(cat "$WORK/results.out")"
+[ -f "$WORK/home/mazequiz-reports/report.html" ] && [ -f "$WORK/home/mazequiz-reports/report.csv" ] ||
+    fail "the Results screen saved no report in the teacher's folder"
+[ "$(stat -c %a "$WORK/home/mazequiz-reports" "$WORK/home/mazequiz-reports/report.html" | tr '\n' ' ')" = "700 600 " ] ||
+    fail "the report is not the teacher's alone: $(ls -la "$WORK/home/mazequiz-reports")"
+cp "$WORK/home/mazequiz-reports/report.html" "$WORK/home/mazequiz-reports/report.csv" .
 expected_csv=$(printf '\xef\xbb\xbfdate,player,topic,title,left_entry,left_word,right_entry,right_word,together,asked,wrong\r\n'
     printf '%s\r\n' \
     '"2000-01-01","Anna",0,"Opposites",14,"early",14,"late",yes,1,0' '"2000-01-01","Anna",0,"Opposites",8,"full",5,"sad",no,2,1' \
