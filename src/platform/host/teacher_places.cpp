@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/class_folder.h"
 #include "platform/host/directory.h"
 #include "platform/host/sharing.h"
 
@@ -28,8 +29,13 @@ Account accountOfThisProcess() {
 }
 
 bool isClassFolder(const std::string& folder) {
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWGRP);
+    struct stat st {}, logs{};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    // A folder the class may change (its group may write it), another
+    // account's (a pupil in the teacher's folder), or one whose play logs go
+    // to a drop folder of the class.
+    return othersMayChange(st) ||
+           (::stat((folder + "/" + DropFolder).c_str(), &logs) == 0 && isDropFolder(logs));
 }
 
 std::string defaultReportFolder(const std::vector<UserFolder>& places) {

@@ -16,8 +16,8 @@ namespace mq {
 // The account this process runs as, from the system's account database.
 Account accountOfThisProcess();
 
-// Whether `folder` is a class folder: a folder its group may write, shared
-// by the pupils' accounts.
+// Whether `folder` is a class folder shared by the pupils' accounts: one its
+// group may write, another account's, or one whose "logs" is a drop folder.
 bool isClassFolder(const std::string& folder);
 
 // The folder the teacher's reports go to by default: "mazequiz-reports" in
