@@ -218,10 +218,10 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
             const Slip& slip = r.slips[i];
             s += std::string(i == 0 ? " " : "; ") +
                  htmlEscape(fill(tr("{1} ({2}) beside {3} ({4})"),
-                                 {slip.name, fill(tr(slip.games == 1 ? N_("{1} game") : N_("{1} games")),
+                                 {slip.name, fill(trn("{1} game", "{1} games", static_cast<unsigned long>(slip.games)),
                                                   {std::to_string(slip.games)}),
                                   slip.like,
-                                  fill(tr(slip.likeGames == 1 ? N_("{1} game") : N_("{1} games")),
+                                  fill(trn("{1} game", "{1} games", static_cast<unsigned long>(slip.likeGames)),
                                        {std::to_string(slip.likeGames)})}));
         }
         s += ".</p>\n";
