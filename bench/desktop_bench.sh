@@ -8,8 +8,9 @@
 #   and the rates measured while playing and in the menu), so that figures from
 #   another machine can be read, and the peer (sopwith) playing when installed,
 #   with the ratios against the loop side by side on the last line,
-#   the pace: real wait lengths against the asked multiples of the unit (goal:
-#   median within 0.1%), with the machine's own accuracy of plain 2 ms sleeps
+#   the pace: real wait lengths (each from the end of the wait before it, the
+#   game's work between them included) against the asked multiples of the
+#   unit (goal: median within 0.1%), with the machine's own accuracy of plain 2 ms sleeps
 #   for comparison,
 #   the delay from a key event to the game's type-ahead buffer (goal below 1 ms
 #   at the 90th percentile).
@@ -183,7 +184,7 @@ if [ -n "$PEER_BIN" ]; then
         sleep 0.$(( RANDOM % 35 + 25 ))
     done
     s1=$(sample "$GPID")
-    kill -TERM "$GPID" 2> /dev/null; wait "$GPID" 2> /dev/null; GPID=""
+    kill -KILL "$GPID" 2> /dev/null; wait "$GPID" 2> /dev/null; GPID=""  # it does not end on SIGTERM
     PEER=$(report "peer $(basename "$PEER_BIN"), playing" "$s0" "$s1" "a yardstick")
     echo "$PEER"
 fi

@@ -186,6 +186,9 @@ protected:
 TEST_F(DesktopWindow, ShowsTheScreenAfterSpritesColoursAndResizes) {
     auto p = open(2);
     ASSERT_NE(p, nullptr);
+    // Through the X server's shared memory where it offers it (Xvfb does unless
+    // started without MIT-SHM, as the second run of these tests is), else as plain images.
+    EXPECT_EQ(p->sharedMemoryPicture(), std::getenv("MQ_TEST_NO_SHM") == nullptr);
     auto g = std::make_unique<Game>(*p);
     setGraphicsMode(*g);
     setColors(*g, 1, 1);

@@ -1,18 +1,18 @@
 #include "platform/desktop/sdl_platform.h"
 
 #include <SDL.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <ostream>
-#include <chrono>
-#include <thread>
 
 #include "devices/screen.h"
 #include "game/control.h"
@@ -38,24 +38,68 @@ std::int64_t monotonicNanos() {
 }
 
 constexpr std::int64_t PumpInterval = 250'000;  // events are looked for at most this often outside waits
-// Events are fetched from SDL when the connection has some, and at least this
-// often: SDL turns a signal that ends the program into an event only then (a
-// signal during a sleep ends the sleep and is fetched at once).
-constexpr std::int64_t FullPumpInterval = 250'000'000;
-constexpr std::int64_t JoystickInterval = 250'000'000;  // joysticks plugged in or out are found this often
-constexpr std::int64_t PresentAllowance = 600'000;      // a redraw may take this long
-constexpr std::int64_t WaitStartGap = 4'000'000;        // at a wait's start a redraw may follow the last one this soon
-constexpr std::int64_t IdleRest = 10'000'000;           // the longest rest of a loop that only polls for input
-constexpr std::int64_t StickLook = 50'000'000;          // a loop waiting for the stick reads it this often
-// A loop waiting for a key still looks round this often: a signal that ends the
-// program may have gone to another thread (the sound system's) and not woken this one.
+// Events are fetched from SDL when the connection has some, when a signal
+// came (SDL turns a signal that ends the program into an event only when
+// fetching), and at least this often, in case one was missed.
+constexpr std::int64_t FullPumpInterval = 2'000'000'000;
+constexpr std::int64_t JoystickInterval = 1'000'000'000;  // joysticks plugged in or out are found this often
+constexpr std::int64_t PresentAllowance = 600'000;        // a redraw may take this long
+constexpr std::int64_t WaitStartGap = 4'000'000;  // at a wait's start a redraw may follow the last one this soon
+constexpr std::int64_t IdleRest = 10'000'000;     // the longest rest of a loop that only polls for input
+constexpr std::int64_t StickLook = 50'000'000;    // a loop waiting for the stick reads it this often
+// A loop waiting for a key still looks round this often (the menu may have
+// something to do meanwhile).
 constexpr std::int64_t KeyWaitLimit = 500'000'000;
 constexpr int FallbackRefreshHz = 60;            // when the display does not tell its rate
-constexpr std::int64_t SpinMargin = 20'000;      // less than this before a deadline is yielded away, not slept
+constexpr std::int64_t SleepMargin = 20'000;     // a wait of less than this beyond the usual lateness is not slept
+constexpr std::int64_t MaxLag = 1'000'000;       // the most a wait is shortened to keep the schedule
 constexpr std::int64_t MaxWakeLate = 1'000'000;  // the most a sleep is ended early to make up for slow waking
 constexpr std::int64_t WakeStep = 2'000;         // how fast that estimate follows the machine
 constexpr int DefaultScale = 3;
 constexpr int TitleBarAllowance = 40;  // pixels of the display's height kept free for the window's frame
+
+// The signals SDL turns into a quit event. They are kept from the threads SDL
+// starts (its timer, the sound), so that one always lands on the game's
+// thread: it ends a sleep there at once, and is noted for the next look at
+// the events when the thread is busy.
+constexpr int QuitSignals[] = {SIGINT, SIGTERM};
+volatile std::sig_atomic_t signalled = 0;
+struct sigaction sdlHandlers[NSIG];
+
+void noteSignal(int number) {
+    signalled = 1;
+    const struct sigaction& next = sdlHandlers[number];
+    if (next.sa_flags & SA_SIGINFO) return;  // SDL's handlers take the plain form
+    if (next.sa_handler != SIG_DFL && next.sa_handler != SIG_IGN) next.sa_handler(number);
+}
+
+// Blocks the quit signals in this thread (and so in the threads it starts) while it lives.
+class QuitSignalsBlocked {
+public:
+    QuitSignalsBlocked() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int n : QuitSignals) sigaddset(&set, n);
+        pthread_sigmask(SIG_BLOCK, &set, &before_);
+    }
+    ~QuitSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+private:
+    sigset_t before_;
+};
+
+// Puts noteSignal in front of the handlers SDL installed.
+void noteQuitSignals() {
+    for (int n : QuitSignals) {
+        struct sigaction now {};
+        if (sigaction(n, nullptr, &now) != 0 || now.sa_handler == noteSignal) continue;
+        if ((now.sa_flags & SA_SIGINFO) || now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN) continue;
+        sdlHandlers[n] = now;
+        struct sigaction ours = now;
+        ours.sa_handler = noteSignal;
+        sigaction(n, &ours, nullptr);
+    }
+}
 
 }  // namespace
 
@@ -75,6 +119,7 @@ SdlPlatform::~SdlPlatform() { close(); }
 
 bool SdlPlatform::start(std::ostream& err) {
     const std::string& name = settings_.programName;
+    const QuitSignalsBlocked blocked;  // for every thread SDL starts from here
     if (!settings_.logFile.empty()) {
         if (!log_.open(settings_.logFile, OutputFile::Mode::Append)) {
             err << name << ": cannot write the play log " << settings_.logFile << ": " << log_.error() << "\n";
@@ -177,8 +222,14 @@ bool SdlPlatform::start(std::ostream& err) {
     upload_.attach(window_);
     SDL_StartTextInput();
     openJoystick();
-    speaker_ = std::make_unique<SdlSpeaker>([this](std::int64_t ns) { waitUntil(nowNanos() + ns); });
+    // A sound that holds the game is time passing as a wait is: the game's
+    // schedule goes on from its end.
+    speaker_ = std::make_unique<SdlSpeaker>([this](std::int64_t ns) {
+        waitUntil(nowNanos() + ns, false);
+        due_ = nowNanos();
+    });
     speaker_->open(name.c_str());
+    noteQuitSignals();
     present(true, 0);
     return true;
 }
@@ -322,7 +373,9 @@ void SdlPlatform::present(bool force, std::int64_t gap) {
     if (!force && !windowDirty_ && !changed) return;
     if (!force && now - lastPresent_ < gap) return;
     lastPresent_ = now;  // also when there is no surface to draw in: tried again a refresh later
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+    // The window's surface (a new one after a resize) gives the size and pixel
+    // format; the picture is drawn where the upload wants it.
+    SDL_Surface* surface = upload_.canvas(SDL_GetWindowSurface(window_));
     if (!surface) return;
     const ScreenState& s = screenOrBlank(screen_);
     const auto& rects = picture_.update(surface, s, windowDirty_ || force);
@@ -348,8 +401,10 @@ void SdlPlatform::pumpEvents(bool force) {
     // asking the window system each time would cost more than all the drawing.
     if (!force && now - lastPump_ < PumpInterval) return;
     lastPump_ = now;
+    if (signalled) force = true;
     if (!force && now - lastFullPump_ < FullPumpInterval && !events_.mayHaveEvents()) return;
     lastFullPump_ = now;
+    signalled = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
 }
@@ -381,19 +436,20 @@ bool SdlPlatform::restUntil(std::int64_t deadline, std::int64_t waitEnd) {
     return !woken && !cut;
 }
 
-void SdlPlatform::waitUntil(std::int64_t deadline) {
+void SdlPlatform::waitUntil(std::int64_t deadline, bool scheduled) {
     service(deadline, true);
     for (;;) {
-        std::int64_t now = nowNanos();
-        std::int64_t left = deadline - now;
-        if (left <= 0) return;
-        if (left <= wakeLate_ + SpinMargin) {
-            std::this_thread::yield();  // the last few microseconds
-            continue;
-        }
         // Sleep to the deadline less the time waking usually takes (the median,
         // learnt from every sleep that ran its course): half the sleeps then end
-        // a little early and yield the rest, half a little late, none spin long.
+        // a little early and half a little late, and no time is spun away. What
+        // is left below that is not slept when the wait is on the game's
+        // schedule (wait()): the next wait makes it up. Others sleep it.
+        const std::int64_t left = deadline - nowNanos();
+        if (left <= 0) return;
+        if (left <= wakeLate_ + SleepMargin) {
+            if (!scheduled) restUntil(deadline, deadline);
+            return;
+        }
         std::int64_t target = deadline - wakeLate_;
         if (restUntil(target, deadline)) {
             std::int64_t late = nowNanos() - target;
@@ -423,14 +479,21 @@ void SdlPlatform::wait(std::int64_t nanoseconds) {
         service();
         return;
     }
-    if (!timing_) {
-        waitUntil(nowNanos() + nanoseconds);
-        return;
-    }
-    std::int64_t start = nowNanos();
-    waitUntil(start + nanoseconds);
-    std::fprintf(timing_, "wait %lld %lld\n", static_cast<long long>(nanoseconds),
-                 static_cast<long long>(nowNanos() - start));
+    // Each wait ends its length after the end of the one before, not after
+    // now: the game's own work between waits (drawing, a few tenths of a
+    // millisecond a step) and the rest of a wait too short to sleep are made
+    // up by the next, so the game keeps the pace of its waits alone, as the
+    // headless runner does. After a pause longer than MaxLag (a key awaited,
+    // a picture loaded) the schedule starts again from now.
+    if (due_ < nowNanos() - MaxLag) due_ = nowNanos();
+    const std::int64_t from = due_;
+    due_ += nanoseconds;
+    waitUntil(due_, true);
+    // The benchmark's pace: each wait's real span on the schedule (from the
+    // end of the wait before it, the game's work between them included).
+    if (timing_)
+        std::fprintf(timing_, "wait %lld %lld\n", static_cast<long long>(nanoseconds),
+                     static_cast<long long>(nowNanos() - from));
 }
 
 std::string SdlPlatform::readKey() {

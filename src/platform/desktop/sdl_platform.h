@@ -56,6 +56,8 @@ public:
 
     // The window (for tests); nullptr once closed.
     SDL_Window* window() const { return window_; }
+    // Whether the picture reaches the X server through shared memory (for tests).
+    bool sharedMemoryPicture() const { return upload_.shared(); }
 
     void attachScreen(const ScreenState* screen) override;
     std::string readKey() override;
@@ -92,7 +94,9 @@ private:
     // Redraws when the screen changed and `gap` has passed since the last redraw
     // (at once when `force`).
     void present(bool force, std::int64_t gap);
-    void waitUntil(std::int64_t deadline);
+    // `scheduled`: a wait of the game's schedule, which may end a little early
+    // (the next wait makes it up) rather than spend a wake-up on the last microseconds.
+    void waitUntil(std::int64_t deadline, bool scheduled);
     // Fetches the waiting events (throttled unless `force`).
     void pumpEvents(bool force);
     bool redrawPending() const;
@@ -125,6 +129,7 @@ private:
     EventWaiter events_;
     WindowUpload upload_;
     std::int64_t wakeLate_ = 60'000;  // how late a sleep usually wakes (learnt)
+    std::int64_t due_ = 0;            // the end of the game's last wait, on its schedule
     std::uint64_t counterStart_ = 0;
     double counterPerNano_ = 0;
     TypeAhead keys_;
@@ -141,7 +146,8 @@ private:
     bool haveWindowed_ = false;
     OutputFile log_;  // --log: appended to, never truncated
     // MAZEQUIZ_TIMING_LOG=FILE (for the desktop benchmark): every wait's asked and
-    // real length, and the monotonic time each key press was taken and read.
+    // real length (on the schedule: from the end of the wait before), and the
+    // monotonic time each key press was taken and read.
     std::FILE* timing_ = nullptr;
 };
 

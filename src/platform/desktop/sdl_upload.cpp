@@ -2,12 +2,40 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+
+#include <memory>
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(MQ_HAVE_X11)
 #include <X11/Xatom.h>
+#include <X11/Xlibint.h>
 #include <X11/Xutil.h>
+#if defined(MQ_HAVE_XSHM)
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#define MQ_SHARED_IMAGES 1
+#endif
 #endif
 
 namespace mq {
+
+#if defined(MQ_SHARED_IMAGES)
+namespace {
+
+struct SharedImage {
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+};
+
+// An X error while the segment is attached: the server cannot share memory
+// with this program (another machine's server, or a limit).
+bool attachFailed = false;
+int noteAttachError(Display*, XErrorEvent*) {
+    attachFailed = true;
+    return 0;
+}
+
+}  // namespace
+#endif
 
 WindowUpload::~WindowUpload() { detach(); }
 
@@ -43,6 +71,7 @@ void WindowUpload::dropImage() {
 
 void WindowUpload::detach() {
     dropImage();
+    dropShared();
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(MQ_HAVE_X11)
     if (gc_) XFreeGC(static_cast<Display*>(display_), static_cast<GC>(gc_));
 #endif
@@ -107,15 +136,127 @@ void WindowUpload::coverUnmanaged(const SDL_Rect& area) {
 #endif
 }
 
+bool WindowUpload::makeShared(SDL_Surface* windowSurface) {
+#if defined(MQ_SHARED_IMAGES)
+    dropShared();
+    auto* display = static_cast<Display*>(display_);
+    if (!gc_ || shmRefused_ || windowSurface->format->BytesPerPixel != 4) return false;
+    // Asked by name first: the extension's own query says on standard error when it is missing.
+    int opcode = 0, firstEvent = 0, firstError = 0, major = 0, minor = 0;
+    Bool pixmaps = False;
+    if (!XQueryExtension(display, "MIT-SHM", &opcode, &firstEvent, &firstError) ||
+        !XShmQueryVersion(display, &major, &minor, &pixmaps)) {
+        shmRefused_ = true;
+        return false;
+    }
+    auto shared = std::make_unique<SharedImage>();
+    XImage* image = XShmCreateImage(display, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap,
+                                    nullptr, &shared->segment, static_cast<unsigned>(windowSurface->w),
+                                    static_cast<unsigned>(windowSurface->h));
+    if (!image) {
+        shmRefused_ = true;
+        return false;
+    }
+    shared->image = image;
+    shared->segment.shmid =
+        shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
+    void* memory = shared->segment.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(shared->segment.shmid, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        if (shared->segment.shmid >= 0) shmctl(shared->segment.shmid, IPC_RMID, nullptr);
+        XDestroyImage(image);
+        shmRefused_ = true;
+        return false;
+    }
+    shared->segment.shmaddr = image->data = static_cast<char*>(memory);
+    shared->segment.readOnly = False;
+    // The server may refuse (a server on another machine cannot see this
+    // memory): its error is caught here, where the answer is waited for once.
+    XSync(display, False);
+    attachFailed = false;
+    XErrorHandler before = XSetErrorHandler(noteAttachError);
+    const bool attached = XShmAttach(display, &shared->segment);
+    XSync(display, False);
+    XSetErrorHandler(before);
+    // Removed now, the segment lasts while attached and goes when both sides let go.
+    shmctl(shared->segment.shmid, IPC_RMID, nullptr);
+    if (!attached || attachFailed) {
+        shmdt(memory);
+        image->data = nullptr;
+        XDestroyImage(image);
+        shmRefused_ = true;
+        return false;
+    }
+    image->byte_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+    shmSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(memory, windowSurface->w, windowSurface->h, 32,
+                                                     image->bytes_per_line, windowSurface->format->format);
+    shm_ = shared.release();
+    if (!shmSurface_) {
+        dropShared();
+        shmRefused_ = true;
+        return false;
+    }
+    return true;
+#else
+    (void)windowSurface;
+    return false;
+#endif
+}
+
+void WindowUpload::dropShared() {
+#if defined(MQ_SHARED_IMAGES)
+    if (shmSurface_) SDL_FreeSurface(shmSurface_);
+    shmSurface_ = nullptr;
+    if (auto* shared = static_cast<SharedImage*>(shm_)) {
+        auto* display = static_cast<Display*>(display_);
+        XShmDetach(display, &shared->segment);
+        XSync(display, False);  // the server lets go before the memory does
+        shmdt(shared->segment.shmaddr);
+        shared->image->data = nullptr;
+        XDestroyImage(shared->image);
+        delete shared;
+    }
+#endif
+    shm_ = nullptr;
+}
+
+SDL_Surface* WindowUpload::canvas(SDL_Surface* windowSurface) {
+    if (!windowSurface) return nullptr;
+    if (shmSurface_ && shmSurface_->w == windowSurface->w && shmSurface_->h == windowSurface->h &&
+        shmSurface_->format->format == windowSurface->format->format)
+        return shmSurface_;
+    return makeShared(windowSurface) ? shmSurface_ : windowSurface;
+}
+
+void WindowUpload::flush() {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(MQ_HAVE_X11)
+    // XFlush would also read the connection for events each time (a system
+    // call that mostly finds nothing); the event loop reads it when it has data.
+    auto* display = static_cast<Display*>(display_);
+    XLockDisplay(display);
+    _XSend(display, nullptr, 0);
+    XUnlockDisplay(display);
+#endif
+}
+
 void WindowUpload::send(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
     if (rects.empty()) return;
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(MQ_HAVE_X11)
+    auto* display = static_cast<Display*>(display_);
+#if defined(MQ_SHARED_IMAGES)
+    if (surface && surface == shmSurface_) {
+        auto* shared = static_cast<SharedImage*>(shm_);
+        for (const SDL_Rect& r : rects)
+            XShmPutImage(display, xwindow_, static_cast<GC>(gc_), shared->image, r.x, r.y, r.x, r.y,
+                         static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
+        flush();
+        return;
+    }
+#endif
     if (prepare(surface)) {
-        auto* display = static_cast<Display*>(display_);
         for (const SDL_Rect& r : rects)
             XPutImage(display, xwindow_, static_cast<GC>(gc_), static_cast<XImage*>(image_), r.x, r.y, r.x, r.y,
                       static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
-        XFlush(display);
+        flush();
         return;
     }
 #endif

@@ -5,6 +5,7 @@
 # a login gives one (XDG_RUNTIME_DIR, mode 0700) where the caller has none of
 # its own: when an X connection fails and SDL tries Wayland instead, the
 # Wayland library would otherwise say on standard error that it is missing.
+# XVFB_ARGS adds options of the server.
 # The folder is made in WORK when that is set, else in /tmp (OWN_RUNTIME_DIR,
 # removed by stop_xvfb).
 OWN_RUNTIME_DIR=""
@@ -18,7 +19,8 @@ start_xvfb() {
         export XDG_RUNTIME_DIR=$OWN_RUNTIME_DIR
     fi
     numfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3> "$numfile" > "$2" 2>&1 &
+    # shellcheck disable=SC2086  # XVFB_ARGS: more options, word by word (e.g. "-extension MIT-SHM")
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp ${XVFB_ARGS:-} 3> "$numfile" > "$2" 2>&1 &
     XPID=$!
     for _ in $(seq 100); do [ -s "$numfile" ] && break; sleep 0.1; done
     DISP=":$(tr -d '[:space:]' < "$numfile")"
