@@ -1037,6 +1037,39 @@ TEST_F(Menu, TeachersPinIsAskedBeforeSettingsTopicsAndClearingScores) {
     }
     EXPECT_EQ(p.fileText("his.txt"), scores);
 
+    // The PIN fails closed: below a damaged line it is still asked for; a
+    // damaged record or a menu.cfg that cannot be read locks the screens.
+    const std::string record = menu::pinRecord("4711", salt, 50);
+    struct Locked {
+        std::string cfg;
+        bool unreadable;
+        std::string pin, shows;
+    } locked[] = {
+        {"play_log = yes\nteacher_pin = " + record + "\n", false, "1234", "Wrong PIN"},
+        {"colour\nteacher_pin = " + record + "\n", false, "4711", "SETTINGS"},
+        {"teacher_pin = " + record.substr(0, record.size() - 1) + "\n", false, "", "Locked: the PIN in menu.cfg is damaged"},
+        {"teacher_pin =\nplay_log = on\n", false, "", "Locked: the PIN in menu.cfg is damaged"},
+        {"play_log = on\n", true, "", "Locked: the PIN in menu.cfg is damaged"},
+    };
+    for (const Locked& c : locked) {
+        SCOPED_TRACE(c.cfg);
+        p.setFile("menu.cfg", c.cfg);
+        if (c.unreadable) p.unreadableFiles = {"menu.cfg"};
+        Game game(p);
+        keys({KeyDown, Enter});
+        if (!c.pin.empty()) {
+            type(c.pin);
+            keys({Enter});
+        }
+        const std::string shown = screenWhenKeysRunOut(game);
+        EXPECT_NE(shown.find(c.shows), std::string::npos) << shown;
+        if (c.shows != "SETTINGS") {
+            EXPECT_EQ(shown.find("SETTINGS"), std::string::npos) << shown;
+        }
+        p.unreadableFiles.clear();
+    }
+    p.setFile("menu.cfg", "teacher_pin = " + record + "\n");
+
     // The PIN shows as stars while it is typed.
     Game typing(p);
     keys({KeyDown, Enter});
@@ -1174,6 +1207,10 @@ TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
     EXPECT_TRUE(unknown.options.newOrder);  // the default
     EXPECT_EQ(menu::parseMenuOptions(bytes("play_log = yes\n")).result.state, ReadState::Unreadable);
     EXPECT_EQ(menu::parseMenuOptions(bytes("new_order = 1\n")).result.state, ReadState::Unreadable);
+    // A damaged line reports the first of them and reads the PIN after it all the same.
+    const auto pinBelow = menu::parseMenuOptions(bytes("play_log = yes\nx\nteacher_pin = " + on.teacherPin + "\n"));
+    EXPECT_EQ(pinBelow.result.message, "menu.cfg line 1 is not \"name = on\" or \"name = off\"; it is left unchanged");
+    EXPECT_EQ(pinBelow.options.teacherPin, on.teacherPin);
     // A newer menu's line of another kind of value is skipped.
     EXPECT_TRUE(menu::parseMenuOptions(bytes("teacher = x$1\nnew_order = off\n")).result.ok());
     EXPECT_FALSE(menu::parseMenuOptions(bytes("new_order = off\n")).options.newOrder);

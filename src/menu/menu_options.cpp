@@ -21,6 +21,12 @@ std::string trim(std::string_view s) {
 
 MenuOptionsRead parseMenuOptions(const Bytes& file) {
     MenuOptionsRead r;
+    // The first damaged line is reported and the file left unchanged, but the
+    // lines after it are read all the same: a PIN below a damaged line still
+    // locks the teacher's screens.
+    auto damaged = [&](std::string message) {
+        if (r.result.ok()) r.result = {ReadState::Unreadable, std::move(message)};
+    };
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
     std::size_t pos = 0;
     int number = 0;
@@ -39,13 +45,12 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
             continue;
         }
         if (eq != std::string::npos && name == "teacher_pin") {
-            if (!validPinRecord(value)) {
-                r.result = {ReadState::Unreadable,
-                            mtFill("{1} line {2} is not a PIN the menu wrote; it is left unchanged",
-                                   {MenuOptionsFile, std::to_string(number)})};
-                return r;
-            }
-            r.options.teacherPin = value;
+            // A damaged record is kept as read (DamagedPin for an empty one):
+            // it matches no PIN, so the screens stay locked.
+            if (!validPinRecord(value))
+                damaged(mtFill("{1} line {2} is not a PIN the menu wrote; it is left unchanged",
+                               {MenuOptionsFile, std::to_string(number)}));
+            r.options.teacherPin = value.empty() ? DamagedPin : value;
             continue;
         }
         if (eq != std::string::npos && (name == "report_folder" || name == "log_folder")) {
@@ -63,10 +68,9 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
         }
         const bool known = name == "play_log" || name == "ask_name" || name == "new_order" || name == "other_names";
         if (eq == std::string::npos || (known && value != "on" && value != "off")) {
-            r.result = {ReadState::Unreadable,
-                        mtFill("{1} line {2} is not \"name = on\" or \"name = off\"; it is left unchanged",
-                               {MenuOptionsFile, std::to_string(number)})};
-            return r;
+            damaged(mtFill("{1} line {2} is not \"name = on\" or \"name = off\"; it is left unchanged",
+                           {MenuOptionsFile, std::to_string(number)}));
+            continue;
         }
         if (name == "play_log") r.options.playLog = value == "on";
         else if (name == "ask_name") r.options.askName = value == "on";
@@ -86,9 +90,12 @@ MenuOptionsRead readMenuOptions(Platform& p) {
             std::string why = p.fileProblem();
             if (why.starts_with(std::string(MenuOptionsFile) + ": "))
                 why.erase(0, std::string(MenuOptionsFile).size() + 2);
+            // It may hold a PIN: locked until it can be read.
+            MenuOptions locked;
+            locked.teacherPin = DamagedPin;
             return {{ReadState::Unreadable, std::string(MenuOptionsFile) + " cannot be read" +
                                                 (why.empty() ? "" : " (" + why + ")") + "; it is left unchanged"},
-                    {}};
+                    locked};
         }
     }
 }

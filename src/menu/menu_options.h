@@ -32,6 +32,10 @@ struct MenuOptions {
     bool operator==(const MenuOptions&) const = default;
 };
 
+// The teacher's PIN of a menu.cfg that cannot be read, or whose PIN line is
+// empty: no record, so no PIN matches it and the teacher's screens stay locked.
+inline const char* const DamagedPin = "?";
+
 struct MenuOptionsRead {
     ReadResult result;
     MenuOptions options;  // the defaults where the file says nothing
@@ -42,6 +46,8 @@ struct MenuOptionsRead {
 // "report_folder = PATH" and "log_folder = PATH" (one line per folder; an
 // absolute path, as the teacher's folders are not the game's); lines of unknown
 // names are skipped whatever their value, so a newer menu's file still reads.
+// A damaged line makes the result Unreadable; the PIN is read whatever
+// stands before or after it, and a damaged PIN record is kept as it is.
 MenuOptionsRead parseMenuOptions(const Bytes& file);
 MenuOptionsRead readMenuOptions(Platform& p);
 Bytes menuOptionsBytes(const MenuOptions& options);

@@ -116,6 +116,12 @@ bool teacherMayEnter(MenuKit& ui, MenuState& files) {
     Platform& p = *ui.game().platform;
     files.load(p);
     if (files.options.teacherPin.empty() || readOnlyTeacherFiles(p)) return true;
+    // A record that cannot be read keeps everyone out (the README tells the
+    // teacher how to remove it), rather than letting anyone in.
+    if (!validPinRecord(files.options.teacherPin)) {
+        ui.setStatus(mt("Locked: the PIN in menu.cfg is damaged"));
+        return false;
+    }
     std::string pin;
     if (!ui.editText(mt("Teacher's PIN:"), pin, MaxPinLength, Digits, true)) return false;
     if (pinMatches(files.options.teacherPin, pin)) return true;

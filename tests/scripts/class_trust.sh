@@ -13,6 +13,9 @@
 # (her score is not saved, and she is told so, within the lock's wait); a
 # 3 GB sparse his.txt does not make anna's menu take gigabytes.
 #
+# The PIN fails closed: a line ben puts before the teacher's PIN in
+# menu.cfg does not open Settings to anna.
+#
 # Arguments: the built game directory, the source directory.
 set -u
 . "${BASH_SOURCE[0]%/*}/lib/common.sh"
@@ -133,6 +136,20 @@ rc=$?
 [ $rc -eq 0 ] || fail "anna's menu with a 3 GB his.txt: status $rc, $(tail -c 300 "$WORK/huge.out")"
 as "$ben" rm -f "$class/his.txt"
 cp "$WORK/his.txt" "$class/his.txt" && chgrp "$group" "$class/his.txt" && chmod 664 "$class/his.txt"
+
+# ---- the PIN fails closed ---------------------------------------------------
+# The teacher sets a PIN in the menu's Settings; ben puts a damaged line
+# before it; anna opens Settings, changes the first line and saves.
+printf '0.5 down enter end up enter\n1.0 "4711" enter\n1.5 "4711" enter\n2.0 end enter\n2.5 end enter\n' > "$WORK/pin.keys"
+printf '0.5 down enter\n1.0 right\n1.5 end enter\n2.0 end enter\n' > "$WORK/settings.keys"
+chmod 644 "$WORK/pin.keys" "$WORK/settings.keys"
+(cd "$class" && as "$teacher" "$GAME_DIR/utility" --headless --keys "$WORK/pin.keys" --until 5 > /dev/null 2>&1)
+grep -q '^teacher_pin = pbkdf2' "$class/menu.cfg" || fail "the teacher's PIN was not set: $(cat "$class/menu.cfg")"
+as "$ben" sh -c 'printf "play_log = yes\\n" | cat - "$1/menu.cfg" > "$1/menu.new" && cat "$1/menu.new" > "$1/menu.cfg" &&
+    rm "$1/menu.new"' _ "$class"
+parms=$(md5sum < "$class/parms.dat")
+(cd "$class" && as "$anna" "$GAME_DIR/utility" --headless --keys "$WORK/settings.keys" --until 5 > /dev/null 2>&1)
+[ "$(md5sum < "$class/parms.dat")" = "$parms" ] || fail "anna changed the settings past the PIN below ben's damaged line"
 
 if grep -q '^MQ_DESKTOP:BOOL=OFF' "$BUILD/CMakeCache.txt" 2> /dev/null; then
     echo "SKIP: built without the desktop: the menu's and the game's hand-overs were not tried"
