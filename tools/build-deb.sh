@@ -8,6 +8,12 @@
 # Usage: bash tools/build-deb.sh [--out DIR] [--no-lintian]
 # The package, mazequiz_VERSION_ARCH.deb, goes to DIR (default: build-deb/),
 # with the build's log, build.log.
+#
+# The distributor's fields come from the environment: the maintainer from
+# DEBFULLNAME and DEBEMAIL (as for dch; a package must name one, so the build
+# stops without DEBEMAIL), the homepage from MQ_HOMEPAGE and the
+# screenshots' web folder from MQ_SCREENSHOTS (default: docs/ at the
+# homepage); those two are left out when not set.
 set -euo pipefail
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 OUT=$SRC/build-deb
@@ -20,6 +26,10 @@ while [ $# -gt 0 ]; do
     *) usage ;;
     esac
 done
+case "${DEBEMAIL:-}" in
+*@*) ;;
+*) echo "build-deb: set DEBEMAIL (and DEBFULLNAME) to the maintainer the package names, as for dch" >&2; exit 2 ;;
+esac
 mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
 
@@ -45,6 +55,18 @@ mkdir "$tree"
 # The sources only: no build directories, no Git data, no installed npm modules.
 tar -C "$SRC" --exclude='./build*' --exclude=./.git --exclude='./obj-*' --exclude=node_modules \
     --exclude=./debian/.debhelper --exclude=./debian/mazequiz --exclude=./debian/tmp -cf - . | tar -C "$tree" -xf -
+
+# The maintainer in the control file and the changelog's sign-off lines.
+case "$DEBEMAIL" in
+*"<"*">"*) maintainer=$DEBEMAIL ;;
+*) maintainer="${DEBFULLNAME:-mazequiz} <$DEBEMAIL>" ;;
+esac
+sed -i "s|^Maintainer: .*|Maintainer: $maintainer|" "$tree/debian/control"
+sed -i "s|^ -- .*>  | -- $maintainer  |" "$tree/debian/changelog"
+if [ -n "${MQ_HOMEPAGE:-}" ]; then
+    sed -i "s|^Standards-Version: .*|&\nHomepage: $MQ_HOMEPAGE|" "$tree/debian/control"
+fi
+echo "build-deb: maintainer $maintainer${MQ_HOMEPAGE:+, homepage $MQ_HOMEPAGE}"
 
 start=$(date +%s)
 log=$OUT/build.log

@@ -29,6 +29,8 @@ case "$(dpkg-query -W -f '${Status}' mazequiz 2> /dev/null)" in
 *) skip "a mazequiz package is on this machine already; it is left alone" ;;
 esac
 export DEBIAN_FRONTEND=noninteractive
+# A maintainer for a package that is built, installed and removed here only.
+if [ -z "${DEBEMAIL:-}" ]; then export DEBFULLNAME="mazequiz package test" DEBEMAIL=package-test@mazequiz.example; fi
 APT="apt-get -o DPkg::Lock::Timeout=300 -y"
 
 make_work_dir deb
@@ -87,6 +89,12 @@ if command -v desktop-file-validate > /dev/null; then
     [ -z "$out" ] || fail "desktop-file-validate: $out"
 fi
 
+# ---- the package's own test (debian/tests, as autopkgtest runs it: from the
+# source tree, against the installed programs)
+mkdir "$WORK/adt"
+(cd "$SRC" && AUTOPKGTEST_TMP=$WORK/adt sh debian/tests/installed-programs) > "$WORK/adt.log" 2>&1 ||
+    fail "debian/tests/installed-programs: $(tail -n 20 "$WORK/adt.log")"
+
 # ---- a new account: the launcher on its PATH, the manual page, the first start
 useradd -m -s /bin/bash "$PUPIL"
 HOME_DIR=$(getent passwd "$PUPIL" | cut -d: -f6)
@@ -125,8 +133,14 @@ groupadd "$CLASS_GROUP"
 usermod -a -G "$CLASS_GROUP" "$PUPIL"
 CLASS=$WORK/class
 install -d -g "$CLASS_GROUP" -m 2775 "$CLASS"
-grep -q '^#CLASS_FOLDER=' /etc/mazequiz.conf || fail "/etc/mazequiz.conf does not show the setting"
+# No file in /etc is the package's: the administrator makes the settings from the example.
+[ -e /etc/mazequiz.conf ] && fail "the package installed /etc/mazequiz.conf"
+[ -z "$(dpkg-query -W -f '${Conffiles}' mazequiz)" ] || fail "the package has conffiles: $(dpkg-query -W -f '${Conffiles}' mazequiz)"
+EXAMPLE=/usr/share/doc/mazequiz/examples/mazequiz.conf
+grep -q '^#CLASS_FOLDER=' "$EXAMPLE" || fail "$EXAMPLE does not show the setting"
+cp "$EXAMPLE" /etc/mazequiz.conf
 echo "CLASS_FOLDER=$CLASS" >> /etc/mazequiz.conf
+cp /etc/mazequiz.conf "$WORK/admin.conf"
 as_pupil 'mazequiz --help' | grep -F "class folder $CLASS" > /dev/null || fail "the launcher's help does not name the class folder of /etc/mazequiz.conf"
 out=$(as_pupil 'umask 022; mazequiz --headless --until 1' 2>&1) || fail "the launcher in the class folder: $out"
 [ -f "$CLASS/mz.dat" ] && [ ! -e "$CLASS/utility" ] || fail "the launcher did not set up the class folder (or put a program into it)"
@@ -138,14 +152,17 @@ as_pupil "mazequiz --class $CLASS --help" | grep -F "class folder $CLASS" > /dev
 [ "$(snapshot)" = "$before" ] || fail "the class folder's start changed the pupil's own folder"
 
 # ---- the upgrade: the same package as a newer version with a new picture set
+# and other comments in the example settings
 dpkg-deb -R "$DEB" "$WORK/newer"
 sed -i "s/^Version: .*/Version: $version+1/" "$WORK/newer/DEBIAN/control"
 cp "$WORK/newer/usr/share/mazequiz/content/set0.dat" "$WORK/newer/usr/share/mazequiz/content/set9.dat"
-(cd "$WORK/newer" && md5sum usr/share/mazequiz/content/set9.dat >> DEBIAN/md5sums)
+sed -i '1s/.*/# mazequiz: the class folder setting, in the words of a newer version./' "$WORK/newer$EXAMPLE"
+(cd "$WORK/newer" && md5sum usr/share/mazequiz/content/set9.dat >> DEBIAN/md5sums &&
+    sed -i "\| ${EXAMPLE#/}\$|d" DEBIAN/md5sums && md5sum "${EXAMPLE#/}" >> DEBIAN/md5sums)
 dpkg-deb --root-owner-group -b "$WORK/newer" "$WORK/mazequiz_${version}+1.deb" > /dev/null || fail "repacking the newer version"
 $APT install "$WORK/mazequiz_${version}+1.deb" > "$WORK/upgrade.log" 2>&1 < /dev/null || fail "the upgrade: $(tail -n 5 "$WORK/upgrade.log")"
 [ "$(dpkg-query -W -f '${Version}' mazequiz)" = "$version+1" ] || fail "the upgrade did not install $version+1"
-grep -qxF "CLASS_FOLDER=$CLASS" /etc/mazequiz.conf || fail "the upgrade lost the administrator's /etc/mazequiz.conf"
+cmp -s /etc/mazequiz.conf "$WORK/admin.conf" || fail "the upgrade changed the administrator's /etc/mazequiz.conf"
 [ "$(snapshot)" = "$before" ] || fail "the upgrade changed the pupil's folder"
 out=$(as_pupil 'mazequiz --headless --until 1' 2>&1) || fail "the launcher after the upgrade: $out"
 [ -f "$OWN/set9.dat" ] || fail "the newer version's picture set did not reach the pupil's folder"
@@ -164,5 +181,26 @@ installed=
 [ "$(snapshot)" = "$after" ] || fail "the purge changed the pupil's folder"
 [ -f "$CLASS/his.txt" ] || fail "the class folder lost its files"
 
+# ---- from a package that shipped /etc/mazequiz.conf (a conffile) the
+# administrator changed: the upgrade asks nothing (standard input is
+# /dev/null, so a question would fail it) and keeps the line.
+rm -rf "$WORK/older" && dpkg-deb -R "$DEB" "$WORK/older"
+sed -i "s/^Version: .*/Version: ${version}~old/" "$WORK/older/DEBIAN/control"
+install -D -m 644 "$SRC/packaging/mazequiz.conf" "$WORK/older/etc/mazequiz.conf"
+echo /etc/mazequiz.conf > "$WORK/older/DEBIAN/conffiles"
+dpkg-deb --root-owner-group -b "$WORK/older" "$WORK/mazequiz_${version}~old.deb" > /dev/null || fail "packing the older version"
+installed=yes
+$APT install "$WORK/mazequiz_${version}~old.deb" > "$WORK/old.log" 2>&1 < /dev/null || fail "installing the older version: $(tail -n 5 "$WORK/old.log")"
+echo "CLASS_FOLDER=$CLASS" >> /etc/mazequiz.conf
+cp /etc/mazequiz.conf "$WORK/admin-old.conf"
+$APT install "$DEB" > "$WORK/from-old.log" 2>&1 < /dev/null || fail "the upgrade from the conffile: $(tail -n 5 "$WORK/from-old.log")"
+grep -i 'conffile\|configuration file' "$WORK/from-old.log" && fail "the upgrade from the conffile spoke of it"
+cmp -s /etc/mazequiz.conf "$WORK/admin-old.conf" || fail "the upgrade from the conffile changed the administrator's /etc/mazequiz.conf"
+as_pupil 'rm -f ~/.config/mazequiz/mazequiz.conf; mazequiz --help' | grep -F "class folder $CLASS" > /dev/null ||
+    fail "after the upgrade from the conffile the launcher does not read /etc/mazequiz.conf"
+dpkg --purge mazequiz > /dev/null 2>&1 || fail "dpkg --purge after the upgrade from the conffile"
+installed=
+[ -e /etc/mazequiz.conf ] && fail "the purge left the former conffile /etc/mazequiz.conf"
+
 echo "package built in $((built - start)) s, the rest took $(( $(date +%s) - built )) s"
-finish "Debian package: built, installed, played by a new account, upgraded, removed; the pupil's folder untouched"
+finish "Debian package: built, installed, played by a new account, upgraded (also from the conffile of old) without a question, removed; the pupil's folder and the administrator's settings untouched"

@@ -95,7 +95,11 @@ done
 CONF=$PREFIX/etc/mazequiz.conf
 USER_CONF=$HOME/.config/mazequiz/mazequiz.conf
 CLASS=$WORK/class
-grep -q '^#CLASS_FOLDER=' "$CONF" || fail "$CONF is not installed with the setting shown"
+# The install makes no settings file; the administrator copies the example.
+[ -e "$CONF" ] && fail "$CONF is installed (it is the administrator's own)"
+EXAMPLE=$PREFIX/share/doc/mazequiz/examples/mazequiz.conf
+grep -q '^#CLASS_FOLDER=' "$EXAMPLE" || fail "$EXAMPLE is not installed with the setting shown"
+mkdir -p "$PREFIX/etc" && cp "$EXAMPLE" "$CONF"
 echo "CLASS_FOLDER = \"$CLASS\"  " >> "$CONF"
 out=$(mazequiz --headless --until 1 2>&1) && fail "a class folder that does not exist was used"
 [[ "$out" == *"class folder $CLASS does not exist ($CONF)"* ]] || fail "a missing class folder: '$out'"
