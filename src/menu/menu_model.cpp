@@ -137,7 +137,8 @@ std::string quizModeText(i16 mode) {
 }
 
 std::string pictureText(i16 picture) {
-    if (picture < 0) return mt("none");
+    // Its own context: "none" agrees with the word for a picture in some languages.
+    if (picture < 0) return cp437FromUtf8(trc("no picture", "none"));
     return mtFill("{1} (set{2}.dat, place {3})",
                   {std::to_string(picture), std::to_string(picture / 6), std::to_string(picture % 6)});
 }
