@@ -26,6 +26,42 @@ var mqPage = (function () {
 
   page.status = function (text) { statusLine.textContent = text; };
 
+  // ---- one version at a time: the served site's files each carry the
+  // version of the publication they belong to (the build stamps it in). A
+  // page that finds a file of another one (a cache that kept old files, or
+  // a site published while it loaded) reloads once; where the mix stays it
+  // says so. The page in one file has no version: it is one file. ----
+  const siteVersion = (document.querySelector('meta[name="mq-version"]') || {}).content || '';
+  const ReloadMark = 'mazequiz-reloaded-for-a-whole-site';
+  let programVersion = null;
+  page.versions = () => ({ site: siteVersion, parts: { ...(self.mqParts || {}) }, program: programVersion,
+    style: getComputedStyle(document.getElementById('bar')).getPropertyValue('--mq-version').trim().replace(/"/g, '') });
+  function mixed(what) {
+    if (window.name !== ReloadMark) {
+      window.name = ReloadMark;  // kept by the reload, without any storage
+      location.reload();
+      return;
+    }
+    page.problem('The page\'s files are of two versions of the site (' + what + ' is not of version ' + siteVersion +
+      '), also after a reload: reload the page again in a minute.');
+  }
+  function checkVersions() {
+    if (!siteVersion) return;
+    const v = page.versions();
+    const names = [...document.scripts].filter(s => s.src).map(s => new URL(s.src).pathname.split('/').pop());
+    const other = names.find(n => v.parts[n] !== siteVersion) || (v.style !== siteVersion ? 'page.css' : '') ||
+      (v.program && v.program.script !== siteVersion ? 'mazequiz.js' : '') ||
+      (v.program && v.program.wasm !== siteVersion ? 'mazequiz.wasm' : '');
+    if (other) mixed(other);
+    else if (v.program && window.name === ReloadMark) window.name = '';
+  }
+  window.addEventListener('DOMContentLoaded', checkVersions);
+  // (the program's versions come with its start, below)
+  function programVersions(versions) {
+    programVersion = versions;
+    checkVersions();
+  }
+
   // ---- talking with the program's side: messages, and requests with an answer ----
   let port = null;
   const pending = new Map();
@@ -224,6 +260,7 @@ var mqPage = (function () {
     else if (m.logWritten) page.logWritten(m.logWritten);
     else if (m.download) page.download(m.download, m.blob);
     else if (m.shared) shared = m.shared;
+    else if (m.programVersion) programVersions(m.programVersion);
     else if ('stored' in m) {
       // Kept when the browser clears space for other sites, where it allows that.
       if (m.stored && navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
@@ -237,7 +274,7 @@ var mqPage = (function () {
   // and is unpacked where it runs; a browser without DecompressionStream
   // takes the plain copies.
   function fetched(name) {
-    const file = typeof DecompressionStream === 'function' ? name + '.gz' : name;
+    const file = (typeof DecompressionStream === 'function' ? name + '.gz' : name) + (siteVersion ? '?v=' + siteVersion : '');
     return fetch(file, { credentials: 'same-origin' }).then(response => {
       if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
       return response.arrayBuffer();
@@ -251,7 +288,7 @@ var mqPage = (function () {
   function begin(offscreen) {
     programFiles.then(files => {
       const languages = navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language || ''];
-      const init = { params: { start: params.get('start') || '', pace: params.get('pace') || '', languages },
+      const init = { params: { start: params.get('start') || '', pace: params.get('pace') || '', languages }, version: siteVersion,
         program: files.program, wasm: files.wasm, canvas: offscreen, audio: audio.reading() };
       const transfer = [offscreen, files.wasm, typeof files.program === 'string' ? null : files.program];
       post({ init }, transfer.filter(Boolean));

@@ -354,17 +354,29 @@ function mqProgramSide(port) {
       print: text => console.log(text),
       printErr: programError,
     };
+    // The versions the program's two files carry (the served site's build stamps them), for the page's check.
+    const versions = {};
+    const told = () => { if (init.version && 'script' in versions && 'wasm' in versions) send({ programVersion: versions }); };
     if (init.wasm) {
       self.Module.instantiateWasm = (imports, receive) => {
         unpacked(init.wasm).then(bytes => WebAssembly.instantiate(bytes, imports))
-          .then(result => receive(result.instance, result.module), cannotLoad);
+          .then(result => {
+            const section = WebAssembly.Module.customSections(result.module, 'mq-version')[0];
+            versions.wasm = section ? new TextDecoder().decode(section) : '';
+            told();
+            receive(result.instance, result.module);
+          }, cannotLoad);
         return {};  // the program's exports come later, through `receive`
       };
     }
     const text = typeof init.program === 'string' ? Promise.resolve(init.program)
       : unpacked(init.program).then(bytes => new TextDecoder().decode(bytes));
     // Run in the global scope, as a script of its own would be.
-    text.then(source => (0, eval)(source), cannotLoad);
+    text.then(source => {
+      (0, eval)(source);
+      versions.script = self.mqProgramVersion || '';
+      told();
+    }, cannotLoad);
   }
   const cannotLoad = e => host.problem('The program could not be loaded (' + e + '): reload the page.');
   // The served program comes gzip-compressed (a quarter of the bytes from a

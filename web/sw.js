@@ -1,26 +1,36 @@
 // The site's service worker: every file of the page is kept in a cache as it
 // comes from the server, and given from there when the network is down, so
-// a class keeps playing (and the site can be installed as an app).
+// a class keeps playing (and the site can be installed as an app). Each
+// version of the site has a cache of its own; the page asks for its files
+// with the version (`?v=`), so a cache holds one version's files only.
 'use strict';
 
-const CacheName = 'mazequiz-site';
+const Version = '';  // the site's version, stamped in by the build
+const CacheName = 'mazequiz-site-' + Version;
 const SiteFiles = ['./', 'index.html', 'page.css', 'zip.js', 'store.js', 'files.js', 'audio.js', 'screen.js', 'touch.js', 'upload.js', 'program.js', 'page.js',
   'mazequiz.js.gz', 'mazequiz.wasm.gz', 'manifest.webmanifest', 'icon.svg'];
+const versioned = f => (f === './' || f === 'index.html' || !Version ? f : f + '?v=' + Version);
 
+// Every file past the browser's HTTP cache: a plain server sends no
+// Cache-Control, and the cache would give files of the last version for hours.
 self.addEventListener('install', event => {
-  event.waitUntil(caches.open(CacheName).then(c => c.addAll(SiteFiles)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CacheName)
+    .then(c => c.addAll(SiteFiles.map(f => new Request(versioned(f), { cache: 'no-cache' }))))
+    .then(() => self.skipWaiting()));
 });
-self.addEventListener('activate', event => event.waitUntil(self.clients.claim()));
+self.addEventListener('activate', event => event.waitUntil(
+  caches.keys().then(names => Promise.all(names.filter(n => n.startsWith('mazequiz-site') && n !== CacheName)
+    .map(n => caches.delete(n)))).then(() => self.clients.claim())));
 
 // The network first (a new version of the site is seen at once), the cache when it fails.
 self.addEventListener('fetch', event => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(fetch(request).then(response => {
+  event.respondWith(fetch(request, { cache: 'no-cache' }).then(response => {
     if (response.ok) {
       const copy = response.clone();
       caches.open(CacheName).then(c => c.put(request, copy));
     }
     return response;
-  }, () => caches.match(request, { ignoreSearch: true }).then(r => r || Response.error())));
+  }, () => caches.match(request).then(r => r || caches.match(request, { ignoreSearch: true })).then(r => r || Response.error())));
 });

@@ -20,5 +20,6 @@ node "$here/browser_test.mjs" "$site" "$game" || status=1
 node "$here/files_test.mjs" "$site" || status=1
 node "$here/places_test.mjs" "$site" || status=1
 node "$here/upload_test.mjs" "$site" || status=1
+node "$here/school_test.mjs" "$site" || status=1
 node "$here/language_test.mjs" "$site" || status=1
 exit $status
