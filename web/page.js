@@ -39,7 +39,17 @@ var mqPage = (function () {
   function mixed(what) {
     if (window.name !== ReloadMark) {
       window.name = ReloadMark;  // kept by the reload, without any storage
-      location.reload();
+      // The caches forget what they hold of the site first: each file is
+      // fetched again from the server, past the HTTP cache, and the service
+      // worker's copies go (it fills them again).
+      const files = [location.href, ...[...document.scripts].filter(s => s.src).map(s => s.src),
+        ...[...document.querySelectorAll('link[href]')].map(l => l.href), ...programNames()];
+      const again = files.map(f => fetch(f, { cache: 'reload', credentials: 'same-origin' }).catch(() => {}));
+      if (self.caches) {
+        again.push(caches.keys().then(names => Promise.all(names.filter(n => n.startsWith('mazequiz-site'))
+          .map(n => caches.delete(n)))).catch(() => {}));
+      }
+      Promise.all(again).finally(() => location.reload());
       return;
     }
     page.problem('The page\'s files are of two versions of the site (' + what + ' is not of version ' + siteVersion +
@@ -150,8 +160,22 @@ var mqPage = (function () {
     if (action === shared.actions.game && page.ready) post({ key, modifiers });
     return action;
   };
+  // The page's own controls (the bar's buttons, the problem box's OK): while
+  // one has the focus, keys are the browser's (Tab moves on, Enter presses).
+  // Tab, which the game does not use, goes from the game to them (Shift+Tab
+  // to the last of them), and Tab after the last comes back to the game.
+  const controls = () => [...document.querySelectorAll('#bar button, #problems button')].filter(b => b.offsetParent !== null);
+  const onControl = () => controls().includes(document.activeElement);
+  page.focused = () => (document.activeElement === canvas ? 'canvas' : document.activeElement.id || document.activeElement.tagName);
   window.addEventListener('keydown', e => {
     audio.start();
+    if (onControl()) return;
+    if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      const list = controls();
+      e.preventDefault();
+      if (list.length) list[e.shiftKey ? list.length - 1 : 0].focus();
+      return;
+    }
     if (!page.ready || e.isComposing) return;
     const m = shared.modifiers;
     const modifiers = (e.shiftKey ? m.shift : 0) | (e.ctrlKey ? m.ctrl : 0) | (e.altKey ? m.alt : 0) |
@@ -218,9 +242,18 @@ var mqPage = (function () {
     line.textContent = text;
     problemList.appendChild(line);
     problemBox.hidden = false;
+    // A problem takes the focus (Enter or Space closes the box, and the menu
+    // gets neither), except from a game being played: its keys stay the
+    // game's, and Tab reaches the box. A notice (an outcome) leaves the focus.
+    if (kind === 'problem' && page.program !== 'mazequiz') document.getElementById('problems-read').focus();
   }
   page.problem = text => say(text, 'problem');
   page.notice = text => say(text, 'notice');  // an outcome the player should see, no problem
+  // A button pressed with the mouse gives the keys back to the game; one
+  // pressed from the keyboard keeps the focus (the player is among the controls).
+  document.getElementById('bar').addEventListener('click', e => {
+    if (e.detail > 0 && e.target.closest('button')) canvas.focus();
+  });
   document.getElementById('problems-read').addEventListener('click', e => {
     e.currentTarget.blur();
     problemList.textContent = '';
@@ -248,7 +281,7 @@ var mqPage = (function () {
       Object.assign(page, { program: m.state.program, ready: m.state.ready, starts: m.state.starts,
         idleSleeps: m.state.idleSleeps });
       saving = m.state.saving;
-      if (started) canvas.focus();
+      if (started && (problemBox.hidden || page.program === 'mazequiz')) canvas.focus();
     } else if (m.frame) {
       if (watcher) watcher(m.frame, m.colours);
     } else if ('border' in m) setBorder(m.border);
@@ -264,6 +297,11 @@ var mqPage = (function () {
     else if ('stored' in m) {
       // Kept when the browser clears space for other sites, where it allows that.
       if (m.stored && navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+      // Offline after the first visit (served sites only; the page in one
+      // file needs no server), where the browser keeps anything for the site.
+      if (m.stored && 'serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+        navigator.serviceWorker.register('sw.js').catch(e => console.warn('no offline copy: ' + e));
+      }
       page.startUploads();
     }
   }
@@ -273,8 +311,10 @@ var mqPage = (function () {
   // The served site's program (its script and its wasm) comes gzip-compressed
   // and is unpacked where it runs; a browser without DecompressionStream
   // takes the plain copies.
+  const fileName = name => (typeof DecompressionStream === 'function' ? name + '.gz' : name) + (siteVersion ? '?v=' + siteVersion : '');
+  function programNames() { return ['mazequiz.js', 'mazequiz.wasm'].map(fileName); }
   function fetched(name) {
-    const file = (typeof DecompressionStream === 'function' ? name + '.gz' : name) + (siteVersion ? '?v=' + siteVersion : '');
+    const file = fileName(name);
     return fetch(file, { credentials: 'same-origin' }).then(response => {
       if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
       return response.arrayBuffer();
@@ -362,9 +402,5 @@ var mqPage = (function () {
   mqFileButtons(page);
   mqTouchControls(page);
   mqUploads(page);
-  // Offline after the first visit (served sites only; the page in one file needs no server).
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    navigator.serviceWorker.register('sw.js').catch(e => console.warn('no offline copy: ' + e));
-  }
   return page;
 })();

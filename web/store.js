@@ -85,10 +85,28 @@ function mqStoreLibrary() {
         db.onversionchange = () => db.close();
       } catch (e) {
         db = null;
-        problem('The browser keeps no files for this page (' + describe(e) + '): high scores, settings, ' +
-          'loaded files and play logs are lost when the page closes. Use "Download files" to keep them.');
+        problem('The browser keeps no files for this page (' + describe(e) + '), so high scores, settings, ' +
+          'loaded files and play logs are lost when the page closes: use "Download files" to keep them.');
+        return;
+      }
+      if (await privateWindow()) {
+        problem('This is a private window: its high scores, settings, loaded files and play logs go when it ' +
+          'closes, so use "Download files" to keep them.');
       }
     };
+
+    // A private window keeps its storage in memory: Firefox's refuses the
+    // origin's file system there while its IndexedDB works.
+    async function privateWindow() {
+      // (A page opened from a file has no origin of its own: it is refused there too.)
+      if (!navigator.storage || !navigator.storage.getDirectory || !self.origin || self.origin === 'null') return false;
+      try {
+        await navigator.storage.getDirectory();
+        return false;
+      } catch (e) {
+        return e && e.name === 'SecurityError';
+      }
+    }
 
     function describe(e) {
       if (!e) return 'unknown error';
@@ -162,8 +180,12 @@ function mqStoreLibrary() {
           dirty.add(p);
           failures.set(p, describe(e));
         }
-        problem('The browser did not keep ' + paths.map(relative).join(', ') + ' (' + describe(e) + '). ' +
-          'Use "Download files" to keep them.');
+        // One sentence however many files and writes failed (the menu names the file it saved).
+        problem(e && e.name === 'QuotaExceededError'
+          ? 'The browser\'s storage is full for this page, so the latest changes are kept only until the page ' +
+            'closes: use "Download files" to keep them.'
+          : 'The browser did not keep the latest changes (' + describe(e) + '), so they are kept only until the ' +
+            'page closes: use "Download files" to keep them.');
       }).finally(() => {
         writing = null;
         savingChanged();

@@ -22,11 +22,16 @@ self.addEventListener('activate', event => event.waitUntil(
   caches.keys().then(names => Promise.all(names.filter(n => n.startsWith('mazequiz-site') && n !== CacheName)
     .map(n => caches.delete(n)))).then(() => self.clients.claim())));
 
-// The network first (a new version of the site is seen at once), the cache when it fails.
+// The network first (a new version of the site is seen at once), the cache
+// when it fails. The page itself (index.html, small) comes whole each time:
+// a server's 304 would hand back a cached page whose files were published
+// again with the same date.
 self.addEventListener('fetch', event => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(fetch(request, { cache: 'no-cache' }).then(response => {
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  const page = request.mode === 'navigate' || /\/(index\.html)?$/.test(url.pathname);
+  event.respondWith(fetch(request, { cache: page ? 'reload' : 'no-cache' }).then(response => {
     if (response.ok) {
       const copy = response.clone();
       caches.open(CacheName).then(c => c.put(request, copy));

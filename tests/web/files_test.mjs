@@ -150,6 +150,8 @@ try {
   // The game's own error reaches the page: a garbage mz.dat put in behind the page's back, then Play.
   await blocked.evaluate(() => mqPage.fs('writeFile', '/game/mz.dat', new Uint8Array(100)));
   await sleep(500);
+  await blocked.keyboard.press('Enter');  // OK in the problem box, which has the focus
+  await sleep(300);
   await blocked.keyboard.press('Enter');
   const stopped = await blocked.waitForFunction(() => /program stopped: /.test(mqPage.problems.join(' ')), { timeout: 10000 })
     .then(() => true, () => false);
