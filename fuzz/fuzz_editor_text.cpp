@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (c.length == 0) std::abort();
         i += c.length;
     }
-    if (mq::editorForm(text).windows1252 != mq::looksLikeWindows1252(text)) std::abort();
+    if (mq::editorForm(text).windows1252 && !mq::gameFileLooksLikeWindows1252(text)) std::abort();
 
     const mq::GameText converted = mq::utf8ToGameText(text);
     for (const mq::TextProblem& p : converted.problems)

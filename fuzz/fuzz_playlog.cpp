@@ -2,6 +2,7 @@
 // reads into games and notes, never a crash; the page has exactly the table
 // cells of its rows (no text from the log adds markup), and every CSV row
 // has its eleven fields with no text cell a spreadsheet would take as a formula.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -61,8 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.finish();
     const Results r = summarize(read);
     const std::string html = reportHtml(r, ReportInfo{1, "", read.notes, read.notesTotal});
-    const bool severalDays = !r.days.empty() && r.days.front().date != r.days.back().date;
-    if (count(html, "<td") != 8 * r.players.size() + 7 * (r.pairs.size() + (severalDays ? r.days.size() : 0)))
+    const bool severalDays =
+        std::any_of(r.days.begin(), r.days.end(), [&](const DayRow& d) { return d.date != r.days.front().date; });
+    // A row of 8 cells a player, of 7 a pair answered wrong at least once, of 5 a pupil's day.
+    const auto missed = static_cast<std::size_t>(
+        std::count_if(r.pairs.begin(), r.pairs.end(), [](const PairRow& p) { return p.wrong > 0; }));
+    if (count(html, "<td") != 8 * r.players.size() + 7 * missed + (severalDays ? 5 * r.days.size() : 0))
         std::abort();
     if (count(html, "<li>") != read.notes.size()) std::abort();
     const auto rows = csvRows(reportCsv(r));
