@@ -1501,6 +1501,15 @@ TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
               std::string::npos);
 }
 
+// F12 in the menu (the window's key, never a menu key): the status rows say
+// where the picture went.
+TEST_F(Menu, AScreenshotSaysWhereItWent) {
+    p.screenshot = "/home/anna/Bilder/mazequiz-000.png";
+    const std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Screenshot saved:"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("/home/anna/Bilder/mazequiz-000.png"), std::string::npos) << shown;
+}
+
 // The teacher's folders in Settings: Enter chooses one in the file chooser
 // (its first line takes the folder shown), Backspace sets it back (the own
 // report folder, no drop folder); both are saved in menu.cfg.

@@ -9,6 +9,7 @@
 #include "devices/keyboard.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
+#include "menu/file_chooser.h"
 #include "menu/menu_screens.h"
 #include "menu/menu_text.h"
 #include "platform/platform.h"
@@ -42,6 +43,13 @@ MenuUi::MenuUi(Game& g, const MenuState& state) : g_(g), state_(state) {
 
 std::string MenuUi::key() {
     for (;;) {
+        // F12 made a picture of the screen (the window's key, never one of
+        // the menu's, taken while the last look for a key ran): where it
+        // went, on the status rows.
+        if (const std::string saved = g_.platform->screenshotSaved(); !saved.empty()) {
+            status_ = mtFill("Screenshot saved: {1}", {shownName(saved, 2 * (LastColumn - 1) - 18, true)});
+            drawStatus(status_);
+        }
         std::string k = readKey(g_);
         if (!k.empty()) return k;
         if (state_.settings.joystickOn != 0) {

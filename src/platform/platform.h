@@ -238,6 +238,10 @@ public:
     // One line of the play log (a JSON object); ignored when there is no log.
     virtual void playLog(const std::string& line) = 0;
 
+    // Where the window's last screenshot (F12) was saved, once: "" when
+    // none was saved since the last call, so the menu can say where it went.
+    virtual std::string screenshotSaved() { return ""; }
+
     // Whether the menu asks before Esc leaves it: true where leaving ends
     // nothing useful and only leaves a still screen (the browser's page,
     // which starts the menu again on a key); false where it ends the program.

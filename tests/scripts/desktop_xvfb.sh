@@ -1,7 +1,7 @@
 #!/bin/bash
 # The desktop program under a virtual X server: real key events through
 # xdotool reach the game (Esc ends the game, the play log shows it), F12
-# saves a screenshot, and SIGTERM ends the program with 0. The game runs with
+# saves a screenshot in the user's Pictures folder, and SIGTERM ends the program with 0. The game runs with
 # the machine's own sound: where it has none, the game's line saying so is
 # all that standard error shows (no sound library's own lines before it).
 # Arguments: the built game directory, the source directory.
@@ -20,6 +20,10 @@ cd "$WORK"
 
 start_xvfb 1280x1024x24 xvfb.log
 export SDL_AUDIODRIVER=dummy
+# A user whose Pictures folder is renamed, as the desktop's user folders may name it.
+mkdir -p home/Bilder home/.config
+echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >home/.config/user-dirs.dirs
+export HOME=$WORK/home XDG_CONFIG_HOME=
 
 env -u SDL_AUDIODRIVER "$BIN" --log play.log > out.txt 2> err.txt &
 GPID=$!
@@ -27,17 +31,18 @@ wait_for_game play.log || { fail "no window appeared: $(cat err.txt)"; exit 1; }
 grep -q '"event":"level_start"' play.log || fail "the game did not start a level: $(cat err.txt)"
 xdotool windowfocus --sync "$WIN" 2> /dev/null
 
-# F12: a screenshot in the current directory, the screen in its colours.
+# F12: a screenshot in the Pictures folder, the screen in its colours.
 xdotool key --window "$WIN" F12
-for _ in $(seq 30); do [ -s mazequiz-000.png ] && break; sleep 0.1; done
-if [ -s mazequiz-000.png ]; then
-    head -c 8 mazequiz-000.png | od -An -c | grep -q 'P   N   G' || fail "mazequiz-000.png is no PNG"
+for _ in $(seq 30); do [ -s home/Bilder/mazequiz-000.png ] && break; sleep 0.1; done
+if [ -s home/Bilder/mazequiz-000.png ]; then
+    head -c 8 home/Bilder/mazequiz-000.png | od -An -c | grep -q 'P   N   G' || fail "mazequiz-000.png is no PNG"
 else
-    fail "F12 saved no mazequiz-000.png"
+    fail "F12 saved no mazequiz-000.png in the Pictures folder: $(ls)"
 fi
 xdotool key --window "$WIN" F12
-for _ in $(seq 30); do [ -s mazequiz-001.png ] && break; sleep 0.1; done
-[ -s mazequiz-001.png ] || fail "a second F12 did not save mazequiz-001.png"
+for _ in $(seq 30); do [ -s home/Bilder/mazequiz-001.png ] && break; sleep 0.1; done
+[ -s home/Bilder/mazequiz-001.png ] || fail "a second F12 did not save mazequiz-001.png"
+ls mazequiz-*.png >/dev/null 2>&1 && fail "a screenshot went to the game's folder"
 
 # Esc reaches the game: the game ends and the log shows it.
 xdotool key --window "$WIN" Escape

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
@@ -67,6 +68,7 @@ public:
     std::vector<std::string> privateFiles;
     std::string ownReports;  // ownReportFolder()
     Account who;             // account()
+    std::string screenshot;  // screenshotSaved(), once
     bool inClassFolder = false;
     std::string chainRefusal;  // not empty: chain() finds the program unstartable, for this reason
     // checkNewFile: these names of a folder are in the way (as a dangling
@@ -116,6 +118,7 @@ public:
     FileStatus readUserFile(const std::string& path, std::vector<std::uint8_t>& out) override;
     std::string gameFolderPath() override { return "/game"; }
     Account account() override { return who; }
+    std::string screenshotSaved() override { return std::exchange(screenshot, std::string()); }
     bool classFolder() override { return inClassFolder; }
     FileStatus listFolderAt(const std::string& path, std::vector<std::string>& names) override;
     FileStatus readFileAt(const std::string& path, const std::function<void(std::string_view)>& piece) override;

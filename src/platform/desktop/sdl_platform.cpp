@@ -354,13 +354,21 @@ void SdlPlatform::toggleFullscreen() {
 
 void SdlPlatform::saveScreenshot() {
     const ScreenState& s = screenOrBlank(screen_);
+    // The user's Pictures folder (XDG), else the current folder: never a
+    // shared class folder when the user has a folder of pictures.
+    std::string folder;
+    for (const UserFolder& f : userFoldersFromEnvironment(""))
+        if (f.kind == FolderKind::Pictures) folder = f.path + "/";
     for (int n = 0; n < 1000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "mazequiz-%03d.png", n);
-        if (::access(name, F_OK) == 0) continue;
+        const std::string path = folder + name;
+        if (::access(path.c_str(), F_OK) == 0) continue;
         std::string error;
-        if (!writeScreenPng(name, s, error))
-            std::cerr << settings_.programName << ": cannot write " << name << ": " << error << "\n";
+        if (!writeScreenPng(path, s, error))
+            std::cerr << settings_.programName << ": cannot write " << path << ": " << error << "\n";
+        else
+            screenshotSaved_ = absolutePath(path);
         return;
     }
     std::cerr << settings_.programName << ": no free screenshot name (mazequiz-000.png to -999.png)\n";

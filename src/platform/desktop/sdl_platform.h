@@ -13,6 +13,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/directory_platform.h"
@@ -76,6 +77,8 @@ public:
     void fatalShown() override;
     // Closes the play log, the sound and the window.
     int finish(int status) override;
+    // F12's picture goes to the user's Pictures folder.
+    std::string screenshotSaved() override { return std::exchange(screenshotSaved_, std::string()); }
     bool decodePicture(const std::vector<std::uint8_t>& bytes, RgbaPicture& out, std::string& error) override {
         return decodePictureFile(bytes, out, error);
     }
@@ -110,6 +113,7 @@ private:
     void readRefreshRate();
     void openJoystick();
     void saveScreenshot();
+    std::string screenshotSaved_;  // the last screenshot's path, until the menu asks
     void toggleFullscreen();
 
     SdlSettings settings_;
