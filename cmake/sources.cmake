@@ -25,7 +25,7 @@ mq_sources(MQ_ACTORS_SOURCES src/actors capture.cpp chasers.cpp player.cpp)
 mq_sources(MQ_QUIZ_SOURCES src/quiz prepare.cpp question.cpp)
 mq_sources(MQ_SCORES_SOURCES src/scores highscores.cpp)
 mq_sources(MQ_MENU_SOURCES src/menu
-  convert_screen.cpp entry_form.cpp file_chooser.cpp howto_screen.cpp import_screen.cpp key_derivation.cpp
+  convert_screen.cpp entry_form.cpp file_chooser.cpp howto_page.cpp howto_screen.cpp import_screen.cpp key_derivation.cpp
   list_screen.cpp menu_kit.cpp menu_model.cpp menu_options.cpp menu_results.cpp menu_screens.cpp menu_state.cpp
   menu_ui.cpp picture_screen.cpp results_screen.cpp scores_screen.cpp settings_screen.cpp teacher_lock.cpp
   topic_editor.cpp)

@@ -1501,6 +1501,31 @@ TEST_F(Menu, ResultsShowWhoMissedWhichPairByDateAndSaveTheReport) {
               std::string::npos);
 }
 
+// How to play, P: the page to print, of the topic played, goes where the
+// reports go: the keys, the three figures of the bank, and a question of
+// the topic's own words; the screen says where it went.
+TEST_F(Menu, HowToPlaySavesAPageToPrintWithAQuestionOfTheTopic) {
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, Enter, "p"});
+    const std::string shown = screenWhenKeysRunOut();
+    EXPECT_NE(shown.find("Saved howto.html (print it) in /game"), std::string::npos) << shown;
+    const std::string html = p.fileText("howto.html");
+    auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = html.find(text); at != std::string::npos; at = html.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<tr><th>"), 6u) << html;
+    EXPECT_EQ(count("<svg "), 3u);
+    EXPECT_NE(html.find("A question of the topic &quot;Animals&quot;"), std::string::npos) << html;
+    EXPECT_NE(html.find("<div class=\"word\">cat</div><div class=\"word\">kitten</div>"), std::string::npos) << html;
+    // In the menu's language.
+    p.setFile("menu.cfg", "language = de\n");
+    Game g2(p);
+    keys({KeyDown, KeyDown, KeyDown, KeyDown, KeyDown, Enter, "P"});
+    screenWhenKeysRunOut(g2);
+    EXPECT_NE(p.fileText("howto.html").find("<html lang=\"de\">"), std::string::npos);
+}
+
 // F12 in the menu (the window's key, never a menu key): the status rows say
 // where the picture went.
 TEST_F(Menu, AScreenshotSaysWhereItWent) {

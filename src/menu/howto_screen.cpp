@@ -7,14 +7,16 @@
 #include "data/image.h"
 #include "devices/screen.h"
 #include "game/control.h"
+#include "menu/file_chooser.h"
+#include "menu/howto_page.h"
+#include "menu/menu_results.h"
 #include "menu/menu_text.h"
 
 namespace mq::menu {
 
-namespace {
-
-// The page, its rows at most 37 characters.
-constexpr const char* HowToPlay =
+// The page, its rows at most 37 characters (the printed page shows it too).
+extern const char* const HowToPlayText;
+const char* const HowToPlayText =
     N_("Walk through the maze with the arrow\n"
        "keys. Keep away from the chasers!\n"
        "\n"
@@ -33,19 +35,53 @@ constexpr const char* HowToPlay =
        "Walk out on the left: a new maze and\n"
        "bonus points. Space: pause. Esc: stop.");
 
+namespace {
+
+// Saves the page to print of the topic played where the reports go; the
+// status says where, or why not.
+void savePage(MenuKit& ui, MenuState& files) {
+    Game& g = ui.game();
+    Platform& p = *g.platform;
+    files.load(p);
+    const int topic = files.settings.topicNumber;
+    const bool known = topic >= 0 && topic < TopicCount;
+    const WordListRead list = known ? readWordListFile(p, topic) : WordListRead{};
+    const std::string title = known && files.knownTitles() ? files.titles[static_cast<std::size_t>(topic)] : "";
+    std::string html;
+    try {
+        loadImage(g, "mz.dat", g.bank);
+        html = howToPlayPage(g, title, list.result.ok() ? list.list : WordListData{});
+    } catch (const FatalError&) {
+        ui.setStatus(mt("Not saved: mz.dat cannot be read"));
+        return;
+    }
+    const std::string folder = reportFolder(p, files.options);
+    std::string failed;
+    if (folder.empty()) failed = saveFile(p, HowToPlayFile, Bytes(html.begin(), html.end()));
+    else if (p.writePrivateFile(folder + "/" + HowToPlayFile, Bytes(html.begin(), html.end())) != FileStatus::Ok)
+        failed = mtFill("Not saved: {1}", {cp437FromUtf8(p.fileProblem())});
+    const std::string where = folder.empty() ? p.gameFolderPath() : folder;
+    ui.setStatus(failed.empty() ? mtFill("Saved {1} (print it) in {2}", {HowToPlayFile, shownName(where, 40, true)})
+                                : failed);
+}
+
 }  // namespace
 
-void howToPlayScreen(MenuKit& ui) {
-    ui.frame(mt("HOW TO PLAY"), mt("Any key: back"));
-    const std::string page = tr(HowToPlay);  // split before the rows become the game's characters
-    int row = ListTop;
-    for (std::size_t pos = 0; pos <= page.size() && row <= ListBottom;) {
-        std::size_t end = page.find('\n', pos);
-        if (end == std::string::npos) end = page.size();
-        ui.put(row++, 2, cp437FromUtf8(std::string_view(page).substr(pos, end - pos)).substr(0, 37));
-        pos = end + 1;
+void howToPlayScreen(MenuKit& ui, MenuState& files) {
+    for (;;) {
+        ui.frame(mt("HOW TO PLAY"), mt("P: a page to print  Other keys: back"));
+        const std::string page = tr(HowToPlayText);  // split before the rows become the game's characters
+        int row = ListTop;
+        for (std::size_t pos = 0; pos <= page.size() && row <= ListBottom;) {
+            std::size_t end = page.find('\n', pos);
+            if (end == std::string::npos) end = page.size();
+            ui.put(row++, 2, cp437FromUtf8(std::string_view(page).substr(pos, end - pos)).substr(0, 37));
+            pos = end + 1;
+        }
+        const std::string k = ui.key();
+        if (k != "p" && k != "P") return;
+        savePage(ui, files);
     }
-    ui.key();
 }
 
 void drawFigureGuide(MenuKit& ui, int row) {

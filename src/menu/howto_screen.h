@@ -3,11 +3,13 @@
 #pragma once
 
 #include "menu/menu_kit.h"
+#include "menu/menu_state.h"
 
 namespace mq::menu {
 
-// The screen, until a key.
-void howToPlayScreen(MenuKit& ui);
+// The screen, until a key; P saves the page to print (howto_page.h) where
+// the reports go.
+void howToPlayScreen(MenuKit& ui, MenuState& files);
 
 // The player, a prize and a chaser from "mz.dat" with a word under each,
 // from text row `row` down (five rows). Nothing when the bank cannot be read.

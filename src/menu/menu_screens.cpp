@@ -172,7 +172,7 @@ void mainMenu(MenuKit& ui, MenuState& files) {
              })},
             {line(mt("High scores"), bestScoreText(*g.platform)), onEnter([&] { highScoresScreen(ui, files); })},
             {line(mt("Results"), mt("who answered what")), onEnter([&] { resultsScreen(ui); })},
-            {line(mt("How to play"), mt("keys and points")), onEnter([&] { howToPlayScreen(ui); })},
+            {line(mt("How to play"), mt("keys and points")), onEnter([&] { howToPlayScreen(ui, files); })},
             {line(mt("Quit"), ""), onEnter([&] { quit = true; })},
         };
         const std::string k =

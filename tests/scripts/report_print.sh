@@ -99,4 +99,21 @@ awk '/<tbody class="pupil">/ { if (n > 0) print n " " sorted; n = 0; sorted = 1;
 n=$(pages term)
 [ "$n" -le 3 ] || fail "the term's report of 25 pupils prints on $n pages"
 
-finish "five pupils print on one page with the 4 pairs missed; a term of 25 pupils on $n pages with its $want pairs missed"
+# How to play as a page to print, saved from the menu (its How to play, P)
+# into a scratch home's own folder: one A4 page with the figures drawn.
+mkdir -p "$WORK/game" "$WORK/home"
+cp "$GAME_DIR"/*.dat "$GAME_DIR"/*.txt "$WORK/game/"
+printf '0.5 down down down down down enter\n1.0 "p"\n1.5\n' >"$WORK/howto.keys"
+(cd "$WORK/game" && HOME=$WORK/home XDG_CONFIG_HOME='' "$GAME_DIR/utility" --headless --keys "$WORK/howto.keys" --until 2) \
+    >"$WORK/howto.out" 2>&1 || fail "the menu failed: $(cat "$WORK/howto.out")"
+if [ -f "$WORK/home/mazequiz-reports/howto.html" ]; then
+    cp "$WORK/home/mazequiz-reports/howto.html" "$WORK/howto.html"
+    [ "$(grep -o '<rect ' "$WORK/howto.html" | wc -l)" -gt 100 ] || fail "the page's figures are not drawn"
+    grep -q '<div class="word">' "$WORK/howto.html" || fail "the page has no question of the topic"
+    h=$(pages howto)
+    [ "$h" = 1 ] || fail "How to play prints on $h pages"
+else
+    fail "the menu saved no howto.html: $(ls -R "$WORK/home" 2>&1)"
+fi
+
+finish "How to play prints on one page; five pupils print on one page with the 4 pairs missed; a term of 25 pupils on $n pages with its $want pairs missed"
