@@ -156,6 +156,8 @@ void mainMenu(MenuKit& ui, MenuState& files) {
     else if (files.settingsRead.state == ReadState::Unreadable) ui.setStatus(files.settingsRead.message);
     else if (!files.titlesRead.ok()) ui.setStatus(files.titlesRead.message);
     else if (files.optionsRead.state == ReadState::Unreadable) ui.setStatus(files.optionsRead.message);
+    else if (!g.platform->classFolderProblems().empty())
+        ui.setStatus(mt("This class folder is unsafe: an administrator runs mazequiz-class check"));
     ListView view;
     for (bool quit = false; !quit;) {
         const GameSettings& s = files.settings;

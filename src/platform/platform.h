@@ -178,6 +178,10 @@ public:
         out.clear();
         return FileStatus::NotFound;
     }
+    // What in a class folder lets one account harm another, told to its
+    // teacher (the account that owns the folder or its settings); nothing
+    // for anyone else, for a safe folder, or where there are no accounts.
+    virtual std::vector<std::string> classFolderProblems() { return {}; }
     // Where the game directory is, to tell the user ("" when it has no path).
     virtual std::string gameFolderPath() { return ""; }
     // A PNG (or JPEG) file's bytes as pixels; false with the reason in `error`.

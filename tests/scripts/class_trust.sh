@@ -16,6 +16,12 @@
 # The PIN fails closed: a line ben puts before the teacher's PIN in
 # menu.cfg does not open Settings to anna.
 #
+# The layout: `mazequiz-class check` names what is unsafe in a class folder
+# of the old kind; `mazequiz-class make` turns it into one where ben cannot
+# replace or take the teacher's files, make the score table his, block the
+# lock, or change or remove anna's play log, while anna's score is saved, the
+# teacher reads the logs and changes her settings.
+#
 # Arguments: the built game directory, the source directory.
 set -u
 . "${BASH_SOURCE[0]%/*}/lib/common.sh"
@@ -150,6 +156,49 @@ as "$ben" sh -c 'printf "play_log = yes\\n" | cat - "$1/menu.cfg" > "$1/menu.new
 parms=$(md5sum < "$class/parms.dat")
 (cd "$class" && as "$anna" "$GAME_DIR/utility" --headless --keys "$WORK/settings.keys" --until 5 > /dev/null 2>&1)
 [ "$(md5sum < "$class/parms.dat")" = "$parms" ] || fail "anna changed the settings past the PIN below ben's damaged line"
+
+# ---- the layout: mazequiz-class check and make ------------------------------
+made=$WORK/made
+old_class_folder "$made"
+as "$ben" sh -c 'cd "$1" && cp title3.txt title3.new && mv -f title3.new title3.txt' _ "$made"
+out=$("$GAME_DIR/mazequiz-class" check "$made" 2>&1) && fail "check: the old kind of class folder is called safe: $out"
+for problem in "pupils can replace the teacher's word lists: the folder is group-writable without the sticky bit" \
+    "title3.txt belongs to pupil $ben"; do
+    grep -qF "$made: $problem" <<< "$out" || fail "check does not say '$problem': $out"
+done
+out=$("$GAME_DIR/mazequiz-class" make "$made" --group "$group" --teacher "$teacher" 2>&1) ||
+    fail "make: $out"
+"$GAME_DIR/mazequiz-class" check "$made" > "$WORK/check.out" 2>&1 || fail "check after make: $(cat "$WORK/check.out")"
+# ben tries what the old layout let him do.
+for f in parms.dat titles.txt title0.txt set0.dat; do
+    as "$ben" sh -c 'cd "$1" && cp "$2" /tmp/mq-trust-$$ && mv -f /tmp/mq-trust-$$ "$2"' _ "$made" "$f" 2> /dev/null
+    rm -f /tmp/mq-trust-*
+    [ "$(stat -c %U "$made/$f")" = "$teacher" ] || fail "ben took $f: it belongs to $(stat -c %U "$made/$f")"
+done
+as "$ben" chmod 600 "$made/his.txt" 2> /dev/null
+as "$ben" sh -c 'cd "$1" && rm -f his.lck; mkdir his.lck' _ "$made" 2> /dev/null
+[ -f "$made/his.lck" ] || fail "ben replaced his.lck"
+# anna's score is saved in the teacher's table.
+(cd "$made" && as "$anna" "$GAME_DIR/mazequiz" --headless --keys "$WORK/score.keys" --until 40 > "$WORK/made.out" 2>&1) ||
+    fail "anna's game in the made folder: $(cat "$WORK/made.out")"
+grep -q '^abc' "$made/his.txt" || fail "anna's score was not saved: $(cat "$WORK/made.out")"
+[ "$(stat -c '%U %a' "$made/his.txt")" = "$teacher 660" ] || fail "his.txt is now $(stat -c '%U %a' "$made/his.txt")"
+# Play logs: each pupil's own; the teacher reads them.
+(cd "$made" && as "$ben" "$GAME_DIR/mazequiz" --headless --until 5 --log logs/ben.jsonl > /dev/null 2>&1)
+(cd "$made" && as "$anna" "$GAME_DIR/mazequiz" --headless --until 5 --log logs/anna.jsonl > /dev/null 2>&1)
+[ -s "$made/logs/anna.jsonl" ] && [ -s "$made/logs/ben.jsonl" ] || fail "the pupils' play logs were not written"
+anna_log=$(md5sum < "$made/logs/anna.jsonl")
+as "$ben" sh -c 'cd "$1/logs" && { echo x >> anna.jsonl; rm -f anna.jsonl; mv -f ben.jsonl anna.jsonl; }' _ "$made" 2> /dev/null
+[ "$(md5sum < "$made/logs/anna.jsonl" 2> /dev/null)" = "$anna_log" ] || fail "ben changed or removed anna's play log"
+as "$teacher" cat "$made/logs/anna.jsonl" "$made/logs/ben.jsonl" > /dev/null || fail "the teacher cannot read the play logs"
+# anna's Settings only show; the teacher's save.
+parms=$(md5sum < "$made/parms.dat")
+(cd "$made" && as "$anna" "$GAME_DIR/utility" --headless --keys "$WORK/settings.keys" --until 5 > /dev/null 2>&1)
+[ "$(md5sum < "$made/parms.dat")" = "$parms" ] || fail "anna changed the teacher's settings"
+(cd "$made" && as "$teacher" "$GAME_DIR/utility" --headless --keys "$WORK/settings.keys" --until 5 > /dev/null 2>&1)
+[ "$(md5sum < "$made/parms.dat")" != "$parms" ] || fail "the teacher could not change her settings"
+[ "$(stat -c '%U %a' "$made/parms.dat")" = "$teacher 640" ] || fail "parms.dat is now $(stat -c '%U %a' "$made/parms.dat")"
+"$GAME_DIR/mazequiz-class" check "$made" > "$WORK/check.out" 2>&1 || fail "check after the lesson: $(cat "$WORK/check.out")"
 
 if grep -q '^MQ_DESKTOP:BOOL=OFF' "$BUILD/CMakeCache.txt" 2> /dev/null; then
     echo "SKIP: built without the desktop: the menu's and the game's hand-overs were not tried"

@@ -33,6 +33,7 @@ compare() {  # PAGE WHAT COMMAND...
 compare "$MAN/mazequiz.6" "the launcher" "$BUILD/bin/mazequiz"
 compare "$MAN/mazequiz-menu.6" "utility" "$GAME_DIR/utility"
 compare "$MAN/mazequiz-content.1" "mazequiz-content" "$GAME_DIR/mazequiz-content"
+compare "$MAN/mazequiz-class.8" "mazequiz-class" "$GAME_DIR/mazequiz-class"
 if [ -x "$GAME_DIR/mazequiz-report" ]; then
     compare "$MAN/mazequiz-report.1" "mazequiz-report" "$GAME_DIR/mazequiz-report"
 fi

@@ -33,6 +33,7 @@ check_version mazequiz "$BIN"
 check_version utility "$GAME_DIR/utility"
 check_version mazequiz-content "$GAME_DIR/mazequiz-content"
 check_version mazequiz-report "$GAME_DIR/mazequiz-report"
+check_version mazequiz-class "$GAME_DIR/mazequiz-class"
 check_version mazequiz "$BUILD/bin/mazequiz"
 
 METAINFO=$BUILD/packaging/org.mazequiz.mazequiz.metainfo.xml
@@ -41,9 +42,9 @@ newest=$(grep -o '<release version="[^"]*" date="[^"]*"' "$METAINFO" | head -n 1
     fail "the software centre's newest release is '$newest'; VERSION $version, debian/changelog's date ${changelog_day:-?}"
 
 pages=("$BUILD"/man/*.[0-9])
-[ ${#pages[@]} -eq 4 ] || fail "${#pages[@]} manual pages in $BUILD/man, not 4"
+[ ${#pages[@]} -eq 5 ] || fail "${#pages[@]} manual pages in $BUILD/man, not 5"
 for page in "${pages[@]}"; do
     head -n 1 "$page" | grep -qF "\"mazequiz $version\"" || fail "$(basename "$page"): $(head -n 1 "$page")"
 done
 
-finish "version $version: VERSION, debian/changelog, 5 programs, the software centre's entry, the manual pages"
+finish "version $version: VERSION, debian/changelog, 6 programs, the software centre's entry, the manual pages"

@@ -49,4 +49,27 @@ bool othersMayChange(const std::string& folder);
 // its own (the group may read it, never write it).
 bool isDropFolder(const struct stat& folder);
 
+// Whether `name` is one of the teacher's files (the settings, menu.cfg, the
+// titles, word lists, mazes and picture sets), whatever its letter case.
+bool isTeacherFileName(const std::string& name);
+
+// What in the class folder at `path` lets one account harm another, each in
+// plain words ("pupils can replace the teacher's word lists: the folder is
+// group-writable without the sticky bit", "title3.txt belongs to pupil ben");
+// nothing for a folder in the layout above or one no other account may
+// change (a player's own). The teacher is the folder's owner.
+std::vector<std::string> classFolderProblems(const std::string& path);
+
+// classFolderProblems() for the account that owns the folder or its
+// settings (parms.dat), the teacher; nothing for any other account.
+std::vector<std::string> problemsForTheTeacher(const std::string& path);
+
+// Makes the layout above at `path` (made when it is missing; its files are
+// kept) for the teacher account `teacher` and the class's group `group`: the
+// folder and every file of it become the teacher's, the play logs stay their
+// pupils' but only readable to the group, and the score table (an empty one)
+// and its lock are made when missing. Run as root; never follows a link.
+// "" when done, else the reason.
+std::string makeClassFolder(const std::string& path, const std::string& group, const std::string& teacher);
+
 }  // namespace mq

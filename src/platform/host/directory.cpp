@@ -253,7 +253,10 @@ FileStatus readRegularFile(const std::string& path, const std::function<void(std
 
 // ---------------------------------------------------------- GameDirectory --
 
-GameDirectory::~GameDirectory() { unlockScores(); }
+GameDirectory::~GameDirectory() {
+    unlockScores();
+    if (inPlaceFd_ >= 0) ::close(inPlaceFd_);
+}
 
 std::optional<std::string> GameDirectory::find(const std::string& name) const {
     if (!validName(name)) return std::nullopt;
@@ -328,6 +331,8 @@ FileStatus GameDirectory::noteFailure(const std::string& name, const AtomicWrite
 
 FileStatus GameDirectory::prepare(const std::string& name) {
     pending_.reset();
+    if (inPlaceFd_ >= 0) ::close(inPlaceFd_);
+    inPlaceFd_ = -1;
     if (!validName(name)) {
         problem_ = name + ": not a file name of the game folder";
         return FileStatus::CannotCreate;
@@ -336,16 +341,49 @@ FileStatus GameDirectory::prepare(const std::string& name) {
     std::string path = find(name).value_or(path_ + "/" + name);
     auto w = std::make_unique<AtomicWrite>();
     FileStatus s = w->begin(path);
+    // The score table of a class folder that pupils may not write, only the
+    // table itself: written in place (under the table's lock).
+    if (s == FileStatus::CannotCreate && w->errorNumber() == EACCES && ::strcasecmp(name.c_str(), "his.txt") == 0) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            inPlaceFd_ = fd;
+            pendingName_ = name;
+            return FileStatus::Ok;
+        }
+        if (fd >= 0) ::close(fd);
+    }
     if (s != FileStatus::Ok) return noteFailure(name, *w, s);
     pending_ = std::move(w);
     pendingName_ = name;
     return FileStatus::Ok;
 }
 
+FileStatus GameDirectory::writeInPlace(const std::string& name, const std::vector<std::uint8_t>& data) {
+    const int fd = inPlaceFd_;
+    inPlaceFd_ = -1;
+    std::size_t done = 0;
+    int error = 0;
+    while (done < data.size() && error == 0) {
+        const ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && ::ftruncate(fd, static_cast<off_t>(data.size())) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) return FileStatus::Ok;
+    problem_ = name + ": " + std::strerror(error);
+    return statusOf(error);
+}
+
 FileStatus GameDirectory::write(const std::string& name, const std::vector<std::uint8_t>& data) {
+    if (inPlaceFd_ >= 0 && pendingName_ == name) return writeInPlace(name, data);
     if (!pending_ || pendingName_ != name) {
         FileStatus s = prepare(name);
         if (s != FileStatus::Ok) return s;
+        if (inPlaceFd_ >= 0) return writeInPlace(name, data);
     }
     std::unique_ptr<AtomicWrite> w = std::move(pending_);
     FileStatus s = w->commit(data);

@@ -97,6 +97,8 @@ public:
     // that cannot be created is known before its data is ready.
     FileStatus prepare(const std::string& name);
     // Replaces `name` with `data` (using the prepared temporary file, if any).
+    // The score table of a folder this account may not write, while the
+    // table is its to write (a class folder's layout), is written in place.
     FileStatus write(const std::string& name, const std::vector<std::uint8_t>& data);
     // The advisory lock of the high-score table ("his.lck", flock): held
     // while a game reads the table again, inserts its entry and saves it.
@@ -117,11 +119,13 @@ public:
 
 private:
     FileStatus noteFailure(const std::string& name, const AtomicWrite& w, FileStatus status);
+    FileStatus writeInPlace(const std::string& name, const std::vector<std::uint8_t>& data);
 
     std::string path_;
     std::string problem_;
     std::unique_ptr<AtomicWrite> pending_;
     std::string pendingName_;
+    int inPlaceFd_ = -1;  // the score table prepared to be written in place
     int lockFd_ = -1;
     std::chrono::milliseconds lockWait_{5000};
 };

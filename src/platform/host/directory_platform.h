@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/class_folder.h"
 #include "platform/host/directory.h"
 #include "platform/host/folder.h"
 #include "platform/host/locale_environment.h"
@@ -63,6 +64,7 @@ public:
         return readUserFileAt(path, out, userFileProblem_);
     }
     std::string gameFolderPath() override { return absolutePath(dir_.path()); }
+    std::vector<std::string> classFolderProblems() override { return problemsForTheTeacher(dir_.path()); }
     std::string fileProblem() override { return userFileLast_ ? userFileProblem_ : dir_.problem(); }
     // A program to hand over to is the one installed beside the running
     // program, never one found in the game folder, which other accounts may

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/host/class_folder.h"
+
 namespace mq {
 
 std::string parentFolder(const std::string& path) {
@@ -17,10 +19,16 @@ std::string parentFolder(const std::string& path) {
 void shareLikeFolder(int fd, const std::string& folder) {
     struct stat dir {
     }, made{};
-    if (::stat(folder.c_str(), &dir) != 0 || !(dir.st_mode & S_IWGRP) || ::fstat(fd, &made) != 0) return;
+    // A class folder: its group may write it, or it is set-group-ID (the
+    // teacher's own, which the group reads).
+    if (::stat(folder.c_str(), &dir) != 0 || !(dir.st_mode & (S_IWGRP | S_ISGID)) || ::fstat(fd, &made) != 0) return;
     // The folder's group first: a change of group may clear the set-group-ID bit.
     if (made.st_gid != dir.st_gid && ::fchown(fd, static_cast<uid_t>(-1), dir.st_gid) == 0) made.st_gid = dir.st_gid;
-    mode_t mode = (made.st_mode & 07777) | S_IRGRP | S_IWGRP;
+    mode_t mode = (made.st_mode & 07777) | S_IRGRP;
+    // The group writes what it shares; what one adds to a drop folder stays
+    // one's own (the group reads it).
+    if (isDropFolder(dir)) mode &= ~static_cast<mode_t>(S_IWGRP | S_IWOTH);
+    else if (dir.st_mode & S_IWGRP) mode |= S_IWGRP;
     if (S_ISDIR(made.st_mode)) {
         mode |= S_IXGRP;
         if (dir.st_mode & S_ISGID) mode |= S_ISGID;
