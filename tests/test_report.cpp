@@ -403,6 +403,39 @@ TEST(Report, LogLinesParseAsJson) {
         EXPECT_FALSE(parseLogLine(bad)) << bad;
 }
 
+// Numbers only as JSON writes them: a line with any other form is no line.
+TEST(Report, LogNumbersAreJsonNumbers) {
+    const std::pair<const char*, double> good[] = {{"0", 0},     {"-0.5", -0.5}, {"10", 10},
+                                                   {"1e3", 1000}, {"2E-2", 0.02}, {"1.25e+1", 12.5}};
+    for (const auto& [text, value] : good) {
+        const auto line = parseLogLine(std::string("{\"t\":") + text + "}");
+        ASSERT_TRUE(line) << text;
+        EXPECT_EQ(line->at("t").number, value) << text;
+    }
+    for (const char* bad : {"+1", ".5", "01", "-01", "1.", "-", "1e", "1e+", "--1", "0x10", "1.5.2", "1e999", "Infinity"})
+        EXPECT_FALSE(parseLogLine(std::string("{\"t\":") + bad + "}")) << bad;
+}
+
+// A log may hold bytes that are no UTF-8 (in a name, a word, its own file
+// name): the page and the table show U+FFFD there and are UTF-8 throughout.
+TEST(Report, PageAndTableAreValidUtf8WhateverTheLogHolds) {
+    LogTally read;
+    readPlayLog(start("Ann\xff") + question(1, "caf\xe9", 1, "ok\xc3\xa9", false) + question(2, "\xed\xa0\x80x", 2, "y\xc3", false) +
+                    over(20),
+                "e.jsonl", read);
+    const Results r = summarize(read);
+    const std::string html = reportHtml(r, ReportInfo{1, "", {"e\xfe.jsonl:9: cut"}});
+    const std::string csv = reportCsv(r);
+    for (const std::string* text : {&html, &csv}) {
+        EXPECT_EQ(validUtf8(*text), *text);
+        EXPECT_NE(text->find("Ann\xef\xbf\xbd"), std::string::npos);
+        EXPECT_NE(text->find("caf\xef\xbf\xbd"), std::string::npos);
+        EXPECT_NE(text->find("ok\xc3\xa9"), std::string::npos);  // good UTF-8 stays as it is
+    }
+    EXPECT_NE(html.find("e\xef\xbf\xbd.jsonl"), std::string::npos);
+    EXPECT_EQ(validUtf8("a\xed\xa0\x80\xc0\xafz"), "a\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdz");
+}
+
 TEST(Report, NamesAndWordsCannotAddMarkupOrFormulas) {
     LogTally read;
     readPlayLog(start("<b>Eve</b> & \\\"co\\\"") + question(1, "=1+2", 1, "@SUM(A1)", false) +

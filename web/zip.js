@@ -1,5 +1,6 @@
 // Zip files for the page: "Download files" writes one (stored entries, no
-// compression), "Load files" reads one (stored or deflated entries).
+// compression; names beyond ASCII marked as UTF-8), "Load files" reads one
+// (stored or deflated entries, each checked against its CRC-32).
 'use strict';
 
 // The library's functions; its text goes into the program's worker, where
@@ -30,6 +31,9 @@ function mqZipLibrary() {
     const date = ((now.getFullYear() - 1980) << 9) | ((now.getMonth() + 1) << 5) | now.getDate();
     for (const f of files) {
       const name = new TextEncoder().encode(f.name);
+      // Bit 11 of the flags: the name is UTF-8 (without it, readers take
+      // the old DOS character set).
+      const flags = name.some(b => b >= 0x80) ? 0x0800 : 0;
       const crc = crc32(f.data);
       // The local header and the central entry share these fields; in the
       // entry they sit two bytes later (after its "version made by").
@@ -38,6 +42,7 @@ function mqZipLibrary() {
         v.setUint32(0, signature, true);
         v.setUint16(4, 20, true);
         v.setUint16(at, 20, true);
+        v.setUint16(at + 2, flags, true);
         v.setUint16(at + 6, time, true);
         v.setUint16(at + 8, date, true);
         v.setUint32(at + 10, crc, true);
@@ -107,9 +112,9 @@ function mqZipLibrary() {
 
   // The entries of a zip file (stored or deflated), folders skipped:
   // [{name, data, problem}], data null and a problem ("too large") for an
-  // entry of more than `maxBytes`, damaged or packed in a form this reader
-  // does not know. A zip of more than `maxEntries` entries
-  // is refused whole.
+  // entry of more than `maxBytes`, damaged (cut short, not unpackable, or
+  // its bytes not matching its CRC-32) or packed in a form this reader does
+  // not know. A zip of more than `maxEntries` entries is refused whole.
   async function unzip(bytes, maxBytes = Infinity, maxEntries = Infinity) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     let end = bytes.length - 22;
@@ -120,7 +125,8 @@ function mqZipLibrary() {
     let p = view.getUint32(end + 16, true);
     const entries = [];
     for (let i = 0; i < count && p + 46 <= bytes.length && view.getUint32(p, true) === 0x02014b50; ++i) {
-      const method = view.getUint16(p + 10, true), packed = view.getUint32(p + 20, true);
+      const method = view.getUint16(p + 10, true), crc = view.getUint32(p + 16, true);
+      const packed = view.getUint32(p + 20, true), size = view.getUint32(p + 24, true);
       const nameLength = view.getUint16(p + 28, true), extra = view.getUint16(p + 30, true);
       const comment = view.getUint16(p + 32, true), local = view.getUint32(p + 42, true);
       const name = new TextDecoder().decode(bytes.subarray(p + 46, p + 46 + nameLength));
@@ -131,10 +137,15 @@ function mqZipLibrary() {
       const raw = bytes.subarray(start, start + packed);
       let data = null, problem = '';
       try {
+        if (raw.length < packed) throw new Error('cut short');
         if (method === 0) data = raw.length <= maxBytes ? raw.slice() : null;
         else if (method === 8 && typeof DecompressionStream === 'function') data = await inflate(raw, maxBytes);
         else problem = 'packed in a way the page cannot unpack';
         if (!data && !problem) problem = 'too large';
+        if (data && (data.length !== size || crc32(data) !== crc)) {
+          data = null;
+          problem = 'damaged (its bytes do not match the check sum the zip file gives)';
+        }
       } catch (e) {
         data = null;
         problem = 'damaged';

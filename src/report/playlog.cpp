@@ -1,6 +1,7 @@
 #include "report/playlog.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -116,15 +117,28 @@ private:
         return false;
     }
 
+    // The digits from here on: how many.
+    std::size_t digits() {
+        const std::size_t from = i_;
+        while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') ++i_;
+        return i_ - from;
+    }
+
+    // A number as JSON writes it, -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?:
+    // no "+1", ".5", "1." or "01" (a leading zero ends the number, and what
+    // follows is no part of the line's syntax). Read the same whatever the
+    // locale.
     bool number(double& out) {
         const std::size_t start = i_;
         take('-');
-        while (i_ < s_.size() && std::string_view("0123456789.eE+-").find(s_[i_]) != std::string_view::npos) ++i_;
-        const std::string text(s_.substr(start, i_ - start));
-        if (text.empty() || text == "-") return false;
-        char* end = nullptr;
-        out = std::strtod(text.c_str(), &end);
-        return end == text.c_str() + text.size();
+        if (!take('0') && digits() == 0) return false;
+        if (take('.') && digits() == 0) return false;
+        if (take('e') || take('E')) {
+            if (!take('+')) take('-');
+            if (digits() == 0) return false;
+        }
+        const auto [end, ec] = std::from_chars(s_.data() + start, s_.data() + i_, out);
+        return ec == std::errc{} && end == s_.data() + i_;
     }
 
     bool value(LogValue& v, int depth) {

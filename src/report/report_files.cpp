@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "text/language.h"
+#include "text/utf8.h"
 
 namespace mq::report {
 
@@ -177,6 +178,26 @@ std::string pairText(const PairKey& p) {
     return wordText(p.leftWord, p.leftEntry) + " - " + wordText(p.rightWord, p.rightEntry);
 }
 
+std::string validUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            out += text[i++];
+            continue;
+        }
+        const std::size_t length = decodeUtf8(text, i).length;
+        if (length == 0) {
+            out += "\xef\xbf\xbd";
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
 std::string reportHtml(const Results& r, const ReportInfo& info) {
     const std::string title = htmlEscape(tr("mazequiz results"));
     std::string s = "<!DOCTYPE html>\n<html lang=\"" + currentLanguage() + "\">\n<head>\n<meta charset=\"utf-8\">\n" +
@@ -272,7 +293,7 @@ std::string reportHtml(const Results& r, const ReportInfo& info) {
         const std::string more = moreNotesText(info.notes.size(), info.notesTotal);
         if (!more.empty()) s += "<p class=\"more\">" + more + ".</p>\n";
     }
-    return s + "</body>\n</html>\n";
+    return validUtf8(s + "</body>\n</html>\n");
 }
 
 std::string reportCsv(const Results& r) {
@@ -285,7 +306,7 @@ std::string reportCsv(const Results& r) {
              csvField(p.pair.title) + "," + std::to_string(p.pair.leftEntry) + "," + csvField(p.pair.leftWord) + "," +
              std::to_string(p.pair.rightEntry) + "," + csvField(p.pair.rightWord) + "," + yesNo(p.pair.together) + "," +
              std::to_string(p.asked) + "," + std::to_string(p.wrong) + "\r\n";
-    return s;
+    return validUtf8(s);
 }
 
 }  // namespace mq::report

@@ -30,6 +30,9 @@ std::string reportHtml(const Results& results, const ReportInfo& info);
 std::string reportCsv(const Results& results);
 
 std::string htmlEscape(std::string_view text);
+// The text with every byte that is not part of well-formed UTF-8 replaced by
+// U+FFFD: a log may hold any bytes, the page and the table are UTF-8 only.
+std::string validUtf8(std::string_view text);
 // A CSV field between double quotes; a text starting with = + - @ or with a
 // control character (a spreadsheet may drop those and then see a formula)
 // gets a leading ' so a spreadsheet shows it as text.

@@ -13,7 +13,8 @@ import { check, failed, sleep, serve, launch, programHeap } from './harness.mjs'
 const siteDir = resolve(process.argv[2] || 'build-web/site');
 const work = mkdtempSync(join(tmpdir(), 'mazequiz-files-'));
 
-// A zip of deflated entries [{name, data: Buffer}] (the crc is not checked by the page).
+// A zip of deflated entries [{name, data: Buffer}], the CRCs left 0: the
+// refusals tried here come before the page checks them.
 function deflatedZip(entries) {
   const parts = [], central = [];
   let offset = 0;
