@@ -1,7 +1,7 @@
 #include "report/playlog.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -126,8 +126,8 @@ private:
 
     // A number as JSON writes it, -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?:
     // no "+1", ".5", "1." or "01" (a leading zero ends the number, and what
-    // follows is no part of the line's syntax). Read the same whatever the
-    // locale.
+    // follows is no part of the line's syntax), nor one too large for a
+    // double.
     bool number(double& out) {
         const std::size_t start = i_;
         take('-');
@@ -137,8 +137,10 @@ private:
             if (!take('+')) take('-');
             if (digits() == 0) return false;
         }
-        const auto [end, ec] = std::from_chars(s_.data() + start, s_.data() + i_, out);
-        return ec == std::errc{} && end == s_.data() + i_;
+        const std::string text(s_.substr(start, i_ - start));
+        char* end = nullptr;
+        out = std::strtod(text.c_str(), &end);
+        return end == text.c_str() + text.size() && std::isfinite(out);
     }
 
     bool value(LogValue& v, int depth) {
