@@ -21,7 +21,16 @@ EM_JS(void, mq_audio_silence, (), { mqHost.audio.silence(); });
 namespace mq {
 
 namespace {
-constexpr std::int64_t MaxSleepNanos = 40'000'000;  // wait in slices so the blocks keep coming (85 ms ahead)
+constexpr double LateTimerMs = 25;  // a browser timer may fire this late and the sound still plays on
+constexpr double ShortestSleepMs = 20;
+constexpr double SilentSleepMs = 1e9;
+}  // namespace
+
+double WebSpeaker::sleepAllowanceMs() {
+    if (silent()) return SilentSleepMs;
+    const double ahead =
+        static_cast<double>(rendered_ - static_cast<std::int64_t>(mq_audio_clock())) * 1000.0 / SpeakerSampleRate;
+    return std::max(ShortestSleepMs, ahead - LateTimerMs);
 }
 
 void WebSpeaker::pump() {
@@ -59,7 +68,9 @@ void WebSpeaker::step(int frequency, int units, bool background) {
             schedule_.place(frequency, units, samplesToUnits(rendered_));
             return;
         }
-        sleep_(std::min<std::int64_t>(MaxSleepNanos, (target - ahead) * 1'000'000'000LL / SpeakerSampleRate + 1));
+        // In slices, so that the blocks keep coming while it waits.
+        const auto slice = static_cast<std::int64_t>(sleepAllowanceMs() * 1e6);
+        sleep_(std::min<std::int64_t>(slice, (target - ahead) * 1'000'000'000LL / SpeakerSampleRate + 1));
     }
 }
 

@@ -28,6 +28,10 @@ public:
     void pump();
     // Nothing to play and nothing ringing on.
     bool silent() const { return schedule_.empty() && tailBlocks_ == 0; }
+    // How long the program may sleep before the sound needs its next blocks:
+    // what is rendered ahead of the clock (85 to 128 ms) less a margin for a
+    // late timer; no limit while it is silent.
+    double sleepAllowanceMs();
 
 private:
     std::function<void(std::int64_t)> sleep_;

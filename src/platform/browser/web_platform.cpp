@@ -72,7 +72,6 @@ constexpr double YieldAfterMs = 12;  // longest stretch the program keeps the br
 constexpr double MaxLagMs = 40;      // a wait this late is not made up for
 constexpr unsigned IdlePollMs = 8;   // a loop waiting for a key looks this often
 constexpr double MaxJoinedMs = 100;  // waits join into one sleep up to this length
-constexpr double SliceMs = 45;       // longest single sleep: sound is rendered 85 ms ahead
 constexpr int QuietReadsBeforeSleep = 3;
 constexpr int QuietSleepMs = 500;  // a waiting loop still runs this often without input
 
@@ -155,7 +154,8 @@ void WebPlatform::sleepPending() {
     for (;;) {
         const double left = dueMs_ - emscripten_get_now();
         if (left < 1) return;  // the browser's timers cannot do better; later waits make up for it
-        emscripten_sleep(static_cast<unsigned>(std::min(left, SliceMs)));
+        // One sleep for all the waits, unless the sound needs its next blocks sooner.
+        emscripten_sleep(static_cast<unsigned>(std::min(left, speaker_.sleepAllowanceMs())));
         lastYieldMs_ = emscripten_get_now();
         speaker_.pump();
     }
@@ -167,7 +167,7 @@ void WebPlatform::sleepNanos(std::int64_t nanoseconds) {
         service();
         const double left = until - emscripten_get_now();
         if (left < 1) return;
-        emscripten_sleep(static_cast<unsigned>(std::min(left, SliceMs)));
+        emscripten_sleep(static_cast<unsigned>(std::min(left, speaker_.sleepAllowanceMs())));
         lastYieldMs_ = emscripten_get_now();
     }
 }
