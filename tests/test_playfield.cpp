@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <string>
+#include <vector>
 
 #include "actors/player.h"
 #include "data/bank.h"
@@ -101,6 +102,21 @@ TEST(LevelScreen, ColumnsTwoAndThirtyEightAreNeverDrawn) {
     EXPECT_EQ(pointColor(*g, 8 * 31, 32 + 24), 2);
     EXPECT_EQ(pointColor(*g, 8 * 2, 32 + 24), 0);
     EXPECT_EQ(pointColor(*g, 8 * 38, 32 + 24), 0);
+}
+
+// The level line in the class's language: from column 16 as the game has it,
+// further left only when a translation would pass the screen's edge.
+TEST(LevelScreen, TheLevelLineSpeaksTheClasssLanguage) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"en", " Level: 10 "}, {"de", " Stufe: 10 "}, {"fr", " Niveau: 10 "}, {"es", " Nivel: 10 "}};
+    for (const auto& [language, line] : cases) {
+        InLanguage in(language);
+        TestPlatform p;
+        auto g = makeLoadedGame(p);
+        g->level = 9;
+        drawLevelScreen(*g);
+        EXPECT_EQ(screenRow(*g, 25).substr(15, line.size()), line) << language;
+    }
 }
 
 TEST(LevelScreen, TitleIsCentredBetweenBlanksAndLevelLineStandsFromColumn16) {

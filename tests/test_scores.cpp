@@ -130,6 +130,52 @@ TEST(HighScores, PlayAgainIgnoresEveryOtherKeyAndNChainsToUtility) {
     }
 }
 
+// The game-over screens in the class's language: each text fitted to its
+// row, the language's own answer letters taken beside Y and N; English is
+// the game's own, to the cell.
+TEST(HighScores, TheGameOverScreensSpeakTheClasssLanguage) {
+    struct Case {
+        const char* language;
+        std::string great, initials, again;  // rows 8, 10 and 21 as shown
+        std::string yes, no;                 // the language's own letters
+    };
+    const std::vector<Case> cases = {
+        {"en", "           GREAT SCORE!!!", "      Enter your initials:", "           Play again (Y/N)?", "y", "n"},
+        {"de", "           SUPER ERGEBNIS!!!", "      Deine Initialen:", "           Nochmal spielen (J/N)?", "j", "n"},
+        {"fr", "           SUPER SCORE !!!", "      Tes initiales :", "           Rejouer (O/N) ?", "o", "n"},
+        {"es", "           \xADMUY BIEN!", "      Tus iniciales:", "           \xA8Jugar otra vez (S/N)?", "s", "n"},
+    };
+    auto trimmed = [](std::string row) { return row.erase(row.find_last_not_of(' ') + 1); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        InLanguage language(c.language);
+        TestPlatform p;
+        auto g = makeLoadedGame(p);
+        writeHighScores(p, {"AAA", "BBB", "CCC", "DDD", "EEE"}, {100, 80, 60, 40, 20});
+        g->score = 70;
+        std::string great, initials;
+        bool seen = false;
+        p.onPoll = [&](TestPlatform&) {
+            // The first key read of the initials: both rows are drawn.
+            if (seen || g->editRow != 10) return;
+            seen = true;
+            great = trimmed(screenRow(*g, 8));
+            initials = trimmed(screenRow(*g, 10));
+        };
+        type(p, {"Z", "\r", "x", c.yes});
+        EXPECT_EQ(showHighScores(*g), AfterGameOver::NewGame);
+        EXPECT_TRUE(p.keys.empty());
+        EXPECT_EQ(great, c.great);
+        EXPECT_EQ(initials, c.initials);
+        EXPECT_EQ(trimmed(screenRow(*g, 21)), c.again);
+        // The language's no chains to the menu, as N does.
+        g->score = 0;
+        type(p, {c.no});
+        EXPECT_THROW(showHighScores(*g), ProgramExit);
+        EXPECT_EQ(p.chained, (std::vector<std::string>{"UTILITY.EXE"}));
+    }
+}
+
 TEST(HighScores, AMissingOrShortTableEndsTheProgram) {
     TestPlatform p;
     auto g = makeLoadedGame(p);

@@ -281,6 +281,13 @@ void locate(Game& g, int row, int column) {
 
 void printText(Game& g, std::string_view text, bool newline) { printItem(g, text, newline); }
 
+void placeText(Game& g, int row, int column, std::string_view text, bool newline, int lastColumn) {
+    const int length = static_cast<int>(text.size());
+    column = std::max(1, std::min(column, lastColumn + 1 - length));
+    locate(g, row, column);
+    printText(g, text.substr(0, static_cast<std::size_t>(std::max(0, lastColumn + 1 - column))), newline);
+}
+
 void printNumber(Game& g, int n, bool newline) { printItem(g, numberToText(wrap16(n)) + " ", newline); }
 
 void printNumberField(Game& g, int n) {

@@ -23,6 +23,11 @@ void getSprite(Game& g, int x1, int y1, int x2, int y2, std::span<std::uint8_t> 
 void putSprite(Game& g, int x, int y, std::span<const std::uint8_t> sprite, PutAction action);
 void locate(Game& g, int row, int column);
 void printText(Game& g, std::string_view text, bool newline = false);
+// printText of one of the game's own screen texts at (row, column), moved
+// left as far as it must to end by `lastColumn`: a translation may be longer
+// than the English text, which stays where the game has it. A text longer
+// than the row is cut rather than wrapped.
+void placeText(Game& g, int row, int column, std::string_view text, bool newline, int lastColumn = 40);
 void printNumber(Game& g, int n, bool newline = false);
 void printNumberField(Game& g, int n);
 int cursorRow(const Game& g);

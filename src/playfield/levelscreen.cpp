@@ -5,6 +5,8 @@
 #include "devices/screen.h"
 #include "devices/sound.h"
 #include "devices/text.h"
+#include "text/language.h"
+#include "text/utf8.h"
 
 namespace mq {
 
@@ -20,8 +22,8 @@ void drawLevelScreen(Game& g) {
             if (bank::mazeWall(g.bank, m, r, c)) fillBox(g, 8 * c, 32 + 8 * r, 8 * c + 7, 39 + 8 * r, 2);
     if (g.settings.soundOn) playTune(g, "mfmlt150o2c16d16e16c16f16g16a16f16g16a16b16g16o3c8");
     putSprite(g, 34, 10, bank::sprite(g, bank::HeaderSprite), PutAction::Copy);
-    locate(g, 25, 16);
-    printText(g, " Level:");
+    // The level line with the number after it (a blank, up to two digits, a blank).
+    placeText(g, 25, 16, trGame(" Level:"), false, 36);
     printNumber(g, g.level + 1);
     // The title stands centred on the top row between two blanks.
     locate(g, 1, 20 - textLength(g.topicTitle) / 2);

@@ -7,13 +7,18 @@
 #include "game/control.h"
 #include "game/flow.h"
 #include "game/game.h"
+#include "menu/menu_options.h"
 #include "menu/menu_screens.h"
+#include "menu/menu_state.h"
 #include "platform/platform.h"
 
 namespace mq {
 
 int runGameProgram(Game& g) {
     try {
+        // The game's own screens speak the menu's language: its setting in
+        // menu.cfg, else the system's. In English every text is the game's.
+        menu::useMenuLanguage(*g.platform, menu::readMenuOptions(*g.platform).options);
         return runProgram(g);
     } catch (const ProgramExit& e) {
         return e.status;

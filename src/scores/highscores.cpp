@@ -2,6 +2,7 @@
 #include "scores/highscores.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "devices/screen.h"
 #include "devices/sound.h"
 #include "devices/text.h"
+#include "text/language.h"
+#include "text/utf8.h"
 #include "game/log.h"
 
 namespace mq {
@@ -68,29 +71,33 @@ AfterGameOver showHighScores(Game& g) {
             printNumberField(g, g.table.highScore[i]);
         }
     }
-    if (place == ScoreNotSaved) {
-        locate(g, 19, 6);
-        printText(g, "Your score could not be saved", true);
-    }
-    locate(g, 21, 12);
-    printText(g, "Play again (Y/N)?", true);
+    if (place == ScoreNotSaved) placeText(g, 19, 6, trGame("Your score could not be saved"), true);
+    placeText(g, 21, 12, trGame("Play again (Y/N)?"), true);
+    // Y and N answer in every language, and so do the language's own letters
+    // (J and N in German), as in the menu's questions.
+    const std::string letters = cp437FromUtf8(trc("yes and no keys", "YN"));
+    auto is = [&](char english, std::size_t own) {
+        const std::string& k = g.lastKey;
+        if (k.size() != 1) return false;
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+        return c == english || (own < letters.size() && c == letters[own]);
+    };
     for (;;) {
         waitKey(g);
-        if (g.lastKey == "n" || g.lastKey == "N") {
+        if (is('N', 1)) {
             logEvent(g, "chain", ",\"program\":\"UTILITY.EXE\"");
             chainTo(g, "utility");
         }
-        if (g.lastKey == "y" || g.lastKey == "Y") return AfterGameOver::NewGame;
+        if (is('Y', 0)) return AfterGameOver::NewGame;
     }
 }
 
 int enterHighScore(Game& g, int p) {
     if (p < 0 || p > 4) return -1;
     PlaceScope scope(g, "enterHighScore");
-    locate(g, 8, 12);
-    printText(g, "GREAT SCORE!!!", true);
-    locate(g, 10, 7);
-    printText(g, "Enter your initials:");
+    placeText(g, 8, 12, trGame("GREAT SCORE!!!"), true);
+    // The prompt ends before the initials' column (28), a blank between.
+    placeText(g, 10, 7, trGame("Enter your initials:"), false, 26);
     g.editRow = 10;
     g.editColumn = 28;
     g.editMaxLength = 3;

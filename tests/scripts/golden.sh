@@ -14,6 +14,9 @@
 #   # setting: NAME = VALUE   play with this setting changed (the data files
 #                             are then built from SOURCE_DIR/content)
 set -u
+# The replays are of the game in English: the system's language plays no part.
+export LC_ALL=C
+unset LANGUAGE
 update=0
 keep=
 args=()

@@ -1,5 +1,8 @@
 #include "support/fixtures.h"
 
+#include "devices/font.h"
+#include "text/language.h"
+
 #include <algorithm>
 #include <span>
 #include <stdexcept>
@@ -192,5 +195,34 @@ std::uint32_t stateBefore(std::uint32_t state) {
     for (int i = 0; i < 5; ++i) inverse *= 2u - a * inverse;
     return ((state - c) * inverse) & mask;
 }
+
+std::string screenRow(const Game& g, int row) {
+    std::string out;
+    for (int column = 1; column <= 40; ++column) {
+        char found = '?';
+        for (int code = 32; code < 256 && found == '?'; ++code) {
+            if (code == 127) continue;
+            const auto& rows = glyph(static_cast<unsigned char>(code));
+            for (bool reverse : {false, true}) {
+                bool same = true;
+                for (int y = 0; y < 8 && same; ++y)
+                    for (int x = 0; x < 8 && same; ++x) {
+                        const bool lit = g.screen.pixels[static_cast<std::size_t>((8 * (row - 1) + y) * ScreenWidth +
+                                                                                  8 * (column - 1) + x)] == 3;
+                        same = (lit != reverse) == (((rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1) != 0);
+                    }
+                if (same) {
+                    found = static_cast<char>(code);
+                    break;
+                }
+            }
+        }
+        out += found;
+    }
+    return out;
+}
+
+InLanguage::InLanguage(const char* code) { useLanguage(code); }
+InLanguage::~InLanguage() { useLanguage("en"); }
 
 }  // namespace mq::test

@@ -86,6 +86,17 @@ std::unique_ptr<Game> makeGame(TestPlatform& p);
 // the simple word list read (three entries, no pictures).
 std::unique_ptr<Game> makeLoadedGame(TestPlatform& p, const GameSettings& s = defaultSettings());
 
+// The text on one row of the screen (1 to 25), each cell matched against the
+// font (lit = colour 3, or reversed) in the game's character set; '?' for a
+// cell that is no character.
+std::string screenRow(const Game& g, int row);
+
+// The language in use for one block, English again after it.
+struct InLanguage {
+    explicit InLanguage(const char* code);
+    ~InLanguage();
+};
+
 // The generator state from which the next draw of `random` leaves `state`.
 std::uint32_t stateBefore(std::uint32_t state);
 
