@@ -1080,6 +1080,15 @@ TEST_F(Menu, TeachersPinIsAskedBeforeSettingsTopicsAndClearingScores) {
     EXPECT_EQ(shown.find("47"), std::string::npos) << shown;
 }
 
+TEST_F(Menu, TheMainScreenTellsTheTeacherOfAnUnsafeClassFolder) {
+    p.folderProblems = {"pupils can replace the teacher's word lists"};
+    Game unsafe(p);
+    EXPECT_NE(screenWhenKeysRunOut(unsafe).find("This class folder is unsafe"), std::string::npos);
+    p.folderProblems.clear();
+    Game safe(p);
+    EXPECT_EQ(screenWhenKeysRunOut(safe).find("This class folder is unsafe"), std::string::npos);
+}
+
 TEST_F(Menu, TeachersPinIsSetTwiceTypedAndKeptOnlyAsItsHash) {
     // No PIN yet: Settings opens at once. Up from "Save and go back" is the PIN.
     keys({KeyDown, Enter, KeyEnd, KeyUp, Enter});

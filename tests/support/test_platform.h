@@ -117,6 +117,8 @@ public:
     bool listUserFolder(const std::string& path, std::vector<FolderEntry>& out) override;
     FileStatus readUserFile(const std::string& path, std::vector<std::uint8_t>& out) override;
     std::string gameFolderPath() override { return "/game"; }
+    std::vector<std::string> folderProblems;  // what classFolderProblems() tells
+    std::vector<std::string> classFolderProblems() override { return folderProblems; }
     Account account() override { return who; }
     std::string screenshotSaved() override { return std::exchange(screenshot, std::string()); }
     bool classFolder() override { return inClassFolder; }
