@@ -46,7 +46,7 @@ mq_sources(MQ_HOST_SOURCES src/platform/host
 # The native back ends only: key files, output files, PNG pictures (libpng),
 # reading PNG and JPEG pictures (libpng, libjpeg), starting programs.
 mq_sources(MQ_HOST_NATIVE_SOURCES src/platform/host
-  keyfile.cpp output_file.cpp picture_decode.cpp picture_orientation.cpp png_writer.cpp program_start.cpp)
+  class_folder_admin.cpp keyfile.cpp output_file.cpp picture_decode.cpp picture_orientation.cpp png_writer.cpp program_start.cpp)
 
 # ---- back ends ----
 mq_sources(MQ_HEADLESS_SOURCES src/platform/headless headless.cpp)
