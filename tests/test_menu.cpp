@@ -1220,6 +1220,8 @@ TEST_F(Menu, MenuOptionsFileAndLogFileNames) {
     const auto pinBelow = menu::parseMenuOptions(bytes("play_log = yes\nx\nteacher_pin = " + on.teacherPin + "\n"));
     EXPECT_EQ(pinBelow.result.message, "menu.cfg line 1 is not \"name = on\" or \"name = off\"; it is left unchanged");
     EXPECT_EQ(pinBelow.options.teacherPin, on.teacherPin);
+    EXPECT_EQ(menu::parseMenuOptions(bytes("report_folder = off\nteacher_pin = " + on.teacherPin + "\n")).options.teacherPin,
+              on.teacherPin);
     // A newer menu's line of another kind of value is skipped.
     EXPECT_TRUE(menu::parseMenuOptions(bytes("teacher = x$1\nnew_order = off\n")).result.ok());
     EXPECT_FALSE(menu::parseMenuOptions(bytes("new_order = off\n")).options.newOrder);

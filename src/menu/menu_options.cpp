@@ -55,10 +55,9 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
         }
         if (eq != std::string::npos && (name == "report_folder" || name == "log_folder")) {
             if (!value.starts_with('/')) {
-                r.result = {ReadState::Unreadable,
-                            mtFill("{1} line {2} names no folder by its whole path (from /); it is left unchanged",
-                                   {MenuOptionsFile, std::to_string(number)})};
-                return r;
+                damaged(mtFill("{1} line {2} names no folder by its whole path (from /); it is left unchanged",
+                               {MenuOptionsFile, std::to_string(number)}));
+                continue;
             }
             if (name == "report_folder") r.options.reportFolder = value;
             else if (std::find(r.options.logFolders.begin(), r.options.logFolders.end(), value) ==
