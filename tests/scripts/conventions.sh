@@ -5,7 +5,7 @@
 # message starts with the program's name, a usage error ends with
 # "Try 'PROGRAM --help'." and status 2; a write error on standard output is
 # an error (status 1). One table of cases per program: the game, the menu,
-# the launcher, the content tool, the report tool.
+# the launcher, the content tool, the report tool, the class folder tool.
 # Arguments: the built game directory, the source directory.
 set -u
 . "${BASH_SOURCE[0]%/*}/lib/common.sh"
@@ -24,7 +24,7 @@ cat > "$WORK/logs/a.jsonl" << 'EOF'
 EOF
 cp "$WORK/logs/a.jsonl" "$WORK/--odd.jsonl"
 export GAME=$GAME_DIR LAUNCHER=$BUILD/bin/mazequiz CONTENT=$GAME_DIR/mazequiz-content \
-    REPORT=$GAME_DIR/mazequiz-report SOURCES=$SRC/content
+    REPORT=$GAME_DIR/mazequiz-report CLASS=$GAME_DIR/mazequiz-class SOURCES=$SRC/content
 
 # One case: a name, the command (run by bash in the work folder), the status,
 # a pattern standard output must match ("-": none), a pattern the first line
@@ -110,4 +110,13 @@ a report to a full disk|"$REPORT" --html=r.html --csv=r.csv logs > /dev/full|1|-
 -- before a log named like an option|"$REPORT" --html=r.html --csv=r.csv -- --odd.jsonl|0|^wrote r.html and r.csv: 1 game|-
 EOF
 
-finish "conventions: the game, the menu, the launcher, the content tool and the report tool"
+cases mazequiz-class << 'EOF'
+--help after the command|"$CLASS" check --help|0|^Usage: mazequiz-class make|-
+an unknown option|"$CLASS" --bogus|2|-|^mazequiz-class: unknown option '--bogus'$
+no command|"$CLASS"|2|-|^mazequiz-class: a command is missing
+an option before the command|"$CLASS" --group=x --teacher=y make|2|-|^mazequiz-class: make takes DIR$
+an option of another command|"$CLASS" check game --group=x|2|-|^mazequiz-class: --group is not an option of check$
+-- before the folder|"$CLASS" check -- game|0|^game: safe|-
+EOF
+
+finish "conventions: the game, the menu, the launcher, the content tool, the report tool and the class folder tool"

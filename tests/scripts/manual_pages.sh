@@ -70,6 +70,7 @@ wording "$MAN/mazequiz.6" "the launcher" "$BUILD/bin/mazequiz"
 wording "$MAN/mazequiz-menu.6" "utility" "$GAME_DIR/utility"
 wording "$MAN/mazequiz-content.1" "mazequiz-content" "$GAME_DIR/mazequiz-content"
 wording "$MAN/mazequiz-report.1" "mazequiz-report" "$GAME_DIR/mazequiz-report"
+wording "$MAN/mazequiz-class.8" "mazequiz-class" "$GAME_DIR/mazequiz-class"
 
 # Each page's section is the one its file name says, its version the
 # programs' own, it has the sections its neighbours have, and it renders

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,39 +58,58 @@ int check(const std::string& dir) {
     return 1;
 }
 
+// The arguments read the way of GNU programs: options anywhere, as
+// --name=value or --name value, "--" ending them.
 int run(const std::vector<std::string>& args) {
-    if (args.size() == 1 && args[0] == "--help") {
-        std::cout << Usage;
-        return 0;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        std::cout << mq::versionText("mazequiz-class");
-        return 0;
-    }
     auto usage = [](const std::string& why) {
-        std::cerr << "mazequiz-class: " << why << "\n" << Usage;
+        std::cerr << "mazequiz-class: " << why << "\n"
+                  << "Try 'mazequiz-class --help'.\n";
         return 2;
     };
-    if (args.size() == 2 && args[0] == "check") return check(args[1]);
-    if (!args.empty() && args[0] == "make") {
-        std::string dir, group, teacher;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            const std::string& a = args[i];
-            if ((a == "--group" || a == "--teacher") && i + 1 < args.size()) (a == "--group" ? group : teacher) = args[++i];
-            else if (a.starts_with("--group=")) group = a.substr(8);
-            else if (a.starts_with("--teacher=")) teacher = a.substr(10);
-            else if (dir.empty() && !a.starts_with("-")) dir = a;
-            else return usage("unknown argument " + a);
+    std::vector<std::string> operands;
+    std::string group, teacher;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i];
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            operands.push_back(a);
+            continue;
         }
-        if (dir.empty() || group.empty() || teacher.empty()) return usage("make needs DIR, --group and --teacher");
-        if (const std::string why = mq::makeClassFolder(dir, group, teacher); !why.empty()) {
-            std::cerr << "mazequiz-class: " << why << "\n";
-            return 1;
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
         }
-        std::cout << dir << ": made for the teacher " << teacher << " and the group " << group << "\n";
+        std::optional<std::string> value;
+        if (const auto eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
+            value = a.substr(eq + 1);
+            a.resize(eq);
+        }
+        if ((a == "--help" || a == "--version") && !value) {
+            std::cout << (a == "--help" ? std::string(Usage) : mq::versionText("mazequiz-class"));
+            return 0;
+        }
+        if (a != "--group" && a != "--teacher") return usage("unknown option '" + args[i] + "'");
+        if (!value && i + 1 < args.size()) value = args[++i];
+        if (!value || value->empty()) return usage(a + " needs a value");
+        (a == "--group" ? group : teacher) = *value;
+    }
+    if (operands.empty()) return usage("a command is missing: make or check");
+    const std::string& command = operands[0];
+    if (command != "make" && command != "check") return usage("unknown command '" + command + "'");
+    if (operands.size() < 2) return usage(command + " takes DIR");
+    if (operands.size() > 2) return usage("extra operand '" + operands[2] + "'");
+    const std::string& dir = operands[1];
+    if (command == "check") {
+        if (!group.empty() || !teacher.empty()) return usage(std::string(group.empty() ? "--teacher" : "--group") + " is not an option of check");
         return check(dir);
     }
-    return usage(args.empty() ? "make or check?" : "unknown command " + args[0]);
+    if (group.empty() || teacher.empty()) return usage("make needs --group and --teacher");
+    if (const std::string why = mq::makeClassFolder(dir, group, teacher); !why.empty()) {
+        std::cerr << "mazequiz-class: " << why << "\n";
+        return 1;
+    }
+    std::cout << dir << ": made for the teacher " << teacher << " and the group " << group << "\n";
+    return check(dir);
 }
 
 }  // namespace
