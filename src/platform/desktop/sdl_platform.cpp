@@ -52,7 +52,7 @@ constexpr std::int64_t StickLook = 50'000'000;    // a loop waiting for the stic
 constexpr std::int64_t KeyWaitLimit = 500'000'000;
 constexpr int FallbackRefreshHz = 60;            // when the display does not tell its rate
 constexpr std::int64_t SleepMargin = 20'000;     // a wait of less than this beyond the usual lateness is not slept
-constexpr std::int64_t MaxLag = 1'000'000;       // the most a wait is shortened to keep the schedule
+constexpr std::int64_t MaxLag = 4'000'000;       // the most a wait is shortened to keep the schedule (below a unit)
 constexpr std::int64_t MaxWakeLate = 1'000'000;  // the most a sleep is ended early to make up for slow waking
 constexpr std::int64_t WakeStep = 2'000;         // how fast that estimate follows the machine
 constexpr int DefaultScale = 3;
@@ -489,10 +489,11 @@ void SdlPlatform::wait(std::int64_t nanoseconds) {
     }
     // Each wait ends its length after the end of the one before, not after
     // now: the game's own work between waits (drawing, a few tenths of a
-    // millisecond a step) and the rest of a wait too short to sleep are made
-    // up by the next, so the game keeps the pace of its waits alone, as the
-    // headless runner does. After a pause longer than MaxLag (a key awaited,
-    // a picture loaded) the schedule starts again from now.
+    // millisecond a step), a sleep that woke late on a busy machine and the
+    // rest of a wait too short to sleep are made up by the next, so the game
+    // keeps the pace of its waits alone, as the headless runner does. After a
+    // pause longer than MaxLag (a key awaited, a picture loaded) the schedule
+    // starts again from now.
     if (due_ < nowNanos() - MaxLag) due_ = nowNanos();
     const std::int64_t from = due_;
     due_ += nanoseconds;
