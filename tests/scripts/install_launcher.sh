@@ -76,7 +76,7 @@ XDG_DATA_HOME=$WORK/xdg mazequiz --headless --until 1 > /dev/null 2>&1 || fail "
 DE=$PREFIX/share/mazequiz/content-de
 mazequiz-content check "$DE" > "$WORK/check-de.txt" 2>&1 || fail "the German content: $(head -3 "$WORK/check-de.txt")"
 for case in "de LANG=de_DE.UTF-8" "de LANGUAGE=it:de LANG=en_GB.UTF-8" "en LANG=de_DE.UTF-8 LC_ALL=C" \
-    "en LANGUAGE=fr:de LANG=de_AT.UTF-8" "en LANG=en_GB.UTF-8"; do
+    "en LANGUAGE=de LC_ALL=C" "en LANGUAGE=fr:de LANG=de_AT.UTF-8" "en LANG=en_GB.UTF-8"; do
     want=${case%% *} vars=${case#* }
     rm -rf "$WORK/first"
     # shellcheck disable=SC2086 # the variables, one word each
