@@ -136,8 +136,11 @@ as "$ben" rm -f "$class/his.lck"
 # A 3 GB sparse his.txt: anna's menu reads none of it.
 cp "$class/his.txt" "$WORK/his.txt"
 as "$ben" sh -c 'cd "$1" && rm -f his.txt && truncate -s 3G his.txt && chmod 644 his.txt' _ "$class"
-(cd "$class" && as "$anna" bash -c 'ulimit -v 1500000 && exec "$@"' _ "$GAME_DIR/utility" --headless --until 2 \
-    > "$WORK/huge.out" 2>&1)
+# (Under the sanitizers, which reserve terabytes of address space, without the limit.)
+limit=1500000
+grep -q '^MQ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" 2> /dev/null && limit=unlimited
+(cd "$class" && as "$anna" bash -c 'ulimit -v "$1" && shift && exec "$@"' _ "$limit" "$GAME_DIR/utility" --headless \
+    --until 2 > "$WORK/huge.out" 2>&1)
 rc=$?
 [ $rc -eq 0 ] || fail "anna's menu with a 3 GB his.txt: status $rc, $(tail -c 300 "$WORK/huge.out")"
 as "$ben" rm -f "$class/his.txt"
