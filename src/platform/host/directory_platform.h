@@ -64,7 +64,10 @@ public:
         return readUserFileAt(path, out, userFileProblem_);
     }
     std::string gameFolderPath() override { return absolutePath(dir_.path()); }
+#ifndef __EMSCRIPTEN__
+    // (The browser's folder is one account's: it has none to tell.)
     std::vector<std::string> classFolderProblems() override { return problemsForTheTeacher(dir_.path()); }
+#endif
     std::string fileProblem() override { return userFileLast_ ? userFileProblem_ : dir_.problem(); }
     // A program to hand over to is the one installed beside the running
     // program, never one found in the game folder, which other accounts may
