@@ -49,7 +49,8 @@ TEST(TopicSets, GermanFilesReadBackWithTheirOwnLetters) {
         EXPECT_EQ(read.list, readyTopic("de", t).list) << name;
         EXPECT_EQ(editorForm(std::string(bytes.begin(), bytes.end())).signs, "") << name;
     }
-    const Entry& foot = readyTopic("de", 2).list.entries[0];
+    const ReadyTopic plurals = readyTopic("de", 2);  // kept: the entry below is a part of it
+    const Entry& foot = plurals.list.entries[0];
     EXPECT_EQ(foot.word[0], "Fu\xE1");
     EXPECT_EQ(foot.word[1], "F\x81\xE1"
                             "e");
