@@ -30,7 +30,7 @@ mq_sources(MQ_MENU_SOURCES src/menu
   menu_ui.cpp picture_screen.cpp results_screen.cpp scores_screen.cpp settings_screen.cpp teacher_lock.cpp
   topic_editor.cpp)
 mq_sources(MQ_REPORT_SOURCES src/report playlog.cpp report_files.cpp results.cpp)
-mq_sources(MQ_TEXT_SOURCES src/text catalogue.cpp language.cpp utf8.cpp)
+mq_sources(MQ_TEXT_SOURCES src/text catalogue.cpp language.cpp page_texts.cpp utf8.cpp)
 include(${MQ_ROOT}/cmake/catalogues.cmake)
 mq_catalogue_source(MQ_CATALOGUE_SOURCE)
 list(APPEND MQ_TEXT_SOURCES ${MQ_CATALOGUE_SOURCE})

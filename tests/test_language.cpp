@@ -15,6 +15,7 @@
 #include "report/results.h"
 #include "text/catalogue.h"
 #include "text/language.h"
+#include "text/page_texts.h"
 #include "text/utf8.h"
 
 namespace mq {
@@ -273,6 +274,18 @@ TEST(Language, TranslatesAndFillsInAnyOrder) {
     EXPECT_EQ(currentLanguage(), "en");
     EXPECT_EQ(fill("{2} of {1}, {3}", {"a", "b"}), "b of a, {3}");
     EXPECT_EQ(fill("{1}{1} {x}", {"ab"}), "abab {x}");
+}
+
+// The browser page's own texts come from the catalogues, in the language in use.
+TEST(Language, ThePagesTextsFollowTheLanguageInUse) {
+    EXPECT_NE(pageTextsJson().find("{\"lang\":\"en\",\"texts\":{\"Full screen\":\"Full screen\","), std::string::npos);
+    InLanguage german("de");
+    const std::string json = pageTextsJson();
+    EXPECT_NE(json.find("{\"lang\":\"de\","), std::string::npos) << json;
+    EXPECT_NE(json.find("\"Load files\":\"Dateien laden\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"The game folder's files and the play logs as one zip file\":\"Die Dateien"),
+              std::string::npos)
+        << json;
 }
 
 // The template holds exactly the texts the code wraps, and every catalogue

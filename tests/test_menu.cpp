@@ -22,6 +22,7 @@
 #include "menu/menu_results.h"
 #include "report/results.h"
 #include "menu/menu_screens.h"
+#include "menu/menu_ui.h"
 #include "menu/teacher_lock.h"
 #include "platform/host/directory.h"
 #include "platform/host/png_writer.h"
@@ -1280,7 +1281,7 @@ TEST_F(Menu, LanguageSettingSwitchesTheMenuAtOnceAndIsKept) {
     p.languageList = "en_GB";
     keys({KeyDown, Enter});
     for (int i = 0; i < 13; ++i) keys({KeyDown});
-    keys({KeyRight, KeyRight});  // system (English), English, Deutsch
+    keys({KeyRight, KeyRight});  // system: English, English, Deutsch
     std::string shown = screenWhenKeysRunOut();
     EXPECT_NE(shown.find("Language              Deutsch"), std::string::npos) << shown;
 
@@ -1696,6 +1697,86 @@ TEST_F(Menu, AReadyMadeTopicIsTakenAndSaved) {
     const TitlesRead titles = parseTitles(p.files["titles.txt"]);
     EXPECT_EQ(titles.titles[2], "Einzahl und Mehrzahl");
     EXPECT_EQ(titles.titles[0], "Animals");  // the other titles stay
+}
+
+}  // namespace mq
+
+namespace mq {
+
+// ------------------------------------------------------- every text fits --
+
+// Every screen of the menu in every language: no text runs past the
+// screen's edge, is cut at its column or loses words from the status rows.
+// The screens are reached by key scripts from the main menu; each one stops
+// where its keys run out, with the screen drawn.
+// The check itself: what a screen cuts is noted, what fits is not.
+TEST_F(Menu, TextsCutToFitAreNoted) {
+    menu::MenuState files;
+    std::vector<std::string> cut;
+    menu::MenuUi ui(g, files, &cut);
+    setGraphicsMode(g);
+    ui.setStatus("A status that fits on two rows, broken at its blanks.");
+    ui.frame("HEADING", "Esc: back");
+    std::vector<std::string> lines = {menu::line("Label", "value"), menu::line("A label too long", "its value")};
+    menu::ListView view;
+    ui.drawList(lines, view);
+    ui.put(5, 30, "ten chars!");
+    EXPECT_TRUE(cut.empty()) << cut.front();
+    lines.push_back(std::string(38, 'x'));
+    ui.drawList(lines, view);
+    ui.put(5, 31, "ten chars!");
+    ui.setStatus("A status message that does not fit on the two rows of the screen, however it is broken at its "
+                 "blanks, loses its last words.");
+    ui.frame(std::string(40, 'H'), "Esc: back");
+    EXPECT_EQ(cut.size(), 4u);
+}
+
+TEST_F(Menu, EveryTextFitsOnEveryScreenInEveryLanguage) {
+    const std::string Down = KeyDown;
+    const std::vector<std::pair<const char*, std::vector<std::string>>> screens = {
+        {"main menu", {}},
+        {"player's name", {Enter}},
+        {"settings", {Down, Enter}},
+        {"settings, the end of the list", {Down, Enter, KeyEnd}},
+        {"topics", {Down, Down, Enter}},
+        {"a topic", {Down, Down, Enter, Enter}},
+        {"an entry", {Down, Down, Enter, Enter, Down, Down, Down, Enter}},
+        {"a title", {Down, Down, Enter, Enter, Enter}},
+        {"high scores", {Down, Down, Down, Enter}},
+        {"results", {Down, Down, Down, Down, Enter}},
+        {"results, the report saved", {Down, Down, Down, Down, Enter, Enter}},
+        {"how to play", {Down, Down, Down, Down, Down, Enter}},
+        {"a ready-made topic", {Down, Down, Enter, Enter, KeyEnd, KeyUp, KeyUp, KeyUp, Enter}},
+        {"a picture's file", {Down, Down, Enter, Enter, KeyEnd, KeyUp, KeyUp, Enter}},
+        {"a picture's file, the places", {Down, Down, Enter, Enter, KeyEnd, KeyUp, KeyUp, Enter, Esc}},
+        {"the pairs' file", {Down, Down, Enter, Enter, KeyEnd, KeyUp, Enter}},
+        {"quit?", {Esc}},
+    };
+    // The file chooser's places as a desktop has them, with long paths.
+    p.places = {{FolderKind::Game, "/home/teacher/mazequiz"},
+                {FolderKind::Home, "/home/teacher"},
+                {FolderKind::Documents, "/home/teacher/Dokumente/Arbeitsblätter"},
+                {FolderKind::Downloads, "/home/teacher/Downloads"}};
+    for (const std::string& language : knownLanguages()) {
+        // The system's language, as a class's desktop has it (Settings then
+        // shows "system: ...").
+        p.languageList = language;
+        p.setFile("menu.cfg", "ask_name = on\nplay_log = on\n");
+        for (const auto& [screen, script] : screens) {
+            Game game(p);
+            for (const std::string& k : script) p.keys.push_back(k);
+            p.onPoll = [](test::TestPlatform& tp) {
+                if (tp.keys.empty()) throw ProgramExit{7};
+            };
+            std::vector<std::string> cut;
+            try {
+                menu::runMenu(game, &cut);
+            } catch (const ProgramExit&) {
+            }
+            p.keys.clear();
+            for (const std::string& text : cut) ADD_FAILURE() << language << ", " << screen << ": cut: " << text;
+        }
+    }
 }
 
 }  // namespace mq

@@ -24,7 +24,42 @@ var mqPage = (function () {
   let saving = false;
   page.saving = () => saving;
 
-  page.status = function (text) { statusLine.textContent = text; };
+  // ---- the page's own texts, in the program's language: the program sends
+  // them from its catalogues each time it chooses its language (the
+  // teacher's choice in Settings, else the browser's), and the page keeps
+  // them for its next start, so they show at once, before the program ----
+  const TextsKey = 'mazequiz-page-texts';
+  let texts = {}, shownStatus = statusLine.textContent;
+  const englishOf = new Map();  // an element: its English text, hint and label
+  page.text = english => texts[english] || english;
+  page.status = function (text) {
+    shownStatus = text;
+    statusLine.textContent = page.text(text);
+  };
+  function showTexts() {
+    for (const el of document.querySelectorAll('#bar button, #problems button, #touch button, #typing, #canvas')) {
+      if (!englishOf.has(el)) {
+        englishOf.set(el, { text: el.children.length === 0 && /[a-z]/i.test(el.textContent) ? el.textContent : '',
+          title: el.getAttribute('title') || '', label: el.getAttribute('aria-label') || '' });
+      }
+      const e = englishOf.get(el);
+      if (e.text) el.textContent = page.text(e.text);
+      if (e.title) el.title = page.text(e.title);
+      if (e.label) el.setAttribute('aria-label', page.text(e.label));
+    }
+    statusLine.textContent = page.text(shownStatus);
+  }
+  page.useTexts = function (given) {
+    texts = (given && given.texts) || {};
+    document.documentElement.lang = (given && given.lang) || 'en';
+    page.language = document.documentElement.lang;
+    showTexts();
+    try { localStorage.setItem(TextsKey, JSON.stringify(given)); } catch (e) { /* a page without storage */ }
+  };
+  try {
+    const kept = JSON.parse(localStorage.getItem(TextsKey) || 'null');
+    if (kept) page.useTexts(kept);
+  } catch (e) { /* nothing kept, or no storage */ }
 
   // ---- one version at a time: the served site's files each carry the
   // version of the publication they belong to (the build stamps it in). A
@@ -288,6 +323,7 @@ var mqPage = (function () {
     else if (m.silence) audio.silence();
     else if (m.wantPad) padWanted();
     else if (m.status) page.status(m.status);
+    else if (m.pageTexts) page.useTexts(m.pageTexts);
     else if (m.problem) page.problem(m.problem);
     else if (m.notice) page.notice(m.notice);
     else if (m.logWritten) page.logWritten(m.logWritten);

@@ -21,6 +21,7 @@ function mqProgramSide(port) {
   const state = { program: '', starts: 0, ready: false, idleSleeps: 0, saving: false };
   const publish = () => send({ state });
   host.problem = text => send({ problem: text });
+  host.pageTexts = json => send({ pageTexts: JSON.parse(json) });
   host.notice = text => send({ notice: text });
   const status = text => send({ status: text });
 

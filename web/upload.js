@@ -36,9 +36,9 @@ function mqUploads(page) {
     if (!uploads.settings) return;
     line.hidden = false;
     const parts = [];
-    if (uploads.sent.length || !uploads.queue.length) parts.push(`${uploads.sent.length} sent`);
-    if (uploads.queue.length) parts.push(`${uploads.queue.length} waiting`);
-    line.textContent = 'Logs to the teacher: ' + parts.join(', ');
+    if (uploads.sent.length || !uploads.queue.length) parts.push(page.text('{1} sent').replace('{1}', uploads.sent.length));
+    if (uploads.queue.length) parts.push(page.text('{1} waiting').replace('{1}', uploads.queue.length));
+    line.textContent = page.text('Logs to the teacher: {1}').replace('{1}', parts.join(', '));
     line.title = uploads.problem ? 'Not sent yet: ' + uploads.problem : '';
   }
 

@@ -44,8 +44,14 @@ inline std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
+// A label and its value in the value's column; a label too long for its
+// column keeps its end and pushes the value on (which the list then shows
+// cut), rather than losing letters unseen.
+inline std::string labelled(const std::string& label, const std::string& value, std::size_t width) {
+    return label.size() < width ? padded(label, width) + value : label + " " + value;
+}
 inline std::string line(const std::string& label, const std::string& value) {
-    return padded(label, LabelWidth) + value;
+    return labelled(label, value, LabelWidth);
 }
 
 // Up to `rows` rows of at most `width` characters, broken at blanks.

@@ -192,11 +192,11 @@ void mainMenu(MenuKit& ui, MenuState& files) {
 
 }  // namespace
 
-void runMenu(Game& g) {
+void runMenu(Game& g, std::vector<std::string>* cut) {
     PlaceScope scope(g, "menu");
     MenuState files;
     useMenuLanguage(*g.platform, readMenuOptions(*g.platform).options);
-    MenuUi ui(g, files);
+    MenuUi ui(g, files, cut);
     mainMenu(ui, files);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 
@@ -19,6 +20,7 @@ inline const char* const GameProgramNames[] = {"MAZEQUIZ.EXE", "mazequiz"};
 
 // Runs the menu until Quit (returns) or Play (the game is started in the
 // menu's place through Platform::chain, which does not come back).
-void runMenu(Game& g);
+// `cut`, when given, collects the texts a screen had to cut (see MenuUi).
+void runMenu(Game& g, std::vector<std::string>* cut = nullptr);
 
 }  // namespace mq::menu

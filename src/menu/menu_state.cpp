@@ -21,6 +21,7 @@ void MenuState::load(Platform& p) {
 
 void useMenuLanguage(Platform& p, const MenuOptions& options) {
     useLanguage(pickLanguage(p.languages(), options.language));
+    p.languageChosen();
 }
 
 }  // namespace mq::menu

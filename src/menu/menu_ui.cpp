@@ -25,7 +25,7 @@ constexpr double StickRepeatSeconds = 0.25;
 
 }  // namespace
 
-MenuUi::MenuUi(Game& g, const MenuState& state) : g_(g), state_(state) {
+MenuUi::MenuUi(Game& g, const MenuState& state, std::vector<std::string>* cut) : g_(g), state_(state), cut_(cut) {
     // A bar of colour 3 over columns 1..39 of one text row, drawn with the
     // xor action: the chosen line shows in reverse, its letters in the
     // background colour on the text colour, the strongest contrast every
@@ -98,14 +98,21 @@ std::string MenuUi::stickKey() {
 
 // ---------------------------------------------------------------- drawing --
 
+void MenuUi::noteCut(std::string_view text, std::size_t room) {
+    const std::size_t end = text.find_last_not_of(' ');
+    if (cut_ && end != std::string_view::npos && end >= room) cut_->emplace_back(text.substr(0, end + 1));
+}
+
 void MenuUi::put(int row, int column, std::string_view text) {
     if (column > LastColumn) return;
+    noteCut(text, static_cast<std::size_t>(LastColumn - column + 1));
     locate(g_, row, column);
     printText(g_, text.substr(0, static_cast<std::size_t>(LastColumn - column + 1)));
 }
 
 void MenuUi::frame(const std::string& heading, const std::string& help) {
     clearScreen(g_);
+    noteCut(heading, LastColumn);
     std::string h = heading.substr(0, LastColumn);
     put(HeadingRow, 1 + static_cast<int>(LastColumn - h.size()) / 2, h);
     fillBox(g_, 0, 11, 319, 12, 2);
@@ -117,6 +124,13 @@ void MenuUi::frame(const std::string& heading, const std::string& help) {
 void MenuUi::drawStatus(const std::string& text) {
     for (int r = 0; r < 2; ++r) put(StatusRow + r, 1, std::string(LastColumn, ' '));
     auto rows = wrap(text, LastColumn - 1, 2);
+    // What the two rows leave out of the message.
+    std::size_t letters = 0;
+    for (char c : text) letters += c != ' ';
+    std::size_t shownLetters = 0;
+    for (const std::string& r : rows)
+        for (char c : r) shownLetters += c != ' ';
+    if (cut_ && shownLetters < letters) cut_->push_back(text);
     for (std::size_t r = 0; r < rows.size(); ++r) put(StatusRow + static_cast<int>(r), 2, rows[r]);
 }
 
@@ -128,6 +142,7 @@ void MenuUi::drawList(const std::vector<std::string>& lines, ListView& view) {
     view.top = std::clamp(view.top, 0, std::max(0, count - ListRows));
     for (int r = 0; r < ListRows && view.top + r < count; ++r) {
         const int i = view.top + r;
+        noteCut(lines[static_cast<std::size_t>(i)], LastColumn - 2);
         put(ListTop + r, 2, padded(lines[static_cast<std::size_t>(i)], LastColumn - 2));
         if (i == view.selected) putSprite(g_, 0, 8 * (ListTop + r - 1), bar_, PutAction::Xor);
     }

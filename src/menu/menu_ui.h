@@ -14,7 +14,9 @@ namespace mq::menu {
 
 class MenuUi final : public MenuKit {
 public:
-    MenuUi(Game& g, const MenuState& state);
+    // `cut`, when given, collects every text the screens had to cut to
+    // fit (for the test of every screen in every language).
+    MenuUi(Game& g, const MenuState& state, std::vector<std::string>* cut = nullptr);
 
     Game& game() override { return g_; }
     std::string key() override;
@@ -31,11 +33,13 @@ public:
 private:
     std::string stickKey();
     void drawStatus(const std::string& text);
+    void noteCut(std::string_view text, std::size_t room);
 
     Game& g_;
     const MenuState& state_;
     std::vector<std::uint8_t> bar_;
     std::string status_;
+    std::vector<std::string>* cut_;
 
     bool stickCentred_ = false;
     int stickDirection_ = 0;

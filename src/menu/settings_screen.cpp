@@ -53,7 +53,7 @@ bool saveSettings(MenuKit& ui, MenuState& files, const GameSettings& edit, const
 
 // The menu's language setting in words: the system's, or a language by name.
 std::string languageText(Platform& p, const std::string& code) {
-    if (code.empty()) return mtFill("system ({1})", {cp437FromUtf8(languageName(pickLanguage(p.languages(), "")))});
+    if (code.empty()) return mtFill("system: {1}", {cp437FromUtf8(languageName(pickLanguage(p.languages(), "")))});
     return cp437FromUtf8(languageName(code));
 }
 
@@ -118,7 +118,7 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
         // The menu's own settings: their values in a column of their own,
         // right of the longest label; the question order reads as a sentence.
         const auto menuLine = [](const std::string& label, const std::string& value) {
-            return padded(label, MenuLabelWidth) + value;
+            return labelled(label, value, MenuLabelWidth);
         };
         const auto onOff = [](bool on) { return on ? mt("on") : mt("off"); };
         items.push_back({menuLine(mt("Play log"), onOff(editOptions.playLog)), switchAction(editOptions.playLog)});

@@ -238,6 +238,9 @@ public:
     // The user's languages, most wanted first: locale names separated by ':'
     // ("de_DE.UTF-8", "de-AT:en"); "" when the system names none.
     virtual std::string languages() { return ""; }
+    // The program's language was chosen (the menu's setting, else the
+    // system's): a back end with texts of its own (the browser page) follows it.
+    virtual void languageChosen() {}
 
     // One line of the play log (a JSON object); ignored when there is no log.
     virtual void playLog(const std::string& line) = 0;

@@ -15,6 +15,7 @@
 #include "game/control.h"
 #include "platform/host/key_strings.h"
 #include "platform/browser/web_keys.h"
+#include "text/page_texts.h"
 
 // The page's JavaScript, kept as written: the C++ formatter would split its operators.
 // clang-format off
@@ -26,6 +27,8 @@ EM_JS(void, mq_screen_changed,
 // `name` (relative to the game folder) changed: it is written back to the
 // browser's storage at once (the changes of one moment together).
 EM_JS(void, mq_file_changed, (const char* name), { mqHost.fileChanged(UTF8ToString(name)); });
+// The page's own texts in the program's language, for the page to show and keep.
+EM_JS(void, mq_page_texts, (const char* json), { mqHost.pageTexts(UTF8ToString(json)); });
 // The score table's lock across the tabs of the site: taking it waits for
 // other tabs and reads the folder again; releasing it comes after the write-back.
 EM_ASYNC_JS(void, mq_lock_scores, (), { await mqHost.lockScores(); });
@@ -352,6 +355,8 @@ DateTime WebPlatform::dateTime() {
     touch();
     return systemDateTime();
 }
+
+void WebPlatform::languageChosen() { mq_page_texts(pageTextsJson().c_str()); }
 
 std::string WebPlatform::languages() {
     char* text = mq_languages();

@@ -68,6 +68,7 @@ public:
     DateTime dateTime() override;
     // The browser's languages (navigator.languages).
     std::string languages() override;
+    void languageChosen() override;
     void soundStep(int frequency, int units, bool background) override;
     void soundStop() override;
     FileStatus writeFile(const std::string& name, const std::vector<std::uint8_t>& data) override;
