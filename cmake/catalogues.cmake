@@ -10,6 +10,11 @@ function(mq_catalogue_source var)
   foreach(po ${catalogues})
     get_filename_component(code ${po} NAME_WE)
     file(READ ${po} text)
+    # The programs need no entry of the desktop entry or the software centre
+    # alone, and no comment but the flags ("#, fuzzy"): those entries, the
+    # places, the translators' notes and the obsolete entries stay out.
+    string(REGEX REPLACE "\n#: packaging/[^\n]*(\n[^\n]+)*" "" text "${text}")
+    string(REGEX REPLACE "(^|\n)#[:.~| ][^\n]*" "" text "${text}")
     string(APPEND entries "    {\"${code}\", R\"mq_po(${text})mq_po\"},\n")
   endforeach()
   list(LENGTH catalogues count)
