@@ -81,6 +81,29 @@ ItemAction folderAction(MenuKit& ui, std::string& folder, const std::string& hea
     };
 }
 
+// In a class folder, the teacher's own files: whether the class may change
+// any of them (nothing when none of them is this account's).
+std::optional<bool> classMayChangeAny(Platform& p) {
+    std::optional<bool> any;
+    for (const std::string& name : teacherFileNames())
+        if (const std::optional<bool> may = p.classMayChange(name)) any = any.value_or(false) || *may;
+    return any;
+}
+
+// Keeps the teacher's files hers (the class reads them only), or gives the
+// class the right to change them again; the status says which, or why not.
+void keepTeacherFiles(MenuKit& ui, bool keep) {
+    Platform& p = *ui.game().platform;
+    for (const std::string& name : teacherFileNames()) {
+        if (!p.classMayChange(name)) continue;
+        if (p.letClassChange(name, !keep) != FileStatus::Ok) {
+            ui.setStatus(mtFill("Not changed: {1}", {cp437FromUtf8(p.fileProblem())}));
+            return;
+        }
+    }
+    ui.setStatus(keep ? mt("Yours now: the class may only read them") : mt("The class may change them too"));
+}
+
 ItemAction switchAction(bool& option) {
     return [&option](const std::string& k) {
         if (changeStep(k) != 0) option = !option;
@@ -157,6 +180,11 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
             if (k == KeyEsc) return;
             continue;
         }
+        // In a class folder, the teacher's files kept hers from here (and given back).
+        if (const std::optional<bool> classChanges = classMayChangeAny(*g.platform))
+            items.push_back({*classChanges ? mt("Keep the settings and topics mine")
+                                           : mt("Let the class change them too"),
+                             onEnter([&ui, keep = *classChanges] { keepTeacherFiles(ui, keep); })});
         items.push_back({mt("Save and go back"), onEnter([&] { save = true; })});
         const std::string k = listKey(ui, mt("SETTINGS"), mt("Up/Down  Left/Right: change  Esc: back"), items, view);
         if (k.empty()) continue;

@@ -99,11 +99,15 @@ bool pinMatches(std::string_view record, std::string_view pin) {
     return sameBytes(pbkdf2HmacSha256(bytesOf(pin), p->salt, p->iterations, HashBytes), p->hash);
 }
 
-std::optional<TeacherFiles> readOnlyTeacherFiles(Platform& p) {
+std::vector<std::string> teacherFileNames() {
     std::vector<std::string> names = {SettingsFile, MenuOptionsFile, TitlesFile};
     for (int t = 0; t < TopicCount; ++t) names.push_back(topicFileName(t));
     for (int s = 0; s < PictureSetsChecked; ++s) names.push_back(pictureSetFileName(s));
-    for (const std::string& name : names)
+    return names;
+}
+
+std::optional<TeacherFiles> readOnlyTeacherFiles(Platform& p) {
+    for (const std::string& name : teacherFileNames())
         if (std::optional<std::string> owner = p.readOnlyBy(name)) return TeacherFiles{name, *owner};
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "menu/menu_kit.h"
@@ -36,6 +37,8 @@ struct TeacherFiles {
     std::string owner;
 };
 std::optional<TeacherFiles> readOnlyTeacherFiles(Platform& p);
+// Those files' names, as the game folder may hold them.
+std::vector<std::string> teacherFileNames();
 // "Read-only: only anna may change these"
 std::string readOnlyNote(const TeacherFiles& files);
 

@@ -225,6 +225,20 @@ public:
         (void)path, (void)piece;
         return FileStatus::NotFound;
     }
+    // The teacher's files of a class folder (settings, topics, pictures):
+    // whether the class may change `name` (nothing when this is no class
+    // folder, or the file is not this account's), and giving or taking back
+    // that right, as the class folder's layout has the modes. A file that is
+    // not this account's is ReadOnly.
+    virtual std::optional<bool> classMayChange(const std::string& name) {
+        (void)name;
+        return std::nullopt;
+    }
+    virtual FileStatus letClassChange(const std::string& name, bool change) {
+        (void)name, (void)change;
+        return FileStatus::ReadOnly;
+    }
+
     // The teacher's reports: the folder they go to unless she names another
     // (one of her own, that only she may read; "" where there is none, and
     // reports go to the game folder), and a file written there whole, that

@@ -3,7 +3,8 @@
 # Play offers the account's full name (kept with Enter, or changed), the
 # logs name the accounts, and the teacher's report counts each pupil once
 # per account whatever was typed. The teacher's Results save the report in
-# her own folder as files only she may read; a pupil cannot read them.
+# her own folder as files only she may read; a pupil cannot read them. Her
+# menu keeps her settings and topics hers (and gives them back).
 # Arguments: the built game directory, the source directory. A system test
 # (MQ_SYSTEM_TESTS=1): needs root to make the accounts.
 set -u
@@ -98,5 +99,22 @@ done
 ls "$dir"/report.* >/dev/null 2>&1 && fail "a report was saved in the class folder"
 runuser -u "$anna" -- cat "$reports/report.html" >/dev/null 2>&1 && fail "a pupil can read the teacher's report"
 grep -q '4 games of 2 players' "$reports/report.html" || fail "the saved report does not count 2 pupils"
+
+# Her files hers from the menu: Settings, "Keep the settings and topics mine"
+# (the line above Save) makes them the class's to read only; a pupil's
+# Settings then change nothing; the undo gives the class the right again.
+teacher_files=(parms.dat menu.cfg titles.txt title0.txt set0.dat)
+chown "$teacher" "${teacher_files[@]/#/$dir/}" && chmod 660 "${teacher_files[@]/#/$dir/}"
+printf '0.5 down enter\n1.0 end up enter\n1.5 esc\n' >"$WORK/keep.keys"
+as "$teacher" ./utility --headless --keys "$WORK/keep.keys" --until 3 >"$WORK/keep.out" 2>&1
+for f in "${teacher_files[@]}"; do
+    [ "$(stat -c '%a %U' "$dir/$f")" = "640 $teacher" ] || fail "kept: $f is $(stat -c '%a %U' "$dir/$f")"
+done
+before=$(md5sum <"$dir/parms.dat")
+printf '0.5 down enter\n1.0 down down right\n1.5 end enter\n2.0 esc\n' >"$WORK/pupil.keys"
+as "$anna" ./utility --headless --keys "$WORK/pupil.keys" --until 3 >"$WORK/pupil.out" 2>&1
+[ "$(md5sum <"$dir/parms.dat")" = "$before" ] || fail "a pupil changed the kept settings"
+as "$teacher" ./utility --headless --keys "$WORK/keep.keys" --until 3 >"$WORK/keep.out" 2>&1
+[ "$(stat -c %a "$dir/titles.txt")" = 660 ] || fail "undone: titles.txt is $(stat -c %a "$dir/titles.txt")"
 
 finish "a term's accounts: names offered and kept or changed, 4 games of 2 pupils counted by account, the report the teacher's alone"

@@ -95,6 +95,7 @@ public:
         return Platform::readFileAt(path, piece);
     }
     std::string ownReportFolder() override { return ""; }
+    std::optional<bool> classMayChange(const std::string& name) override { return Platform::classMayChange(name); }
     void playLog(const std::string& line) override;
     void fatalShown() override;
     // A program that ends leaves the page with a still screen.

@@ -91,6 +91,16 @@ public:
         return readRegularFile(path, piece, userFileProblem_);
     }
     std::string ownReportFolder() override { return defaultReportFolder(userFolders()); }
+    std::optional<bool> classMayChange(const std::string& name) override {
+        const auto path = dir_.find(name);
+        return path ? classMayChangeAt(dir_.path(), *path) : std::nullopt;
+    }
+    FileStatus letClassChange(const std::string& name, bool change) override {
+        userFileLast_ = true;
+        const auto path = dir_.find(name);
+        if (!path) return FileStatus::NotFound;
+        return letClassChangeAt(dir_.path(), *path, change, userFileProblem_);
+    }
     FileStatus writePrivateFile(const std::string& path, const std::vector<std::uint8_t>& data) override {
         userFileLast_ = true;
         return writePrivateFileAt(path, data, userFileProblem_);

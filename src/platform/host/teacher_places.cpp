@@ -38,6 +38,29 @@ bool isClassFolder(const std::string& folder) {
            (::stat((folder + "/" + DropFolder).c_str(), &logs) == 0 && isDropFolder(logs));
 }
 
+std::optional<bool> classMayChangeAt(const std::string& folder, const std::string& path) {
+    struct stat st {};
+    if (!isClassFolder(folder) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return std::nullopt;
+    return (st.st_mode & S_IWGRP) != 0;
+}
+
+FileStatus letClassChangeAt(const std::string& folder, const std::string& path, bool change, std::string& problem) {
+    problem.clear();
+    if (!classMayChangeAt(folder, path)) {
+        problem = path + ": " + std::strerror(EPERM);
+        return FileStatus::ReadOnly;
+    }
+    if (::chmod(path.c_str(), change ? TeacherFileMode | S_IWGRP : TeacherFileMode) != 0) {
+        problem = path + ": " + std::strerror(errno);
+        return FileStatus::ReadOnly;
+    }
+    // The folder keeps its modes: the class folder's own check says what it
+    // needs, and a folder closed here could keep the pupils' games from
+    // making their lock and logs.
+    return FileStatus::Ok;
+}
+
 std::string defaultReportFolder(const std::vector<UserFolder>& places) {
     for (FolderKind kind : {FolderKind::Documents, FolderKind::Home})
         for (const UserFolder& f : places)

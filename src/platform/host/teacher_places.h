@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,13 @@ Account accountOfThisProcess();
 // Whether `folder` is a class folder shared by the pupils' accounts: one its
 // group may write, another account's, or one whose "logs" is a drop folder.
 bool isClassFolder(const std::string& folder);
+
+// A teacher's file `path` of the class folder `folder`: whether the class
+// may change it (nothing unless it is this account's regular file in a class
+// folder), and the modes that give or take back that right: the file the
+// group's to read (and write), as the class folder's layout has them.
+std::optional<bool> classMayChangeAt(const std::string& folder, const std::string& path);
+FileStatus letClassChangeAt(const std::string& folder, const std::string& path, bool change, std::string& problem);
 
 // The folder the teacher's reports go to by default: "mazequiz-reports" in
 // her Documents folder (else her home folder); "" without a home folder.
