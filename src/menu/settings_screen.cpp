@@ -167,6 +167,11 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
                                                                ? mt("none")
                                                                : shownName(editOptions.logFolders[0], FolderWidth, true)),
                          folderAction(ui, editOptions.logFolders[0], mt("THE BROWSER PUPILS' LOGS"))});
+        // In a class folder, the teacher's files kept hers from here (and given back).
+        if (const std::optional<bool> classChanges = classMayChangeAny(*g.platform))
+            items.push_back({*classChanges ? mt("Keep the settings and topics mine")
+                                           : mt("Let the class change them too"),
+                             onEnter([&ui, keep = *classChanges] { keepTeacherFiles(ui, keep); })});
         items.push_back({menuLine(mt("Teacher's PIN"), editOptions.teacherPin.empty() ? mt("none") : mt("set")),
                          onEnter([&] { setPin(ui, editOptions.teacherPin); })});
         // A drop folder set back to none is no folder.
@@ -180,11 +185,6 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
             if (k == KeyEsc) return;
             continue;
         }
-        // In a class folder, the teacher's files kept hers from here (and given back).
-        if (const std::optional<bool> classChanges = classMayChangeAny(*g.platform))
-            items.push_back({*classChanges ? mt("Keep the settings and topics mine")
-                                           : mt("Let the class change them too"),
-                             onEnter([&ui, keep = *classChanges] { keepTeacherFiles(ui, keep); })});
         items.push_back({mt("Save and go back"), onEnter([&] { save = true; })});
         const std::string k = listKey(ui, mt("SETTINGS"), mt("Up/Down  Left/Right: change  Esc: back"), items, view);
         if (k.empty()) continue;

@@ -101,11 +101,11 @@ runuser -u "$anna" -- cat "$reports/report.html" >/dev/null 2>&1 && fail "a pupi
 grep -q '4 games of 2 players' "$reports/report.html" || fail "the saved report does not count 2 pupils"
 
 # Her files hers from the menu: Settings, "Keep the settings and topics mine"
-# (the line above Save) makes them the class's to read only; a pupil's
+# (the line above the PIN's) makes them the class's to read only; a pupil's
 # Settings then change nothing; the undo gives the class the right again.
 teacher_files=(parms.dat menu.cfg titles.txt title0.txt set0.dat)
 chown "$teacher" "${teacher_files[@]/#/$dir/}" && chmod 660 "${teacher_files[@]/#/$dir/}"
-printf '0.5 down enter\n1.0 end up enter\n1.5 esc\n' >"$WORK/keep.keys"
+printf '0.5 down enter\n1.0 end up up enter\n1.5 esc\n' >"$WORK/keep.keys"
 as "$teacher" ./utility --headless --keys "$WORK/keep.keys" --until 3 >"$WORK/keep.out" 2>&1
 for f in "${teacher_files[@]}"; do
     [ "$(stat -c '%a %U' "$dir/$f")" = "640 $teacher" ] || fail "kept: $f is $(stat -c '%a %U' "$dir/$f")"
