@@ -255,6 +255,21 @@ std::string optionsMarkdown(bool headlessOnly) {
     return table;
 }
 
+CommandWord commandWord(std::string arg, bool& optionsEnded) {
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') return {true, std::move(arg), std::nullopt};
+    if (arg == "--") {
+        optionsEnded = true;
+        return {};
+    }
+    CommandWord word;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+        word.value = arg.substr(eq + 1);
+        arg.resize(eq);
+    }
+    word.name = std::move(arg);
+    return word;
+}
+
 ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view programName, std::ostream& out,
                             std::ostream& err) {
     ProgramOptions o;
@@ -271,20 +286,12 @@ ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view 
     };
     bool optionsEnded = false;  // after "--" every argument is an operand
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--" && !optionsEnded) {
-            optionsEnded = true;
-            continue;
-        }
+        CommandWord word = commandWord(argv[i], optionsEnded);
         // Neither program takes operands.
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') return bad("extra operand '" + arg + "'");
-        std::optional<std::string> value;  // given as --name=value or as the next argument
-        if (arg.starts_with("--")) {
-            if (std::size_t eq = arg.find('='); eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg.resize(eq);
-            }
-        }
+        if (word.operand) return bad("extra operand '" + word.name + "'");
+        if (word.name.empty()) continue;  // the "--"
+        const std::string& arg = word.name;
+        std::optional<std::string>& value = word.value;  // given as --name=value or as the next argument
         const OptionRow* row = findOption(arg);
         // A switch given a value is no option of ours.
         if (!row || (row->argument.empty() && value)) return bad("unknown option '" + std::string(argv[i]) + "'");

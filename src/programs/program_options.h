@@ -72,6 +72,18 @@ std::span<const OptionRow> optionTable();
 ProgramOptions parseOptions(int argc, const char* const* argv, std::string_view programName, std::ostream& out,
                             std::ostream& err);
 
+// One argument of a command line read the way of GNU programs: an operand
+// (any argument after "--", "-" and every word not starting with '-'), the
+// "--" that ends the options (an empty `name`), or an option with the value
+// written after its '=' (`--name=value`; a value given as the next argument
+// is the caller's to take).
+struct CommandWord {
+    bool operand = false;
+    std::string name;  // the operand, or the option up to its '='
+    std::optional<std::string> value;
+};
+CommandWord commandWord(std::string arg, bool& optionsEnded);
+
 // What --version prints for any of the programs: the name, the version
 // and the licence.
 std::string versionText(std::string_view programName);

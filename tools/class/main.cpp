@@ -70,20 +70,14 @@ int run(const std::vector<std::string>& args) {
     std::string group, teacher;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string a = args[i];
-        if (optionsEnded || a.size() < 2 || a[0] != '-') {
-            operands.push_back(a);
+        mq::CommandWord word = mq::commandWord(args[i], optionsEnded);
+        if (word.operand) {
+            operands.push_back(word.name);
             continue;
         }
-        if (a == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::optional<std::string> value;
-        if (const auto eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
-            value = a.substr(eq + 1);
-            a.resize(eq);
-        }
+        if (word.name.empty()) continue;  // the "--"
+        const std::string& a = word.name;
+        std::optional<std::string>& value = word.value;
         if ((a == "--help" || a == "--version") && !value) {
             std::cout << (a == "--help" ? std::string(Usage) : mq::versionText("mazequiz-class"));
             return 0;

@@ -347,20 +347,14 @@ struct CommandLine {
 std::optional<int> readCommandLine(int argc, char** argv, CommandLine& line) {
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            line.operands.push_back(arg);
+        mq::CommandWord word = mq::commandWord(argv[i], optionsEnded);
+        if (word.operand) {
+            line.operands.push_back(word.name);
             continue;
         }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::optional<std::string> value;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg.resize(eq);
-        }
+        if (word.name.empty()) continue;  // the "--"
+        const std::string& arg = word.name;
+        std::optional<std::string>& value = word.value;
         const ContentOption* option = nullptr;
         for (const ContentOption& o : ContentOptions)
             if (o.name == arg) option = &o;

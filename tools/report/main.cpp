@@ -77,20 +77,14 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
     Options o;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            o.inputs.push_back(arg);
+        mq::CommandWord word = mq::commandWord(argv[i], optionsEnded);
+        if (word.operand) {
+            o.inputs.push_back(word.name);
             continue;
         }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::optional<std::string> value;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg.resize(eq);
-        }
+        if (word.name.empty()) continue;  // the "--"
+        const std::string& arg = word.name;
+        std::optional<std::string>& value = word.value;
         if (arg == "--help" || arg == "--version") {
             if (value) return badUsage(fill(tr("{1} takes no value"), {arg}), status);
             std::cout << (arg == "--help" ? std::string(tr(Usage)) : mq::versionText("mazequiz-report"));
