@@ -23,6 +23,34 @@ function mqFileButtons(page) {
     page.call('zipFolder').then(zip => download('mazequiz-files.zip', zip), failed);
   });
 
+  // The teacher's PIN before her files are replaced, typed in a small
+  // dialog ('' none set; null: cancelled or locked). It goes only to the
+  // program's side, which checks it and keeps nothing.
+  async function teacherPin() {
+    const state = await page.call('pinState');
+    if (state !== 'ask') {
+      if (state === 'locked') page.problem(page.text('Locked: the PIN in menu.cfg is damaged'));
+      return state === 'none' ? '' : null;
+    }
+    const dialog = document.createElement('dialog');
+    dialog.id = 'pin';
+    dialog.innerHTML = '<form method="dialog"><label><span></span> <input type="password" autocomplete="off" ' +
+      'inputmode="numeric" maxlength="12"></label> <button value="ok"></button> <button type="button"></button></form>';
+    const [label, field, ok, cancel] = dialog.querySelectorAll('span, input, button');
+    label.textContent = page.text('Teacher\'s PIN:');
+    ok.textContent = page.text('OK');
+    cancel.textContent = page.text('Cancel');
+    cancel.onclick = () => dialog.close();
+    document.body.appendChild(dialog);
+    const pin = await new Promise(done => {
+      dialog.onclose = () => done(dialog.returnValue === 'ok' ? field.value : null);
+      dialog.showModal();  // Esc cancels it
+    });
+    dialog.remove();
+    document.getElementById('canvas').focus();
+    return pin;
+  }
+
   const picker = document.getElementById('files');
   document.getElementById('load').addEventListener('click', e => {
     e.currentTarget.blur();
@@ -31,7 +59,8 @@ function mqFileButtons(page) {
   });
   // The files go in one by one; the outcome of each is said in the problem box.
   picker.addEventListener('change', () => {
-    page.call('loadFiles', [...picker.files]).catch(failed);
+    const files = [...picker.files];
+    teacherPin().then(pin => { if (pin !== null) return page.call('loadFiles', files, pin); }).catch(failed);
   });
 
   // Back to the files the page came with, keeping the high scores and the
@@ -40,6 +69,6 @@ function mqFileButtons(page) {
     e.currentTarget.blur();
     if (!confirm('Reset to the default content? Word lists, pictures and settings go back to the ones the ' +
       'page came with; high scores and play logs are kept.')) return;
-    page.call('resetContent').catch(failed);
+    teacherPin().then(pin => { if (pin !== null) return page.call('resetContent', pin); }).catch(failed);
   });
 }

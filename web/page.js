@@ -200,7 +200,8 @@ var mqPage = (function () {
   // Tab, which the game does not use, goes from the game to them (Shift+Tab
   // to the last of them), and Tab after the last comes back to the game.
   const controls = () => [...document.querySelectorAll('#bar button, #problems button')].filter(b => b.offsetParent !== null);
-  const onControl = () => controls().includes(document.activeElement);
+  // (a dialog of the page, such as the PIN's, takes its keys too)
+  const onControl = () => controls().includes(document.activeElement) || !!document.activeElement.closest('dialog[open]');
   page.focused = () => (document.activeElement === canvas ? 'canvas' : document.activeElement.id || document.activeElement.tagName);
   window.addEventListener('keydown', e => {
     audio.start();

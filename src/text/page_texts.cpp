@@ -6,7 +6,7 @@ namespace mq {
 
 namespace {
 
-// The texts of web/index.html and of the page's status line, as the page has them.
+// The texts of web/index.html, of the page's status line and of its PIN dialog, as the page has them.
 constexpr const char* PageTexts[] = {
     N_("Full screen"),
     N_("Full screen (F11)"),
@@ -32,6 +32,9 @@ constexpr const char* PageTexts[] = {
     N_("Logs to the teacher: {1}"),
     N_("{1} sent"),
     N_("{1} waiting"),
+    N_("Teacher's PIN:"),
+    N_("Cancel"),
+    N_("Locked: the PIN in menu.cfg is damaged"),
 };
 
 void appendJsonString(std::string& out, std::string_view s) {

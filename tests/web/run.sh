@@ -18,6 +18,7 @@ fi
 status=0
 node "$here/browser_test.mjs" "$site" "$game" || status=1
 node "$here/files_test.mjs" "$site" || status=1
+node "$here/pin_test.mjs" "$site" || status=1
 node "$here/places_test.mjs" "$site" || status=1
 node "$here/upload_test.mjs" "$site" || status=1
 node "$here/school_test.mjs" "$site" || status=1
