@@ -26,6 +26,7 @@
 #include "menu/teacher_lock.h"
 #include "platform/host/directory.h"
 #include "platform/host/png_writer.h"
+#include "support/fixtures.h"
 #include "support/test_platform.h"
 #include "text/language.h"
 #include "text/utf8.h"
@@ -80,34 +81,7 @@ std::vector<std::string> readBackTitles(const Bytes& file) {
     return std::vector<std::string>(g.topicTitles.begin(), g.topicTitles.end());
 }
 
-// The text on one row of the screen, cell by cell matched against the font
-// (lit = colour 3) in the game's character set; the chosen line, drawn in
-// reverse, reads the same.
-std::string screenRow(const Game& g, int row) {
-    std::string out;
-    for (int column = 1; column <= 40; ++column) {
-        char found = '?';
-        for (int code = 32; code < 256 && found == '?'; ++code) {
-            if (code == 127) continue;
-            const auto& rows = glyph(static_cast<unsigned char>(code));
-            for (bool reverse : {false, true}) {
-                bool same = true;
-                for (int y = 0; y < 8 && same; ++y)
-                    for (int x = 0; x < 8 && same; ++x) {
-                        bool lit = g.screen.pixels[static_cast<std::size_t>((8 * (row - 1) + y) * ScreenWidth +
-                                                                            8 * (column - 1) + x)] == 3;
-                        same = (lit != reverse) == (((rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1) != 0);
-                    }
-                if (same) {
-                    found = static_cast<char>(code);
-                    break;
-                }
-            }
-        }
-        out += found;
-    }
-    return out;
-}
+using test::screenRow;
 
 std::string screenText(const Game& g) {
     std::string all;
