@@ -179,6 +179,8 @@ TEST(Catalogue, ChoosesPluralFormsByItsRuleAndTextsByTheirContext) {
         {"Plural-Forms: nplurals=2; plural=(n != );\n", {{1, 0}, {2, 1}}, "plural= is no expression of n"},
         {"Plural-Forms: nplurals=2; plural=n % 0;\n", {{1, 0}, {2, 1}}, "plural= is no expression of n"},
         {"Plural-Forms: nplurals=0; plural=0;\n", {{1, 0}, {2, 1}}, "nplurals is not 1 to 6"},
+        // A count past int's range is refused, not overflowed.
+        {"Plural-Forms: nplurals=27777777777777777777; plural=0;\n", {{1, 0}, {2, 1}}, "nplurals is not 1 to 6"},
     };
     for (const Rule& r : rules) {
         std::string error;

@@ -245,7 +245,7 @@ PluralForms parsePluralForms(std::string_view header, std::string& error) {
     }
     int count = 0;
     for (std::size_t i = counted + 9; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
-        count = 10 * count + (line[i] - '0');
+        count = std::min(10 * count + (line[i] - '0'), 100);  // any count over 6 is refused below
     std::string_view expression = line.substr(plural + 7);
     expression = expression.substr(0, expression.find(';'));
     unsigned long probe = 0;
