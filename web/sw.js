@@ -7,8 +7,7 @@
 
 const Version = '';  // the site's version, stamped in by the build
 const CacheName = 'mazequiz-site-' + Version;
-const SiteFiles = ['./', 'index.html', 'page.css', 'zip.js', 'store.js', 'files.js', 'audio.js', 'screen.js', 'touch.js', 'upload.js', 'program.js', 'page.js',
-  'mazequiz.js.gz', 'mazequiz.wasm.gz', 'manifest.webmanifest', 'icon.svg'];
+const SiteFiles = [];  // the site's files, listed by the build from the ones index.html names
 const versioned = f => (f === './' || f === 'index.html' || !Version ? f : f + '?v=' + Version);
 
 // Every file past the browser's HTTP cache: a plain server sends no
