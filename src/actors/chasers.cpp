@@ -10,12 +10,12 @@
 #include "devices/screen.h"
 #include "devices/text.h"
 #include "game/control.h"
+#include "playfield/levelscreen.h"
 
 namespace mq {
 
 namespace {
 
-constexpr int WallColour = 2;
 constexpr int MaxChasers = 4;
 
 struct Release {

@@ -19,9 +19,6 @@ namespace mq {
 
 namespace {
 
-constexpr int StartX = 279;
-constexpr int StartY = 171;
-constexpr int WallColour = 2;
 constexpr int PrizeColour = 3;
 
 // The sprite the figure shows for a direction; left and right walk with two frames.
@@ -214,9 +211,9 @@ void startLife(Game& g) {
             sound(g, 2094, 0.4);
         }
     }
-    putSprite(g, StartX + 1, StartY - 1, bank::sprite(g, bank::PlayerUpSprite), PutAction::Copy);
-    g.playerX = StartX;
-    g.playerY = StartY;
+    putSprite(g, PlayerStartX + 1, PlayerStartY - 1, bank::sprite(g, bank::PlayerUpSprite), PutAction::Copy);
+    g.playerX = PlayerStartX;
+    g.playerY = PlayerStartY;
     g.playerDirection = DirUp;
     g.playerStep = 0;
     g.requestedDirection = DirNone;

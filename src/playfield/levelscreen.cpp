@@ -13,13 +13,13 @@ namespace mq {
 void drawLevelScreen(Game& g) {
     PlaceScope scope(g, "drawLevelScreen");
     clearScreen(g);
-    fillBox(g, 24, 0, 303, 31, 2);     // top band
+    fillBox(g, 24, 0, 303, 31, WallColour);     // top band
     fillBox(g, 32, 8, 295, 23, 0);     // header strip
-    fillBox(g, 24, 184, 303, 199, 2);  // bottom band
+    fillBox(g, 24, 184, 303, 199, WallColour);  // bottom band
     const int m = bank::mazeForLevel(g.level);
     for (int r = 0; r < bank::MazeRows; ++r)
         for (int c = bank::FirstBlockColumn; c <= bank::LastBlockColumn; ++c)
-            if (bank::mazeWall(g.bank, m, r, c)) fillBox(g, 8 * c, 32 + 8 * r, 8 * c + 7, 39 + 8 * r, 2);
+            if (bank::mazeWall(g.bank, m, r, c)) fillBox(g, 8 * c, 32 + 8 * r, 8 * c + 7, 39 + 8 * r, WallColour);
     if (g.settings.soundOn) playTune(g, "mfmlt150o2c16d16e16c16f16g16a16f16g16a16b16g16o3c8");
     putSprite(g, 34, 10, bank::sprite(g, bank::HeaderSprite), PutAction::Copy);
     // The level line with the number after it (a blank, up to two digits, a blank).

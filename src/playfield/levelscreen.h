@@ -5,6 +5,13 @@
 
 namespace mq {
 
+// The colour the maze's walls and the bands are drawn in: what stops the
+// player and the chasers.
+constexpr int WallColour = 2;
+// The cell where the player starts each life and after a wrong answer.
+constexpr int PlayerStartX = 279;
+constexpr int PlayerStartY = 171;
+
 void drawLevelScreen(Game& g);
 void drawLives(Game& g);
 // Lives icon i (1 = rightmost) at (295 - 16 i, 10) with `action`. Icons of

@@ -200,8 +200,8 @@ void answerRight(Game& g) {
 // The prize stays taken and prizesTaken is not counted up, so after one wrong
 // answer no prize of the level can earn 30 points (kept as the rules have it).
 void answerWrong(Game& g) {
-    g.playerX = 279;
-    g.playerY = 171;
+    g.playerX = PlayerStartX;
+    g.playerY = PlayerStartY;
     g.playerDirection = DirUp;
     g.requestedDirection = DirNone;
     if (g.settings.soundOn) playTune(g, "mfmlo0g2c2");

@@ -52,7 +52,7 @@ bool checkFigures(Game& g, Checker& ck) {
                     ck.error("mz.dat", "chaser", "pixel " + at(0, y), tr("the first pixel column must be blank"));
                     break;
                 }
-        if (hasColour(*c, Wall)) ck.error("mz.dat", "chaser", "", tr("uses colour 2, the wall colour"));
+        if (hasColour(*c, WallColour)) ck.error("mz.dat", "chaser", "", tr("uses colour 2, the wall colour"));
     }
 
     // The figures `names` each at most maxW x maxH (`tooLarge` is the message
@@ -70,7 +70,7 @@ bool checkFigures(Game& g, Checker& ck) {
                 ck.error("mz.dat", n, "", fill(tr(tooLarge), {size(*a), std::to_string(maxW), std::to_string(maxH)}));
                 ok = false;
             }
-            if (hasColour(*a, Wall)) ck.error("mz.dat", n, "", tr("uses colour 2, the wall colour"));
+            if (hasColour(*a, WallColour)) ck.error("mz.dat", n, "", tr("uses colour 2, the wall colour"));
         }
         return ok;
     };

@@ -10,11 +10,11 @@
 #include "actors/player.h"
 #include "content/content.h"
 #include "game/game.h"
+#include "playfield/levelscreen.h"
 #include "text/language.h"
 
 namespace mq::content::checks {
 
-constexpr int Wall = 2;
 constexpr int Prize = 3;
 inline constexpr int Dx[5] = {0, 0, 1, 0, -1};
 inline constexpr int Dy[5] = {0, -1, 0, 1, 0};

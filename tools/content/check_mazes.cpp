@@ -51,7 +51,7 @@ PlayerWalk walkPlayer(const Game& g, Point start, Checker& ck, const std::string
         todo.pop_back();
         for (int d = 1; d <= 4; ++d) {
             const Point probe = playerProbe(d, p.x, p.y);
-            if (pointColor(g, probe.x, probe.y) == Wall) continue;
+            if (pointColor(g, probe.x, probe.y) == WallColour) continue;
             Segment s{p, d, {}};
             Point q = p;
             for (int n = 0; n < 200; ++n) {
@@ -149,14 +149,15 @@ Contact meetPrize(const Game& g, const Segment& s, int px, int py) {
 void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck) {
     const std::string item = "maze " + std::to_string(m);
     drawLevel(g, m);
-    if (!floorRect(g, 280, 170, 295, 183))
-        ck.error("mz.dat", item, "player start (279,171)", tr("the start cell is not floor"));
+    // The figure's sprite stands one pixel right of and above its cell.
+    if (!floorRect(g, PlayerStartX + 1, PlayerStartY - 1, PlayerStartX + 16, PlayerStartY + 12))
+        ck.error("mz.dat", item, "player start " + at(PlayerStartX, PlayerStartY), tr("the start cell is not floor"));
     if (!floorRect(g, 32, 171, 46, 183))
         ck.error("mz.dat", item, "chaser entry (31,171)", tr("the entry cell is not floor"));
     if (!floorRect(g, 280, 35, 294, 47))
         ck.error("mz.dat", item, "chaser entry (279,35)", tr("the entry cell is not floor"));
 
-    const PlayerWalk walk = walkPlayer(g, {279, 171}, ck, item);
+    const PlayerWalk walk = walkPlayer(g, {PlayerStartX, PlayerStartY}, ck, item);
     if (!walk.exit)
         ck.error("mz.dat", item, "block column 3",
                  tr("no opening on the left that the player can reach from the start"));

@@ -96,7 +96,7 @@ Art renderMaze(const std::string& mzBytes, int maze, const std::string& title) {
                 ++placed;
                 break;
             }
-    put(g, 280, 170, bank::PlayerUpSprite, PutAction::Copy);
+    put(g, PlayerStartX + 1, PlayerStartY - 1, bank::PlayerUpSprite, PutAction::Copy);
     put(g, 31, 171, bank::ChaserSprite, PutAction::Xor);
     put(g, 279, 35, bank::ChaserSprite, PutAction::Xor);
     return screenArt(g);
