@@ -1,7 +1,11 @@
 // The play-log reader, the results tables and the report files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -517,6 +521,54 @@ TEST(Report, TheGamesStartLineReadsBackWithPlayerAndSettings) {
     EXPECT_TRUE(read.notes.empty());
     // A byte that is no UTF-8 is a replacement character, never a broken line.
     EXPECT_EQ(parseLogLine("{\"p\":" + jsonUtf8String("a\xff\"\n") + "}")->at("p").text, "a\xef\xbf\xbd\"\n");
+}
+
+// Every line the game writes holds its event's fields of the format's list,
+// in the list's order, and no others: the golden replays' logs (every event
+// of a game) and a start line with the optional seed and account.
+TEST(Report, WrittenLinesHoldTheirEventsFieldsInOrder) {
+    auto check = [](const std::string& line, const std::string& where) {
+        const std::optional<LogLine> parsed = parseLogLine(line);
+        ASSERT_TRUE(parsed) << where << ": " << line;
+        ASSERT_GE(parsed->fields.size(), 2u) << where;
+        EXPECT_EQ(parsed->fields[0].first, fieldName(Field::Time)) << where;
+        EXPECT_EQ(parsed->fields[1].first, fieldName(Field::Event)) << where;
+        const EventFields* kind = nullptr;
+        for (const EventFields& e : LogEvents)
+            if (eventName(e.event) == parsed->fields[1].second.text) kind = &e;
+        ASSERT_NE(kind, nullptr) << where << ": an event the list lacks: " << line;
+        std::size_t next = 2;
+        for (Field f : kind->fields) {
+            if (next < parsed->fields.size() && parsed->fields[next].first == fieldName(f)) {
+                ++next;
+                continue;
+            }
+            const bool optional = std::find(kind->optional.begin(), kind->optional.end(), f) != kind->optional.end();
+            EXPECT_TRUE(optional) << where << ": no " << fieldName(f) << " in " << line;
+        }
+        EXPECT_EQ(next, parsed->fields.size()) << where << ": a field out of order or not in the list: " << line;
+    };
+    int lines = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(MQ_SOURCE_DIR) + "/tests/golden")) {
+        if (entry.path().extension() != ".log") continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n, ++lines)
+            check(line, entry.path().filename().string() + ":" + std::to_string(n));
+    }
+    EXPECT_GT(lines, 20);
+
+    test::TestPlatform p;
+    p.inClassFolder = true;
+    p.who = {"pupil7", "Ada L."};
+    auto g = test::makeLoadedGame(p, test::defaultSettings());
+    g->randomState = 12345;
+    newGame(*g);
+    ASSERT_EQ(p.logLines.size(), 1u);
+    EXPECT_NE(p.logLines[0].find("\"seed\":12345,\"account\":\"pupil7\",\"account_name\":\"Ada L.\"}"),
+              std::string::npos)
+        << p.logLines[0];
+    check(p.logLines[0], "class folder start");
 }
 
 }  // namespace mq::report

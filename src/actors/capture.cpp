@@ -84,7 +84,7 @@ void captureAnimation(Game& g, int j) {
 
     fillBox(g, g.playerX + 1, g.playerY - 1, g.playerX + 16, g.playerY + 12, 0);
     g.lives = wrap16(g.lives - 1);
-    logEvent(g, "capture", ",\"chaser\":" + std::to_string(j) + ",\"lives\":" + std::to_string(g.lives));
+    LogEvent(g, Event::Capture).number(Field::Chaser, j).number(Field::Lives, g.lives);
     removeChasers(g);
     startLife(g);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "actors/chasers.h"
 #include "actors/player.h"
@@ -17,7 +19,6 @@
 #include "playfield/levelscreen.h"
 #include "playfield/prizes.h"
 #include "quiz/prepare.h"
-#include "report/playlog.h"
 #include "scores/highscores.h"
 
 namespace mq {
@@ -27,31 +28,13 @@ namespace {
 enum class FlowState { NewGame, NextLevel, StartPlay, Play, LevelBonus, GameOver };
 
 void logLevelStart(Game& g) {
-    std::string prizes = "[";
-    for (int k = 1; k <= g.prizesThisLevel && k <= 3; ++k) {
-        if (k > 1) prizes += ",";
-        prizes += "[" + std::to_string(g.prizeCellX[k]) + "," + std::to_string(g.prizeCellY[k]) + "]";
-    }
-    prizes += "]";
-    logEvent(g, "level_start",
-             ",\"level\":" + std::to_string(g.level + 1) + ",\"maze\":" + std::to_string(bank::mazeForLevel(g.level)) +
-                 ",\"chasers\":" + std::to_string(g.chaserCount) + ",\"prizes\":" + prizes);
-}
-
-// The random state this game starts with, so that `--seed` plays it again;
-// nothing for the game's own start state, which every log before had.
-std::string seedField(const Game& g) {
-    if (g.randomState == DefaultRandomState) return "";
-    return ",\"seed\":" + std::to_string(g.randomState);
-}
-
-// In a class folder each pupil plays on an account of their own: the log
-// names it, so the results count the pupil once whatever name was typed.
-std::string accountFields(Game& g) {
-    if (!g.platform->classFolder()) return "";
-    const Account a = g.platform->account();
-    if (a.login.empty()) return "";
-    return ",\"account\":" + jsonUtf8String(a.login) + ",\"account_name\":" + jsonUtf8String(a.fullName);
+    std::vector<std::pair<int, int>> prizes;
+    for (int k = 1; k <= g.prizesThisLevel && k <= 3; ++k) prizes.emplace_back(g.prizeCellX[k], g.prizeCellY[k]);
+    LogEvent(g, Event::LevelStart)
+        .number(Field::Level, g.level + 1)
+        .number(Field::Maze, bank::mazeForLevel(g.level))
+        .number(Field::Chasers, g.chaserCount)
+        .pairs(Field::Prizes, prizes);
 }
 
 void logGameStart(Game& g) {
@@ -60,13 +43,26 @@ void logGameStart(Game& g) {
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.year, d.month, d.day);
     std::snprintf(time, sizeof time, "%02d:%02d:%02d", d.hours, d.minutes, d.seconds);
     const GameSettings& s = g.settings;
-    logEvent(g, "game_start",
-             ",\"log_version\":" + std::to_string(report::CurrentLogVersion) +
-                 ",\"player\":" + jsonUtf8String(g.playerName) + ",\"date\":\"" + date + "\",\"time\":\"" + time +
-                 "\",\"topic\":" + std::to_string(g.topic) + ",\"title\":" + jsonString(g.topicTitle) +
-                 ",\"skill\":" + std::to_string(s.skillLevel) + ",\"chaser_style\":" + std::to_string(s.chaserStyle) +
-                 ",\"lives\":" + std::to_string(s.startLives) + ",\"quiz_mode\":" + std::to_string(g.words.quizMode) +
-                 seedField(g) + accountFields(g));
+    LogEvent line(g, Event::GameStart);
+    line.number(Field::LogVersion, CurrentLogVersion)
+        .utf8(Field::Player, g.playerName)
+        .text(Field::Date, date)
+        .text(Field::ClockTime, time)
+        .number(Field::Topic, g.topic)
+        .text(Field::Title, g.topicTitle)
+        .number(Field::Skill, s.skillLevel)
+        .number(Field::ChaserStyle, s.chaserStyle)
+        .number(Field::Lives, s.startLives)
+        .number(Field::QuizMode, g.words.quizMode);
+    // The random state this game starts with, so that `--seed` plays it
+    // again; nothing for the game's own start state, which every log before had.
+    if (g.randomState != DefaultRandomState) line.number(Field::Seed, g.randomState);
+    // In a class folder each pupil plays on an account of their own: the log
+    // names it, so the results count the pupil once whatever name was typed.
+    if (g.platform->classFolder()) {
+        const Account a = g.platform->account();
+        if (!a.login.empty()) line.utf8(Field::Account, a.login).utf8(Field::AccountName, a.fullName);
+    }
 }
 
 }  // namespace
@@ -127,9 +123,10 @@ void levelBonus(Game& g) {
         drawScore(g);
     }
     g.score = target;
-    logEvent(g, "level_end",
-             ",\"level\":" + std::to_string(g.level) + ",\"bonus\":" + std::to_string(wrap16(10 * g.level)) +
-                 ",\"score\":" + std::to_string(g.score));
+    LogEvent(g, Event::LevelEnd)
+        .number(Field::Level, g.level)
+        .number(Field::Bonus, wrap16(10 * g.level))
+        .number(Field::Score, g.score);
 }
 
 void runGames(Game& g) {

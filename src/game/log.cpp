@@ -1,6 +1,7 @@
 #include "game/log.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "text/utf8.h"
 #include "devices/codepage.h"
@@ -55,10 +56,50 @@ std::string jsonUtf8String(std::string_view utf8) {
     return out + "\"";
 }
 
-void logEvent(Game& g, const char* event, const std::string& fields) {
-    char t[32];
-    std::snprintf(t, sizeof t, "%.3f", g.platform->elapsedSeconds());
-    g.platform->playLog(std::string("{\"t\":") + t + ",\"event\":\"" + event + "\"" + fields + "}");
+namespace {
+std::string threeDecimals(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", s);
+    return buf;
+}
+}  // namespace
+
+LogEvent::~LogEvent() noexcept(false) {
+    // A line whose fields were being gathered when an exception left its
+    // statement stays unwritten rather than going out half made.
+    if (std::uncaught_exceptions() > 0) return;
+    std::string line = "{\"";
+    line += fieldName(Field::Time);
+    line += "\":" + threeDecimals(g_.platform->elapsedSeconds()) + ",\"";
+    line += fieldName(Field::Event);
+    line += "\":\"";
+    line += eventName(event_);
+    line += "\"" + fields_ + "}";
+    g_.platform->playLog(line);
+}
+
+LogEvent& LogEvent::raw(Field f, std::string_view json) {
+    fields_ += ",\"";
+    fields_ += fieldName(f);
+    fields_ += "\":";
+    fields_ += json;
+    return *this;
+}
+
+LogEvent& LogEvent::number(Field f, long long n) { return raw(f, std::to_string(n)); }
+LogEvent& LogEvent::flag(Field f, bool b) { return raw(f, b ? "true" : "false"); }
+LogEvent& LogEvent::null(Field f) { return raw(f, "null"); }
+LogEvent& LogEvent::text(Field f, std::string_view gameText) { return raw(f, jsonString(gameText)); }
+LogEvent& LogEvent::utf8(Field f, std::string_view utf8) { return raw(f, jsonUtf8String(utf8)); }
+LogEvent& LogEvent::seconds(Field f, double s) { return raw(f, threeDecimals(s > 0 ? s : 0.0)); }
+
+LogEvent& LogEvent::pairs(Field f, const std::vector<std::pair<int, int>>& list) {
+    std::string json = "[";
+    for (const auto& [x, y] : list) {
+        if (json.size() > 1) json += ",";
+        json += "[" + std::to_string(x) + "," + std::to_string(y) + "]";
+    }
+    return raw(f, json + "]");
 }
 
 }  // namespace mq

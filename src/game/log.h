@@ -3,8 +3,11 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/game.h"
+#include "game/log_format.h"
 
 namespace mq {
 
@@ -16,8 +19,35 @@ std::string jsonString(std::string_view text);
 // U+FFFD.
 std::string jsonUtf8String(std::string_view utf8);
 
-// Writes {"t":<seconds>,"event":"<event>"<fields>}. `fields` is empty or
-// starts with a comma: ,"level":1,"maze":0
-void logEvent(Game& g, const char* event, const std::string& fields = "");
+// One line of the play log, written when the object goes at the end of its
+// statement or scope: {"t":<seconds>,"event":"<event>",<fields in order>}.
+// The clock is read as the line is written.
+//   LogEvent(g, Event::Capture).number(Field::Chaser, j).number(Field::Lives, n);
+class LogEvent {
+public:
+    LogEvent(Game& g, Event event) : g_(g), event_(event) {}
+    LogEvent(const LogEvent&) = delete;
+    LogEvent& operator=(const LogEvent&) = delete;
+    ~LogEvent() noexcept(false);  // as the platform's log may throw
+
+    LogEvent& number(Field f, long long n);
+    LogEvent& flag(Field f, bool b);
+    LogEvent& null(Field f);
+    // Text in the game's character set, as jsonString writes it.
+    LogEvent& text(Field f, std::string_view gameText);
+    // UTF-8 text (a name as typed), as jsonUtf8String writes it.
+    LogEvent& utf8(Field f, std::string_view utf8);
+    // Seconds with three decimals, a negative time as 0.
+    LogEvent& seconds(Field f, double s);
+    // A list of [x,y] pairs.
+    LogEvent& pairs(Field f, const std::vector<std::pair<int, int>>& list);
+
+private:
+    LogEvent& raw(Field f, std::string_view json);
+
+    Game& g_;
+    Event event_;
+    std::string fields_;
+};
 
 }  // namespace mq

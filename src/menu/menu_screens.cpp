@@ -117,7 +117,7 @@ void play(MenuKit& ui, MenuState& files) {
         bool cancelled = false;
         const std::vector<std::string> arguments = playArguments(ui, files, cancelled);
         if (cancelled) return;
-        logEvent(g, "menuPlay", ",\"program\":" + jsonString(name));
+        LogEvent(g, Event::MenuPlay).text(Field::Program, name);
         closeAllFiles(g);
         try {
             g.platform->chainWith(name, arguments);

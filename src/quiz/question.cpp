@@ -82,14 +82,6 @@ Shown showEntries(Game& g, int j) {
     return shown;
 }
 
-const char* truth(bool b) { return b ? "true" : "false"; }
-
-std::string secondsText(double seconds) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", seconds > 0 ? seconds : 0.0);
-    return buf;
-}
-
 }  // namespace
 
 void askQuestion(Game& g) {
@@ -130,13 +122,17 @@ void askQuestion(Game& g) {
     g.probeColor = 0;
 
     // Entries are numbered from 1, as the menu shows them.
-    logEvent(g, "question",
-             ",\"prize\":" + std::to_string(k) + ",\"left_entry\":" + std::to_string(shown.leftEntry + 1) +
-                 ",\"left_word\":" + jsonString(shown.leftWord) + ",\"right_entry\":" +
-                 std::to_string(shown.rightEntry + 1) + ",\"right_word\":" + jsonString(shown.rightWord) +
-                 ",\"together\":" + truth(together) + ",\"answer_together\":" + truth(g.answerSame) +
-                 ",\"correct\":" + truth(correct) + ",\"points\":" + std::to_string(wrap16(g.score - before)) +
-                 ",\"open_seconds\":" + secondsText(openSeconds));
+    LogEvent(g, Event::Question)
+        .number(Field::Prize, k)
+        .number(Field::LeftEntry, shown.leftEntry + 1)
+        .text(Field::LeftWord, shown.leftWord)
+        .number(Field::RightEntry, shown.rightEntry + 1)
+        .text(Field::RightWord, shown.rightWord)
+        .flag(Field::Together, together)
+        .flag(Field::AnswerTogether, g.answerSame)
+        .flag(Field::Correct, correct)
+        .number(Field::Points, wrap16(g.score - before))
+        .seconds(Field::OpenSeconds, openSeconds);
 }
 
 void showWord(Game& g, std::string_view word) {

@@ -189,15 +189,15 @@ private:
     std::size_t i_ = 0;
 };
 
-const LogValue* field(const LogLine& line, std::string_view name) { return line.find(name); }
+const LogValue* field(const LogLine& line, Field name) { return line.find(fieldName(name)); }
 
-std::string text(const LogLine& line, std::string_view name) {
+std::string text(const LogLine& line, Field name) {
     const LogValue* v = field(line, name);
     return v && v->kind == LogValue::Kind::String ? v->text : std::string();
 }
 
 // A whole number of the line, `missing` when there is none (or it is out of range).
-int integer(const LogLine& line, std::string_view name, int missing) {
+int integer(const LogLine& line, Field name, int missing) {
     const LogValue* v = field(line, name);
     if (!v || v->kind != LogValue::Kind::Number || !(v->number > -1e9 && v->number < 1e9)) return missing;
     return static_cast<int>(v->number);
@@ -205,7 +205,7 @@ int integer(const LogLine& line, std::string_view name, int missing) {
 
 // A whole number of a score or points; `missing` when there is none or it is
 // beyond any score a game can reach.
-std::int64_t bigInteger(const LogLine& line, std::string_view name, std::int64_t missing) {
+std::int64_t bigInteger(const LogLine& line, Field name, std::int64_t missing) {
     const LogValue* v = field(line, name);
     if (!v || v->kind != LogValue::Kind::Number || !(v->number > -1e15 && v->number < 1e15)) return missing;
     return static_cast<std::int64_t>(v->number);
@@ -214,7 +214,7 @@ std::int64_t bigInteger(const LogLine& line, std::string_view name, std::int64_t
 // A game's clock ("t") runs from the start of its program: a day at most.
 constexpr double MaxSeconds = 24.0 * 60 * 60;
 
-bool truth(const LogLine& line, std::string_view name) {
+bool truth(const LogLine& line, Field name) {
     const LogValue* v = field(line, name);
     return v && v->kind == LogValue::Kind::Bool && v->boolean;
 }
@@ -298,7 +298,8 @@ void PlayLogReader::line(std::string_view text, bool cut) {
     if (!parsed) {
         // The cut-off rest of a line with a whole line after it (a game that
         // stopped mid-line, then another that wrote to the same log).
-        const std::size_t next = text.find("{\"t\":", 1);
+        static const std::string lineStart = "{\"" + std::string(fieldName(Field::Time)) + "\":";
+        const std::size_t next = text.find(lineStart, 1);
         if (next != std::string_view::npos) parsed = parseLogLine(text.substr(next));
         if (!parsed) {
             note(tr(cut ? N_("the last line is cut short, left out") : N_("not a play log line, left out")));
@@ -306,8 +307,8 @@ void PlayLogReader::line(std::string_view text, bool cut) {
         }
         note(tr("the start of the line is cut short, left out"));
     }
-    const LogValue* event = field(*parsed, "event");
-    const LogValue* t = field(*parsed, "t");
+    const LogValue* event = field(*parsed, Field::Event);
+    const LogValue* t = field(*parsed, Field::Time);
     if (!event || event->kind != LogValue::Kind::String || event->text.empty() || !t ||
         t->kind != LogValue::Kind::Number) {
         note(tr("not a play log line, left out"));
@@ -323,27 +324,27 @@ void PlayLogReader::line(std::string_view text, bool cut) {
 }
 
 void PlayLogReader::logLine(const LogLine& line, std::string_view event, double seconds) {
-    if (event == "game_start") {
+    if (event == eventName(Event::GameStart)) {
         endGame();
         GameRecord& r = game_.emplace();
         r.source = source_;
-        r.logVersion = integer(line, "log_version", 1);
+        r.logVersion = integer(line, Field::LogVersion, 1);
         if (r.logVersion > CurrentLogVersion && newerNoted_ != r.logVersion) {
             newerNoted_ = r.logVersion;
             note(fill(tr("written by a newer version (log {1}), read as far as this version knows it"),
                       {std::to_string(r.logVersion)}));
         }
-        r.player = text(line, "player");
-        r.account = text(line, "account");
-        r.accountName = text(line, "account_name");
-        r.date = text(line, "date");
-        r.time = text(line, "time");
-        r.topic = integer(line, "topic", -1);
-        r.title = text(line, "title");
-        r.skill = integer(line, "skill", -1);
-        r.chaserStyle = integer(line, "chaser_style", -1);
-        r.lives = integer(line, "lives", -1);
-        r.quizMode = integer(line, "quiz_mode", -1);
+        r.player = text(line, Field::Player);
+        r.account = text(line, Field::Account);
+        r.accountName = text(line, Field::AccountName);
+        r.date = text(line, Field::Date);
+        r.time = text(line, Field::ClockTime);
+        r.topic = integer(line, Field::Topic, -1);
+        r.title = text(line, Field::Title);
+        r.skill = integer(line, Field::Skill, -1);
+        r.chaserStyle = integer(line, Field::ChaserStyle, -1);
+        r.lives = integer(line, Field::Lives, -1);
+        r.quizMode = integer(line, Field::QuizMode, -1);
         r.startSeconds = r.lastSeconds = seconds;
         return;
     }
@@ -351,28 +352,28 @@ void PlayLogReader::logLine(const LogLine& line, std::string_view event, double 
     GameRecord& game = *game_;
     // Play time ends with the game: "Play again (Y/N)?" is not play.
     if (!game.ended) game.lastSeconds = std::max(game.lastSeconds, seconds);
-    if (event == "question") {
+    if (event == eventName(Event::Question)) {
         // The first logs numbered entries from 0.
         const int shift = game.logVersion < 2 ? 1 : 0;
         Question q;
-        q.leftEntry = integer(line, "left_entry", -1) + shift;
-        q.rightEntry = integer(line, "right_entry", -1) + shift;
-        q.leftWord = text(line, "left_word");
-        q.rightWord = text(line, "right_word");
-        q.together = truth(line, "together");
-        q.correct = truth(line, "correct");
+        q.leftEntry = integer(line, Field::LeftEntry, -1) + shift;
+        q.rightEntry = integer(line, Field::RightEntry, -1) + shift;
+        q.leftWord = text(line, Field::LeftWord);
+        q.rightWord = text(line, Field::RightWord);
+        q.together = truth(line, Field::Together);
+        q.correct = truth(line, Field::Correct);
         q.seconds = seconds;
-        const LogValue* open = field(line, "open_seconds");
+        const LogValue* open = field(line, Field::OpenSeconds);
         if (open && open->kind == LogValue::Kind::Number && open->number >= 0 && open->number <= MaxSeconds) {
             q.openSeconds = open->number;
             game.idleSeconds += std::max(0.0, q.openSeconds - QuestionShareCap);
         }
-        game.score += bigInteger(line, "points", 0);
+        game.score += bigInteger(line, Field::Points, 0);
         sink_.question(game, q);
-    } else if (event == "level_end") {
-        game.score = bigInteger(line, "score", game.score);
-    } else if (event == "game_over") {
-        game.score = bigInteger(line, "score", game.score);
+    } else if (event == eventName(Event::LevelEnd)) {
+        game.score = bigInteger(line, Field::Score, game.score);
+    } else if (event == eventName(Event::GameOver)) {
+        game.score = bigInteger(line, Field::Score, game.score);
         game.ended = true;
     }
 }

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/log_format.h"
+
 namespace mq::report {
 
 // One value of a log line. Arrays and objects are checked but not kept.
@@ -64,10 +66,8 @@ struct GameRecord {
     double playedSeconds() const;
 };
 
-// The log format the game writes and this reader knows; newer ones are read
-// as far as known. 2 numbers entries from 1 as the menu does and names the
-// player and the game's settings.
-constexpr int CurrentLogVersion = 2;
+// The log format the game writes and this reader knows (game/log_format.h).
+using mq::CurrentLogVersion;
 
 // Where the reader hands what it reads: each question of the game being
 // read, each game once it is complete, and each line it leaves out.

@@ -60,9 +60,13 @@ AfterGameOver showHighScores(Game& g) {
     readHighScores(g);
     const int earned = placeForScore(g);
     const int place = earned < 0 ? -1 : enterHighScore(g, earned);
-    logEvent(g, "game_over",
-             ",\"score\":" + std::to_string(g.score) + ",\"place\":" + (place < 0 ? "null" : std::to_string(place)) +
-                 ",\"initials\":" + jsonString(place < 0 ? "" : g.table.initials[place]));
+    {
+        LogEvent line(g, Event::GameOver);
+        line.number(Field::Score, g.score);
+        if (place < 0) line.null(Field::Place);
+        else line.number(Field::Place, place);
+        line.text(Field::Initials, place < 0 ? "" : g.table.initials[place]);
+    }
     for (int i = 0; i < HighScoreCount; ++i) {
         locate(g, 8 + 2 * i, 12);
         if (g.table.highScore[i] > 0) {
@@ -85,7 +89,7 @@ AfterGameOver showHighScores(Game& g) {
     for (;;) {
         waitKey(g);
         if (is('N', 1)) {
-            logEvent(g, "chain", ",\"program\":\"UTILITY.EXE\"");
+            LogEvent(g, Event::Chain).text(Field::Program, "UTILITY.EXE");
             chainTo(g, "utility");
         }
         if (is('Y', 0)) return AfterGameOver::NewGame;
