@@ -17,10 +17,13 @@
 # menu.cfg does not open Settings to anna.
 #
 # The layout: `mazequiz-class check` names what is unsafe in a class folder
-# of the old kind; `mazequiz-class make` turns it into one where ben cannot
-# replace or take the teacher's files, make the score table his, block the
-# lock, or change or remove anna's play log, while anna's score is saved, the
-# teacher reads the logs and changes her settings.
+# of the old kind (its play logs the class's to read, too); `mazequiz-class
+# make` turns it into one where ben cannot replace or take the teacher's
+# files, make the score table his, block the lock, or list, read, change,
+# remove or replace anna's play log (made with a umask of 022), nor have her
+# game write into a file he put at her log's name, while anna's score is
+# saved, the teacher's report and Results count both pupils, ben's count
+# what he may read without a problem, and the teacher changes her settings.
 #
 # Arguments: the built game directory, the source directory.
 set -u
@@ -42,11 +45,14 @@ cleanup() {
     stop_xvfb
     for u in "$teacher" "$ben" "$anna"; do userdel "$u" 2> /dev/null; done
     groupdel "$group" 2> /dev/null
+    groupdel "$teacher" 2> /dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 groupadd "$group" || { echo "FAIL: cannot make the group"; exit 1; }
-for u in "$teacher" "$ben" "$anna"; do
+# The teacher with a group of her own (the play logs' group), the pupils without.
+useradd -M -U -d /nonexistent -s /bin/bash -G "$group" "$teacher" || { echo "FAIL: cannot make $teacher"; exit 1; }
+for u in "$ben" "$anna"; do
     useradd -M -N -d /nonexistent -s /bin/bash -G "$group" "$u" || { echo "FAIL: cannot make $u"; exit 1; }
 done
 # What a planted program saw: who ran it, noted in a folder everyone may write.
@@ -164,14 +170,28 @@ parms=$(md5sum < "$class/parms.dat")
 made=$WORK/made
 old_class_folder "$made"
 as "$ben" sh -c 'cd "$1" && cp title3.txt title3.new && mv -f title3.new title3.txt' _ "$made"
+# logs/ as the earlier layout made it (the class's, 3770): anna's log there is the class's to read.
+install -d -o "$teacher" -g "$group" -m 3770 "$made/logs"
+(cd "$made" && as "$anna" "$GAME_DIR/mazequiz" --headless --until 5 --log logs/anna-before.jsonl > /dev/null 2>&1)
+[ "$(stat -c '%U %G %a' "$made/logs/anna-before.jsonl")" = "$anna $group 640" ] ||
+    fail "anna's log in the earlier layout is $(stat -c '%U %G %a' "$made/logs/anna-before.jsonl")"
 out=$("$GAME_DIR/mazequiz-class" check "$made" 2>&1) && fail "check: the old kind of class folder is called safe: $out"
 for problem in "pupils can replace the teacher's word lists: the folder is group-writable without the sticky bit" \
-    "title3.txt belongs to pupil $ben"; do
+    "title3.txt belongs to pupil $ben" \
+    "pupils can read each other's play logs: logs gives each log its group $group, which other accounts than the teacher are in"; do
     grep -qF "$made: $problem" <<< "$out" || fail "check does not say '$problem': $out"
 done
+# The class's group is no group for the logs; the teacher's own is.
+out=$("$GAME_DIR/mazequiz-class" make "$made" --group "$group" --teacher "$teacher" --teacher-group "$group" 2>&1) &&
+    fail "make took the class's group for the play logs: $out"
+grep -qF "the group $group has other accounts in it, who could read the pupils' play logs" <<< "$out" ||
+    fail "make does not say why the class's group is refused: $out"
 out=$("$GAME_DIR/mazequiz-class" make "$made" --group "$group" --teacher "$teacher" 2>&1) ||
     fail "make: $out"
 "$GAME_DIR/mazequiz-class" check "$made" > "$WORK/check.out" 2>&1 || fail "check after make: $(cat "$WORK/check.out")"
+[ "$(stat -c '%U %G %a' "$made/logs")" = "$teacher $teacher 3733" ] || fail "logs/ is $(stat -c '%U %G %a' "$made/logs")"
+[ "$(stat -c '%U %G %a' "$made/logs/anna-before.jsonl")" = "$anna $teacher 640" ] ||
+    fail "make left anna's earlier log $(stat -c '%U %G %a' "$made/logs/anna-before.jsonl")"
 # ben tries what the old layout let him do.
 for f in parms.dat titles.txt title0.txt set0.dat; do
     as "$ben" sh -c 'cd "$1" && cp "$2" /tmp/mq-trust-$$ && mv -f /tmp/mq-trust-$$ "$2"' _ "$made" "$f" 2> /dev/null
@@ -186,14 +206,55 @@ as "$ben" sh -c 'cd "$1" && rm -f his.lck; mkdir his.lck' _ "$made" 2> /dev/null
     fail "anna's game in the made folder: $(cat "$WORK/made.out")"
 grep -q '^abc' "$made/his.txt" || fail "anna's score was not saved: $(cat "$WORK/made.out")"
 [ "$(stat -c '%U %a' "$made/his.txt")" = "$teacher 660" ] || fail "his.txt is now $(stat -c '%U %a' "$made/his.txt")"
-# Play logs: each pupil's own; the teacher reads them.
-(cd "$made" && as "$ben" "$GAME_DIR/mazequiz" --headless --until 5 --log logs/ben.jsonl > /dev/null 2>&1)
-(cd "$made" && as "$anna" "$GAME_DIR/mazequiz" --headless --until 5 --log logs/anna.jsonl > /dev/null 2>&1)
+# Play logs: each pupil's own, read by the teacher and nobody else.
+(cd "$made" && as "$ben" "$GAME_DIR/mazequiz" --headless --keys "$WORK/score.keys" --until 40 --log logs/ben.jsonl \
+    > /dev/null 2>&1)
+(cd "$made" && as "$anna" "$GAME_DIR/mazequiz" --headless --keys "$WORK/score.keys" --until 40 --log logs/anna.jsonl \
+    > /dev/null 2>&1)
 [ -s "$made/logs/anna.jsonl" ] && [ -s "$made/logs/ben.jsonl" ] || fail "the pupils' play logs were not written"
+[ "$(stat -c '%U %G %a' "$made/logs/anna.jsonl")" = "$anna $teacher 640" ] ||
+    fail "anna's log is $(stat -c '%U %G %a' "$made/logs/anna.jsonl")"
 anna_log=$(md5sum < "$made/logs/anna.jsonl")
+for f in anna.jsonl anna-before.jsonl; do
+    as "$ben" cat "$made/logs/$f" > /dev/null 2>&1 && fail "ben can read anna's $f"
+done
+as "$ben" ls "$made/logs" > /dev/null 2>&1 && fail "ben can list the play logs"
 as "$ben" sh -c 'cd "$1/logs" && { echo x >> anna.jsonl; rm -f anna.jsonl; mv -f ben.jsonl anna.jsonl; }' _ "$made" 2> /dev/null
 [ "$(md5sum < "$made/logs/anna.jsonl" 2> /dev/null)" = "$anna_log" ] || fail "ben changed or removed anna's play log"
-as "$teacher" cat "$made/logs/anna.jsonl" "$made/logs/ben.jsonl" > /dev/null || fail "the teacher cannot read the play logs"
+as "$ben" cat "$made/logs/ben.jsonl" > /dev/null || fail "ben cannot read his own play log"
+# A file ben put at the name of anna's next log: her game does not write into it.
+as "$ben" sh -c 'echo ben > "$1/logs/anna-next.jsonl"' _ "$made"
+(cd "$made" && as "$anna" "$GAME_DIR/mazequiz" --headless --until 5 --log logs/anna-next.jsonl > /dev/null 2>&1)
+[ "$(cat "$made/logs/anna-next.jsonl")" = ben ] || fail "anna's game wrote into ben's file at her log's name"
+as "$ben" rm "$made/logs/anna-next.jsonl"
+# anna's menu finds a free name in the folder it may not list.
+printf 'play_log = on\n' > "$made/menu.cfg" && chown "$teacher:$group" "$made/menu.cfg" && chmod 640 "$made/menu.cfg"
+printf '0.5 enter\n1.0 enter\n' > "$WORK/play.keys"
+chmod 644 "$WORK/play.keys"
+out=$(cd "$made" && as "$anna" "$GAME_DIR/utility" --headless --keys "$WORK/play.keys" --until 5 2>&1)
+[[ "$out" == "chain: MAZEQUIZ.EXE --log logs/"*".jsonl"* ]] || fail "anna's Play with the log on: $out"
+# The teacher's report and Results count both pupils (her Results save in her own folder).
+results_home=$WORK/teacher-results
+install -d -o "$teacher" -m 700 "$results_home"
+(cd "$made" && as "$teacher" "$GAME_DIR/mazequiz-report" --html "$results_home/tool.html" --csv "$results_home/tool.csv" \
+    > "$WORK/tool.out" 2>&1) || fail "the teacher's mazequiz-report: $(cat "$WORK/tool.out")"
+grep -q ' of 2 players' "$results_home/tool.html" || fail "the teacher's report does not count both pupils: $(cat "$WORK/tool.out")"
+printf '0.5 down down down down enter\n1.0 down enter\n' > "$WORK/results.keys"
+chmod 644 "$WORK/results.keys"
+(cd "$made" && as "$teacher" env HOME="$results_home" XDG_CONFIG_HOME= "$GAME_DIR/utility" --headless \
+    --keys "$WORK/results.keys" --until 3 > /dev/null 2>&1)
+grep -q ' of 2 players' "$results_home/mazequiz-reports/report.html" 2> /dev/null ||
+    fail "the teacher's Results do not count both pupils: $(ls -la "$results_home" "$results_home/mazequiz-reports" 2>&1)"
+# ben's: what he may read, and no problem (Results save nothing when the logs could not be read).
+ben_home=$WORK/ben-results
+install -d -o "$ben" -m 700 "$ben_home"
+(cd "$made" && as "$ben" "$GAME_DIR/mazequiz-report" --html "$ben_home/tool.html" --csv "$ben_home/tool.csv" \
+    > "$WORK/ben-tool.out" 2>&1) && ! grep -q 'cannot read' "$WORK/ben-tool.out" ||
+    fail "ben's mazequiz-report: $(cat "$WORK/ben-tool.out")"
+grep -q ' of 0 players' "$ben_home/tool.html" 2> /dev/null || fail "ben's report counts what he may not read"
+(cd "$made" && as "$ben" env HOME="$ben_home" XDG_CONFIG_HOME= "$GAME_DIR/utility" --headless \
+    --keys "$WORK/results.keys" --until 3 > /dev/null 2>&1)
+[ -f "$ben_home/mazequiz-reports/report.html" ] || fail "ben's Results met a problem: nothing was saved"
 # anna's Settings only show; the teacher's save.
 parms=$(md5sum < "$made/parms.dat")
 (cd "$made" && as "$anna" "$GAME_DIR/utility" --headless --keys "$WORK/settings.keys" --until 5 > /dev/null 2>&1)

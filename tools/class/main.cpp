@@ -18,14 +18,16 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: mazequiz-class make DIR --group GROUP --teacher ACCOUNT\n"
+    "Usage: mazequiz-class make DIR --group GROUP --teacher ACCOUNT [--teacher-group GROUP]\n"
     "       mazequiz-class check DIR\n"
     "Makes a class folder (as root) where the teacher owns the folder and her files, the class's\n"
     "group reads them, the pupils write only the score table (his.txt, under its lock) and add\n"
-    "their own play logs to logs/ (sticky: no pupil can change or remove another's); or checks a\n"
-    "folder and says what in it is unsafe. An existing folder keeps its files.\n"
-    "  --group GROUP         (make) the class's group: the pupils and the teacher\n"
-    "  --teacher ACCOUNT     (make) the teacher's account, a member of GROUP\n"
+    "their own play logs to logs/, which only the teacher reads (and each pupil his own); or\n"
+    "checks a folder and says what in it is unsafe. An existing folder keeps its files.\n"
+    "  --group GROUP         (make) the class's group: the pupils\n"
+    "  --teacher ACCOUNT     (make) the teacher's account\n"
+    "  --teacher-group GROUP (make) the play logs' group, one only the teacher is in\n"
+    "                        (default: her primary group)\n"
     "  --help                show this help\n"
     "  --version             show the version\n";
 
@@ -67,7 +69,7 @@ int run(const std::vector<std::string>& args) {
         return 2;
     };
     std::vector<std::string> operands;
-    std::string group, teacher;
+    std::string group, teacher, teacherGroup;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         mq::CommandWord word = mq::commandWord(args[i], optionsEnded);
@@ -82,10 +84,11 @@ int run(const std::vector<std::string>& args) {
             std::cout << (a == "--help" ? std::string(Usage) : mq::versionText("mazequiz-class"));
             return 0;
         }
-        if (a != "--group" && a != "--teacher") return usage("unknown option '" + args[i] + "'");
+        if (a != "--group" && a != "--teacher" && a != "--teacher-group")
+            return usage("unknown option '" + args[i] + "'");
         if (!value && i + 1 < args.size()) value = args[++i];
         if (!value || value->empty()) return usage(a + " needs a value");
-        (a == "--group" ? group : teacher) = *value;
+        (a == "--group" ? group : a == "--teacher" ? teacher : teacherGroup) = *value;
     }
     if (operands.empty()) return usage("a command is missing: make or check");
     const std::string& command = operands[0];
@@ -94,11 +97,13 @@ int run(const std::vector<std::string>& args) {
     if (operands.size() > 2) return usage("extra operand '" + operands[2] + "'");
     const std::string& dir = operands[1];
     if (command == "check") {
-        if (!group.empty() || !teacher.empty()) return usage(std::string(group.empty() ? "--teacher" : "--group") + " is not an option of check");
+        const char* option = !group.empty() ? "--group" : !teacher.empty() ? "--teacher" : "--teacher-group";
+        if (!group.empty() || !teacher.empty() || !teacherGroup.empty())
+            return usage(std::string(option) + " is not an option of check");
         return check(dir);
     }
     if (group.empty() || teacher.empty()) return usage("make needs --group and --teacher");
-    if (const std::string why = mq::makeClassFolder(dir, group, teacher); !why.empty()) {
+    if (const std::string why = mq::makeClassFolder(dir, group, teacher, teacherGroup); !why.empty()) {
         std::cerr << "mazequiz-class: " << why << "\n";
         return 1;
     }

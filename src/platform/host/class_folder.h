@@ -2,17 +2,20 @@
 // their own, and the mode rules it rests on, in one place:
 //
 //   the folder         the teacher's, the class's group, 2750: pupils read,
-//                      and cannot add, remove or rename anything in it
+//                      and cannot add, remove or rename anything in it;
+//                      no other account may enter it
 //   her files          settings, menu.cfg, titles, word lists, pictures:
-//                      the teacher's, the group's, 0640
-//   his.txt            the teacher's, the group's, 0660: the one file pupils
-//                      write, in place, under the lock
-//   his.lck            the teacher's, the group's, 0640 (a lock needs only
-//                      read permission)
-//   logs/              the teacher's, the group's, 3770 (sticky, setgid): a
-//                      pupil adds his own play logs (0640: the teacher, a
-//                      member of the group, reads them) and cannot change or
-//                      remove another's
+//                      the teacher's, the class's group, 0640
+//   his.txt            the teacher's, the class's group, 0660: the one file
+//                      pupils write, in place, under the lock
+//   his.lck            the teacher's, the class's group, 0640 (a lock needs
+//                      only read permission)
+//   logs/              the teacher's, a group only she is in (her own), 3733
+//                      (sticky, set-group-ID, others may add but not list):
+//                      a pupil, reaching it through the folder, adds his own
+//                      play logs and cannot list, change or remove another's
+//   logs/*.jsonl       the pupil's, the teacher's group, 0640: read by the
+//                      teacher and by the pupil who played, by nobody else
 //
 // Other folders keep working as before; classFolderProblems() says in plain
 // words what in one is unsafe and how to mend it.
@@ -34,7 +37,7 @@ constexpr mode_t ClassFolderMode = 02750;
 constexpr mode_t TeacherFileMode = 0640;
 constexpr mode_t ScoreFileMode = 0660;
 constexpr mode_t ScoreLockMode = 0640;
-constexpr mode_t DropFolderMode = 03770;
+constexpr mode_t DropFolderMode = 03733;
 constexpr mode_t DroppedFileMode = 0640;
 
 // Whether an account other than this one (root aside) may add, remove or
@@ -46,7 +49,7 @@ bool othersMayChange(const std::string& folder);
 
 // A drop folder: group-writable with the sticky bit, so each account may
 // remove or rename only its own entries. What an account adds to one stays
-// its own (the group may read it, never write it).
+// its own: the folder's group may read it, nobody else may read or write it.
 bool isDropFolder(const struct stat& folder);
 
 // Whether `name` is one of the teacher's files (the settings, menu.cfg, the
@@ -65,11 +68,14 @@ std::vector<std::string> classFolderProblems(const std::string& path);
 std::vector<std::string> problemsForTheTeacher(const std::string& path);
 
 // Makes the layout above at `path` (made when it is missing; its files are
-// kept) for the teacher account `teacher` and the class's group `group`: the
-// folder and every file of it become the teacher's, the play logs stay their
-// pupils' but only readable to the group, and the score table (an empty one)
-// and its lock are made when missing. Run as root; never follows a link.
-// "" when done, else the reason.
-std::string makeClassFolder(const std::string& path, const std::string& group, const std::string& teacher);
+// kept) for the teacher account `teacher`, the class's group `group` and the
+// teacher's own group `teacherGroup` ("": her primary group), which no other
+// account may be in: the folder and every file of it become the teacher's,
+// the play logs stay their pupils' but readable to the teacher alone, and
+// the score table (an empty one) and its lock are made when missing. An
+// earlier layout (logs/ the class's) is converted. Run as root; never
+// follows a link. "" when done, else the reason.
+std::string makeClassFolder(const std::string& path, const std::string& group, const std::string& teacher,
+                            const std::string& teacherGroup = "");
 
 }  // namespace mq

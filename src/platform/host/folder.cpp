@@ -1,12 +1,15 @@
 #include "platform/host/folder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/class_folder.h"
 #include "platform/host/sharing.h"
 
 namespace mq {
@@ -20,7 +23,14 @@ FileStatus listRegularFiles(const std::string& path, std::vector<std::string>& n
     DIR* d = ::opendir(path.c_str());
     if (!d) {
         if (errno == ENOENT) return FileStatus::NotFound;
-        why = std::strerror(errno);
+        const int error = errno;
+        // A drop folder this account may add to but not list (a class's
+        // play logs, which only the teacher reads): none of it is its to read.
+        struct stat st {};
+        if (error == EACCES && ::stat(path.c_str(), &st) == 0 && isDropFolder(st) &&
+            ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+            return FileStatus::Ok;
+        why = std::strerror(error);
         return FileStatus::Unreadable;
     }
     int error = 0;

@@ -15,7 +15,8 @@ bool isFolderName(const std::string& folder);
 
 // The names of the regular files of the folder at `path` (no hidden ones),
 // sorted; their contents are not read. NotFound when there is no folder;
-// Unreadable, with the system's reason in `why`, when it cannot be listed.
+// Unreadable, with the system's reason in `why`, when it cannot be listed;
+// none, and Ok, for a drop folder this account may add to but not list.
 FileStatus listRegularFiles(const std::string& path, std::vector<std::string>& names, std::string& why);
 
 // Makes DIR/FOLDER unless it exists, with the game folder's sharing; false

@@ -51,13 +51,18 @@ bool OutputFile::open(const std::string& path, Mode mode) {
     // In a folder another account may change (a class's log folder), what
     // is at the name was maybe planted there: a link is not followed, a FIFO
     // not waited on, and only a regular file of this account's is written.
-    const bool shared = othersMayChange(parentFolder(path));
+    struct stat folder {};
+    const bool known = ::stat(parentFolder(path).c_str(), &folder) == 0;
+    const bool shared = !known || othersMayChange(folder);
+    // In a drop folder, where the accounts beside this one may not read what
+    // it adds, the file is made private and only then opened to the group.
+    const mode_t made = known && isDropFolder(folder) ? 0600 : 0666;
     const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : 0) |
                       (shared ? O_NOFOLLOW | O_NONBLOCK : 0);
     // Created anew (and then ours to remove on failure), or opened as it is:
     // no O_TRUNC at the open, so a FIFO or device is never touched by it.
     for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt) {
-        fd_ = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        fd_ = ::open(path.c_str(), flags | O_CREAT | O_EXCL, made);
         if (fd_ >= 0) {
             created_ = true;
             shareLikeFolder(fd_, parentFolder(path));

@@ -26,8 +26,9 @@ void shareLikeFolder(int fd, const std::string& folder) {
     if (made.st_gid != dir.st_gid && ::fchown(fd, static_cast<uid_t>(-1), dir.st_gid) == 0) made.st_gid = dir.st_gid;
     mode_t mode = (made.st_mode & 07777) | S_IRGRP;
     // The group writes what it shares; what one adds to a drop folder stays
-    // one's own (the group reads it).
-    if (isDropFolder(dir)) mode &= ~static_cast<mode_t>(S_IWGRP | S_IWOTH);
+    // one's own (the group reads it, other accounts, who may add beside it,
+    // do not).
+    if (isDropFolder(dir)) mode &= ~static_cast<mode_t>(S_IWGRP | S_IRWXO);
     else if (dir.st_mode & S_IWGRP) mode |= S_IWGRP;
     if (S_ISDIR(made.st_mode)) {
         mode |= S_IXGRP;

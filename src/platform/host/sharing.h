@@ -16,7 +16,8 @@ std::string parentFolder(const std::string& path);
 // Gives the file or folder just made at `fd` the sharing of `folder`: when
 // the folder's group may write it, the group may read and write the new
 // entry (and enter a new folder); in a drop folder (sticky) and in a
-// set-group-ID folder the group may not write, it may only read it. The
+// set-group-ID folder the group may not write, it may only read it, and in
+// a drop folder other accounts may not even read it. The
 // entry takes the folder's group where this account may give it, and a new
 // folder inside a set-group-ID folder is set-group-ID too. Nothing changes
 // in another folder.
