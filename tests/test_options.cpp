@@ -1,5 +1,5 @@
 // The programs' options: one table drives the parser, --help and the
-// README's tables, and --version shows the version of the file VERSION.
+// administrators' guide's tables, and --version shows the version of the file VERSION.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,11 +31,11 @@ Parsed parse(std::vector<const char*> args, std::string_view program = "mazequiz
     return p;
 }
 
-TEST(Options, ReadmeTablesAreTheOptionTable) {
-    const std::string readme = fileText(std::string(MQ_SOURCE_DIR) + "/README.md");
+TEST(Options, GuideTablesAreTheOptionTable) {
+    const std::string readme = fileText(std::string(MQ_SOURCE_DIR) + "/docs/administrators.md");
     for (bool headless : {false, true}) {
         const std::string table = mq::optionsMarkdown(headless);
-        EXPECT_NE(readme.find(table), std::string::npos) << "README.md should hold this table:\n" << table;
+        EXPECT_NE(readme.find(table), std::string::npos) << "docs/administrators.md should hold this table:\n" << table;
     }
 }
 

@@ -120,8 +120,8 @@ bool teacherMayEnter(MenuKit& ui, MenuState& files) {
     Platform& p = *ui.game().platform;
     files.load(p);
     if (files.options.teacherPin.empty() || readOnlyTeacherFiles(p)) return true;
-    // A record that cannot be read keeps everyone out (the README tells the
-    // teacher how to remove it), rather than letting anyone in.
+    // A record that cannot be read keeps everyone out (the teachers' guide
+    // tells the teacher how to remove it), rather than letting anyone in.
     if (!validPinRecord(files.options.teacherPin)) {
         ui.setStatus(mt("Locked: the PIN in menu.cfg is damaged"));
         return false;

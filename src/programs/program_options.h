@@ -1,6 +1,6 @@
 // The command-line options of the two programs (the game `mazequiz` and the
 // menu program `utility`). One table describes every option: it drives the
-// parser, the text of --help and the README's tables of options.
+// parser, the text of --help and the administrators' guide's tables of options.
 #pragma once
 
 #include <cstdint>

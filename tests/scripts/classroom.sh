@@ -6,7 +6,7 @@
 # checked by its text and its chart.
 # Arguments: the game directory (with the built programs) and the source dir;
 # then "--pictures DIR" keeps the page's screenshot and the Results screen as
-# DIR/report.png and DIR/results.png (the README's pictures:
+# DIR/report.png and DIR/results.png (the teachers' guide's pictures:
 #   bash tests/scripts/classroom.sh build/game . --pictures docs).
 . "${BASH_SOURCE[0]%/*}/lib/common.sh"
 require_built_game

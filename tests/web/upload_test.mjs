@@ -1,6 +1,6 @@
-// The test of the logs to the teacher: the README's drop folder (Debian's
-// lighttpd with mod_webdav, its lines taken from the README as written, on
-// another port than the site, so the page uploads across origins), checked
+// The test of the logs to the teacher: the administrators' guide's drop
+// folder (Debian's lighttpd with mod_webdav, its lines taken from that guide
+// as written, on another port than the site, so the page uploads across origins), checked
 // with curl for what each account may do; then, in chromium and in firefox,
 // upload.json beside the page, a game sent as it ends, games waiting while
 // the server is down (from two tabs at once) and each sent once when it is back.
@@ -37,8 +37,8 @@ writeFileSync(join(site, 'upload.json'), JSON.stringify({
 const { server, url } = await serve(site);
 const pageOrigin = new URL(url).origin;
 
-// The README's lines for lighttpd, with this test's places in them.
-const readme = readFileSync(new URL('../../README.md', import.meta.url), 'utf8');
+// The administrators' guide's lines for lighttpd, with this test's places in them.
+const readme = readFileSync(new URL('../../docs/administrators.md', import.meta.url), 'utf8');
 const recipe = [...readme.matchAll(/```conf\n([\s\S]*?)```/g)].map(m => m[1]).find(b => b.includes('mod_webdav'));
 const davRoot = join(work, 'dav'), drop = join(davRoot, 'drop');
 mkdirSync(drop, { recursive: true });
@@ -102,7 +102,7 @@ async function folderRules() {
       '-H', 'Access-Control-Request-Method: PUT', folder + 'new.jsonl'], '200'],
   ];
   const wrong = cases.map(([what, args, want]) => [what, curlStatus(args), want]).filter(([, got, want]) => got !== want);
-  check('the README\'s drop folder: the pupils\' account PUTs new files and nothing else, the teacher reads',
+  check('the guide\'s drop folder: the pupils\' account PUTs new files and nothing else, the teacher reads',
     wrong.length === 0, wrong.map(([what, got, want]) => `${what}: ${got}, not ${want}`).join('; '));
   check('a refused PUT leaves the file as it was', readFileSync(join(drop, 'one.jsonl'), 'utf8') === readFileSync(body, 'utf8') &&
     uploaded().join(' ') === 'one.jsonl', uploaded().join(' '));
