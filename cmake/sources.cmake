@@ -10,7 +10,7 @@ function(mq_sources var folder)
   set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
-# ---- the game core: sees only platform/platform.h ----
+# ---- the game core: sees only the game's face, platform/game_platform.h ----
 mq_sources(MQ_GAME_SOURCES src/game control.cpp flow.cpp log.cpp startup.cpp)
 mq_sources(MQ_DEVICES_SOURCES src/devices
   codepage.cpp files.cpp font.cpp keyboard.cpp screen.cpp sound.cpp text.cpp)

@@ -147,7 +147,7 @@ struct Menu : ::testing::Test {
     bool run() { return run(g); }
     bool run(Game& game) {
         try {
-            menu::runMenu(game);
+            menu::runMenu(game, p);
             return true;
         } catch (const ProgramExit&) {
             return false;
@@ -1687,7 +1687,7 @@ namespace mq {
 TEST_F(Menu, TextsCutToFitAreNoted) {
     menu::MenuState files;
     std::vector<std::string> cut;
-    menu::MenuUi ui(g, files, &cut);
+    menu::MenuUi ui(g, p, files, &cut);
     setGraphicsMode(g);
     ui.setStatus("A status that fits on two rows, broken at its blanks.");
     ui.frame("HEADING", "Esc: back");
@@ -1744,7 +1744,7 @@ TEST_F(Menu, EveryTextFitsOnEveryScreenInEveryLanguage) {
             };
             std::vector<std::string> cut;
             try {
-                menu::runMenu(game, &cut);
+                menu::runMenu(game, p, &cut);
             } catch (const ProgramExit&) {
             }
             p.keys.clear();

@@ -10,7 +10,7 @@
 #include "devices/screen.h"
 #include "devices/sound.h"
 #include "game/control.h"
-#include "platform/platform.h"
+#include "platform/game_platform.h"
 #include "playfield/levelscreen.h"
 #include "playfield/prizes.h"
 #include "quiz/question.h"

@@ -27,7 +27,7 @@ ReadResult unreadable(const std::string& name, const std::string& why) {
 }
 
 // " (Permission denied)": the platform's reason, without the file's name.
-std::string reason(Platform& p, const std::string& name) {
+std::string reason(GameFiles& p, const std::string& name) {
     std::string why = p.fileProblem();
     if (why.starts_with(name + ": ")) why.erase(0, name.size() + 2);
     return why.empty() ? "" : " (" + why + ")";
@@ -39,7 +39,7 @@ ReadResult missing(const std::string& name) {
 
 // Reads one file through the platform; a missing file is told apart from one
 // the platform cannot read at all.
-ReadResult fetch(Platform& p, const std::string& name, Bytes& out) {
+ReadResult fetch(GameFiles& p, const std::string& name, Bytes& out) {
     switch (p.readFile(name, out)) {
         case FileStatus::Ok: return {};
         case FileStatus::NotFound: return missing(name);
@@ -50,7 +50,7 @@ ReadResult fetch(Platform& p, const std::string& name, Bytes& out) {
 // Fetches `name` and parses it; a file that cannot be fetched gives the
 // default result with the reason.
 template <class Read, class Parse>
-Read fetchAndParse(Platform& p, const std::string& name, Parse parse) {
+Read fetchAndParse(GameFiles& p, const std::string& name, Parse parse) {
     Bytes file;
     ReadResult got = fetch(p, name, file);
     if (got.ok()) return parse(file);
@@ -146,7 +146,7 @@ SettingsRead parseSettings(const Bytes& file) {
     return r;
 }
 
-SettingsRead readSettings(Platform& p) {
+SettingsRead readSettings(GameFiles& p) {
     SettingsRead r = fetchAndParse<SettingsRead>(p, SettingsFile, parseSettings);
     if (r.result.state == ReadState::Missing) {
         // A fresh directory: settings a class can start with.
@@ -182,7 +182,7 @@ TitlesRead parseTitles(const Bytes& file) {
     return r;
 }
 
-TitlesRead readTitles(Platform& p) { return fetchAndParse<TitlesRead>(p, TitlesFile, parseTitles); }
+TitlesRead readTitles(GameFiles& p) { return fetchAndParse<TitlesRead>(p, TitlesFile, parseTitles); }
 
 std::optional<Bytes> titlesBytes(const Titles& titles, std::string* problem) {
     LineWriter out;
@@ -250,7 +250,7 @@ WordListRead parseWordList(const Bytes& file, const std::string& name) {
     return r;
 }
 
-WordListRead readWordListFile(Platform& p, int topic) {
+WordListRead readWordListFile(GameFiles& p, int topic) {
     const std::string name = topicFileName(topic);
     return fetchAndParse<WordListRead>(p, name, [&](const Bytes& file) { return parseWordList(file, name); });
 }
@@ -310,7 +310,9 @@ HighScoresRead parseHighScores(const Bytes& file) {
     return r;
 }
 
-HighScoresRead readHighScores(Platform& p) { return fetchAndParse<HighScoresRead>(p, HighScoresFile, parseHighScores); }
+HighScoresRead readHighScores(GameFiles& p) {
+    return fetchAndParse<HighScoresRead>(p, HighScoresFile, parseHighScores);
+}
 
 Bytes emptyHighScoresBytes() {
     LineWriter out;
@@ -328,7 +330,7 @@ std::string backupName(const std::string& name) {
     return (dot == std::string::npos ? name : name.substr(0, dot)) + ".bak";
 }
 
-std::string saveFile(Platform& p, const std::string& name, const Bytes& data) {
+std::string saveFile(GameFiles& p, const std::string& name, const Bytes& data) {
     switch (p.writeFile(name, data)) {
         case FileStatus::Ok: return "";
         case FileStatus::DiskFull:

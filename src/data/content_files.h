@@ -14,7 +14,7 @@
 
 #include "data/limits.h"
 #include "game/game.h"
-#include "platform/platform.h"
+#include "platform/game_files.h"
 
 namespace mq {
 
@@ -59,7 +59,7 @@ struct SettingsRead {
 };
 
 SettingsRead parseSettings(const Bytes& file);
-SettingsRead readSettings(Platform& p);
+SettingsRead readSettings(GameFiles& p);
 Bytes settingsBytes(const GameSettings& s);  // the 27-byte memory image
 
 // --------------------------------------------------------------- titles --
@@ -72,7 +72,7 @@ struct TitlesRead {
 };
 
 TitlesRead parseTitles(const Bytes& file);
-TitlesRead readTitles(Platform& p);
+TitlesRead readTitles(GameFiles& p);
 // Empty when a title cannot be written; `problem` then names it.
 std::optional<Bytes> titlesBytes(const Titles& titles, std::string* problem = nullptr);
 
@@ -98,7 +98,7 @@ struct WordListRead {
 
 std::string topicFileName(int topic);  // "title3.txt"
 WordListRead parseWordList(const Bytes& file, const std::string& name = "The word list");
-WordListRead readWordListFile(Platform& p, int topic);
+WordListRead readWordListFile(GameFiles& p, int topic);
 // "" when the list can be saved for the game, else the first problem.
 std::string checkWordList(const WordListData& list);
 // Empty when checkWordList finds a problem.
@@ -113,7 +113,7 @@ struct HighScoresRead {
 };
 
 HighScoresRead parseHighScores(const Bytes& file);
-HighScoresRead readHighScores(Platform& p);
+HighScoresRead readHighScores(GameFiles& p);
 Bytes emptyHighScoresBytes();  // five entries of no initials and 0, as the game writes them
 
 // ---------------------------------------------------------------- saving --
@@ -123,6 +123,6 @@ std::string backupName(const std::string& name);
 
 // Writes a whole file through the platform (which replaces it atomically);
 // "" on success, else a line saying what went wrong.
-std::string saveFile(Platform& p, const std::string& name, const Bytes& data);
+std::string saveFile(GameFiles& p, const std::string& name, const Bytes& data);
 
 }  // namespace mq

@@ -184,7 +184,7 @@ std::string editorTextAdvice(const std::string& name, std::string_view bytes) {
                 {name, signs});
 }
 
-std::vector<std::string> editorTextAdviceForGame(Platform& p, int topic) {
+std::vector<std::string> editorTextAdviceForGame(GameFiles& p, int topic) {
     std::vector<std::string> out;
     std::vector<std::string> names{"titles.txt"};
     if (topic >= 0 && topic <= 7) names.push_back(wordListFileName(topic));

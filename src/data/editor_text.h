@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/game_files.h"
 #include "text/utf8.h"
 
 namespace mq {
@@ -83,6 +83,6 @@ std::string editorTextAdvice(const std::string& name, std::string_view bytes);
 
 // The explanations for the files the game reads at start (titles.txt and the
 // word list of `topic`), one line each; empty when all are the game's own.
-std::vector<std::string> editorTextAdviceForGame(Platform& p, int topic);
+std::vector<std::string> editorTextAdviceForGame(GameFiles& p, int topic);
 
 }  // namespace mq

@@ -6,7 +6,7 @@
 
 #include "devices/files.h"
 #include "game/control.h"
-#include "platform/platform.h"
+#include "platform/game_platform.h"
 
 namespace mq {
 

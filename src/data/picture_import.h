@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/limits.h"
-#include "platform/platform.h"
+#include "platform/rgba_picture.h"
 
 namespace mq {
 

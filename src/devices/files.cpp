@@ -8,7 +8,7 @@
 
 #include "devices/text.h"
 #include "game/control.h"
-#include "platform/platform.h"
+#include "platform/game_platform.h"
 
 namespace mq {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/game.h"
-#include "platform/platform.h"
+#include "platform/game_files.h"
 
 namespace mq {
 

@@ -5,7 +5,7 @@
 #include "devices/screen.h"
 #include "devices/sound.h"
 #include "game/control.h"
-#include "platform/platform.h"
+#include "platform/game_platform.h"
 
 namespace mq {
 

@@ -10,7 +10,7 @@
 #include "devices/font.h"
 #include "devices/text.h"
 #include "game/control.h"
-#include "platform/platform.h"
+#include "platform/game_platform.h"
 
 namespace mq {
 

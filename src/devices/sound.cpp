@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "game/control.h"
-#include "platform/platform.h"
+#include "platform/game_platform.h"
 
 namespace mq {
 

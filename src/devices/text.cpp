@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/control.h"
+#include "platform/game_platform.h"
 
 namespace mq {
 

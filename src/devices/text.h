@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "game/game.h"
-#include "platform/platform.h"
+#include "platform/game_clock.h"
 
 namespace mq {
 

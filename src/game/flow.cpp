@@ -15,7 +15,7 @@
 #include "devices/sound.h"
 #include "game/control.h"
 #include "game/log.h"
-#include "platform/platform.h"
+#include "platform/game_platform.h"
 #include "playfield/levelscreen.h"
 #include "playfield/prizes.h"
 #include "quiz/prepare.h"

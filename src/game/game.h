@@ -10,7 +10,7 @@
 
 namespace mq {
 
-class Platform;
+class GamePlatform;
 
 using i16 = std::int16_t;
 
@@ -103,9 +103,9 @@ enum : i16 { DirNone = 0, DirUp = 1, DirRight = 2, DirDown = 3, DirLeft = 4 };
 
 // ------------------------------------------------------------------ game --
 struct Game {
-    explicit Game(Platform& p) : platform(&p) {}
+    explicit Game(GamePlatform& p) : platform(&p) {}
 
-    Platform* platform;
+    GamePlatform* platform;
 
     // Name of the game operation now running, for fatal-error places.
     const char* place = "startUp";

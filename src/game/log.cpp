@@ -5,7 +5,7 @@
 
 #include "text/utf8.h"
 #include "devices/codepage.h"
-#include "platform/platform.h"
+#include "platform/game_platform.h"
 
 namespace mq {
 

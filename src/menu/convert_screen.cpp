@@ -62,13 +62,13 @@ std::string screenText(const std::string& utf8) {
     return out;
 }
 
-std::string editorFileNote(Platform& p, const std::string& name) {
+std::string editorFileNote(GameFiles& p, const std::string& name) {
     Bytes file;
     if (p.readFile(name, file) != FileStatus::Ok || editorForm(view(file)).signs.empty()) return "";
     return mtFill("{1} is from a text editor: convert it in Topics", {name});
 }
 
-WordListRead editorWordList(Platform& p, int topic) {
+WordListRead editorWordList(GameFiles& p, int topic) {
     WordListRead asRead = readWordListFile(p, topic);
     Bytes file;
     if (asRead.result.ok() || p.readFile(topicFileName(topic), file) != FileStatus::Ok) return asRead;
@@ -78,7 +78,7 @@ WordListRead editorWordList(Platform& p, int topic) {
 }
 
 bool offerConversion(MenuKit& ui, const std::string& name) {
-    Platform& p = *ui.game().platform;
+    MenuPlatform& p = ui.platform();
     Bytes original;
     if (p.readFile(name, original) != FileStatus::Ok) return false;
     const EditorForm form = editorForm(view(original));

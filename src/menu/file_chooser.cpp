@@ -7,7 +7,7 @@
 #include "data/editor_text.h"
 #include "menu/list_screen.h"
 #include "menu/menu_text.h"
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 
 namespace mq::menu {
 
@@ -72,7 +72,7 @@ void tellWhole(MenuKit& ui, const std::vector<std::string>& wholeNames, const Li
 // chosen: its first line takes the folder shown, and no file is listed.
 std::optional<std::string> browse(MenuKit& ui, std::string folder, const std::vector<std::string>& endings) {
     const bool forFolder = endings.empty();
-    Platform& p = *ui.game().platform;
+    MenuPlatform& p = ui.platform();
     constexpr std::size_t Width = LastColumn - 2;
     ListView view;
     for (;;) {
@@ -150,7 +150,7 @@ std::optional<std::string> chooseFolder(MenuKit& ui, const std::string& heading)
 
 std::optional<std::string> chooseFile(MenuKit& ui, const std::string& heading,
                                       const std::vector<std::string>& endings) {
-    Platform& p = *ui.game().platform;
+    MenuPlatform& p = ui.platform();
     const std::vector<UserFolder> places = p.userFolders();
     if (places.empty()) {
         ui.setStatus(mt(NoPlaces));

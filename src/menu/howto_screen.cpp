@@ -41,7 +41,7 @@ namespace {
 // status says where, or why not.
 void savePage(MenuKit& ui, MenuState& files) {
     Game& g = ui.game();
-    Platform& p = *g.platform;
+    MenuPlatform& p = ui.platform();
     files.load(p);
     const int topic = files.settings.topicNumber;
     const bool known = topic >= 0 && topic < TopicCount;

@@ -42,7 +42,7 @@ std::vector<std::string> shownPairs(const std::string& file, const PairsRead& pa
 }  // namespace
 
 bool importPairs(MenuKit& ui, WordListData& list) {
-    Platform& p = *ui.game().platform;
+    MenuPlatform& p = ui.platform();
     const std::optional<std::string> path = chooseFile(ui, mt("IMPORT PAIRS FROM A FILE"), PairsFileEndings);
     if (!path) return false;
     const std::string file = shownName(fileNameOf(*path), LastColumn - 7);

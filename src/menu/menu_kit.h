@@ -11,6 +11,7 @@
 #include "devices/key_codes.h"
 #include "devices/keyboard.h"
 #include "game/game.h"
+#include "platform/menu_platform.h"
 
 namespace mq::menu {
 
@@ -61,6 +62,8 @@ class MenuKit {
 public:
     virtual ~MenuKit() = default;
     virtual Game& game() = 0;
+    // The machine as the menu sees it: the game's face and the menu's extras.
+    virtual MenuPlatform& platform() = 0;
     virtual std::string key() = 0;  // waits for the next key
     virtual void put(int row, int column, std::string_view text) = 0;
     // A cleared screen with its heading, the help row and the status rows.

@@ -165,7 +165,7 @@ i16 stepPicture(i16 picture, int delta) {
 }
 
 std::string checkGameFiles(Game& game) {
-    Platform& p = *game.platform;
+    GamePlatform& p = *game.platform;
     SettingsRead s = readSettings(p);
     if (!s.result.ok()) return s.result.message;
     const GameSettings& g = s.settings;

@@ -79,7 +79,7 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
     return r;
 }
 
-MenuOptionsRead readMenuOptions(Platform& p) {
+MenuOptionsRead readMenuOptions(MenuPlatform& p) {
     Bytes file;
     switch (p.readFile(MenuOptionsFile, file)) {
         case FileStatus::Ok: return parseMenuOptions(file);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/content_files.h"
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 
 namespace mq::menu {
 
@@ -27,7 +27,7 @@ struct MenuOptions {
     // Where each pupil has an account: whether a pupil may type another
     // name than the account's.
     bool otherNames = true;
-    std::string reportFolder;             // absolute; "" for the teacher's own (Platform::ownReportFolder)
+    std::string reportFolder;             // absolute; "" for the teacher's own (MenuPlatform::ownReportFolder)
     std::vector<std::string> logFolders;  // absolute; more play logs read with those of "logs"
     bool operator==(const MenuOptions&) const = default;
 };
@@ -49,7 +49,7 @@ struct MenuOptionsRead {
 // A damaged line makes the result Unreadable; the PIN is read whatever
 // stands before or after it, and a damaged PIN record is kept as it is.
 MenuOptionsRead parseMenuOptions(const Bytes& file);
-MenuOptionsRead readMenuOptions(Platform& p);
+MenuOptionsRead readMenuOptions(MenuPlatform& p);
 Bytes menuOptionsBytes(const MenuOptions& options);
 
 // A random generator state for a game from the clock: the date and time and

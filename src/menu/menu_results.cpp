@@ -24,7 +24,7 @@ std::string right(const std::string& s, std::size_t width) {
 
 }  // namespace
 
-LogFolderRead readLogFolder(Platform& p, const std::vector<std::string>& more) {
+LogFolderRead readLogFolder(MenuPlatform& p, const std::vector<std::string>& more) {
     LogFolderRead r;
     auto problem = [&](const std::string& text) {
         if (r.problem.empty()) r.problem = text;
@@ -136,12 +136,12 @@ std::vector<std::string> resultsLines(const report::Results& r, int width) {
     return lines;
 }
 
-std::string reportFolder(Platform& p, const MenuOptions& options) {
+std::string reportFolder(MenuPlatform& p, const MenuOptions& options) {
     return options.reportFolder.empty() ? p.ownReportFolder() : options.reportFolder;
 }
 
-std::string saveReport(Platform& p, const LogFolderRead& logs, const report::Results& results, const std::string& date,
-                       const std::string& folder) {
+std::string saveReport(MenuPlatform& p, const LogFolderRead& logs, const report::Results& results,
+                       const std::string& date, const std::string& folder) {
     if (!logs.problem.empty()) return mtFill("Not saved. {1}", {logs.problem});
     const report::ReportInfo info{logs.read.logs, date, logs.read.notes, logs.read.notesTotal};
     const std::string html = report::reportHtml(results, info);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "menu/menu_options.h"
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 #include "report/playlog.h"
 #include "report/report_files.h"
 #include "report/results.h"
@@ -24,7 +24,7 @@ struct LogFolderRead {
 // Reads the log files of the log folder, then those of each of `more`
 // folders (by path: the browser pupils' drop folder), one piece at a time;
 // the games of a pupil in several of them count together.
-LogFolderRead readLogFolder(Platform& p, const std::vector<std::string>& more = {});
+LogFolderRead readLogFolder(MenuPlatform& p, const std::vector<std::string>& more = {});
 
 // The tables as lines of at most `width` characters in the game's character
 // set: players, the hardest pairs with who answered them wrong, each pupil's
@@ -32,15 +32,15 @@ LogFolderRead readLogFolder(Platform& p, const std::vector<std::string>& more = 
 std::vector<std::string> resultsLines(const report::Results& results, int width);
 
 // Where reports go: the folder the settings name, else the teacher's own
-// (Platform::ownReportFolder); "" for the game directory, where there is
+// (MenuPlatform::ownReportFolder); "" for the game directory, where there is
 // neither.
-std::string reportFolder(Platform& p, const MenuOptions& options);
+std::string reportFolder(MenuPlatform& p, const MenuOptions& options);
 
 // Writes report.html and report.csv of one date ("" = every date) into
 // `folder` (by path, as files only this account may read), or the game
 // directory for ""; "" on success, else what went wrong. Logs that could not
 // all be read save nothing: the report files there stay as they are.
-std::string saveReport(Platform& p, const LogFolderRead& logs, const report::Results& results, const std::string& date,
-                       const std::string& folder = "");
+std::string saveReport(MenuPlatform& p, const LogFolderRead& logs, const report::Results& results,
+                       const std::string& date, const std::string& folder = "");
 
 }  // namespace mq::menu

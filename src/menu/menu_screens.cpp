@@ -19,14 +19,14 @@
 #include "menu/teacher_lock.h"
 #include "menu/topic_editor.h"
 #include "text/utf8.h"
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 
 namespace mq::menu {
 
 namespace {
 
 // Why no play log can be written, in words for the teacher.
-std::string logProblemText(Platform& p, FileStatus s) {
+std::string logProblemText(MenuPlatform& p, FileStatus s) {
     switch (s) {
         case FileStatus::ReadOnly: return mtFill("you may not write in the folder {1}", {LogFolder});
         case FileStatus::DiskFull: return mt("the disk is full");
@@ -39,7 +39,7 @@ std::string logProblemText(Platform& p, FileStatus s) {
 
 // A new log file in the log folder that the game can write: "" and `why`
 // set when there is none.
-std::string newLogFile(Platform& p, const std::string& name, std::string& why) {
+std::string newLogFile(MenuPlatform& p, const std::string& name, std::string& why) {
     // The names of the logs there are enough: none of them is read.
     std::vector<std::string> taken;
     p.listFolder(LogFolder, taken);
@@ -66,7 +66,7 @@ std::string newLogFile(Platform& p, const std::string& name, std::string& why) {
 // allowed) and a new log file in the log folder. When no log can be written
 // the menu says why and offers to play without one.
 std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& cancelled) {
-    Platform& p = *ui.game().platform;
+    MenuPlatform& p = ui.platform();
     files.load(p);
     std::vector<std::string> arguments;
     const auto addSeed = [&] {
@@ -113,14 +113,14 @@ void play(MenuKit& ui, MenuState& files) {
         return;
     }
     for (const char* name : GameProgramNames) {
-        if (!g.platform->programExists(name)) continue;
+        if (!ui.platform().programExists(name)) continue;
         bool cancelled = false;
         const std::vector<std::string> arguments = playArguments(ui, files, cancelled);
         if (cancelled) return;
         LogEvent(g, Event::MenuPlay).text(Field::Program, name);
         closeAllFiles(g);
         try {
-            g.platform->chainWith(name, arguments);
+            ui.platform().chainWith(name, arguments);
         } catch (const UnstartableProgram& e) {
             ui.setStatus(mtFill("Cannot play: {1}", {e.reason}));
             return;
@@ -131,7 +131,7 @@ void play(MenuKit& ui, MenuState& files) {
 }
 
 // "best AB 120", or why there is none.
-std::string bestScoreText(Platform& p) {
+std::string bestScoreText(MenuPlatform& p) {
     HighScoresRead best = readHighScores(p);
     if (!best.result.ok()) return mt("no table");
     if (best.score[0] > 0) return mtFill("best {1} {2}", {best.initials[0], std::to_string(best.score[0])});
@@ -140,7 +140,7 @@ std::string bestScoreText(Platform& p) {
 
 // Where the game folder is: its files, the play logs and the saved report.
 void drawGameFolder(MenuKit& ui, int row) {
-    const std::string path = ui.game().platform->gameFolderPath();
+    const std::string path = ui.platform().gameFolderPath();
     if (path.empty()) return;
     ui.put(row, 2, mt("Game folder (topics, logs, report):"));
     ui.put(row + 1, 2, shownName(path, LastColumn - 1, true));
@@ -149,14 +149,14 @@ void drawGameFolder(MenuKit& ui, int row) {
 void mainMenu(MenuKit& ui, MenuState& files) {
     Game& g = ui.game();
     setGraphicsMode(g);
-    files.load(*g.platform);
+    files.load(ui.platform());
     showColours(g, files.settings);
     // The game that handed over could not write all of its play log.
     if (!g.logProblem.empty()) ui.setStatus(mtFill("The last game's play log is incomplete: {1}", {g.logProblem}));
     else if (files.settingsRead.state == ReadState::Unreadable) ui.setStatus(files.settingsRead.message);
     else if (!files.titlesRead.ok()) ui.setStatus(files.titlesRead.message);
     else if (files.optionsRead.state == ReadState::Unreadable) ui.setStatus(files.optionsRead.message);
-    else if (!g.platform->classFolderProblems().empty())
+    else if (!ui.platform().classFolderProblems().empty())
         ui.setStatus(mt("This class folder is unsafe: an administrator runs mazequiz-class check"));
     ListView view;
     for (bool quit = false; !quit;) {
@@ -172,7 +172,7 @@ void mainMenu(MenuKit& ui, MenuState& files) {
             {line(mt("Topics"), mt("titles and word lists")), onEnter([&] {
                  if (teacherMayEnter(ui, files)) topicsScreen(ui, files);
              })},
-            {line(mt("High scores"), bestScoreText(*g.platform)), onEnter([&] { highScoresScreen(ui, files); })},
+            {line(mt("High scores"), bestScoreText(ui.platform())), onEnter([&] { highScoresScreen(ui, files); })},
             {line(mt("Results"), mt("who answered what")), onEnter([&] { resultsScreen(ui); })},
             {line(mt("How to play"), mt("keys and points")), onEnter([&] { howToPlayScreen(ui, files); })},
             {line(mt("Quit"), ""), onEnter([&] { quit = true; })},
@@ -183,7 +183,7 @@ void mainMenu(MenuKit& ui, MenuState& files) {
                 drawGameFolder(ui, 19);
             });
         if (k == KeyEsc) {
-            if (!g.platform->asksBeforeQuit() || ui.askYesNo(mt("Quit the menu? (Y/N)")) == 1) return;
+            if (!ui.platform().asksBeforeQuit() || ui.askYesNo(mt("Quit the menu? (Y/N)")) == 1) return;
             continue;
         }
         actOn(items, view, k);
@@ -192,11 +192,11 @@ void mainMenu(MenuKit& ui, MenuState& files) {
 
 }  // namespace
 
-void runMenu(Game& g, std::vector<std::string>* cut) {
+void runMenu(Game& g, MenuPlatform& p, std::vector<std::string>* cut) {
     PlaceScope scope(g, "menu");
     MenuState files;
-    useMenuLanguage(*g.platform, readMenuOptions(*g.platform).options);
-    MenuUi ui(g, files, cut);
+    useMenuLanguage(p, readMenuOptions(p).options);
+    MenuUi ui(g, p, files, cut);
     mainMenu(ui, files);
 }
 

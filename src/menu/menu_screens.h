@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "platform/menu_platform.h"
 
 namespace mq::menu {
 
@@ -19,8 +20,8 @@ constexpr std::int64_t PollNanos = 10'000'000;
 inline const char* const GameProgramNames[] = {"MAZEQUIZ.EXE", "mazequiz"};
 
 // Runs the menu until Quit (returns) or Play (the game is started in the
-// menu's place through Platform::chain, which does not come back).
+// menu's place through the platform's chain, which does not come back).
 // `cut`, when given, collects the texts a screen had to cut (see MenuUi).
-void runMenu(Game& g, std::vector<std::string>* cut = nullptr);
+void runMenu(Game& g, MenuPlatform& p, std::vector<std::string>* cut = nullptr);
 
 }  // namespace mq::menu

@@ -6,7 +6,7 @@
 
 namespace mq::menu {
 
-void MenuState::load(Platform& p) {
+void MenuState::load(MenuPlatform& p) {
     SettingsRead s = readSettings(p);
     settings = s.settings;
     settingsRead = s.result;
@@ -19,7 +19,7 @@ void MenuState::load(Platform& p) {
     if (std::string note = editorFileNote(p, TitlesFile); !note.empty()) titlesRead = {ReadState::Unreadable, note};
 }
 
-void useMenuLanguage(Platform& p, const MenuOptions& options) {
+void useMenuLanguage(MenuPlatform& p, const MenuOptions& options) {
     useLanguage(pickLanguage(p.languages(), options.language));
     p.languageChosen();
 }

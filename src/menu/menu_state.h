@@ -4,7 +4,7 @@
 
 #include "data/content_files.h"
 #include "menu/menu_options.h"
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 
 namespace mq::menu {
 
@@ -18,7 +18,7 @@ struct MenuState {
 
     // Reads all three again. An editor's titles.txt counts as unreadable:
     // it is never written over unconverted.
-    void load(Platform& p);
+    void load(MenuPlatform& p);
 
     // The titles to name topics with; null when titles.txt did not read.
     const Titles* knownTitles() const { return titlesRead.ok() ? &titles : nullptr; }
@@ -26,6 +26,6 @@ struct MenuState {
 
 // Switches the menu's texts to the language of `options` (the system's
 // when it names none or one without texts).
-void useMenuLanguage(Platform& p, const MenuOptions& options);
+void useMenuLanguage(MenuPlatform& p, const MenuOptions& options);
 
 }  // namespace mq::menu

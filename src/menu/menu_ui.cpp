@@ -12,7 +12,7 @@
 #include "menu/file_chooser.h"
 #include "menu/menu_screens.h"
 #include "menu/menu_text.h"
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 
 namespace mq::menu {
 
@@ -25,7 +25,8 @@ constexpr double StickRepeatSeconds = 0.25;
 
 }  // namespace
 
-MenuUi::MenuUi(Game& g, const MenuState& state, std::vector<std::string>* cut) : g_(g), state_(state), cut_(cut) {
+MenuUi::MenuUi(Game& g, MenuPlatform& p, const MenuState& state, std::vector<std::string>* cut)
+    : g_(g), p_(p), state_(state), cut_(cut) {
     // A bar of colour 3 over columns 1..39 of one text row, drawn with the
     // xor action: the chosen line shows in reverse, its letters in the
     // background colour on the text colour, the strongest contrast every
@@ -46,7 +47,7 @@ std::string MenuUi::key() {
         // F12 made a picture of the screen (the window's key, never one of
         // the menu's, taken while the last look for a key ran): where it
         // went, on the status rows.
-        if (const std::string saved = g_.platform->screenshotSaved(); !saved.empty()) {
+        if (const std::string saved = p_.screenshotSaved(); !saved.empty()) {
             status_ = mtFill("Screenshot saved: {1}", {shownName(saved, 2 * (LastColumn - 1) - 18, true)});
             drawStatus(status_);
         }
@@ -56,7 +57,7 @@ std::string MenuUi::key() {
             k = stickKey();
             if (!k.empty()) return k;
         }
-        g_.platform->waitForInput(PollNanos, state_.settings.joystickOn != 0);
+        p_.waitForInput(PollNanos, state_.settings.joystickOn != 0);
     }
 }
 
@@ -81,7 +82,7 @@ std::string MenuUi::stickKey() {
     if (x > StickHigh) direction = DirRight;
     if (y < StickLow) direction = DirUp;
     if (y > StickHigh) direction = DirDown;
-    double now = g_.platform->elapsedSeconds();
+    double now = p_.elapsedSeconds();
     if (direction == 0 || (direction == stickDirection_ && now - stickSince_ < StickRepeatSeconds)) {
         if (direction == 0) stickDirection_ = 0;
         return "";

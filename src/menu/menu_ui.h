@@ -16,9 +16,10 @@ class MenuUi final : public MenuKit {
 public:
     // `cut`, when given, collects every text the screens had to cut to
     // fit (for the test of every screen in every language).
-    MenuUi(Game& g, const MenuState& state, std::vector<std::string>* cut = nullptr);
+    MenuUi(Game& g, MenuPlatform& p, const MenuState& state, std::vector<std::string>* cut = nullptr);
 
     Game& game() override { return g_; }
+    MenuPlatform& platform() override { return p_; }
     std::string key() override;
     void put(int row, int column, std::string_view text) override;
     void frame(const std::string& heading, const std::string& help) override;
@@ -36,6 +37,7 @@ private:
     void noteCut(std::string_view text, std::size_t room);
 
     Game& g_;
+    MenuPlatform& p_;
     const MenuState& state_;
     std::vector<std::uint8_t> bar_;
     std::string status_;

@@ -78,11 +78,11 @@ bool store(MenuKit& ui, const MappedPicture& picture, int n) {
     const std::string where = mtFill("{1} place {2}", {name, std::to_string(n % 6)});
     Bytes old;
     std::optional<std::string> oldFile;
-    switch (g.platform->readFile(name, old)) {
+    switch (ui.platform().readFile(name, old)) {
         case FileStatus::Ok: oldFile = std::string(old.begin(), old.end()); break;
         case FileStatus::NotFound: break;
         default:
-            ui.setStatus(notStored(mtFill("{1} cannot be read: {2}", {name, g.platform->fileProblem()})));
+            ui.setStatus(notStored(mtFill("{1} cannot be read: {2}", {name, ui.platform().fileProblem()})));
             return false;
     }
     if (oldFile && placeTaken(g, n) && ui.askYesNo(replaceQuestion(where)) != 1) return false;
@@ -92,7 +92,7 @@ bool store(MenuKit& ui, const MappedPicture& picture, int n) {
         ui.setStatus(notStored(name + " " + cp437FromUtf8(why)));
         return false;
     }
-    const std::string failed = saveFile(*g.platform, name, Bytes(updated->begin(), updated->end()));
+    const std::string failed = saveFile(ui.platform(), name, Bytes(updated->begin(), updated->end()));
     if (!failed.empty()) {
         ui.setStatus(failed);
         return false;
@@ -111,11 +111,11 @@ int importPicture(MenuKit& ui, const GameSettings& settings) {
     Bytes bytes;
     RgbaPicture rgba;
     std::string error;
-    if (g.platform->readUserFile(*path, bytes) != FileStatus::Ok) {
-        ui.setStatus(mtFill("{1} cannot be read: {2}", {file, g.platform->fileProblem()}));
+    if (ui.platform().readUserFile(*path, bytes) != FileStatus::Ok) {
+        ui.setStatus(mtFill("{1} cannot be read: {2}", {file, ui.platform().fileProblem()}));
         return -1;
     }
-    if (!g.platform->decodePicture(bytes, rgba, error)) {
+    if (!ui.platform().decodePicture(bytes, rgba, error)) {
         ui.setStatus(file + ": " + cp437FromUtf8(error));
         return -1;
     }

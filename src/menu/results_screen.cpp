@@ -10,7 +10,7 @@
 namespace mq::menu {
 
 void resultsScreen(MenuKit& ui) {
-    Platform& p = *ui.game().platform;
+    MenuPlatform& p = ui.platform();
     const MenuOptions options = readMenuOptions(p).options;
     const LogFolderRead logs = readLogFolder(p, options.logFolders);
     // Where the report goes, said before it is saved.

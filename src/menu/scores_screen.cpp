@@ -4,7 +4,7 @@
 #include "devices/screen.h"
 #include "menu/menu_text.h"
 #include "menu/teacher_lock.h"
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 
 namespace mq::menu {
 
@@ -12,7 +12,7 @@ void highScoresScreen(MenuKit& ui, MenuState& files) {
     Game& g = ui.game();
     const GameSettings& settings = files.settings;
     for (;;) {
-        HighScoresRead table = readHighScores(*g.platform);
+        HighScoresRead table = readHighScores(ui.platform());
         if (!table.result.ok()) ui.setStatus(table.result.message);
         else if (settings.clearHighScores != 0 && ui.status().empty())
             ui.setStatus(mt("Clear scores is on: the game empties this table every time it starts"));
@@ -38,7 +38,7 @@ void highScoresScreen(MenuKit& ui, MenuState& files) {
             ui.setStatus(table.result.message);
             continue;
         }
-        if (const std::optional<TeacherFiles> locked = readOnlyTeacherFiles(*g.platform)) {
+        if (const std::optional<TeacherFiles> locked = readOnlyTeacherFiles(ui.platform())) {
             ui.setStatus(mtFill("Only {1} may clear the high scores", {locked->owner}));
             continue;
         }
@@ -46,17 +46,17 @@ void highScoresScreen(MenuKit& ui, MenuState& files) {
         // Under the games' own lock, so a game finishing now cannot write its
         // table over the cleared one, nor the clearing land in the middle of it.
         struct ScoreLock {
-            Platform& p;
+            MenuPlatform& p;
             bool held;
             ~ScoreLock() {
                 if (held) p.unlockScores();
             }
-        } lock{*g.platform, g.platform->lockScores()};
+        } lock{ui.platform(), ui.platform().lockScores()};
         if (!lock.held) {
-            ui.setStatus(mtFill("Not cleared: {1}", {cp437FromUtf8(g.platform->fileProblem())}));
+            ui.setStatus(mtFill("Not cleared: {1}", {cp437FromUtf8(ui.platform().fileProblem())}));
             continue;
         }
-        const std::string failed = saveFile(*g.platform, HighScoresFile, emptyHighScoresBytes());
+        const std::string failed = saveFile(ui.platform(), HighScoresFile, emptyHighScoresBytes());
         ui.setStatus(failed.empty() ? mt("The high scores are cleared") : failed);
     }
 }

@@ -22,7 +22,7 @@ constexpr std::size_t MenuLabelWidth = 22;
 // Saves the game's settings and, when they changed, the menu's options; the
 // status says what was saved or why not. True when saved.
 bool saveSettings(MenuKit& ui, MenuState& files, const GameSettings& edit, const MenuOptions& editOptions) {
-    Platform& p = *ui.game().platform;
+    MenuPlatform& p = ui.platform();
     if (files.settingsRead.state == ReadState::Unreadable) {
         ui.setStatus(files.settingsRead.message);
         return false;
@@ -52,7 +52,7 @@ bool saveSettings(MenuKit& ui, MenuState& files, const GameSettings& edit, const
 }
 
 // The menu's language setting in words: the system's, or a language by name.
-std::string languageText(Platform& p, const std::string& code) {
+std::string languageText(MenuPlatform& p, const std::string& code) {
     if (code.empty()) return mtFill("system: {1}", {cp437FromUtf8(languageName(pickLanguage(p.languages(), "")))});
     return cp437FromUtf8(languageName(code));
 }
@@ -83,7 +83,7 @@ ItemAction folderAction(MenuKit& ui, std::string& folder, const std::string& hea
 
 // In a class folder, the teacher's own files: whether the class may change
 // any of them (nothing when none of them is this account's).
-std::optional<bool> classMayChangeAny(Platform& p) {
+std::optional<bool> classMayChangeAny(MenuPlatform& p) {
     std::optional<bool> any;
     for (const std::string& name : teacherFileNames())
         if (const std::optional<bool> may = p.classMayChange(name)) any = any.value_or(false) || *may;
@@ -93,7 +93,7 @@ std::optional<bool> classMayChangeAny(Platform& p) {
 // Keeps the teacher's files hers (the class reads them only), or gives the
 // class the right to change them again; the status says which, or why not.
 void keepTeacherFiles(MenuKit& ui, bool keep) {
-    Platform& p = *ui.game().platform;
+    MenuPlatform& p = ui.platform();
     for (const std::string& name : teacherFileNames()) {
         if (!p.classMayChange(name)) continue;
         if (p.letClassChange(name, !keep) != FileStatus::Ok) {
@@ -116,13 +116,13 @@ void showColours(Game& g, const GameSettings& s) { setColors(g, shownBackground(
 
 void settingsScreen(MenuKit& ui, MenuState& files) {
     Game& g = ui.game();
-    files.load(*g.platform);
+    files.load(ui.platform());
     GameSettings edit = files.settings;
     const Bytes original = settingsBytes(files.settings);
     MenuOptions editOptions = files.options;  // the menu's own, after the game's ten
     if (!files.settingsRead.ok()) ui.setStatus(files.settingsRead.message);
     // In a class folder whose teacher keeps these files, the screen only shows them.
-    const std::optional<TeacherFiles> locked = readOnlyTeacherFiles(*g.platform);
+    const std::optional<TeacherFiles> locked = readOnlyTeacherFiles(ui.platform());
     ListView view;
     for (;;) {
         if (locked && ui.status().empty()) ui.setStatus(readOnlyNote(*locked));
@@ -150,14 +150,14 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
         items.push_back({mt("Questions:") + " " +
                              (editOptions.newOrder ? mt("a new order each game") : mt("the same order every game")),
                          switchAction(editOptions.newOrder)});
-        items.push_back({menuLine(mt("Language"), languageText(*g.platform, editOptions.language)),
+        items.push_back({menuLine(mt("Language"), languageText(ui.platform(), editOptions.language)),
                          languageAction(editOptions.language)});
         // Where each pupil has an account, the account's name is offered at Play.
         items.push_back({mt("Names:") + " " +
                              (editOptions.otherNames ? mt("the account's, or typed") : mt("the account's only")),
                          switchAction(editOptions.otherNames)});
         // The teacher's folders, chosen with Enter, set back with Backspace.
-        const std::string reports = reportFolder(*g.platform, editOptions);
+        const std::string reports = reportFolder(ui.platform(), editOptions);
         constexpr std::size_t FolderWidth = LastColumn - 2 - MenuLabelWidth;
         items.push_back({menuLine(mt("Reports to"), reports.empty() ? mt("game folder")
                                                                       : shownName(reports, FolderWidth, true)),
@@ -168,7 +168,7 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
                                                                : shownName(editOptions.logFolders[0], FolderWidth, true)),
                          folderAction(ui, editOptions.logFolders[0], mt("THE BROWSER PUPILS' LOGS"))});
         // In a class folder, the teacher's files kept hers from here (and given back).
-        if (const std::optional<bool> classChanges = classMayChangeAny(*g.platform))
+        if (const std::optional<bool> classChanges = classMayChangeAny(ui.platform()))
             items.push_back({*classChanges ? mt("Keep the settings and topics mine")
                                            : mt("Let the class change them too"),
                              onEnter([&ui, keep = *classChanges] { keepTeacherFiles(ui, keep); })});

@@ -106,7 +106,7 @@ std::vector<std::string> teacherFileNames() {
     return names;
 }
 
-std::optional<TeacherFiles> readOnlyTeacherFiles(Platform& p) {
+std::optional<TeacherFiles> readOnlyTeacherFiles(MenuPlatform& p) {
     for (const std::string& name : teacherFileNames())
         if (std::optional<std::string> owner = p.readOnlyBy(name)) return TeacherFiles{name, *owner};
     return std::nullopt;
@@ -117,7 +117,7 @@ std::string readOnlyNote(const TeacherFiles& files) {
 }
 
 bool teacherMayEnter(MenuKit& ui, MenuState& files) {
-    Platform& p = *ui.game().platform;
+    MenuPlatform& p = ui.platform();
     files.load(p);
     if (files.options.teacherPin.empty() || readOnlyTeacherFiles(p)) return true;
     // A record that cannot be read keeps everyone out (the teachers' guide

@@ -36,7 +36,7 @@ struct TeacherFiles {
     std::string file;
     std::string owner;
 };
-std::optional<TeacherFiles> readOnlyTeacherFiles(Platform& p);
+std::optional<TeacherFiles> readOnlyTeacherFiles(MenuPlatform& p);
 // Those files' names, as the game folder may hold them.
 std::vector<std::string> teacherFileNames();
 // "Read-only: only anna may change these"

@@ -49,7 +49,7 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
         }
     }
     const std::string name = topicFileName(topic);
-    std::string failed = saveFile(*g.platform, name, *words);
+    std::string failed = saveFile(ui.platform(), name, *words);
     if (!failed.empty()) {
         ui.setStatus(failed);
         return false;
@@ -58,7 +58,7 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
         ui.setStatus(mtFill("Saved {1}", {name}));
         return true;
     }
-    failed = saveFile(*g.platform, TitlesFile, *titleBytes);
+    failed = saveFile(ui.platform(), TitlesFile, *titleBytes);
     if (!failed.empty()) {
         ui.setStatus(mtFill("Saved {1}. {2}", {name, failed}));
         return false;
@@ -104,7 +104,7 @@ bool takeReadyTopic(MenuKit& ui, WordListData& list, std::string& title, int top
 // With `locked`, the topic only shows and its lines do nothing.
 void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* locked) {
     const bool readOnly = locked != nullptr;
-    Platform& p = *ui.game().platform;
+    MenuPlatform& p = ui.platform();
     const std::string name = topicFileName(topic);
     // A file from a text editor is offered for conversion; left as it is, it
     // still opens, as the game reads it, so its words can be put right here.
@@ -202,7 +202,7 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* l
 }  // namespace
 
 void topicsScreen(MenuKit& ui, MenuState& files) {
-    Platform& p = *ui.game().platform;
+    MenuPlatform& p = ui.platform();
     // In a class folder whose teacher keeps these files, the topics only show.
     const std::optional<TeacherFiles> locked = readOnlyTeacherFiles(p);
     if (!locked) offerConversion(ui, TitlesFile);

@@ -11,7 +11,7 @@
 
 namespace mq {
 
-int programMain(int argc, const char* const* argv, std::string_view programName, int (*run)(Game& g)) {
+int programMain(int argc, const char* const* argv, std::string_view programName, int (*run)(Game& g, MenuPlatform& p)) {
     // A file size limit makes a write fail with EFBIG, reported as "Disk full",
     // instead of killing the program halfway through a save.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -21,13 +21,13 @@ int programMain(int argc, const char* const* argv, std::string_view programName,
     ProgramOptions options = parseOptions(argc, argv, programName, std::cout, std::cerr);
     if (options.exitStatus) return checkedExit(options.commandName, *options.exitStatus);
     int failure = 2;
-    std::unique_ptr<Platform> platform = makePlatform(options, std::cerr, &failure);
+    std::unique_ptr<MenuPlatform> platform = makePlatform(options, std::cerr, &failure);
     if (!platform) return failure;
     auto game = std::make_unique<Game>(*platform);
     game->playerName = options.playerName;
     game->logProblem = options.logProblem;
     if (options.seed) game->randomState = *options.seed;
-    int status = finishPlatform(*platform, run(*game));
+    int status = finishPlatform(*platform, run(*game, *platform));
     game.reset();
     return checkedExit(options.commandName, status);
 }

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 #include "programs/program_options.h"
 
 namespace mq {
@@ -28,6 +28,6 @@ struct Game;
 // runs `run` on a game state (on the heap: it is large) and finishes the
 // platform while the state still holds the screen the exit dump reads.
 // Returns the exit status.
-int programMain(int argc, const char* const* argv, std::string_view programName, int (*run)(Game& g));
+int programMain(int argc, const char* const* argv, std::string_view programName, int (*run)(Game& g, MenuPlatform& p));
 
 }  // namespace mq

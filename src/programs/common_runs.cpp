@@ -10,15 +10,15 @@
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
 #include "menu/menu_state.h"
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 
 namespace mq {
 
-int runGameProgram(Game& g) {
+int runGameProgram(Game& g, MenuPlatform& p) {
     try {
         // The game's own screens speak the menu's language: its setting in
         // menu.cfg, else the system's. In English every text is the game's.
-        menu::useMenuLanguage(*g.platform, menu::readMenuOptions(*g.platform).options);
+        menu::useMenuLanguage(p, menu::readMenuOptions(p).options);
         return runProgram(g);
     } catch (const ProgramExit& e) {
         return e.status;
@@ -31,9 +31,9 @@ int runGameProgram(Game& g) {
     }
 }
 
-int runMenuProgram(Game& g) {
+int runMenuProgram(Game& g, MenuPlatform& p) {
     try {
-        menu::runMenu(g);
+        menu::runMenu(g, p);
         return 0;
     } catch (const ProgramExit& e) {
         return e.status;

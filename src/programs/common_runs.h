@@ -6,8 +6,11 @@
 namespace mq {
 
 struct Game;
+class MenuPlatform;
 
-int runGameProgram(Game& g);  // the game `mazequiz`
-int runMenuProgram(Game& g);  // the menu `utility`
+// `p` is the platform `g` runs on, seen with the menu's face: the game
+// program reads the menu's settings for its language.
+int runGameProgram(Game& g, MenuPlatform& p);  // the game `mazequiz`
+int runMenuProgram(Game& g, MenuPlatform& p);  // the menu `utility`
 
 }  // namespace mq

@@ -19,9 +19,9 @@ bool isDirectory(const std::string& path) {
 }
 }  // namespace
 
-std::unique_ptr<Platform> makePlatform(const ProgramOptions& options) { return makePlatform(options, std::cerr); }
+std::unique_ptr<MenuPlatform> makePlatform(const ProgramOptions& options) { return makePlatform(options, std::cerr); }
 
-std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& err, int* status) {
+std::unique_ptr<MenuPlatform> makePlatform(const ProgramOptions& o, std::ostream& err, int* status) {
     const std::string& name = o.programName;
     if (status) *status = 2;
     if (!isDirectory(o.dir)) {
@@ -67,6 +67,6 @@ std::unique_ptr<Platform> makePlatform(const ProgramOptions& o, std::ostream& er
     return HeadlessPlatform::create(h, err, std::cout);
 }
 
-int finishPlatform(Platform& platform, int status) { return platform.finish(status); }
+int finishPlatform(MenuPlatform& platform, int status) { return platform.finish(status); }
 
 }  // namespace mq

@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 #include "programs/program_options.h"
 
 namespace mq {
@@ -13,13 +13,13 @@ namespace mq {
 // nullptr when it cannot be made (bad key file, unwritable log, no display):
 // the reason has been written to `err`, and *status is the program's exit
 // status: 1 without a display (or window), 2 otherwise.
-std::unique_ptr<Platform> makePlatform(const ProgramOptions& options, std::ostream& err, int* status = nullptr);
-std::unique_ptr<Platform> makePlatform(const ProgramOptions& options);  // err = std::cerr
+std::unique_ptr<MenuPlatform> makePlatform(const ProgramOptions& options, std::ostream& err, int* status = nullptr);
+std::unique_ptr<MenuPlatform> makePlatform(const ProgramOptions& options);  // err = std::cerr
 
 // At the end of the run, whatever ended it: completes the sound log and WAV,
 // writes the screen dump and screenshot of a headless run, closes the window.
 // Returns the program's exit status: `status`, or 1 when an exit file could
 // not be written.
-int finishPlatform(Platform& platform, int status);
+int finishPlatform(MenuPlatform& platform, int status);
 
 }  // namespace mq

@@ -152,7 +152,8 @@ int main() {
         game->playerName = settings.playerName;
         game->logProblem = settings.logProblem;
         if (settings.seed) game->randomState = *settings.seed;
-        const int status = settings.programName == "mazequiz" ? mq::runGameProgram(*game) : mq::runMenuProgram(*game);
+        const int status = settings.programName == "mazequiz" ? mq::runGameProgram(*game, platform)
+                                                              : mq::runMenuProgram(*game, platform);
         game.reset();
         if (!platform.nextProgram().empty()) {
             settings = platform.nextSettings();

@@ -15,6 +15,7 @@
 #include "devices/sound.h"
 #include "devices/text.h"
 #include "game/log.h"
+#include "platform/game_platform.h"
 #include "playfield/levelscreen.h"
 #include "playfield/prizes.h"
 

@@ -11,6 +11,7 @@
 #include "devices/screen.h"
 #include "devices/sound.h"
 #include "devices/text.h"
+#include "platform/game_platform.h"
 #include "text/language.h"
 #include "text/utf8.h"
 #include "game/log.h"
@@ -112,9 +113,9 @@ int enterHighScore(Game& g, int p) {
     // Without the lock the table is not written at all: an entry of another
     // game saved meanwhile would be lost.
     struct Lock {
-        Platform& p;
+        GameFiles& p;
         bool held;
-        explicit Lock(Platform& platform) : p(platform), held(p.lockScores()) {}
+        explicit Lock(GameFiles& platform) : p(platform), held(p.lockScores()) {}
         ~Lock() {
             if (held) p.unlockScores();
         }

@@ -13,7 +13,7 @@
 
 #include "game/game.h"
 #include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 
 namespace mq::test {
 
@@ -24,7 +24,7 @@ struct RecordedStep {
     bool background;
 };
 
-class TestPlatform : public Platform {
+class TestPlatform : public MenuPlatform {
 public:
     // Virtual time in nanoseconds since the start; starts at 12:00:00.00.
     std::int64_t now = 0;

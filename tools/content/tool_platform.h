@@ -6,11 +6,11 @@
 #include <map>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/game_platform.h"
 
 namespace mq::content {
 
-class ToolPlatform : public Platform {
+class ToolPlatform : public GamePlatform {
 public:
     explicit ToolPlatform(const std::map<std::string, std::string>& files) : files_(files) {}
     void attachScreen(const ScreenState*) override {}

@@ -22,8 +22,8 @@ public:
     // sleep(ns): waits while the page runs on (may throw ProgramExit).
     explicit WebSpeaker(std::function<void(std::int64_t)> sleep) : sleep_(std::move(sleep)) {}
 
-    void step(int frequency, int units, bool background);  // the Platform::soundStep semantics
-    void stop();                                           // Platform::soundStop
+    void step(int frequency, int units, bool background);  // the SoundOut::soundStep semantics
+    void stop();                                           // SoundOut::soundStop
     // Renders the blocks that fall due and hands the audible ones to the page.
     void pump();
     // Nothing to play and nothing ringing on.

@@ -22,7 +22,7 @@
 
 #include "platform/host/directory_platform.h"
 #include "platform/host/key_input.h"
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 #include "platform/browser/web_audio.h"
 
 namespace mq {
@@ -89,13 +89,13 @@ public:
     Account account() override { return {}; }
     bool classFolder() override { return false; }
     FileStatus listFolderAt(const std::string& path, std::vector<std::string>& names) override {
-        return Platform::listFolderAt(path, names);
+        return MenuPlatform::listFolderAt(path, names);
     }
     FileStatus readFileAt(const std::string& path, const std::function<void(std::string_view)>& piece) override {
-        return Platform::readFileAt(path, piece);
+        return MenuPlatform::readFileAt(path, piece);
     }
     std::string ownReportFolder() override { return ""; }
-    std::optional<bool> classMayChange(const std::string& name) override { return Platform::classMayChange(name); }
+    std::optional<bool> classMayChange(const std::string& name) override { return MenuPlatform::classMayChange(name); }
     void playLog(const std::string& line) override;
     void fatalShown() override;
     // A program that ends leaves the page with a still screen.

@@ -20,7 +20,7 @@
 #include "platform/host/key_input.h"
 #include "platform/host/output_file.h"
 #include "platform/host/picture_decode.h"
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 #include "platform/desktop/sdl_events.h"
 #include "platform/desktop/sdl_present.h"
 #include "platform/desktop/sdl_upload.h"

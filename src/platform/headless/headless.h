@@ -18,7 +18,7 @@
 #include "platform/host/keyfile.h"
 #include "platform/host/output_file.h"
 #include "platform/host/picture_decode.h"
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 
 namespace mq {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "platform/platform.h"
+#include "platform/game_clock.h"
 
 namespace mq {
 

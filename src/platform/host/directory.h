@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/game_files.h"
 
 namespace mq {
 
@@ -106,7 +106,7 @@ public:
     // with the reason in problem(), when it cannot be opened or taken.
     bool lockScores();
     void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
-    // Platform::checkNewFile: makes `folder` when it is missing, then makes
+    // MenuPlatform::checkNewFile: makes `folder` when it is missing, then makes
     // `name` there, writes a byte and removes it again.
     FileStatus checkNewFile(const std::string& folder, const std::string& name, bool& taken);
     void unlockScores();

@@ -14,11 +14,11 @@
 #include "platform/host/locale_environment.h"
 #include "platform/host/teacher_places.h"
 #include "platform/host/user_files.h"
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 
 namespace mq {
 
-class DirectoryPlatform : public Platform {
+class DirectoryPlatform : public MenuPlatform {
 public:
     explicit DirectoryPlatform(std::string path) : dir_(std::move(path)) {}
 

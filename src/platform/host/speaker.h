@@ -99,8 +99,8 @@ public:
     // The output files; false with the reason in `error` when one cannot be opened.
     bool openLog(const std::string& path, std::string* error = nullptr);  // --sound-log FILE
     bool openWav(const std::string& path, std::string* error = nullptr);  // --sound-wav FILE
-    void step(int frequency, int units, bool background);                 // the Platform::soundStep semantics
-    void stop();                                                          // Platform::soundStop
+    void step(int frequency, int units, bool background);                 // the SoundOut::soundStep semantics
+    void stop();                                                          // SoundOut::soundStop
     // At program end: completes the log and the WAV; false when either lost
     // data (the reason is written to `err`).
     bool finish(std::ostream* err = nullptr);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/menu_platform.h"
 
 namespace mq {
 
@@ -34,7 +34,7 @@ bool listUserFolderAt(const std::string& path, std::vector<FolderEntry>& out);
 // `limit` bytes. `problem` says why it failed ("not a regular file", "larger
 // than 16 MB", the system's reason).
 FileStatus readUserFileAt(const std::string& path, std::vector<std::uint8_t>& out, std::string& problem,
-                          std::size_t limit = Platform::UserFileLimit);
+                          std::size_t limit = MenuPlatform::UserFileLimit);
 
 // `path` made absolute against the current directory, for showing it.
 std::string absolutePath(const std::string& path);
