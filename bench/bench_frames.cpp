@@ -12,7 +12,7 @@
 #include "actors/player.h"
 #include "devices/keyboard.h"
 #include "game/control.h"
-#include "game/flow.h"
+#include "flow/flow.h"
 #include "game/game.h"
 #include "playfield/levelscreen.h"
 #include "support/fixtures.h"

@@ -11,9 +11,14 @@ function(mq_sources var folder)
 endfunction()
 
 # ---- the game core: sees only the game's face, platform/game_platform.h ----
-mq_sources(MQ_GAME_SOURCES src/game control.cpp flow.cpp log.cpp startup.cpp)
-mq_sources(MQ_DEVICES_SOURCES src/devices
-  codepage.cpp files.cpp font.cpp keyboard.cpp screen.cpp sound.cpp text.cpp)
+# One library per folder, from the ground up (HACKING.md, "The layers"): a
+# folder's library links only the folders below it that it includes.
+mq_sources(MQ_TEXT_SOURCES src/text catalogue.cpp codepage.cpp language.cpp page_texts.cpp utf8.cpp)
+include(${MQ_ROOT}/cmake/catalogues.cmake)
+mq_catalogue_source(MQ_CATALOGUE_SOURCE)
+list(APPEND MQ_TEXT_SOURCES ${MQ_CATALOGUE_SOURCE})
+mq_sources(MQ_GAME_SOURCES src/game control.cpp log.cpp)
+mq_sources(MQ_DEVICES_SOURCES src/devices files.cpp font.cpp keyboard.cpp screen.cpp sound.cpp text.cpp)
 mq_sources(MQ_DATA_SOURCES src/data
   ansi_text.cpp bank.cpp content_files.cpp editor_text.cpp image.cpp list_checks.cpp pairs_import.cpp
   picture_import.cpp pictures.cpp topic_sets.cpp wordlist.cpp)
@@ -21,21 +26,19 @@ include(${MQ_ROOT}/cmake/topic_sets.cmake)
 mq_topic_set_source(MQ_TOPIC_SET_SOURCE)
 list(APPEND MQ_DATA_SOURCES ${MQ_TOPIC_SET_SOURCE})
 mq_sources(MQ_PLAYFIELD_SOURCES src/playfield levelscreen.cpp prizes.cpp)
-mq_sources(MQ_ACTORS_SOURCES src/actors capture.cpp chasers.cpp player.cpp)
-mq_sources(MQ_QUIZ_SOURCES src/quiz prepare.cpp question.cpp)
 mq_sources(MQ_SCORES_SOURCES src/scores highscores.cpp)
+mq_sources(MQ_QUIZ_SOURCES src/quiz prepare.cpp)
+mq_sources(MQ_ACTORS_SOURCES src/actors capture.cpp chasers.cpp player.cpp question.cpp)
+mq_sources(MQ_FLOW_SOURCES src/flow flow.cpp startup.cpp)
+mq_sources(MQ_REPORT_SOURCES src/report playlog.cpp report_files.cpp results.cpp)
 mq_sources(MQ_MENU_SOURCES src/menu
   convert_screen.cpp entry_form.cpp file_chooser.cpp howto_page.cpp howto_screen.cpp import_screen.cpp key_derivation.cpp
   list_screen.cpp menu_kit.cpp menu_model.cpp menu_options.cpp menu_results.cpp menu_screens.cpp menu_state.cpp
   menu_ui.cpp picture_screen.cpp results_screen.cpp scores_screen.cpp settings_screen.cpp teacher_lock.cpp
   topic_editor.cpp)
-mq_sources(MQ_REPORT_SOURCES src/report playlog.cpp report_files.cpp results.cpp)
-mq_sources(MQ_TEXT_SOURCES src/text catalogue.cpp language.cpp page_texts.cpp utf8.cpp)
-include(${MQ_ROOT}/cmake/catalogues.cmake)
-mq_catalogue_source(MQ_CATALOGUE_SOURCE)
-list(APPEND MQ_TEXT_SOURCES ${MQ_CATALOGUE_SOURCE})
+# All of it, for the browser build's one set of objects.
 set(MQ_CORE_SOURCES ${MQ_TEXT_SOURCES} ${MQ_GAME_SOURCES} ${MQ_DEVICES_SOURCES} ${MQ_DATA_SOURCES} ${MQ_PLAYFIELD_SOURCES}
-  ${MQ_ACTORS_SOURCES} ${MQ_QUIZ_SOURCES} ${MQ_SCORES_SOURCES} ${MQ_MENU_SOURCES} ${MQ_REPORT_SOURCES})
+  ${MQ_SCORES_SOURCES} ${MQ_QUIZ_SOURCES} ${MQ_ACTORS_SOURCES} ${MQ_FLOW_SOURCES} ${MQ_REPORT_SOURCES} ${MQ_MENU_SOURCES})
 
 # ---- host services shared by the back ends ----
 # Every back end: the game directory, the user's own files, the clock, key

@@ -18,10 +18,10 @@
 #include "devices/font.h"
 #include "devices/screen.h"
 #include "game/control.h"
-#include "game/flow.h"
+#include "flow/flow.h"
 #include "menu/menu_model.h"
 #include "menu/menu_screens.h"
-#include "quiz/question.h"
+#include "actors/question.h"
 #include "support/fixtures.h"
 #include "support/test_platform.h"
 

@@ -11,7 +11,7 @@
 #include "devices/screen.h"
 #include "devices/text.h"
 #include "game/control.h"
-#include "game/flow.h"
+#include "flow/flow.h"
 #include "quiz/prepare.h"
 #include "support/fixtures.h"
 

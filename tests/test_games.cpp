@@ -15,7 +15,7 @@
 #include "devices/keyboard.h"
 #include "devices/text.h"
 #include "game/control.h"
-#include "game/flow.h"
+#include "flow/flow.h"
 #include "support/fixtures.h"
 
 namespace mq::test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/content_files.h"
-#include "devices/codepage.h"
+#include "text/codepage.h"
 #include "devices/font.h"
 #include "report/playlog.h"
 #include "report/report_files.h"

@@ -10,7 +10,7 @@
 #include "devices/text.h"
 #include "game/control.h"
 #include "game/log.h"
-#include "quiz/question.h"
+#include "actors/question.h"
 #include "support/fixtures.h"
 #include "support/test_platform.h"
 

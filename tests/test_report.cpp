@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow.h"
+#include "flow/flow.h"
 #include "game/log.h"
 #include "report/playlog.h"
 #include "report/report_files.h"

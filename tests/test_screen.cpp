@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/codepage.h"
+#include "text/codepage.h"
 #include "devices/font.h"
 #include "devices/screen.h"
 #include "game/control.h"

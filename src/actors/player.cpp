@@ -13,7 +13,7 @@
 #include "platform/game_platform.h"
 #include "playfield/levelscreen.h"
 #include "playfield/prizes.h"
-#include "quiz/question.h"
+#include "actors/question.h"
 
 namespace mq {
 
@@ -159,6 +159,11 @@ void advancePlayer(Game& g) {
         }
     }
     if (g.probeColor == WallColour && aligned(g.playerX, g.playerY)) g.playerStep = 0;
+}
+
+void flashPrizes(Game& g) {
+    stepPlayer(g);
+    drawPrizeFlash(g);
 }
 
 void drawPlayerMove(Game& g) {

@@ -23,6 +23,8 @@ Point probeFrom(std::span<const Point, 4> offsets, int direction, int x, int y);
 void busyWait(Game& g, long passes);
 void stepPlayer(Game& g);  // may throw GameOverJump or RestartPlayJump
 void advancePlayer(Game& g);
+// A nested player step, then the prizes redrawn in the new flash look.
+void flashPrizes(Game& g);
 void drawPlayerMove(Game& g);
 void pauseGame(Game& g);
 void startLife(Game& g);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "data/wordlist.h"
-#include "devices/codepage.h"
+#include "text/codepage.h"
 #include "devices/font.h"
 #include "text/language.h"
 #include "text/utf8.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/limits.h"
 #include "data/pictures.h"
-#include "quiz/question.h"
 #include "text/language.h"
 
 namespace mq {

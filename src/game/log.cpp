@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "text/utf8.h"
-#include "devices/codepage.h"
+#include "text/codepage.h"
 #include "platform/game_platform.h"
 
 namespace mq {

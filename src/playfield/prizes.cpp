@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "actors/player.h"
 #include "data/bank.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
@@ -51,8 +50,7 @@ void placePrizes(Game& g) {
     }
 }
 
-void flashPrizes(Game& g) {
-    stepPlayer(g);
+void drawPrizeFlash(Game& g) {
     PlaceScope scope(g, "flashPrizes");
     for (int k = 1; k <= g.prizesThisLevel && k <= 3; ++k)
         if (g.prizeCellX[k] != 0) drawPrize(g, k, g.flashOn ? bank::PrizeFlashSprite : bank::PrizeSprite);

@@ -9,7 +9,8 @@ namespace mq {
 constexpr long MaxPrizeDraws = 100000;
 
 void placePrizes(Game& g);
-void flashPrizes(Game& g);
+// The prizes left in this step's look (flashOn), with the tick of a walking figure.
+void drawPrizeFlash(Game& g);
 int touchedPrize(const Game& g, int x, int y);  // 1..prizesThisLevel, or 0 for none
 void takePrize(Game& g, int k);
 

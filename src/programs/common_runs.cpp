@@ -5,7 +5,7 @@
 
 #include "devices/screen.h"
 #include "game/control.h"
-#include "game/flow.h"
+#include "flow/flow.h"
 #include "game/game.h"
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"

@@ -1,6 +1,6 @@
 #include "text/utf8.h"
 
-#include "devices/codepage.h"
+#include "text/codepage.h"
 
 namespace mq {
 

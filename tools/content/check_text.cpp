@@ -9,9 +9,9 @@
 #include "data/ansi_text.h"
 #include "data/content_files.h"
 #include "data/editor_text.h"
+#include "data/limits.h"
 #include "data/pictures.h"
 #include "devices/files.h"
-#include "quiz/question.h"
 #include "text/language.h"
 
 namespace mq::content::checks {

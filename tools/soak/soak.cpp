@@ -23,7 +23,7 @@
 #include "devices/key_codes.h"
 #include "devices/screen.h"
 #include "game/control.h"
-#include "game/flow.h"
+#include "flow/flow.h"
 #include "support/test_platform.h"
 
 namespace {

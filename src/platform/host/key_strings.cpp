@@ -1,6 +1,6 @@
 #include "platform/host/key_strings.h"
 
-#include "devices/codepage.h"
+#include "text/codepage.h"
 #include "text/utf8.h"
 
 namespace mq {

@@ -1,4 +1,4 @@
-#include "devices/codepage.h"
+#include "text/codepage.h"
 
 namespace mq {
 

@@ -8,7 +8,7 @@
 #include "devices/screen.h"
 #include "devices/text.h"
 #include "game/control.h"
-#include "game/flow.h"
+#include "flow/flow.h"
 
 namespace mq {
 

@@ -1,6 +1,6 @@
 // The game and level flow: new game, next level, start of play, the frames of
 // play, the level bonus and the game-over screen, run as states of one loop.
-#include "game/flow.h"
+#include "flow/flow.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 // The matching question a prize asks: the playfield is saved and cleared,
 // two entries are shown side by side, an indicator shows the chosen answer
 // until Enter, and the answer is scored before the playfield comes back.
-#include "quiz/question.h"
+#include "actors/question.h"
 
 #include <cstdio>
 #include <string>
@@ -9,6 +9,7 @@
 #include "actors/chasers.h"
 #include "actors/player.h"
 #include "data/bank.h"
+#include "data/limits.h"
 #include "data/pictures.h"
 #include "devices/keyboard.h"
 #include "devices/screen.h"
@@ -22,8 +23,6 @@
 namespace mq {
 
 namespace {
-
-constexpr int FieldLeft = 32, FieldTop = 32, FieldRight = 295, FieldBottom = 191;
 
 // Word-list reads that stay inside the list, whatever index level
 // preparation or a draw produced.
@@ -156,15 +155,6 @@ void magnifyWord(Game& g, std::string_view word) {
             fillBox(g, left, top, left + 1, top + 1, pointColor(g, x, y) % 2);
         }
     }
-}
-
-bool magnifiedWordFits(int length, int fieldColumn) {
-    // The positions showWord and magnifyWord compute for this word.
-    const int firstColumn = fieldColumn + 7 - length / 2;
-    const int x0 = 8 * (firstColumn - 1);
-    const int left = x0 - 8 * (length / 2);
-    const int right = left + 2 * 8 * length + 1;
-    return left >= FieldLeft && right <= FieldRight;
 }
 
 int indicatorFrameFor(int stepPhase, bool answerSame) {
