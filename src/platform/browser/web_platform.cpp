@@ -187,8 +187,14 @@ void WebPlatform::wait(std::int64_t nanoseconds) {
 // for input: it gives the browser its thread for a moment instead of spinning.
 void WebPlatform::idlePoll() {
     if (!polls_.poll()) return;
-    emscripten_sleep(IdlePollMs);
-    lastYieldMs_ = emscripten_get_now();
+    // The waits asked so far are slept in the same sleep (at least the
+    // poll's moment), so that a step's wait and its idle moment are one
+    // wake-up, not two. The time line stays as it was: the waits still make
+    // up for the moment as before.
+    const double due = dueMs_;
+    dueMs_ = std::max(dueMs_, emscripten_get_now() + IdlePollMs);
+    sleepPending();
+    dueMs_ = due;
     service();
 }
 
