@@ -31,8 +31,12 @@ namespace {
 
 const char* const Usage =
     N_("Usage: mazequiz-report [options] [LOG|DIR]...\n"
-       "Reads play logs (a folder: its *.jsonl and *.log files; default: logs) and\n"
-       "writes the results as an HTML page and a CSV table.\n\n"
+       "Reads play logs and writes the results as an HTML page and a CSV table.\n"
+       "It reads several logs and folders at once (a folder: its *.jsonl and *.log\n"
+       "files), and a pupil's games in all of them count as one pupil's. Without\n"
+       "any named, it reads what the menu's Results reads in the game folder it is\n"
+       "started in: logs and each folder a log_folder line of menu.cfg names (the\n"
+       "browser pupils' drop folder, set in Settings, \"Browser logs from\").\n\n"
        "  --html FILE    the page (default report.html)\n"
        "  --csv FILE     the table (default report.csv)\n"
        "  --date DATE    only the games of this date, YYYY-MM-DD\n"
