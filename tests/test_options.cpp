@@ -1,5 +1,5 @@
 // The programs' options: one table drives the parser, --help and the
-// administrators' guide's tables, and --version shows the version of the file VERSION.
+// documents' lists of options, and --version shows the version of the file VERSION.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,11 +31,63 @@ Parsed parse(std::vector<const char*> args, std::string_view program = "mazequiz
     return p;
 }
 
-TEST(Options, GuideTablesAreTheOptionTable) {
-    const std::string readme = fileText(std::string(MQ_SOURCE_DIR) + "/docs/administrators.md");
-    for (bool headless : {false, true}) {
-        const std::string table = mq::optionsMarkdown(headless);
-        EXPECT_NE(readme.find(table), std::string::npos) << "docs/administrators.md should hold this table:\n" << table;
+// The manual pages and the guides carry the table's texts as mq-option-docs
+// writes them: written again, each document stays as it is, and each has
+// the blocks it should (a lost marker would let its options drift).
+TEST(Options, DocumentsHoldTheOptionTable) {
+    const struct {
+        const char* file;
+        mq::OptionDocs format;
+        int blocks;
+    } documents[] = {
+        {"packaging/man/mazequiz.6", mq::OptionDocs::Roff, 2},
+        {"packaging/man/mazequiz-menu.6", mq::OptionDocs::Roff, 2},
+        {"docs/administrators.md", mq::OptionDocs::Markdown, 1},
+        {"HACKING.md", mq::OptionDocs::Markdown, 1},
+    };
+    for (const auto& d : documents) {
+        const std::string text = fileText(std::string(MQ_SOURCE_DIR) + "/" + d.file);
+        int blocks = 0;
+        const std::string written = mq::withOptionsWritten(text, d.format, blocks);
+        EXPECT_EQ(blocks, d.blocks) << d.file;
+        EXPECT_TRUE(written == text) << d.file << " differs from the option table: run build/mq-option-docs " << d.file;
+    }
+}
+
+// The writer itself: every option's texts land in its block, the text
+// outside the markers stays, a marker without its end is left alone.
+TEST(Options, WrittenBlocks) {
+    const std::string page =
+        "before\n.\\\" the options of the game and the menu, written by mq-option-docs\nold\n"
+        ".\\\" end of the options\nafter\n"
+        ".\\\" the headless runner's options, written by mq-option-docs\nno end\n";
+    int blocks = 0;
+    const std::string written = mq::withOptionsWritten(page, mq::OptionDocs::Roff, blocks);
+    EXPECT_EQ(blocks, 1);
+    EXPECT_TRUE(written.starts_with("before\n")) << written;
+    EXPECT_TRUE(written.ends_with("after\n.\\\" the headless runner's options, written by mq-option-docs\nno end\n"))
+        << written;
+    EXPECT_EQ(written.find("old\n"), std::string::npos);
+    EXPECT_NE(written.find(".BI \\-\\-dir \" DIR\"\nrun in the game directory DIR (default: the current one).\n"),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(written.find("\\-\\-keys"), std::string::npos) << "a headless option outside its block";
+
+    const std::string table = mq::optionsText(mq::OptionDocs::Markdown, true);
+    for (const mq::OptionRow& row : mq::optionTable()) {
+        const bool listed = table.find("| `" + std::string(row.name)) != std::string::npos;
+        EXPECT_EQ(listed, row.headlessOnly && !row.internal) << row.name;
+    }
+    // A | in a text would end the table's cell.
+    EXPECT_NE(table.find("down\\|up"), std::string::npos) << table;
+    // No line of a page's text may start as a request.
+    const std::string roff = mq::optionsText(mq::OptionDocs::Roff, false) + mq::optionsText(mq::OptionDocs::Roff, true);
+    for (std::size_t at = 0; at < roff.size(); at = roff.find('\n', at) + 1) {
+        const std::string line = roff.substr(at, roff.find('\n', at) - at);
+        if (line.starts_with('.')) {
+            EXPECT_TRUE(line == ".TP" || line.starts_with(".B ") || line.starts_with(".BI ")) << line;
+        }
+        EXPECT_LE(line.size(), 80u) << line;
     }
 }
 

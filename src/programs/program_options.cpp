@@ -49,22 +49,8 @@ std::string takeFile(ProgramOptions& o, const std::string& value, std::ostream&)
     return "";
 }
 
-constexpr std::string_view KeysMeaning =
-    "lines `SECONDS WORD...` (`#` starts a comment): at that virtual time the words go into the type-ahead "
-    "buffer: `up down left right space enter esc backspace tab f1`…`f10 home end pgup pgdn ins del`, "
-    "`\"text\"`, `code:N`; also `SECONDS stick X Y`, `SECONDS button N down\\|up` and `SECONDS snap FILE` "
-    "(a screen dump at that moment)";
-
-constexpr std::string_view LogMeaning =
-    "the play log: one JSON object per line (`game_start`, `level_start`, `question`, `capture`, `level_end`, "
-    "`game_over`, `chain`), with the time in seconds, added after what FILE already holds (never truncated). "
-    "`game_start` names the player, the date and time, the topic's number and title, the skill, the chasers' "
-    "rule, the lives, the quiz mode and, when it is not 5, the random numbers' starting state (`seed`: "
-    "`--seed` with it plays the same game again); `question` the two words shown with their entry numbers (counted from "
-    "1, as the menu counts them) and the answer.";
-
 const OptionRow Options[] = {
-    {"--help", "", N_("show this text"), "what it says", false, "", false,
+    {"--help", "", N_("show this text"), "", false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream& out) {
          out << usageText(o.programName, o.commandName);
          o.exitStatus = 0;
@@ -76,17 +62,16 @@ const OptionRow Options[] = {
          o.exitStatus = 0;
          return std::string();
      }},
-    {"--dir", "DIR", N_("run in the game directory DIR (default: the current one)"),
-     "run in the game directory DIR (default: the current directory)", false, "a directory", false,
+    {"--dir", "DIR", N_("run in the game directory DIR (default: the current one)"), "", false, "a directory", false,
      takeFile<&ProgramOptions::dir>},
-    {"--fullscreen", "", N_("start in fullscreen (Alt+Enter or F11 toggles)"), "start in full screen", false, "", false,
+    {"--fullscreen", "", N_("start in fullscreen (Alt+Enter or F11 toggles)"), "", false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream&) {
          o.fullscreen = true;
          return std::string();
      }},
     {"--scale", "N", N_("window size: N times 320 x 240"),
-     "window size as N times 320 × 240 (1–16; default: about three times, as the display allows); a scale too "
-     "large for the display is shrunk to the largest that fits, with a message",
+     "N is 1 to 16; without it, about three times, as the display allows. A scale too large for the display is "
+     "shrunk to the largest that fits, with a message.",
      false, "a number", true,
      [](ProgramOptions& o, const std::string& value, std::ostream&) {
          auto v = parseNumber(value);
@@ -95,21 +80,24 @@ const OptionRow Options[] = {
          o.scale = static_cast<int>(*v);
          return std::string();
      }},
-    {"--pace", "MS", N_("length of one pace unit in milliseconds (default 5)"),
-     "the length of one pace unit in milliseconds (default 5): larger is slower", false, "milliseconds", true,
+    {"--pace", "MS", N_("length of one pace unit in milliseconds (default 5)"), "Larger is slower.", false,
+     "milliseconds", true,
      [](ProgramOptions& o, const std::string& value, std::ostream&) {
          auto v = parseNumber(value);
          if (!v || *v <= 0 || *v > 1000) return std::string("--pace takes milliseconds above 0, up to 1000");
          o.paceNanos = std::max<std::int64_t>(1, std::llround(*v * 1e6));
          return std::string();
      }},
-    {"--log", "FILE", N_("write the play log (JSON lines) to FILE"), LogMeaning, false, "a file name", false,
-     takeFile<&ProgramOptions::logFile>},
-    {"--player", "NAME", N_("the player's name in the play log"), "the player's name in the play log", false, "a name",
-     true, takeFile<&ProgramOptions::playerName>},
+    {"--log", "FILE", N_("write the play log (JSON lines) to FILE"),
+     "The lines are added after what FILE already holds, never truncated: one JSON object a line with the time "
+     "in seconds, the events `game_start`, `level_start`, `question`, `capture`, `level_end`, `game_over` and "
+     "`chain`, as mazequiz-play-log(5) describes them.",
+     false, "a file name", false, takeFile<&ProgramOptions::logFile>},
+    {"--player", "NAME", N_("the player's name in the play log"), "", false, "a name", true,
+     takeFile<&ProgramOptions::playerName>},
     {"--seed", "N", N_("start the random numbers at state N (0 to 16777215; default 5)"),
-     "the random numbers' starting state, 0 to 16777215 (default 5, the game's own): another state gives other "
-     "prizes and questions; the play log's `game_start` names it (`seed`) when it is not 5",
+     "The game's own state is 5; another gives other prizes and questions. The play log's `game_start` names "
+     "the state (`seed`) when it is not 5, so that `--seed` with it plays the same game again.",
      false, "a number", false,
      [](ProgramOptions& o, const std::string& value, std::ostream&) {
          auto v = parseNumber(value);
@@ -121,23 +109,28 @@ const OptionRow Options[] = {
     {"--log-problem", "REASON", "", "", false, "a reason", false, takeFile<&ProgramOptions::logProblem>, true},
     {"--command-name", "NAME", "", "", false, "a name", false, takeFile<&ProgramOptions::commandName>, true},
     {"--headless", "", N_("run without window or sound device on a virtual clock"),
-     "no window, no sound device, a virtual clock, as fast as the machine allows (see below)", false, "", false,
+     "As fast as the machine allows, for tests and replayed games; starting another program prints `chain: NAME` "
+     "and the arguments it would get instead.",
+     false, "", false,
      [](ProgramOptions& o, const std::string&, std::ostream&) {
          o.headless = true;
          return std::string();
      }},
-    {"--keys", "FILE", N_("scripted keys, stick and buttons: lines SECONDS WORD..."), KeysMeaning, true, "a file name",
-     false, takeFile<&ProgramOptions::keysFile>},
-    {"--until", "SECONDS", N_("stop at this virtual time (default: 60 s after the last key line)"),
-     "stop then (default: 60 s after the key file's last line)", true, "seconds", true,
+    {"--keys", "FILE", N_("scripted keys, stick and buttons: lines SECONDS WORD..."),
+     "At that virtual time the words go into the type-ahead buffer: `up down left right space enter esc "
+     "backspace tab f1`...`f10 home end pgup pgdn ins del`, `\"text\"`, `code:N`; also `SECONDS stick X Y`, "
+     "`SECONDS button N down|up` and `SECONDS snap FILE` (a screen dump at that moment). `#` starts a comment; "
+     "only a regular file is read, line by line.",
+     true, "a file name", false, takeFile<&ProgramOptions::keysFile>},
+    {"--until", "SECONDS", N_("stop at this virtual time (default: 60 s after the last key line)"), "", true, "seconds",
+     true,
      [](ProgramOptions& o, const std::string& value, std::ostream&) {
          auto v = parseNumber(value);
          if (!v || *v < 0 || *v > 1e9) return std::string("--until takes seconds, 0 or more");
          o.untilSeconds = *v;
          return std::string();
      }},
-    {"--time", "HH:MM:SS.hh", N_("time of day at the start (default 12:00:00.00)"),
-     "the virtual clock's start (default 12:00:00.00)", true, "HH:MM:SS.hh", true,
+    {"--time", "HH:MM:SS.hh", N_("time of day at the start (default 12:00:00.00)"), "", true, "HH:MM:SS.hh", true,
      [](ProgramOptions& o, const std::string& value, std::ostream&) {
          auto t = parseTime(value);
          if (!t) return std::string("--time takes HH:MM:SS or HH:MM:SS.hh, for example 09:05:30.00");
@@ -146,9 +139,7 @@ const OptionRow Options[] = {
      }},
     {"--time-read", "NS",
      N_("virtual cost of one clock reading in nanoseconds (default\n2500000); smaller plays a faster machine"),
-     "the virtual cost of one clock reading in nanoseconds (default 2,500,000): the speed calibration counts "
-     "readings, so a small cost plays a fast machine",
-     true, "nanoseconds", true,
+     "The speed calibration counts clock readings.", true, "nanoseconds", true,
      [](ProgramOptions& o, const std::string& value, std::ostream&) {
          auto v = parseNumber(value);
          if (!v || *v != std::floor(*v) || *v < 1 || *v > 1e9)
@@ -156,17 +147,15 @@ const OptionRow Options[] = {
          o.timeReadNanos = static_cast<std::int64_t>(*v);
          return std::string();
      }},
-    {"--screen-dump", "FILE", N_("at exit, write the screen as 200 lines of 320 digits 0-3"),
-     "at the end: the screen as 200 lines of 320 digits 0–3, or as a PNG", true, "a file name", false,
-     takeFile<&ProgramOptions::screenDump>},
+    {"--screen-dump", "FILE", N_("at exit, write the screen as 200 lines of 320 digits 0-3"), "", true, "a file name",
+     false, takeFile<&ProgramOptions::screenDump>},
     {"--screenshot", "FILE", N_("at exit, write the screen as a PNG"), "", true, "a file name", false,
      takeFile<&ProgramOptions::screenshot>},
     {"--sound-log", "FILE", N_("write every sound step to FILE"),
-     "every speaker step (start and length in sound units, frequency in Hz or `rest`), or the sound as a 48 kHz "
-     "WAV",
-     true, "a file name", false, takeFile<&ProgramOptions::soundLog>},
-    {"--sound-wav", "FILE", N_("record the speaker to a WAV file"), "", true, "a file name", false,
-     takeFile<&ProgramOptions::soundWav>},
+     "One line a speaker step: its start and length in sound units and its frequency in Hz or `rest`.", true,
+     "a file name", false, takeFile<&ProgramOptions::soundLog>},
+    {"--sound-wav", "FILE", N_("record the speaker to a WAV file"), "The WAV has 48,000 samples a second.", true,
+     "a file name", false, takeFile<&ProgramOptions::soundWav>},
 };
 
 const OptionRow* findOption(std::string_view name) {
@@ -234,25 +223,110 @@ std::string usageText(std::string_view programName, std::string_view commandName
     return s.str();
 }
 
-std::string optionsMarkdown(bool headlessOnly) {
-    std::string table = "| Option | Meaning |\n|---|---|\n";
-    std::string names, meaning;
-    auto endRow = [&] {
-        if (!names.empty()) table += "| " + names + " | " + meaning + " |\n";
-        names.clear();
-    };
+namespace {
+
+// A help text on one line ("\n" marks only where --help breaks it).
+std::string oneLine(std::string_view help) {
+    std::string s(help);
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    return s;
+}
+
+// The help text as a sentence, and what the documents add to it.
+std::string docText(const OptionRow& row) {
+    std::string text = oneLine(row.help);
+    if (!text.ends_with('.')) text += ".";
+    if (!row.more.empty()) text += " " + std::string(row.more);
+    return text;
+}
+
+// Text for a manual page: `code` in bold, hyphens and backslashes escaped,
+// lines of at most 78 columns of which none starts like a request.
+std::string roffText(std::string_view text) {
+    std::string escaped;
+    bool code = false;
+    for (char c : text) {
+        if (c == '`') escaped += (code = !code) ? "\\fB" : "\\fR";
+        else if (c == '-') escaped += "\\-";
+        else if (c == '\\') escaped += "\\e";
+        else escaped += c;
+    }
+    std::string out, line;
+    std::size_t at = 0;
+    while (at < escaped.size()) {
+        std::size_t end = escaped.find(' ', at);
+        if (end == std::string::npos) end = escaped.size();
+        const std::string word = escaped.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > 78) {
+            out += line + "\n";
+            line.clear();
+        }
+        if (line.empty() && (word.starts_with('.') || word.starts_with('\''))) line = "\\&";
+        line += (line.empty() || line == "\\&" ? "" : " ") + word;
+    }
+    if (!line.empty()) out += line + "\n";
+    return out;
+}
+
+std::string roffName(std::string_view name) {
+    std::string s;
+    for (char c : name) s += c == '-' ? std::string("\\-") : std::string(1, c);
+    return s;
+}
+
+// Marker lines around the written options.
+std::string beginMarker(OptionDocs format, bool headlessOnly) {
+    const std::string what = headlessOnly ? "the headless runner's options" : "the options of the game and the menu";
+    return format == OptionDocs::Markdown ? "<!-- " + what + ", written by mq-option-docs -->\n"
+                                          : ".\\\" " + what + ", written by mq-option-docs\n";
+}
+std::string endMarker(OptionDocs format) {
+    return format == OptionDocs::Markdown ? "<!-- end of the options -->\n" : ".\\\" end of the options\n";
+}
+
+}  // namespace
+
+std::string optionsText(OptionDocs format, bool headlessOnly) {
+    std::string out = format == OptionDocs::Markdown ? "| Option | Meaning |\n|---|---|\n" : "";
     for (const OptionRow& row : Options) {
         if (row.headlessOnly != headlessOnly || row.internal) continue;
-        if (!row.readme.empty()) {
-            endRow();
-            meaning = row.readme;
+        if (format == OptionDocs::Markdown) {
+            std::string text = docText(row);
+            for (std::size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 2))
+                text.insert(at, "\\");
+            out += "| `" + synopsis(row) + "` | " + text + " |\n";
         } else {
-            names += ", ";
+            out += ".TP\n";
+            out += row.argument.empty() ? ".B " + roffName(row.name) + "\n"
+                                        : ".BI " + roffName(row.name) + " \" " + std::string(row.argument) + "\"\n";
+            out += roffText(docText(row));
         }
-        names += "`" + synopsis(row) + "`";
     }
-    endRow();
-    return table;
+    return out;
+}
+
+std::string withOptionsWritten(std::string_view text, OptionDocs format, int& blocks) {
+    blocks = 0;
+    std::string out(text);
+    const std::string end = endMarker(format);
+    for (bool headlessOnly : {false, true}) {
+        const std::string begin = beginMarker(format, headlessOnly);
+        for (std::size_t at = out.find(begin); at != std::string::npos; at = out.find(begin, at)) {
+            if (at != 0 && out[at - 1] != '\n') {  // only a whole line is a marker
+                at += begin.size();
+                continue;
+            }
+            const std::size_t from = at + begin.size();
+            const std::size_t to = out.find(end, from);
+            if (to == std::string::npos) break;
+            const std::string written = optionsText(format, headlessOnly);
+            out.replace(from, to - from, written);
+            at = from + written.size() + end.size();
+            ++blocks;
+        }
+    }
+    return out;
 }
 
 CommandWord commandWord(std::string arg, bool& optionsEnded) {

@@ -1,6 +1,7 @@
 // The command-line options of the two programs (the game `mazequiz` and the
 // menu program `utility`). One table describes every option: it drives the
-// parser, the text of --help and the administrators' guide's tables of options.
+// parser and --help, and mq-option-docs writes its texts into the manual
+// pages and the guides.
 #pragma once
 
 #include <cstdint>
@@ -54,18 +55,20 @@ struct OptionRow {
     std::string_view name;      // "--dir"
     std::string_view argument;  // "DIR"; empty for a switch
     std::string_view help;      // the --help text; "\n" continues on the next line
-    std::string_view readme;    // the README's meaning; empty: shares the row before
+    // What the manual pages and the guides add after the help text: whole
+    // sentences, `code` in backquotes; empty: nothing.
+    std::string_view more;
     bool headlessOnly = false;  // refused without --headless
     std::string_view needs;     // what a missing value is called: "--dir needs a directory"
     bool emptyAllowed = false;  // an empty value counts as given
     // Takes the value (empty for a switch) into the options: "" when it is
     // good, else the whole message. May write to `out` and set exitStatus.
     std::string (*take)(ProgramOptions& o, const std::string& value, std::ostream& out) = nullptr;
-    // Passed between the programs only: neither --help nor the README lists it.
+    // Passed between the programs only: neither --help nor the documents list it.
     bool internal = false;
 };
 
-// Every option, in the order --help and the README list them.
+// Every option, in the order --help and the documents list them.
 std::span<const OptionRow> optionTable();
 
 // Reads the options. Headless-only options without --headless are refused.
@@ -96,8 +99,16 @@ int checkedExit(std::string_view programName, int status);
 // The usage text of --help.
 std::string usageText(std::string_view programName, std::string_view commandName = {});
 
-// The README's table of options, the headless runner's or the others, as
-// Markdown lines ending in "\n".
-std::string optionsMarkdown(bool headlessOnly);
+// The options written out for a document: the headless runner's or the
+// others, each with its help text and what `more` adds, as a Markdown table
+// or as a manual page's .TP entries (lines ending in "\n").
+enum class OptionDocs { Markdown, Roff };
+std::string optionsText(OptionDocs format, bool headlessOnly);
+
+// A document's text with the options written in anew: each block between a
+// begin marker line (which says which options go there) and the end marker
+// line gets optionsText. `blocks` counts the blocks found; a begin marker
+// without an end is left as it is and not counted.
+std::string withOptionsWritten(std::string_view text, OptionDocs format, int& blocks);
 
 }  // namespace mq
