@@ -20,7 +20,7 @@ list(APPEND MQ_TEXT_SOURCES ${MQ_CATALOGUE_SOURCE})
 mq_sources(MQ_GAME_SOURCES src/game control.cpp log.cpp)
 mq_sources(MQ_DEVICES_SOURCES src/devices files.cpp font.cpp keyboard.cpp screen.cpp sound.cpp text.cpp)
 mq_sources(MQ_DATA_SOURCES src/data
-  ansi_text.cpp bank.cpp content_files.cpp editor_text.cpp image.cpp list_checks.cpp pairs_import.cpp
+  ansi_text.cpp bank.cpp content_files.cpp content_rules.cpp editor_text.cpp image.cpp list_checks.cpp pairs_import.cpp
   picture_import.cpp pictures.cpp topic_sets.cpp wordlist.cpp)
 include(${MQ_ROOT}/cmake/topic_sets.cmake)
 mq_topic_set_source(MQ_TOPIC_SET_SOURCE)

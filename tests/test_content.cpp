@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -15,9 +16,13 @@
 #include <unistd.h>
 
 #include "content/content.h"
+#include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/image.h"
 #include "devices/files.h"
+#include "menu/menu_model.h"
+#include "support/fixtures.h"
+#include "support/test_platform.h"
 
 namespace {
 
@@ -190,16 +195,68 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(Content, MagnifiedWordsThatLeaveThePlayfieldAreWarnedAbout) {
+TEST(Content, MagnifiedWordsThatLeaveThePlayfieldAreRefused) {
     Sources s = defaultSources();
     applyFixture(s, "magnified-words.txt");
-    std::vector<std::string> warned;
+    std::vector<std::string> refused;
     for (const Problem& p : checkFiles(build(s)))
         if (p.file == "title0.txt") {
-            EXPECT_TRUE(p.warning) << describe(p);
-            warned.push_back(p.item + " " + p.place);
+            EXPECT_FALSE(p.warning) << describe(p);
+            refused.push_back(p.item + " " + p.place);
         }
-    EXPECT_EQ(warned, (std::vector<std::string>{"entry 1 left \"strawberry\"", "entry 1 right \"pineapple\""}));
+    EXPECT_EQ(refused, (std::vector<std::string>{"entry 1 left \"strawberry\"", "entry 1 right \"pineapple\""}));
+}
+
+// The content check and the menu's Play give one verdict for the same
+// folder: the check fails exactly where Play refuses, and a folder the check
+// passes (with warnings or none) plays.
+TEST(Content, TheCheckAndThePlayGiveOneVerdict) {
+    using Files = std::map<std::string, std::string>;
+    auto settings = [](void (*change)(mq::GameSettings&)) {
+        return [change](Files& f) {
+            mq::GameSettings s = mq::parseSettings(mq::Bytes(f["parms.dat"].begin(), f["parms.dat"].end())).settings;
+            change(s);
+            const mq::Bytes b = mq::settingsBytes(s);
+            f["parms.dat"] = std::string(b.begin(), b.end());
+        };
+    };
+    struct Case {
+        const char* name;
+        const char* fixture;  // of the topic played, 0
+        std::function<void(Files&)> change;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"the default content", nullptr, nullptr, true},
+        {"words too long for Large words", "magnified-words.txt", nullptr, false},
+        {"a word too long", "long-word.txt", nullptr, false},
+        {"19 lives", nullptr, settings([](mq::GameSettings& s) { s.startLives = 19; }), false},
+        {"12 lives", nullptr, settings([](mq::GameSettings& s) { s.startLives = 12; }), true},
+        {"skill 5", nullptr, settings([](mq::GameSettings& s) { s.skillLevel = 5; }), true},
+        {"prizes 4", nullptr, settings([](mq::GameSettings& s) { s.prizeCount = 4; }), false},
+        {"no his.txt, scores cleared", nullptr,
+         [&](Files& f) {
+             f.erase("his.txt");
+             settings([](mq::GameSettings& s) { s.clearHighScores = 1; })(f);
+         },
+         true},
+        {"no his.txt", nullptr, [](Files& f) { f.erase("his.txt"); }, false},
+    };
+    for (const Case& c : cases) {
+        Sources s = defaultSources();
+        if (c.fixture) applyFixture(s, c.fixture);
+        Files files = build(s);
+        settings([](mq::GameSettings& g) { g.topicNumber = 0; })(files);
+        if (c.change) c.change(files);
+        const std::string failed = errors(checkFiles(files));
+        mq::test::TestPlatform p;
+        auto game = mq::test::makeLoadedGame(p);
+        p.files.clear();
+        for (const auto& [name, bytes] : files) p.setFile(name, bytes);
+        const std::string refused = mq::menu::checkGameFiles(*game);
+        EXPECT_EQ(failed.empty(), c.plays) << c.name << ": " << failed;
+        EXPECT_EQ(refused.empty(), c.plays) << c.name << ": " << refused;
+    }
 }
 
 TEST(Content, DamagedDataFilesAreReported) {

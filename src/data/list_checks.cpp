@@ -38,6 +38,12 @@ int longestLargeWord(int k) {
     return length;
 }
 
+int largeWordSideTooShort(int length, int k, int quizMode) {
+    if ((k == 1 || quizMode == 3) && length > longestLargeWord(1)) return 1;
+    if (k == 0 && length > longestLargeWord(0)) return 0;
+    return -1;
+}
+
 std::string checkListForGame(Game& g, const WordListData& list) {
     std::string why = checkWordList(list);
     if (!why.empty()) return why;
@@ -50,9 +56,9 @@ std::string checkListForGame(Game& g, const WordListData& list) {
                 why = checkPicture(g, e.picture[k], place);
                 if (!why.empty()) return entry + why;
             }
-            // In quiz mode 3 a left word may also be shown on the right.
-            const int side = (k == 1 || list.quizMode == 3) ? 1 : 0;
-            if (list.magnifyWords != 0 && static_cast<int>(e.word[k].size()) > longestLargeWord(side))
+            const int side =
+                largeWordSideTooShort(static_cast<int>(e.word[k].size()), static_cast<int>(k), list.quizMode);
+            if (list.magnifyWords != 0 && side >= 0)
                 return entry +
                        fill(trGame(side == 0
                                        ? N_("\"{1}\" is too long for Large words (at most {2} letters on the left)")

@@ -20,6 +20,13 @@ std::string checkPicture(Game& g, int n, std::span<std::uint8_t> place);
 // left (k = 0) or right (k = 1) side.
 int longestLargeWord(int k);
 
+// With "Large words" on, the side (0 left, 1 right) where a word of `length`
+// letters, the left (k = 0) or right (k = 1) word of an entry, would paint
+// outside the playfield; -1 when it fits wherever the quiz mode shows it. In
+// quiz mode 3 a left word may also be shown on the right. The right side is
+// told first, where it is shown.
+int largeWordSideTooShort(int length, int k, int quizMode);
+
 // "" when the game can play `list` with the files of g's directory, else the
 // first problem in words: the rules of checkWordList, then every picture of
 // quiz modes 0 and 1, then word lengths when "Large words" is on.

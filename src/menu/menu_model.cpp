@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/content_rules.h"
 #include "data/list_checks.h"
 #include "menu/convert_screen.h"
 #include "menu/menu_kit.h"
@@ -169,12 +170,15 @@ std::string checkGameFiles(Game& game) {
     SettingsRead s = readSettings(p);
     if (!s.result.ok()) return s.result.message;
     const GameSettings& g = s.settings;
-    if (g.topicNumber < 0 || g.topicNumber >= TopicCount) return mt("The topic is not one of 0 to 7");
-    if (g.startLives < 0 || g.startLives > 18) return mt("Lives must be 0 to 18");
-    if (g.chaserStyle < 0 || g.chaserStyle > 255) return mt("The chasers' rule is not valid");
-    if (shownBackground(g) != g.backgroundColor || shownPalette(g) != g.paletteNumber)
-        return mt("The colours are not valid");
-    if (g.prizeCount < -1 || g.prizeCount > 3) return mt("Prizes a level must be automatic or 0 to 3");
+    // The settings' rules that refuse, told in this order; the others warn
+    // in the content check and play.
+    const std::vector<Rule> broken = brokenSettingsRules(g);
+    for (const auto& [rule, message] : {std::pair{Rule::TopicNumber, N_("The topic is not one of 0 to 7")},
+                                        std::pair{Rule::LivesShown, N_("Lives must be 0 to 18")},
+                                        std::pair{Rule::ChaserStyle, N_("The chasers' rule is not valid")},
+                                        std::pair{Rule::Colours, N_("The colours are not valid")},
+                                        std::pair{Rule::PrizeCount, N_("Prizes a level must be automatic or 0 to 3")}})
+        if (refuses(rule) && std::find(broken.begin(), broken.end(), rule) != broken.end()) return mt(message);
     Bytes bank;
     if (p.readFile("mz.dat", bank) != FileStatus::Ok) return mt("mz.dat is missing");
     for (const std::string& name : {std::string(TitlesFile), topicFileName(g.topicNumber)})

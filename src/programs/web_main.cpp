@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/tool_platform.h"
+#include "data/content_rules.h"
 #include "data/image.h"
 #include "data/topic_sets.h"
 #include "game/control.h"
@@ -116,7 +117,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mq_web_page_values() {
 
 // A data file the page is about to load, read as the game reads it: "" when
 // the game takes it (or it is no data file), else the game's message
-// ("Bad file mode"), so the page refuses it before it can stop the game.
+// ("Bad file mode"), so the page refuses it before it can stop the game. The
+// rules' table (data/content_rules.h) marks which rules are judged here.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mq_web_check_file(const char* name, const std::uint8_t* data, int size) {
     static std::string problem;
     problem.clear();
@@ -132,7 +134,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mq_web_check_file(const char* name, 
         else if (file == "parms.dat") mq::loadImage(*game, file, game->settingsArea);
         else if (pictureSet) mq::loadImage(*game, file, game->pictureSet);
     } catch (const mq::FatalError& e) {
-        problem = e.message.empty() ? "cannot be read" : e.message;
+        if (mq::ruleVerdict(mq::Rule::FileLoads).onLoad) problem = e.message.empty() ? "cannot be read" : e.message;
     }
     return problem.c_str();
 }

@@ -1,6 +1,7 @@
 // Every rule the game's logic puts on a game directory's content: the bank
 // "mz.dat" (its figures and mazes), the settings "parms.dat" and the text
 // files, each part checked with the game's own code.
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -8,6 +9,7 @@
 #include "content/content.h"
 #include "content/tool_platform.h"
 #include "data/bank.h"
+#include "data/content_files.h"
 #include "data/image.h"
 #include "game/control.h"
 #include "text/language.h"
@@ -18,40 +20,65 @@ namespace {
 
 using checks::Checker;
 
-void checkSettings(const std::map<std::string, std::string>& files, Checker& ck) {
-    if (!files.count("parms.dat")) {
-        ck.error("parms.dat", "", "", tr("missing (\"File not found\")"));
-        return;
+// The settings as the game loads them; nothing when they do not load.
+std::optional<GameSettings> checkSettings(const std::map<std::string, std::string>& files, Checker& ck) {
+    if (!files.count(SettingsFile)) {
+        ck.report(Rule::FileMissing, SettingsFile, "", "", tr("missing (\"File not found\")"));
+        return std::nullopt;
     }
     ToolPlatform p(files);
     Game g(p);
     try {
-        loadImage(g, "parms.dat", g.settingsArea);
+        loadImage(g, SettingsFile, g.settingsArea);
     } catch (const FatalError& e) {
-        ck.error("parms.dat", "", "", fill(tr("does not load: \"{1}\""), {e.message}));
-        return;
+        ck.report(Rule::FileLoads, SettingsFile, "", "", fill(tr("does not load: \"{1}\""), {e.message}));
+        return std::nullopt;
     }
-    const std::string& bytes = files.at("parms.dat");
+    const std::string& bytes = files.at(SettingsFile);
     const int length = static_cast<unsigned char>(bytes[5]) | (static_cast<unsigned char>(bytes[6]) << 8);
     if (length < 20)
-        ck.warn("parms.dat", "", "length",
-                fill(tr("{1} bytes: the settings after them read as 0"), {std::to_string(length)}));
+        ck.report(Rule::SettingsLength, SettingsFile, "", "length",
+                  fill(tr("{1} bytes: the settings after them read as 0"), {std::to_string(length)}));
     const GameSettings s = decodeSettings(g.settingsArea);
-    if (s.skillLevel < 0 || s.skillLevel > 2)
-        ck.warn("parms.dat", "skillLevel", "", fill(tr("{1} is none of 0, 1, 2"), {std::to_string(s.skillLevel)}));
-    if (s.startLives < 1 || s.startLives > 9)
-        ck.warn("parms.dat", "startLives", "",
-                fill(tr("{1} lives (1 to 9 fit the header)"), {std::to_string(s.startLives)}));
-    if (s.chaserStyle < 0 || s.chaserStyle > 255)
-        ck.error("parms.dat", "chaserStyle", "", tr("outside 0 to 255 stops the game (\"Illegal function call\")"));
-    if (s.topicNumber < 0 || s.topicNumber >= TopicCount)
-        ck.error("parms.dat", "topicNumber", "", fill(tr("{1} is no topic 0 to 7"), {std::to_string(s.topicNumber)}));
-    if (s.backgroundColor < 0 || s.backgroundColor > 255)
-        ck.error("parms.dat", "backgroundColor", "", tr("outside 0 to 255 stops the game"));
-    if (s.paletteNumber < 0 || s.paletteNumber > 255)
-        ck.error("parms.dat", "paletteNumber", "", tr("outside 0 to 255 stops the game"));
-    if (s.prizeCount < -1 || s.prizeCount > 3)
-        ck.error("parms.dat", "prizeCount", "", fill(tr("{1} is outside -1 to 3"), {std::to_string(s.prizeCount)}));
+    const std::vector<Rule> broken = brokenSettingsRules(s);
+    auto breaks = [&](Rule r) { return std::find(broken.begin(), broken.end(), r) != broken.end(); };
+    for (Rule r : broken) {
+        switch (r) {
+            case Rule::SkillKnown:
+                ck.report(r, SettingsFile, "skillLevel", "",
+                          fill(tr("{1} is none of 0, 1, 2"), {std::to_string(s.skillLevel)}));
+                break;
+            case Rule::LivesFitHeader:
+                // Lives the header cannot show at all are told once, below.
+                if (!breaks(Rule::LivesShown))
+                    ck.report(r, SettingsFile, "startLives", "",
+                              fill(tr("{1} lives (1 to 9 fit the header)"), {std::to_string(s.startLives)}));
+                break;
+            case Rule::LivesShown:
+                ck.report(r, SettingsFile, "startLives", std::to_string(s.startLives), tr("Lives must be 0 to 18"));
+                break;
+            case Rule::ChaserStyle:
+                ck.report(r, SettingsFile, "chaserStyle", "",
+                          tr("outside 0 to 255 stops the game (\"Illegal function call\")"));
+                break;
+            case Rule::TopicNumber:
+                ck.report(r, SettingsFile, "topicNumber", "",
+                          fill(tr("{1} is no topic 0 to 7"), {std::to_string(s.topicNumber)}));
+                break;
+            case Rule::Colours:
+                if (s.backgroundColor < 0 || s.backgroundColor > 255)
+                    ck.report(r, SettingsFile, "backgroundColor", "", tr("outside 0 to 255 stops the game"));
+                if (s.paletteNumber < 0 || s.paletteNumber > 255)
+                    ck.report(r, SettingsFile, "paletteNumber", "", tr("outside 0 to 255 stops the game"));
+                break;
+            case Rule::PrizeCount:
+                ck.report(r, SettingsFile, "prizeCount", "",
+                          fill(tr("{1} is outside -1 to 3"), {std::to_string(s.prizeCount)}));
+                break;
+            default: break;
+        }
+    }
+    return s;
 }
 
 }  // namespace
@@ -63,13 +90,13 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
     Game g(platform);
 
     if (!files.count("mz.dat")) {
-        ck.error("mz.dat", "", "", tr("missing (\"File not found\")"));
+        ck.report(Rule::FileMissing, "mz.dat", "", "", tr("missing (\"File not found\")"));
     } else {
         bool loaded = true;
         try {
             loadImage(g, "mz.dat", g.bank);
         } catch (const FatalError& e) {
-            ck.error("mz.dat", "", "", fill(tr("does not load: \"{1}\""), {e.message}));
+            ck.report(Rule::FileLoads, "mz.dat", "", "", fill(tr("does not load: \"{1}\""), {e.message}));
             loaded = false;
         }
         const std::string& bytes = files.at("mz.dat");
@@ -77,19 +104,20 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
                                ? (static_cast<unsigned char>(bytes[5]) | (static_cast<unsigned char>(bytes[6]) << 8))
                                : 0;
         if (loaded && length < BankSize)
-            ck.error("mz.dat", "", "length",
-                     fill(tr("{1} bytes leave part of the 4896-byte bank unfilled"), {std::to_string(length)}));
+            ck.report(Rule::BankLength, "mz.dat", "", "length",
+                      fill(tr("{1} bytes leave part of the 4896-byte bank unfilled"), {std::to_string(length)}));
         if (loaded && length > BankSize)
-            ck.warn("mz.dat", "", "length",
-                    fill(tr("{1} bytes: the bank holds 4896, the rest is ignored"), {std::to_string(length)}));
+            ck.report(Rule::BankLonger, "mz.dat", "", "length",
+                      fill(tr("{1} bytes: the bank holds 4896, the rest is ignored"), {std::to_string(length)}));
         if (loaded && length >= BankSize) {
             const bool prizes = checks::checkFigures(g, ck);
             for (int m = 0; m < bank::MazeCount; ++m) checks::checkMaze(g, m, prizes, ck);
         }
     }
 
-    checkSettings(files, ck);
-    checks::checkTextFiles(files, ck);
+    const std::optional<GameSettings> settings = checkSettings(files, ck);
+    // Scores cleared at the start of each game need no table beforehand.
+    checks::checkTextFiles(files, settings && settings->clearHighScores != 0, ck);
     return problems;
 }
 

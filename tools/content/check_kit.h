@@ -9,6 +9,7 @@
 
 #include "actors/player.h"
 #include "content/content.h"
+#include "data/content_rules.h"
 #include "game/game.h"
 #include "playfield/levelscreen.h"
 #include "text/language.h"
@@ -23,13 +24,13 @@ inline constexpr const char* DirName[5] = {"", N_("up"), N_("right"), N_("down")
 inline std::string at(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
 inline std::string size(const Art& a) { return std::to_string(a.width) + " x " + std::to_string(a.height); }
 
+// Records each broken rule as an error or a warning, as the rules' table
+// (data/content_rules.h) has its verdict, the one the menu's Play follows.
 struct Checker {
     std::vector<Problem>& out;
-    void error(const std::string& file, const std::string& item, const std::string& place, const std::string& msg) {
-        out.push_back({file, item, place, msg, false});
-    }
-    void warn(const std::string& file, const std::string& item, const std::string& place, const std::string& msg) {
-        out.push_back({file, item, place, msg, true});
+    void report(Rule rule, const std::string& file, const std::string& item, const std::string& place,
+                const std::string& msg) {
+        out.push_back({file, item, place, msg, !refuses(rule)});
     }
 };
 
@@ -52,6 +53,8 @@ bool checkFigures(Game& g, Checker& ck);
 // Maze m of the bank loaded in g.
 void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck);
 // "titles.txt", the word lists and "his.txt".
-void checkTextFiles(const std::map<std::string, std::string>& files, Checker& ck);
+// A missing "his.txt" is no problem when `scoresCleared` (the game writes
+// the table at its start).
+void checkTextFiles(const std::map<std::string, std::string>& files, bool scoresCleared, Checker& ck);
 
 }  // namespace mq::content::checks

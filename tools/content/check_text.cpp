@@ -10,6 +10,7 @@
 #include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/limits.h"
+#include "data/list_checks.h"
 #include "data/pictures.h"
 #include "devices/files.h"
 #include "text/language.h"
@@ -35,12 +36,14 @@ bool printable(const std::string& word, std::string& bad) {
 
 class Items {
 public:
-    Items(const std::string& data, std::string file, Checker& ck) : data_(data), file_(std::move(file)), ck_(ck) {}
+    // `rule`: the one a file that does not read as its items breaks.
+    Items(const std::string& data, std::string file, Rule rule, Checker& ck)
+        : data_(data), file_(std::move(file)), rule_(rule), ck_(ck) {}
     bool string(const std::string& what, std::string& out) {
         ItemReader r(data_, pos_);
         if (!r.readString(out)) {
-            ck_.error(file_, what, "item " + std::to_string(count_ + 1),
-                      tr("missing: the file ends (\"Input past end\")"));
+            ck_.report(rule_, file_, what, "item " + std::to_string(count_ + 1),
+                       tr("missing: the file ends (\"Input past end\")"));
             return false;
         }
         pos_ = r.position();
@@ -51,8 +54,8 @@ public:
         std::string text;
         ItemReader peek(data_, pos_);
         if (!peek.readString(text)) {
-            ck_.error(file_, what, "item " + std::to_string(count_ + 1),
-                      tr("missing: the file ends (\"Input past end\")"));
+            ck_.report(rule_, file_, what, "item " + std::to_string(count_ + 1),
+                       tr("missing: the file ends (\"Input past end\")"));
             return false;
         }
         ItemReader r(data_, pos_);
@@ -62,13 +65,13 @@ public:
         pos_ = r.position();
         ++count_;
         if (overflow) {
-            ck_.error(file_, what, "item " + std::to_string(count_),
-                      fill(tr("{1} is outside -32768 to 32767 (\"Overflow\")"), {shown(text)}));
+            ck_.report(rule_, file_, what, "item " + std::to_string(count_),
+                       fill(tr("{1} is outside -32768 to 32767 (\"Overflow\")"), {shown(text)}));
             return false;
         }
         if (!wellFormedInteger(text)) {
-            ck_.error(file_, what, "item " + std::to_string(count_),
-                      fill(tr("{1} is not a number (the items are out of step?)"), {shown(text)}));
+            ck_.report(rule_, file_, what, "item " + std::to_string(count_),
+                       fill(tr("{1} is not a number (the items are out of step?)"), {shown(text)}));
             return false;
         }
         out = v;
@@ -87,6 +90,7 @@ private:
     std::size_t pos_ = 0;
     int count_ = 0;
     std::string file_;
+    Rule rule_;
     Checker& ck_;
 };
 
@@ -132,14 +136,15 @@ struct PictureFiles {
 std::string convertedText(const std::string& name, const std::string& bytes, Checker& ck) {
     const EditorForm form = editorForm(bytes);
     if (form.signs.empty()) return bytes;
-    ck.error(name, "", "",
-             fill(tr("saved by a text editor ({1}), which the game reads wrongly; convert it with \"{2}\" or in the "
-                     "menu (Topics); the rules are checked on the converted text"),
-                  {form.signs,
-                   "mazequiz-content convert " + std::string(form.windows1252 ? "--from windows-1252 " : "") + name}));
+    ck.report(Rule::EditorSaved, name, "", "",
+              fill(tr("saved by a text editor ({1}), which the game reads wrongly; convert it with \"{2}\" or in the "
+                      "menu (Topics); the rules are checked on the converted text"),
+                   {form.signs,
+                    "mazequiz-content convert " + std::string(form.windows1252 ? "--from windows-1252 " : "") + name}));
     const GameText converted = utf8ToGameText(form.utf8);
     for (const TextProblem& p : converted.problems)
-        ck.error(name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column), p.message);
+        ck.report(Rule::EditorSaved, name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column),
+                  p.message);
     return converted.bytes;
 }
 
@@ -147,21 +152,22 @@ void checkWordListFile(int t, const std::map<std::string, std::string>& files, P
     const std::string name = topicFileName(t);
     auto it = files.find(name);
     if (it == files.end()) {
-        ck.error(name, "", "", tr("missing (\"File not found\")"));
+        ck.report(Rule::FileMissing, name, "", "", tr("missing (\"File not found\")"));
         return;
     }
-    Items items(convertedText(name, it->second, ck), name, ck);
+    Items items(convertedText(name, it->second, ck), name, Rule::ListRead, ck);
     int last = 0, mode = 0, magnify = 0;
     if (!items.integer("lastEntry", last) || !items.integer("quizMode", mode) ||
         !items.integer("magnifyWords", magnify))
         return;
     if (last < 0 || last > MaxLastEntry) {
-        ck.error(name, "lastEntry", "",
-                 fill(tr("{1} is outside 0 to {2}"), {std::to_string(last), std::to_string(MaxLastEntry)}));
+        ck.report(Rule::ListRead, name, "lastEntry", "",
+                  fill(tr("{1} is outside 0 to {2}"), {std::to_string(last), std::to_string(MaxLastEntry)}));
         return;
     }
     if (mode < 0 || mode > 3)
-        ck.warn(name, "quizMode", "", fill(tr("{1} is none of the modes 0 to 3"), {std::to_string(mode)}));
+        ck.report(Rule::QuizModeKnown, name, "quizMode", "",
+                  fill(tr("{1} is none of the modes 0 to 3"), {std::to_string(mode)}));
     for (int i = 0; i <= last; ++i) {
         for (int k = 0; k < 2; ++k) {
             const std::string entry = "entry " + std::to_string(i) + (k ? " right" : " left");
@@ -170,36 +176,35 @@ void checkWordListFile(int t, const std::map<std::string, std::string>& files, P
             if (!items.string(entry + " word", word) || !items.integer(entry + " picture", picture)) return;
             std::string bad;
             if (word.size() > MaxWordLength)
-                ck.error(name, entry, shown(word),
-                         fill(tr("{1} characters, a word has at most {2}"),
-                              {std::to_string(word.size()), std::to_string(MaxWordLength)}));
-            if (word.empty()) ck.warn(name, entry, "", tr("empty word"));
+                ck.report(Rule::WordText, name, entry, shown(word),
+                          fill(tr("{1} characters, a word has at most {2}"),
+                               {std::to_string(word.size()), std::to_string(MaxWordLength)}));
+            if (word.empty()) ck.report(Rule::WordEmpty, name, entry, "", tr("empty word"));
             if (!printable(word, bad))
-                ck.error(name, entry, shown(word), fill(tr("'{1}' is not in the game's character set"), {bad}));
-            // In mode 3 a left word can also be shown on the right.
-            const int length = static_cast<int>(word.size());
-            if (magnify && ((k == 0 && !magnifiedWordFits(length, LeftWordColumn)) ||
-                            ((k == 1 || mode == 3) && !magnifiedWordFits(length, RightWordColumn))))
-                ck.warn(name, entry, shown(word), tr("magnified, this word paints outside the playfield"));
+                ck.report(Rule::WordText, name, entry, shown(word),
+                          fill(tr("'{1}' is not in the game's character set"), {bad}));
+            if (magnify && largeWordSideTooShort(static_cast<int>(word.size()), k, mode) >= 0)
+                ck.report(Rule::LargeWords, name, entry, shown(word),
+                          tr("magnified, this word paints outside the playfield"));
             if (picture >= 0 && (mode == 0 || mode == 1)) {
                 const std::string p = pictures.problem(picture);
-                if (!p.empty()) ck.error(name, entry, "picture " + std::to_string(picture), p);
+                if (!p.empty()) ck.report(Rule::Pictures, name, entry, "picture " + std::to_string(picture), p);
             }
             if (picture >= 0 && mode == 2)
-                ck.warn(name, entry, "picture " + std::to_string(picture),
-                        tr("quiz mode 2 loads no pictures but shows an old one for this number; use -1"));
+                ck.report(Rule::UnusedPicture, name, entry, "picture " + std::to_string(picture),
+                          tr("quiz mode 2 loads no pictures but shows an old one for this number; use -1"));
         }
     }
     if (items.more())
-        ck.warn(name, "", "after entry " + std::to_string(last),
-                tr("more items follow that the game does not read (lastEntry too small?)"));
+        ck.report(Rule::ItemsAfterList, name, "", "after entry " + std::to_string(last),
+                  tr("more items follow that the game does not read (lastEntry too small?)"));
 }
 
 // The titles, read as the game reads items and compared with the lines the
 // author wrote.
 void checkTitles(const std::string& bytes, Checker& ck) {
     const std::string titlesText = convertedText(TitlesFile, bytes, ck);
-    Items items(titlesText, TitlesFile, ck);
+    Items items(titlesText, TitlesFile, Rule::TitlesRead, ck);
     // The game stops reading at a byte 26.
     const std::vector<std::string> titleLines = textLines(titlesText.substr(0, titlesText.find('\x1a')));
     for (int t = 0; t < TopicCount; ++t) {
@@ -212,23 +217,24 @@ void checkTitles(const std::string& bytes, Checker& ck) {
             if (meant.size() >= 2 && meant.front() == '"' && meant.back() == '"')
                 meant = meant.substr(1, meant.size() - 2);
             if (title != meant)
-                ck.error(TitlesFile, item, "line " + std::to_string(t + 1),
-                         fill(tr("{1} reads back as {2} (a title with a comma or outer blanks goes between double "
-                                 "quotes)"),
-                              {shown(meant), shown(title)}));
+                ck.report(Rule::TitlesRead, TitlesFile, item, "line " + std::to_string(t + 1),
+                          fill(tr("{1} reads back as {2} (a title with a comma or outer blanks goes between double "
+                                  "quotes)"),
+                               {shown(meant), shown(title)}));
         }
         if (title.size() > MaxTitleLength)
-            ck.error(TitlesFile, item, shown(title),
-                     fill(tr("{1} characters, a title has at most {2}"),
-                          {std::to_string(title.size()), std::to_string(MaxTitleLength)}));
+            ck.report(Rule::TitleText, TitlesFile, item, shown(title),
+                      fill(tr("{1} characters, a title has at most {2}"),
+                           {std::to_string(title.size()), std::to_string(MaxTitleLength)}));
         if (!printable(title, bad))
-            ck.error(TitlesFile, item, shown(title), fill(tr("'{1}' is not in the game's character set"), {bad}));
+            ck.report(Rule::TitleText, TitlesFile, item, shown(title),
+                      fill(tr("'{1}' is not in the game's character set"), {bad}));
     }
 }
 
 // The score table only has to read: initials and a score for each place.
 void checkHighScores(const std::string& bytes, Checker& ck) {
-    Items items(bytes, HighScoresFile, ck);
+    Items items(bytes, HighScoresFile, Rule::ScoresRead, ck);
     for (int i = 0; i < HighScoreCount; ++i) {
         std::string initials;
         int score = 0;
@@ -239,17 +245,21 @@ void checkHighScores(const std::string& bytes, Checker& ck) {
 
 }  // namespace
 
-void checkTextFiles(const std::map<std::string, std::string>& files, Checker& ck) {
+void checkTextFiles(const std::map<std::string, std::string>& files, bool scoresCleared, Checker& ck) {
     if (auto it = files.find(TitlesFile); it == files.end())
-        ck.error(TitlesFile, "", "", tr("missing (\"File not found\")"));
+        ck.report(Rule::FileMissing, TitlesFile, "", "", tr("missing (\"File not found\")"));
     else checkTitles(it->second, ck);
 
     PictureFiles pictures{files, {}};
     for (int t = 0; t < TopicCount; ++t) checkWordListFile(t, files, pictures, ck);
 
-    if (auto it = files.find(HighScoresFile); it == files.end())
-        ck.error(HighScoresFile, "", "", tr("missing: the first game over stops with \"File not found\""));
-    else checkHighScores(it->second, ck);
+    if (auto it = files.find(HighScoresFile); it == files.end()) {
+        if (!scoresCleared)
+            ck.report(Rule::ScoresMissing, HighScoresFile, "", "",
+                      tr("missing: the first game over stops with \"File not found\""));
+    } else {
+        checkHighScores(it->second, ck);
+    }
 }
 
 }  // namespace mq::content::checks
