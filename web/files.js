@@ -69,6 +69,57 @@ function mqFileButtons(page) {
     e.currentTarget.blur();
     if (!confirm('Reset to the default content? Word lists, pictures and settings go back to the ones the ' +
       'page came with; high scores and play logs are kept.')) return;
-    teacherPin().then(pin => { if (pin !== null) return page.call('resetContent', pin); }).catch(failed);
+    teacherPin().then(async pin => {
+      if (pin === null) return;
+      const outcome = await page.call('resetContent', pin);
+      if (!(outcome && outcome.refused)) page.site.reset();
+    }).catch(failed);
   });
+}
+
+// The teacher's files the site carries: a folder `topics/` beside the page on
+// the server may hold any of the game folder's files that are the teacher's,
+// under these names (a server need not list a folder, so each is asked for).
+// The page asks at its start, in the background, past the browser's cache
+// unless the server says the file is unchanged (the browser revalidates with
+// If-None-Match or If-Modified-Since), and hands the answers to the
+// program's side once the menu runs; it takes the files that changed on the
+// server since it last took them (store.js). `page` is mqPage.
+function mqSiteFiles(page) {
+  const Folder = 'topics/';
+  const names = ['titles.txt', 'menu.cfg', 'parms.dat', 'mz.dat'];
+  for (let n = 0; n < 8; ++n) names.push('title' + n + '.txt');
+  for (let n = 0; n < 16; ++n) names.push('set' + n + '.dat');
+
+  // Each file's answer: its bytes, `gone` (the server has none of that name),
+  // or nothing (no answer: the network is down, or the server failed).
+  function fetchAll() {
+    if (!/^https?:$/.test(location.protocol)) return Promise.resolve([]);
+    return Promise.all(names.map(name => fetch(Folder + name, { cache: 'no-cache', credentials: 'same-origin' }).then(r => {
+      if (r.status === 404 || r.status === 410) return { name, gone: true };
+      // (a page that a server gives for every address it lacks is no file)
+      if (!r.ok || r.redirected || /^text\/html/i.test(r.headers.get('Content-Type') || '')) return null;
+      return r.arrayBuffer().then(data => ({ name, data: new Uint8Array(data) }));
+    }).catch(() => null))).then(list => list.filter(Boolean));
+  }
+  let answers = fetchAll(), fresh = false, handing = false;
+  // Handed over while the menu runs; the program's side says `later` when a
+  // game started in between, and they go at the next menu.
+  async function hand() {
+    if (!answers || handing || page.program !== 'utility' || !page.ready) return;
+    handing = true;
+    const list = await answers;  // (none from a page opened as a file)
+    const outcome = list.length ? await page.call('siteFiles', list, fresh).catch(() => ({})) : {};
+    handing = false;
+    if (!outcome.later) answers = null;
+  }
+  return {
+    stateChanged: hand,
+    // After a reset the site's files come back over the page's defaults.
+    reset() {
+      answers = fetchAll();
+      fresh = true;
+      hand();
+    },
+  };
 }

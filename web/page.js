@@ -318,6 +318,7 @@ var mqPage = (function () {
         idleSleeps: m.state.idleSleeps });
       saving = m.state.saving;
       if (started && (problemBox.hidden || page.program === 'mazequiz')) canvas.focus();
+      page.site.stateChanged();
     } else if (m.frame) {
       if (watcher) watcher(m.frame, m.colours);
     } else if ('border' in m) setBorder(m.border);
@@ -436,6 +437,7 @@ var mqPage = (function () {
     runHere();
   }
 
+  page.site = mqSiteFiles(page);
   mqFileButtons(page);
   mqTouchControls(page);
   mqUploads(page);

@@ -344,6 +344,25 @@ function mqProgramSide(port) {
     requestMenu();
   }
 
+  // The teacher's files the site carries (the page fetched them): the ones
+  // changed on the server since the folder last took them go in, checked as
+  // Load files checks them, and the menu starts again with them. Never under
+  // a game being played: the page hands them over again at the next menu.
+  async function takeSiteFiles(answers, fresh) {
+    function check(name, data) {
+      if (data.length > MaxFileBytes) return 'larger than 1 MB';
+      const problem = gameProblem(name, data);
+      return problem ? 'the game cannot read it ("' + problem + '")' : '';
+    }
+    const outcome = await store.takeSite(answers, { fresh, check, defaults: DefaultContent,
+      mayChange: () => state.program === 'utility' });
+    if (outcome.refused && outcome.refused.length) {
+      host.problem('Not taken from the site\'s topics folder: ' + outcome.refused.join('; ') + '.');
+    }
+    if (outcome.taken && outcome.taken.length) requestMenu();
+    return outcome;
+  }
+
   // ---- what the page asks for, each with an answer ----
   const requests = {
     // The program's file system, for the page's uploads and the browser tests.
@@ -364,6 +383,7 @@ function mqProgramSide(port) {
     // The PIN the teacher typed goes no further than its check.
     loadFiles: (files, pin) => withPin(pin, () => loadFiles(files)),
     resetContent: pin => withPin(pin, resetContent),
+    siteFiles: (answers, fresh) => takeSiteFiles(answers, fresh),
     zipFolder: () => mqZip.zip(folderFiles(Folder, '')),
     keyAction: (name, modifiers) => _mq_web_key_action(keyName(name), modifiers),
     framesDrawn: () => drawn,

@@ -311,7 +311,84 @@ function mqStoreLibrary() {
       return [...memoryWaiting.values()];
     };
 
+    // ---- the teacher's files the site carries beside the page: what the
+    // folder last took from the site is recorded beside the files (a digest
+    // of each file), so a file is taken again only once the site's copy
+    // changed, and a file changed here (Load files, the menu's Settings)
+    // stays until then ----
+    const SitePrefix = folder + '#site/';
+
+    // `answers`: [{name, data}] (the site's file) or [{name, gone: true}] (the
+    // site has none). Each file that differs from the one last taken goes
+    // into the folder unless `check(name, data)` gives a problem; a file the
+    // site no longer has gives way to `defaults`' copy (or none), where the
+    // folder still holds the site's. `fresh`: every file of the site again,
+    // as after a reset. `mayChange()`: false, the folder is left as it is
+    // ({later: true}). The answer: {taken, refused} (names; "name: problem").
+    store.takeSite = async function (answers, { fresh = false, check, defaults, mayChange = () => true }) {
+      const records = new Map();
+      if (db && !fresh) {
+        try {
+          const files = db.transaction([StoreName], 'readonly').objectStore(StoreName);
+          const range = IDBKeyRange.bound(SitePrefix, SitePrefix + '\uffff');
+          const [keys, values] = await Promise.all([request(files.getAllKeys(range)), request(files.getAll(range))]);
+          keys.forEach((k, i) => records.set(k.slice(SitePrefix.length), values[i].digest));
+        } catch (e) { /* none readable: the site's files are taken again */ }
+      }
+      if (!mayChange()) return { later: true };
+      const taken = [], refused = [], record = new Map();  // name -> [its file, digest to keep or null to forget]
+      for (const answer of answers) {
+        const name = answer.name, had = records.get(name);
+        // The folder's own spelling of the name, where it has the file in another case.
+        const rel = FS.readdir(folder).find(n => n.toLowerCase() === name) || name, path = full(rel);
+        if (answer.gone) {
+          if (had === undefined) continue;
+          record.set(name, [rel, null]);
+          if (!FS.analyzePath(path).exists || digest(FS.readFile(path)) !== had) continue;
+          const original = defaults + '/' + name;
+          if (FS.analyzePath(original).exists) FS.writeFile(path, FS.readFile(original));
+          else FS.unlink(path);
+        } else {
+          const d = digest(answer.data);
+          if (d === had) continue;
+          const problem = check(name, answer.data);
+          if (problem) {
+            refused.push(name + ': ' + problem);
+            continue;
+          }
+          FS.writeFile(path, answer.data);
+          record.set(name, [rel, d]);
+        }
+        store.changed(rel);
+        taken.push(rel);
+      }
+      if (!record.size) return { taken, refused };
+      // Recorded once the storage kept the files: a file it refused is taken again next time.
+      await store.flush();
+      if (db) {
+        await changeRecords(files => {
+          for (const [name, [rel, d]] of record) {
+            if (failures.has(full(rel))) continue;
+            if (d === null) files.delete(SitePrefix + name);
+            else files.put({ digest: d }, SitePrefix + name);
+          }
+        }).catch(() => {});
+      }
+      return { taken, refused };
+    };
+
     return store;
+  }
+
+  // A file's digest (its length and two 32-bit FNV-1a hashes of different
+  // primes): enough to tell the site's new copy of a file from the last one.
+  function digest(bytes) {
+    let a = 0x811c9dc5, b = 0x811c9dc5;
+    for (let i = 0; i < bytes.length; ++i) {
+      a = Math.imul(a ^ bytes[i], 0x01000193);
+      b = Math.imul(b ^ bytes[i], 0x5bd1e995);
+    }
+    return bytes.length + ':' + (a >>> 0).toString(16) + ':' + (b >>> 0).toString(16);
   }
 
   return { create };

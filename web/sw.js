@@ -8,6 +8,7 @@
 const Version = '';  // the site's version, stamped in by the build
 const CacheName = 'mazequiz-site-' + Version;
 const SiteFiles = [];  // the site's files, listed by the build from the ones index.html names
+const TopicsFolder = new URL('topics/', self.registration.scope).href;
 const versioned = f => (f === './' || f === 'index.html' || !Version ? f : f + '?v=' + Version);
 
 // Every file past the browser's HTTP cache: a plain server sends no
@@ -28,7 +29,9 @@ self.addEventListener('activate', event => event.waitUntil(
 self.addEventListener('fetch', event => {
   const request = event.request;
   const url = new URL(request.url);
-  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  // The teacher's files beside the page (topics/) go to the network as the
+  // page asked for them: the page keeps what it took of them in its own storage.
+  if (request.method !== 'GET' || url.origin !== self.location.origin || url.href.startsWith(TopicsFolder)) return;
   const page = request.mode === 'navigate' || /\/(index\.html)?$/.test(url.pathname);
   event.respondWith(fetch(request, { cache: page ? 'reload' : 'no-cache' }).then(response => {
     if (response.ok) {

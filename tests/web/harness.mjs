@@ -15,10 +15,13 @@ export const failed = () => failures;
 export const sleep = ms => new Promise(r => setTimeout(r, ms));
 
 // A plain web server for `dir` on 127.0.0.1 (the site is also reached as
-// localhost: another origin, with storage of its own).
+// localhost: another origin, with storage of its own). Its log of requests
+// (standard error) is dropped: a pipe nobody reads fills up after some
+// thousand requests, and the server then stops answering.
 export function serve(dir) {
   return new Promise((ok, fail) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'], { cwd: dir });
+    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'],
+      { cwd: dir, stdio: ['ignore', 'pipe', 'ignore'] });
     server.stdout.on('data', d => {
       const m = /port (\d+)/.exec(String(d));
       if (m) ok({ server, url: `http://127.0.0.1:${m[1]}/`, port: Number(m[1]) });

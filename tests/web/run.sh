@@ -23,4 +23,5 @@ node "$here/places_test.mjs" "$site" || status=1
 node "$here/upload_test.mjs" "$site" || status=1
 node "$here/school_test.mjs" "$site" || status=1
 node "$here/language_test.mjs" "$site" || status=1
+node "$here/topics_test.mjs" "$site" || status=1
 exit $status
