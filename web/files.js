@@ -80,12 +80,13 @@ function mqFileButtons(page) {
 // The teacher's files the site carries: a folder `topics/` beside the page on
 // the server may hold any of the game folder's files that are the teacher's,
 // under these names (a server need not list a folder, so each is asked for).
-// The page asks at its start, in the background, past the browser's cache
-// unless the server says the file is unchanged (the browser revalidates with
-// If-None-Match or If-Modified-Since), and hands the answers to the
-// program's side once the menu runs; it takes the files that changed on the
-// server since it last took them (store.js). `page` is mqPage.
-function mqSiteFiles(page) {
+// The page asks once `after` settled (the program's files come first), in
+// the background, past the browser's cache unless the server says the file
+// is unchanged (the browser revalidates with If-None-Match or
+// If-Modified-Since), and hands the answers to the program's side once the
+// menu runs; it takes the files that changed on the server since it last
+// took them (store.js). `page` is mqPage.
+function mqSiteFiles(page, after) {
   const Folder = 'topics/';
   const names = ['titles.txt', 'menu.cfg', 'parms.dat', 'mz.dat'];
   for (let n = 0; n < 8; ++n) names.push('title' + n + '.txt');
@@ -102,7 +103,7 @@ function mqSiteFiles(page) {
       return r.arrayBuffer().then(data => ({ name, data: new Uint8Array(data) }));
     }).catch(() => null))).then(list => list.filter(Boolean));
   }
-  let answers = fetchAll(), fresh = false, handing = false;
+  let answers = after.then(() => fetchAll(), () => fetchAll()), fresh = false, handing = false;
   // Handed over while the menu runs; the program's side says `later` when a
   // game started in between, and they go at the next menu.
   async function hand() {

@@ -71,8 +71,13 @@ var mqPage = (function () {
   let programVersion = null;
   page.versions = () => ({ site: siteVersion, parts: { ...(self.mqParts || {}) }, program: programVersion,
     style: getComputedStyle(document.getElementById('bar')).getPropertyValue('--mq-version').trim().replace(/"/g, '') });
+  let reloading = false;
   function mixed(what) {
+    // (a second look while the reload is on its way, as when the program's
+    // versions come, waits for it: the page it is about to leave says nothing)
+    if (reloading) return;
     if (window.name !== ReloadMark) {
+      reloading = true;
       window.name = ReloadMark;  // kept by the reload, without any storage
       // The caches forget what they hold of the site first: each file is
       // fetched again from the server, past the HTTP cache, and the service
@@ -437,7 +442,7 @@ var mqPage = (function () {
     runHere();
   }
 
-  page.site = mqSiteFiles(page);
+  page.site = mqSiteFiles(page, programFiles);
   mqFileButtons(page);
   mqTouchControls(page);
   mqUploads(page);
