@@ -6,8 +6,11 @@
 #   idle menu (at most 10 wake-ups a second, under 0.2% of one core),
 #   the price of a bare compiled loop of sleeps on this machine (100 a second,
 #   and the rates measured while playing and in the menu), so that figures from
-#   another machine can be read, and the peer (sopwith) playing when installed,
-#   with the ratios against the loop side by side on the last line,
+#   another machine can be read, the same loop also sending as many small
+#   messages a second to a sleeping reader as the game sent redraws to the X
+#   server (what showing the pictures costs at the least), and the peer
+#   (sopwith) playing when installed, with the ratios against the loops side by
+#   side on the last line,
 #   the pace: real wait lengths (each from the end of the wait before it, the
 #   game's work between them included) against the asked multiples of the
 #   unit (goal: median within 0.1%), with the machine's own accuracy of plain 2 ms sleeps
@@ -156,17 +159,23 @@ FLOOR=$WORK/sleep_floor
 ${CC:-cc} -O2 -o "$FLOOR" "$HERE/sleep_floor.c" || { echo "cannot build the bare loop"; exit 1; }
 rate_of() { awk '{for (i = 1; i < NF; ++i) if ($(i + 1) == "wake-ups") { r = $i + 0; print (r < 1 ? 1 : r); exit }}' <<< "$1"; }
 percent_of() { awk '{for (i = 1; i <= NF; ++i) if ($i ~ /%$/) { print $i + 0; exit }}' <<< "$1"; }
-floor_at() {
-    "$FLOOR" "$1" 11 &
+floor_at() {  # RATE [MESSAGES A SECOND]
+    "$FLOOR" "$1" 11 ${2:+"$2"} &
     GPID=$!
     sleep 0.5
     s0=$(sample "$GPID"); sleep 10; s1=$(sample "$GPID")
     wait "$GPID"; GPID=""
-    report "machine: a bare loop of $1 sleeps a second" "$s0" "$s1" "the floor under the figures above"
+    report "machine: a bare loop of $1 sleeps a second${2:+ sending $2 messages a second}" "$s0" "$s1" "the floor under the figures above"
 }
 floor_at 100
 PLAY_FLOOR=$(floor_at "$(rate_of "$PLAYING")"); echo "$PLAY_FLOOR"
 MENU_FLOOR=$(floor_at "$(rate_of "$MENU")"); echo "$MENU_FLOOR"
+# The redraws sent while playing (the timing log's, from the first to the last).
+REDRAWS=$(awk '$1 == "redraw" { if (!n++) first = $2; last = $2 } END { if (n > 1) printf "%.1f", (n - 1) / ((last - first) / 1e9) }' timing.log)
+SENDING_FLOOR=""
+if [ -n "$REDRAWS" ]; then
+    SENDING_FLOOR=$(floor_at "$(rate_of "$PLAYING")" "$REDRAWS"); echo "$SENDING_FLOOR"
+fi
 
 # The peer, when installed: another game of this kind under the same X server,
 # a game started at once (-n: novice, -q: no sound), played with the same kind
@@ -192,6 +201,7 @@ fi
 # The ratios side by side (goals: playing at most 1.5 times its floor, the idle menu 1.2).
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else printf "?" }'; }
 line="ratios against the bare loop at the same rate: playing $(ratio "$(percent_of "$PLAYING")" "$(percent_of "$PLAY_FLOOR")") (goal: at most 1.5)"
+[ -n "$SENDING_FLOOR" ] && line+=" or $(ratio "$(percent_of "$PLAYING")" "$(percent_of "$SENDING_FLOOR")") against the loop sending as many messages as redraws"
 line+=", idle menu $(ratio "$(percent_of "$MENU")" "$(percent_of "$MENU_FLOOR")") (goal: at most 1.2)"
 [ -n "$PEER" ] && line+=", the peer playing $(ratio "$(percent_of "$PEER")" "$(percent_of "$PLAY_FLOOR")") (the peer against this game: $(ratio "$(percent_of "$PEER")" "$(percent_of "$PLAYING")"))"
 echo "$line"

@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace mq {
 
@@ -16,7 +19,24 @@ namespace {
 // this far before the time asked, and the rest is slept in short pieces.
 constexpr std::int64_t CoarseMargin = 300'000;
 constexpr std::int64_t FineSlice = 400'000;
+// Where joysticks and pads appear as device files.
+constexpr const char* InputDevices = "/dev/input";
 }  // namespace
+
+EventWaiter::~EventWaiter() {
+    if (devicesFd_ >= 0) ::close(devicesFd_);
+}
+
+bool EventWaiter::devicesChanged() {
+    // Set by a sleep that found the watch readable (a change while awake is
+    // found by the next sleep at once). What the watch says is only a reason
+    // to look: it is read away.
+    if (!std::exchange(devicesChanged_, false)) return false;
+    alignas(inotify_event) char buffer[4096];
+    while (::read(devicesFd_, buffer, sizeof buffer) > 0) {
+    }
+    return true;
+}
 
 void EventWaiter::attach(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -31,6 +51,15 @@ void EventWaiter::attach(SDL_Window* window) {
 #endif
     // Sleeps end when asked, not up to 50 microseconds later: the pace is made of them.
     prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+    if (devicesFd_ < 0 && fd_ >= 0) {
+        devicesFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        // A device file made, removed or given other rights (udev opens it to the user after making it).
+        if (devicesFd_ >= 0 && ::inotify_add_watch(devicesFd_, InputDevices,
+                                                   IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO | IN_MOVED_FROM) < 0) {
+            ::close(devicesFd_);
+            devicesFd_ = -1;
+        }
+    }
 }
 
 bool EventWaiter::queued() const {
@@ -50,9 +79,13 @@ bool EventWaiter::sleep(std::int64_t nanos) {
     if (nanos <= 0) return mayHaveEvents();
     if (fd_ >= 0) {
         if (queued()) return true;  // what is still on the socket ends the sleep at once
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p[2] = {{fd_, POLLIN, 0}, {devicesFd_, POLLIN, 0}};
         timespec ts{static_cast<time_t>(nanos / 1'000'000'000), static_cast<long>(nanos % 1'000'000'000)};
-        return ::ppoll(&p, 1, &ts, nullptr) != 0;  // an interrupting signal counts: SDL turns it into an event
+        const int ready = ::ppoll(p, devicesFd_ >= 0 ? 2 : 1, &ts, nullptr);
+        if (ready > 0 && p[1].revents) devicesChanged_ = true;
+        // A device change counts (it brings joystick events), and so does an
+        // interrupting signal: SDL turns it into an event.
+        return ready != 0;
     }
     if (nanos >= CoarseMargin + 1'000'000) {
         SDL_WaitEventTimeout(nullptr, static_cast<int>((nanos - CoarseMargin) / 1'000'000));

@@ -41,8 +41,13 @@ constexpr std::int64_t PumpInterval = 250'000;  // events are looked for at most
 // Events are fetched from SDL when the connection has some, when a signal
 // came (SDL turns a signal that ends the program into an event only when
 // fetching), and at least this often, in case one was missed.
-constexpr std::int64_t FullPumpInterval = 2'000'000'000;
-constexpr std::int64_t JoystickInterval = 1'000'000'000;  // joysticks plugged in or out are found this often
+constexpr std::int64_t FullPumpInterval = 10'000'000'000;
+// Joysticks plugged in or out are looked for this often while a change of the
+// input devices was seen in the last DeviceSettle (a new device may become
+// usable a little after its file appears), or always where the devices cannot
+// be watched.
+constexpr std::int64_t JoystickInterval = 1'000'000'000;
+constexpr std::int64_t DeviceSettle = 3'000'000'000;
 constexpr std::int64_t PresentAllowance = 600'000;        // a redraw may take this long
 constexpr std::int64_t WaitStartGap = 4'000'000;  // at a wait's start a redraw may follow the last one this soon
 constexpr std::int64_t IdleRest = 10'000'000;     // the longest rest of a loop that only polls for input
@@ -173,8 +178,7 @@ bool SdlPlatform::start(std::ostream& err) {
         noDisplay_ = true;
         return false;
     }
-    counterStart_ = SDL_GetPerformanceCounter();
-    counterPerNano_ = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e9;
+    clockStart_ = monotonicNanos();
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
         err << name << ": no joystick support: " << SDL_GetError() << "\n";
 
@@ -252,10 +256,8 @@ void SdlPlatform::close() {
     timing_ = nullptr;
 }
 
-std::int64_t SdlPlatform::nowNanos() const {
-    return static_cast<std::int64_t>(static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) /
-                                     counterPerNano_);
-}
+// The clock the sleeps are measured on, read straight (no conversion of a counter).
+std::int64_t SdlPlatform::nowNanos() const { return monotonicNanos() - clockStart_; }
 
 double SdlPlatform::elapsedSeconds() { return static_cast<double>(nowNanos()) / 1e9; }
 
@@ -389,10 +391,10 @@ void SdlPlatform::present(bool force, std::int64_t gap) {
     const auto& rects = picture_.update(surface, s, windowDirty_ || force);
     if (!rects.empty()) {
         // Each changed band of the picture goes to the window system, nothing else.
-        std::vector<SDL_Rect> upload;
-        upload.reserve(rects.size());
-        for (const auto& r : rects) upload.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
-        upload_.send(surface, upload);
+        uploadRects_.clear();
+        for (const auto& r : rects) uploadRects_.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+        upload_.send(surface, uploadRects_);
+        if (timing_) std::fprintf(timing_, "redraw %lld\n", static_cast<long long>(monotonicNanos()));
     }
     shownGeneration_ = s.generation;
     shownAny_ = screen_ != nullptr;
@@ -401,7 +403,12 @@ void SdlPlatform::present(bool force, std::int64_t gap) {
 
 void SdlPlatform::pumpEvents(bool force) {
     std::int64_t now = nowNanos();
-    if (now - lastJoystickUpdate_ >= JoystickInterval && SDL_WasInit(SDL_INIT_JOYSTICK)) {
+    if (events_.devicesChanged()) {
+        devicesSettle_ = now + DeviceSettle;
+        lastJoystickUpdate_ = now - JoystickInterval;  // looked for at once
+    }
+    const bool looking = !events_.watchesDevices() || now < devicesSettle_;
+    if (looking && now - lastJoystickUpdate_ >= JoystickInterval && SDL_WasInit(SDL_INIT_JOYSTICK)) {
         lastJoystickUpdate_ = now;
         SDL_JoystickUpdate();
     }

@@ -129,13 +129,14 @@ private:
     std::int64_t lastPresent_ = 0;
     std::int64_t lastPump_ = -1'000'000'000;
     std::int64_t lastJoystickUpdate_ = 0;
+    std::int64_t devicesSettle_ = 0;  // joysticks are looked for until then (a device change was seen)
     std::int64_t lastFullPump_ = -1'000'000'000;
     EventWaiter events_;
     WindowUpload upload_;
+    std::vector<SDL_Rect> uploadRects_;  // the changed parts of a redraw, kept to spare an allocation each time
     std::int64_t wakeLate_ = 60'000;  // how late a sleep usually wakes (learnt)
     std::int64_t due_ = 0;            // the end of the game's last wait, on its schedule
-    std::uint64_t counterStart_ = 0;
-    double counterPerNano_ = 0;
+    std::int64_t clockStart_ = 0;  // the monotonic clock at the start, in nanoseconds
     TypeAhead keys_;
     std::uint64_t keyPresses_ = 0;  // every key press seen, for the fatal-error wait
     int stickX_ = 0, stickY_ = 0;
@@ -151,7 +152,7 @@ private:
     OutputFile log_;  // --log: appended to, never truncated
     // MAZEQUIZ_TIMING_LOG=FILE (for the desktop benchmark): every wait's asked and
     // real length (on the schedule: from the end of the wait before), and the
-    // monotonic time each key press was taken and read.
+    // monotonic time each key press was taken and read and each redraw sent.
     std::FILE* timing_ = nullptr;
 };
 
