@@ -35,6 +35,7 @@ bool EventWaiter::devicesChanged() {
     alignas(inotify_event) char buffer[4096];
     while (::read(devicesFd_, buffer, sizeof buffer) > 0) {
     }
+    watchInputDevices();  // the folder may have come (or come back) meanwhile
     return true;
 }
 
@@ -53,13 +54,25 @@ void EventWaiter::attach(SDL_Window* window) {
     prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
     if (devicesFd_ < 0 && fd_ >= 0) {
         devicesFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        // A device file made, removed or given other rights (udev opens it to the user after making it).
-        if (devicesFd_ >= 0 && ::inotify_add_watch(devicesFd_, InputDevices,
-                                                   IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO | IN_MOVED_FROM) < 0) {
+        // /dev is watched too, for the input devices' folder to appear (there
+        // is none before the first device) or to come back.
+        bool watching = false;
+        if (devicesFd_ >= 0) {
+            watching = ::inotify_add_watch(devicesFd_, "/dev", IN_CREATE | IN_MOVED_TO) >= 0;
+            watching = watchInputDevices() || watching;
+        }
+        if (devicesFd_ >= 0 && !watching) {
             ::close(devicesFd_);
             devicesFd_ = -1;
         }
     }
+}
+
+bool EventWaiter::watchInputDevices() {
+    // A device file made, removed or given other rights (udev opens it to the
+    // user after making it). Watching a folder watched already changes nothing.
+    return ::inotify_add_watch(devicesFd_, InputDevices,
+                               IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO | IN_MOVED_FROM) >= 0;
 }
 
 bool EventWaiter::queued() const {

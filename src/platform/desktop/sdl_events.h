@@ -39,7 +39,10 @@ private:
 
     void* display_ = nullptr;  // the X connection, when there is one
     int fd_ = -1;
-    int devicesFd_ = -1;  // the watch on the input devices' folder
+    // Adds the watch on the input devices' folder; false when there is no such folder.
+    bool watchInputDevices();
+
+    int devicesFd_ = -1;  // the watch on the input devices' folder and on /dev
     bool devicesChanged_ = false;
 };
 

@@ -48,10 +48,10 @@ constexpr std::int64_t FullPumpInterval = 10'000'000'000;
 // be watched.
 constexpr std::int64_t JoystickInterval = 1'000'000'000;
 constexpr std::int64_t DeviceSettle = 3'000'000'000;
-constexpr std::int64_t PresentAllowance = 600'000;        // a redraw may take this long
-constexpr std::int64_t WaitStartGap = 4'000'000;  // at a wait's start a redraw may follow the last one this soon
-constexpr std::int64_t IdleRest = 10'000'000;     // the longest rest of a loop that only polls for input
-constexpr std::int64_t StickLook = 50'000'000;    // a loop waiting for the stick reads it this often
+constexpr std::int64_t PresentAllowance = 600'000;  // a redraw may take this long
+constexpr std::int64_t WaitStartGap = 4'000'000;    // at a wait's start a redraw may follow the last one this soon
+constexpr std::int64_t IdleRest = 10'000'000;       // the longest rest of a loop that only polls for input
+constexpr std::int64_t StickLook = 50'000'000;      // a loop waiting for the stick reads it this often
 // A loop waiting for a key still looks round this often (the menu may have
 // something to do meanwhile).
 constexpr std::int64_t KeyWaitLimit = 500'000'000;
@@ -369,8 +369,7 @@ void SdlPlatform::saveScreenshot() {
         std::string error;
         if (!writeScreenPng(path, s, error))
             std::cerr << settings_.programName << ": cannot write " << path << ": " << error << "\n";
-        else
-            screenshotSaved_ = absolutePath(path);
+        else screenshotSaved_ = absolutePath(path);
         return;
     }
     std::cerr << settings_.programName << ": no free screenshot name (mazequiz-000.png to -999.png)\n";

@@ -134,9 +134,9 @@ private:
     EventWaiter events_;
     WindowUpload upload_;
     std::vector<SDL_Rect> uploadRects_;  // the changed parts of a redraw, kept to spare an allocation each time
-    std::int64_t wakeLate_ = 60'000;  // how late a sleep usually wakes (learnt)
-    std::int64_t due_ = 0;            // the end of the game's last wait, on its schedule
-    std::int64_t clockStart_ = 0;  // the monotonic clock at the start, in nanoseconds
+    std::int64_t wakeLate_ = 60'000;     // how late a sleep usually wakes (learnt)
+    std::int64_t due_ = 0;               // the end of the game's last wait, on its schedule
+    std::int64_t clockStart_ = 0;        // the monotonic clock at the start, in nanoseconds
     TypeAhead keys_;
     std::uint64_t keyPresses_ = 0;  // every key press seen, for the fatal-error wait
     int stickX_ = 0, stickY_ = 0;
