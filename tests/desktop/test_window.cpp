@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -96,6 +97,16 @@ TEST(WindowPicture, ChangedBandsKeepTheSurfaceEqualToTheScaledScreen) {
             if (step % 5 == 0) putSprite(g, x, y, sprite, PutAction::Xor);
         }
         check(surface, "after sprites");
+        // Single pixels where a row's comparison starts and ends a word and a
+        // block of rows: the corners, either side of a word's edge, the rows
+        // either side of a block's edge; and two far apart on one row.
+        for (auto [x1, y1, x2, y2] : {std::array{0, 0, 319, 199}, {319, 0, 0, 199}, {7, 7, 8, 8}, {15, 16, 16, 15},
+                                      {0, 100, 319, 100}, {160, 191, 160, 192}}) {
+            fillBox(g, x1, y1, x1, y1, (pointColor(g, x1, y1) + 1) % 4);
+            fillBox(g, x2, y2, x2, y2, (pointColor(g, x2, y2) + 2) % 4);
+            EXPECT_FALSE(picture.update(surface, g.screen, false).empty());
+            check(surface, "after single pixels");
+        }
         EXPECT_TRUE(picture.update(surface, g.screen, false).empty()) << "nothing changed, nothing to send";
         setColors(g, 9, 0);  // another background and palette: every pixel changes colour
         picture.update(surface, g.screen, false);

@@ -13,6 +13,31 @@ namespace {
 
 // More separate bands than this are sent as one rectangle around them all.
 constexpr std::size_t MaxRects = 16;
+// Rows compared at once before they are looked at one by one.
+constexpr int RowBlock = 8;
+static_assert(ScreenWidth % 8 == 0, "rows are compared a 64-bit word at a time");
+
+// The first and last columns where two screen rows differ (false when they do
+// not), found a word of eight pixels at a time.
+bool changedSpan(const std::uint8_t* now, const std::uint8_t* was, int& x0, int& x1) {
+    constexpr int Words = ScreenWidth / 8;
+    auto differs = [&](int i) {
+        std::uint64_t a, b;
+        std::memcpy(&a, now + 8 * i, 8);
+        std::memcpy(&b, was + 8 * i, 8);
+        return a != b;
+    };
+    int first = 0;
+    while (first < Words && !differs(first)) ++first;
+    if (first == Words) return false;
+    int last = Words - 1;
+    while (!differs(last)) --last;
+    x0 = 8 * first;
+    while (now[x0] == was[x0]) ++x0;
+    x1 = 8 * last + 7;
+    while (now[x1] == was[x1]) --x1;
+    return true;
+}
 
 // Nearest-pixel mapping of `length` picture pixels onto `count` screen pixels,
 // and its inverse: the first picture pixel of each screen pixel.
@@ -62,24 +87,37 @@ const std::vector<WindowPicture::Rect>& WindowPicture::update(SDL_Surface* surfa
         drawAll(surface, screen);
         shown_ = screen.pixels;
     } else {
-        // Bands of consecutive changed rows, each as wide as its changes.
+        // Each changed row is scaled over its changed columns alone; the
+        // rectangles sent are the bands of consecutive changed rows, each as
+        // wide as its changes (what lies between is unchanged and so right).
         int bandTop = -1, bandLeft = ScreenWidth, bandRight = -1;
-        for (int y = 0; y <= ScreenHeight; ++y) {
-            const std::uint8_t* now = y < ScreenHeight ? &screen.pixels[y * ScreenWidth] : nullptr;
-            std::uint8_t* was = y < ScreenHeight ? &shown_[y * ScreenWidth] : nullptr;
-            if (now && std::memcmp(now, was, ScreenWidth) != 0) {
-                int x0 = 0, x1 = ScreenWidth - 1;
-                while (now[x0] == was[x0]) ++x0;
-                while (now[x1] == was[x1]) --x1;
+        auto closeBand = [&](int bottom) {
+            if (bandTop >= 0) addRect(bandLeft, bandRight, bandTop, bottom);
+            bandTop = -1, bandLeft = ScreenWidth, bandRight = -1;
+        };
+        for (int y = 0; y < ScreenHeight;) {
+            const std::uint8_t* now = &screen.pixels[y * ScreenWidth];
+            std::uint8_t* was = &shown_[y * ScreenWidth];
+            // Most of the screen stays as it was: a block of rows is passed over in one comparison.
+            if (y % RowBlock == 0 && y + RowBlock <= ScreenHeight &&
+                std::memcmp(now, was, static_cast<std::size_t>(RowBlock) * ScreenWidth) == 0) {
+                closeBand(y - 1);
+                y += RowBlock;
+                continue;
+            }
+            int x0 = 0, x1 = 0;
+            if (changedSpan(now, was, x0, x1)) {
                 std::memcpy(was + x0, now + x0, static_cast<std::size_t>(x1 - x0 + 1));  // only what changed is copied
+                drawRow(surface, screen, y, x0, x1);
                 if (bandTop < 0) bandTop = y;
                 bandLeft = std::min(bandLeft, x0);
                 bandRight = std::max(bandRight, x1);
-            } else if (bandTop >= 0) {
-                drawBlock(surface, screen, bandLeft, bandRight, bandTop, y - 1);
-                bandTop = -1, bandLeft = ScreenWidth, bandRight = -1;
+            } else {
+                closeBand(y - 1);
             }
+            ++y;
         }
+        closeBand(ScreenHeight - 1);
         if (rects_.size() > MaxRects) {
             Rect all = rects_.front();
             int right = all.x + all.w, bottom = all.y + all.h;
@@ -107,28 +145,36 @@ void WindowPicture::drawAll(SDL_Surface* surface, const ScreenState& screen) {
             std::fill(row + l.left + l.pictureWidth, row + l.width, colours_[0]);
         }
     }
-    drawBlock(surface, screen, 0, ScreenWidth - 1, 0, ScreenHeight - 1);
+    for (int y = 0; y < ScreenHeight; ++y) drawRow(surface, screen, y, 0, ScreenWidth - 1);
     rects_.assign(1, Rect{0, 0, l.width, l.height});
 }
 
-void WindowPicture::drawBlock(SDL_Surface* surface, const ScreenState& screen, int x0, int x1, int y0, int y1) {
+void WindowPicture::drawRow(SDL_Surface* surface, const ScreenState& screen, int y, int x0, int x1) {
     const PictureLayout& l = layout_;
+    const int py0 = l.rowStart[y], py1 = l.rowStart[y + 1];
     const int px0 = l.columnStart[x0], px1 = l.columnStart[x1 + 1];
-    const int py0 = l.rowStart[y0], py1 = l.rowStart[y1 + 1];
     if (px0 >= px1 || py0 >= py1) return;
     auto* base = static_cast<std::uint8_t*>(surface->pixels);
     auto rowAt = [&](int py) {
         return reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(l.top + py) * surface->pitch) + l.left;
     };
-    for (int py = py0; py < py1; ++py) {
-        std::uint32_t* row = rowAt(py);
-        if (py > py0 && l.rowSource[py - 1] == l.rowSource[py]) {
-            std::memcpy(row + px0, rowAt(py - 1) + px0, static_cast<std::size_t>(px1 - px0) * 4);
-            continue;
-        }
-        const std::uint8_t* src = &screen.pixels[l.rowSource[py] * ScreenWidth];
-        for (int px = px0; px < px1; ++px) row[px] = colours_[src[l.columnSource[px]] & 3];
+    // The first picture row of the screen row is drawn a screen pixel at a
+    // time (each as wide as the columns that show it); the others are copies of it.
+    std::uint32_t* first = rowAt(py0);
+    const std::uint8_t* src = &screen.pixels[y * ScreenWidth];
+    for (int x = x0; x <= x1; ++x) {
+        const std::uint32_t c = colours_[src[x] & 3];
+        for (int px = l.columnStart[x], end = l.columnStart[x + 1]; px < end; ++px) first[px] = c;
     }
+    for (int py = py0 + 1; py < py1; ++py)
+        std::memcpy(rowAt(py) + px0, first + px0, static_cast<std::size_t>(px1 - px0) * 4);
+}
+
+void WindowPicture::addRect(int x0, int x1, int y0, int y1) {
+    const PictureLayout& l = layout_;
+    const int px0 = l.columnStart[x0], px1 = l.columnStart[x1 + 1];
+    const int py0 = l.rowStart[y0], py1 = l.rowStart[y1 + 1];
+    if (px0 >= px1 || py0 >= py1) return;
     rects_.push_back(Rect{l.left + px0, l.top + py0, px1 - px0, py1 - py0});
 }
 

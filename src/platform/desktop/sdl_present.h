@@ -1,7 +1,7 @@
 // The picture in the window: the 320 x 200 screen at 4:3, centred, each window
 // pixel showing the nearest screen pixel, with a border in the background
 // colour. It keeps a copy of what it last drew, so a redraw scales only the
-// screen rows and columns that changed since; a new surface (resize) or new
+// columns that changed in each row that changed since; a new surface (resize) or new
 // colours draw everything. Works on any 32-bit SDL surface, so it is tested
 // without a display.
 #pragma once
@@ -45,8 +45,10 @@ public:
 
 private:
     void drawAll(SDL_Surface* surface, const ScreenState& screen);
-    // Draws screen columns [x0, x1] of screen rows [y0, y1] and records the rect.
-    void drawBlock(SDL_Surface* surface, const ScreenState& screen, int x0, int x1, int y0, int y1);
+    // Draws screen columns [x0, x1] of screen row y.
+    void drawRow(SDL_Surface* surface, const ScreenState& screen, int y, int x0, int x1);
+    // Records the picture's rectangle that shows screen columns [x0, x1] of rows [y0, y1].
+    void addRect(int x0, int x1, int y0, int y1);
 
     PictureLayout layout_;
     const SDL_Surface* surface_ = nullptr;
