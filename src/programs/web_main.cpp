@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "content/tool_platform.h"
 #include "data/content_rules.h"
 #include "data/image.h"
 #include "data/topic_sets.h"
@@ -25,6 +24,7 @@
 #include "platform/host/folder.h"
 #include "platform/browser/web_keys.h"
 #include "platform/browser/web_platform.h"
+#include "platform/memory/tool_platform.h"
 #include "programs/common_runs.h"
 #include "text/language.h"
 

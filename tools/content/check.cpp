@@ -7,11 +7,11 @@
 
 #include "content/check_kit.h"
 #include "content/content.h"
-#include "content/tool_platform.h"
 #include "data/bank.h"
 #include "data/content_files.h"
 #include "data/image.h"
 #include "game/control.h"
+#include "platform/memory/tool_platform.h"
 #include "text/language.h"
 
 namespace mq::content {

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "content/check_kit.h"
-#include "content/tool_platform.h"
 #include "data/ansi_text.h"
 #include "data/content_files.h"
 #include "data/editor_text.h"
@@ -13,6 +12,7 @@
 #include "data/list_checks.h"
 #include "data/pictures.h"
 #include "devices/files.h"
+#include "platform/memory/tool_platform.h"
 #include "text/language.h"
 
 namespace mq::content::checks {

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "content/content.h"
-#include "content/tool_platform.h"
 #include "data/ansi_text.h"
 #include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/list_checks.h"
 #include "data/pairs_import.h"
 #include "platform/host/directory.h"
+#include "platform/memory/tool_platform.h"
 
 namespace mq::content {
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "content/content.h"
-#include "content/tool_platform.h"
 #include "data/bank.h"
 #include "data/image.h"
 #include "data/picture_import.h"
@@ -13,6 +12,7 @@
 #include "platform/host/picture_decode.h"
 #include "platform/host/png_writer.h"
 #include "platform/host/user_files.h"
+#include "platform/memory/tool_platform.h"
 #include "playfield/levelscreen.h"
 
 namespace mq::content {

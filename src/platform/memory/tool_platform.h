@@ -1,6 +1,6 @@
 // A platform for the content tool: files come from memory, everything else
 // is silent and does nothing. The tool draws and loads with the game's own
-// code through it.
+// code through it, and the browser checks the files a teacher loads with it.
 #pragma once
 
 #include <map>
