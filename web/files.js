@@ -109,10 +109,12 @@ function mqSiteFiles(page, after) {
   async function hand() {
     if (!answers || handing || page.program !== 'utility' || !page.ready) return;
     handing = true;
-    const list = await answers;  // (none from a page opened as a file)
+    const asked = answers, list = await asked;  // (none from a page opened as a file)
     const outcome = list.length ? await page.call('siteFiles', list, fresh).catch(() => ({})) : {};
     handing = false;
-    if (!outcome.later) answers = null;
+    // (a reset meanwhile asked again: its answers go next)
+    if (answers !== asked) hand();
+    else if (!outcome.later) answers = null;
   }
   return {
     stateChanged: hand,
