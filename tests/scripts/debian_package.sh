@@ -103,6 +103,8 @@ OWN=$HOME_DIR/.local/share/mazequiz
 if command -v man > /dev/null; then
     as_pupil 'LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat mazequiz 2>&1' | grep 'maze game with a matching quiz' > /dev/null ||
         fail "man mazequiz: $(as_pupil 'man -w mazequiz 2>&1')"
+    as_pupil 'LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat 5 mazequiz-play-log 2>&1' | grep 'JSON Lines' > /dev/null ||
+        fail "man 5 mazequiz-play-log: $(as_pupil 'man -w 5 mazequiz-play-log 2>&1')"
 fi
 out=$(as_pupil 'mazequiz --headless --until 1' 2>&1) || fail "the launcher's first start: $out"
 [ -f "$OWN/mz.dat" ] || { fail "the first start made no game folder in $OWN"; finish ""; }

@@ -122,7 +122,8 @@ out=$(mazequiz --class 2>&1); rc=$?
 [ $rc -eq 2 ] && [[ "$out" == *"--class needs a folder"* ]] || fail "--class without a folder: status $rc, '$out'"
 
 # Manual pages, the software centre's entry and the icons at the theme's sizes.
-for page in man6/mazequiz.6 man6/mazequiz-menu.6 man1/mazequiz-content.1 man1/mazequiz-report.1; do
+for page in man6/mazequiz.6 man6/mazequiz-menu.6 man1/mazequiz-content.1 man1/mazequiz-report.1 \
+    man5/mazequiz-word-list.5 man5/mazequiz-play-log.5; do
     [ -f "$PREFIX/share/man/$page" ] || fail "the manual page $page is not installed"
 done
 METAINFO=$PREFIX/share/metainfo/org.mazequiz.mazequiz.metainfo.xml

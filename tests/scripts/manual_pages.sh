@@ -2,7 +2,8 @@
 # The manual pages against the programs: every option a program's --help
 # lists is in its page and the page lists no other (the launcher's page
 # against the launcher's --help, which adds its own option to the menu's),
-# the content tool's commands too, and each page renders without a warning.
+# the content tool's commands too, the play log's page against the log's
+# format, and each page renders without a warning.
 # Arguments: the built game directory, the source directory.
 set -u
 . "${BASH_SOURCE[0]%/*}/lib/common.sh"
@@ -72,23 +73,46 @@ wording "$MAN/mazequiz-content.1" "mazequiz-content" "$GAME_DIR/mazequiz-content
 wording "$MAN/mazequiz-report.1" "mazequiz-report" "$GAME_DIR/mazequiz-report"
 wording "$MAN/mazequiz-class.8" "mazequiz-class" "$GAME_DIR/mazequiz-class"
 
+# Every page of the sources is built (and so installed).
+for page in "$SRC"/packaging/man/*.[0-9]; do
+    [ -f "$MAN/$(basename "$page")" ] || fail "$(basename "$page") is not among the pages CMakeLists.txt builds"
+done
+
+# The play log's page names every event and field the log's format has.
+format=$SRC/src/game/log_format.h
+names=$(sed -n '/^constexpr std::string_view \(eventName\|fieldName\)/,/^}/s/.*return "\([a-zA-Z_]*\)";.*/\1/p' "$format")
+[ "$(wc -w <<< "$names")" -gt 20 ] || fail "no event and field names read from $format"
+for n in $names; do
+    grep -qE "^\.BR? $n( |$)" "$MAN/mazequiz-play-log.5" ||
+        fail "mazequiz-play-log.5 does not describe '$n' of the log's format"
+done
+
 # Each page's section is the one its file name says, its version the
-# programs' own, it has the sections its neighbours have, and it renders
-# cleanly.
+# programs' own, it has the sections its neighbours have (a file format's
+# page has no options, environment or exit status), and it renders cleanly,
+# its NAME line readable by whatis.
 version=$("$GAME_DIR/utility" --version | sed -n '1s/^utility //p')
 for page in "$MAN"/*.[0-9]; do
     name=$(basename "$page")
     section=${name##*.}
     head -n 1 "$page" | grep -qE "^\.TH [^ ]+ $section " || fail "$name: the .TH line does not name section $section"
     head -n 1 "$page" | grep -qF "\"mazequiz $version\"" || fail "$name: the .TH line does not name version $version"
-    for sh in NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT "EXIT STATUS" "SEE ALSO"; do
+    if [ "$section" = 5 ]; then
+        sections=(NAME SYNOPSIS DESCRIPTION EXAMPLES FILES "SEE ALSO")
+    else
+        sections=(NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT "EXIT STATUS" "SEE ALSO")
+    fi
+    for sh in "${sections[@]}"; do
         grep -qxF ".SH $sh" "$page" || grep -qxF ".SH \"$sh\"" "$page" || fail "$name has no section $sh"
     done
     if command -v man > /dev/null; then
         out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 > /dev/null)
         [ -z "$out" ] || fail "$name: $out"
     fi
+    if command -v lexgrog > /dev/null; then
+        lexgrog "$page" 2> /dev/null | grep -qF ": \"${name%.*} - " || fail "$name: whatis cannot read its NAME line"
+    fi
 done
 command -v man > /dev/null || echo "SKIP: man missing (man-db): the pages were not rendered"
 
-finish "manual pages: the options of every --help and their wording, the version, the sections, clean pages"
+finish "manual pages: the options of every --help and their wording, the play log's names, the version, the sections, clean pages"
