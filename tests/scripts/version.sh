@@ -42,7 +42,8 @@ newest=$(grep -o '<release version="[^"]*" date="[^"]*"' "$METAINFO" | head -n 1
     fail "the software centre's newest release is '$newest'; VERSION $version, debian/changelog's date ${changelog_day:-?}"
 
 pages=("$BUILD"/man/*.[0-9])
-[ ${#pages[@]} -eq 5 ] || fail "${#pages[@]} manual pages in $BUILD/man, not 5"
+sources=("$SRC"/packaging/man/*.[0-9])
+[ ${#pages[@]} -eq ${#sources[@]} ] || fail "${#pages[@]} manual pages in $BUILD/man, not ${#sources[@]}"
 for page in "${pages[@]}"; do
     head -n 1 "$page" | grep -qF "\"mazequiz $version\"" || fail "$(basename "$page"): $(head -n 1 "$page")"
 done
