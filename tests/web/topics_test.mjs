@@ -1,10 +1,11 @@
 // The teacher's files the site carries (topics/ beside the page), in chromium
 // and in firefox: a site without the folder starts as it always did; a fresh
-// profile takes the folder's files (and refuses one the game cannot read);
-// a file changed in the browser stays while the site's is unchanged, and
-// gives way once the teacher changes hers; a file taken off the site brings
-// the page's default back; Reset to the default content puts the site's
-// files back over the defaults; a reload offline keeps what was taken.
+// profile takes the folder's files (and refuses one the game cannot read); a
+// game started at once is not changed under the player; a file changed in
+// the browser stays while the site's is unchanged, and gives way once the
+// teacher changes hers; a file taken off the site brings the page's default
+// back; Reset to the default content puts the site's files back over the
+// defaults; a reload offline keeps what was taken.
 //
 //   node topics_test.mjs SITE_DIR
 import { cpSync, mkdirSync, mkdtempSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
@@ -100,6 +101,22 @@ async function inEngine(engine) {
       problems.join(' | '));
     await tab.evaluate(() => document.getElementById('problems-read').click());
     rmSync(join(topics, 'set3.dat'));
+
+    // A game started at once is not changed under the player: the files come at the menu after it.
+    const game = await browser.newPage();
+    await game.goto(url.replace('127.0.0.1', 'localhost') + 'index.html?start=game');  // (another origin: a fresh folder)
+    const playing = await game.waitForFunction(() => window.mqPage && mqPage.program === 'mazequiz',
+      { timeout: 20000, polling: 200 }).then(() => true, () => false);
+    await sleep(3000);
+    const during = [await game.evaluate(() => [mqPage.program, mqPage.starts].join()),
+      await read(game, 'titles.txt') === await defaultOf(game, 'titles.txt')];
+    await game.keyboard.press('Escape');
+    await sleep(2500);
+    await game.keyboard.press('n');
+    check(says('a game started at once plays with the files it started with; the site\'s come at the menu after it'),
+      playing && during[0] === 'mazequiz,1' && during[1] && await menuRuns(game) && await holds(game, 'titles.txt', titles),
+      `${playing} ${during.join(' ')}`);
+    await game.close();
 
     // A file changed in this browser (as a save of the menu or Load files
     // makes it) stays while the site's copy is unchanged; nothing is taken again.
