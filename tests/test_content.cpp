@@ -18,8 +18,10 @@
 #include "content/content.h"
 #include "data/content_files.h"
 #include "data/editor_text.h"
+#include "data/wordlist.h"
 #include "data/image.h"
 #include "devices/files.h"
+#include "game/control.h"
 #include "menu/menu_model.h"
 #include "support/fixtures.h"
 #include "support/test_platform.h"
@@ -256,6 +258,56 @@ TEST(Content, TheCheckAndThePlayGiveOneVerdict) {
         const std::string refused = mq::menu::checkGameFiles(*game);
         EXPECT_EQ(failed.empty(), c.plays) << c.name << ": " << failed;
         EXPECT_EQ(refused.empty(), c.plays) << c.name << ": " << refused;
+    }
+}
+
+// The game, the menu and the content check read a word list by its one
+// description: they take and refuse the same files.
+TEST(Content, TheGameTheMenuAndTheCheckReadAWordListAlike) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"two entries", "1\r\n0\r\n0\r\nhot\r\n-1\r\ncold\r\n-1\r\nup\r\n-1\r\ndown\r\n-1\r\n\x1a", true},
+        {"quoted words", "0\r\n0\r\n0\r\n\"a, b\"\r\n-1\r\n\" c\"\r\n-1\r\n\x1a", true},
+        {"an entry short", "1\r\n0\r\n0\r\nhot\r\n-1\r\ncold\r\n-1\r\nup\r\n-1\r\n\x1a", false},
+        {"no count", "\x1a", false},
+        {"20 entries",
+         "19\r\n0\r\n0\r\n" +
+             [] {
+                 std::string e;
+                 for (int i = 0; i < 20; ++i) e += "a\r\n-1\r\nb\r\n-1\r\n";
+                 return e;
+             }() +
+             "\x1a",
+         true},
+        {"21 entries", "20\r\n0\r\n0\r\n\x1a", false},
+        {"a count below -1", "-2\r\n0\r\n0\r\n\x1a", false},
+        {"a number out of range", "0\r\n40000\r\n0\r\nhot\r\n-1\r\ncold\r\n-1\r\n\x1a", false},
+    };
+    const auto content = build(defaultSources());
+    for (const Case& c : cases) {
+        mq::test::TestPlatform p;
+        auto game = mq::test::makeLoadedGame(p);
+        p.setFile("title0.txt", c.text);
+        game->topic = 0;
+        bool gameReads = true;
+        try {
+            readWordList(*game);
+        } catch (const mq::FatalError&) {
+            gameReads = false;
+        }
+        const bool menuReads = mq::parseWordList(mq::Bytes(c.text.begin(), c.text.end())).result.ok();
+        auto files = content;
+        files["title0.txt"] = c.text;
+        bool checkReads = true;
+        for (const Problem& problem : checkFiles(files))
+            if (problem.file == "title0.txt" && !problem.warning) checkReads = false;
+        EXPECT_EQ(gameReads, c.reads) << c.name;
+        EXPECT_EQ(menuReads, c.reads) << c.name;
+        EXPECT_EQ(checkReads, c.reads) << c.name;
     }
 }
 

@@ -354,7 +354,7 @@ TEST_F(Menu, DefaultContentReadsAndWritesBackUnchanged) {
     EXPECT_EQ(readBackTitles(*titlesBytes(titles.titles)),
               std::vector<std::string>(titles.titles.begin(), titles.titles.end()));
     for (int t = 0; t < TopicCount; ++t) {
-        ASSERT_EQ(dir.read(topicFileName(t), file), FileStatus::Ok) << t;
+        ASSERT_EQ(dir.read(wordListFileName(t), file), FileStatus::Ok) << t;
         WordListRead list = parseWordList(file);
         ASSERT_TRUE(list.result.ok()) << t << ": " << list.result.message;
         EXPECT_EQ(checkWordList(list.list), "") << t;

@@ -42,7 +42,7 @@ TEST(TopicSets, GermanFilesReadBackWithTheirOwnLetters) {
     EXPECT_EQ(titles.titles[1], "Tiere und ihre Jungen");
     EXPECT_EQ(titles.titles[5], "Z\x84hlen bis zw\x94lf");
     for (int t = 0; t < TopicCount; ++t) {
-        const std::string name = topicFileName(t);
+        const std::string name = wordListFileName(t);
         const Bytes& bytes = files.at(name);
         const WordListRead read = parseWordList(bytes);
         ASSERT_TRUE(read.result.ok()) << name << ": " << read.result.message;

@@ -63,11 +63,44 @@ std::string itemCount(int n) {
     return fill(trn("{1} item", "{1} items", static_cast<unsigned long>(n)), {std::to_string(n)});
 }
 
+// The items of a file's description read with the item reader: stops at
+// the end of the data or at a number out of range, and says which.
+class MenuItems {
+public:
+    explicit MenuItems(const Bytes& file) : in_(view(file)) {}
+    bool text(const std::string&, std::string& out) {
+        if (!in_.readString(out)) return end();
+        ++items;
+        return true;
+    }
+    bool number(const std::string&, i16& out) {
+        bool overflowed = false;
+        if (!in_.readInteger(out, overflowed)) return end();
+        ++items;
+        overflow = overflowed;
+        return !overflow;
+    }
+    void title(int, const std::string&) {}
+
+    int items = 0;          // the items read
+    bool ended = false;     // the data ended before the next item
+    bool overflow = false;  // the last item read was a number out of range
+
+private:
+    bool end() {
+        ended = true;
+        return false;
+    }
+    ItemReader in_;
+};
+
 // Items in the game's line format: numbers as the game writes them (sign or
 // blank, digits, one blank), texts as itemText gives them, CR LF after each.
+// Texts are checked before (checkTitle, checkWordList).
 class LineWriter {
 public:
     void number(i16 n) { line(numberToText(n) + " "); }
+    void text(const std::string& t) { line(itemText(t).value()); }
     void line(std::string_view text) {
         out_.insert(out_.end(), text.begin(), text.end());
         out_.push_back('\r');
@@ -171,87 +204,70 @@ Bytes settingsBytes(const GameSettings& s) {
 
 TitlesRead parseTitles(const Bytes& file) {
     TitlesRead r;
-    ItemReader in(view(file));
-    for (int t = 0; t < TopicCount; ++t) {
-        if (!in.readString(r.titles[static_cast<std::size_t>(t)])) {
-            r.result = unreadable(TitlesFile, fill(tr("holds only {1} of the {2} titles"),
-                                                   {std::to_string(t), std::to_string(TopicCount)}));
-            return r;
-        }
-    }
+    MenuItems in(file);
+    if (!readTitleItems(in, r.titles))
+        r.result = unreadable(TitlesFile, fill(tr("holds only {1} of the {2} titles"),
+                                               {std::to_string(in.items), std::to_string(TopicCount)}));
     return r;
 }
 
 TitlesRead readTitles(GameFiles& p) { return fetchAndParse<TitlesRead>(p, TitlesFile, parseTitles); }
 
 std::optional<Bytes> titlesBytes(const Titles& titles, std::string* problem) {
-    LineWriter out;
     for (int t = 0; t < TopicCount; ++t) {
-        const std::string& title = titles[static_cast<std::size_t>(t)];
-        std::string why = checkTitle(title);
+        std::string why = checkTitle(titles[static_cast<std::size_t>(t)]);
         if (!why.empty()) {
             if (problem) *problem = fill(trGame("Title {1} {2}"), {std::to_string(t), why});
             return std::nullopt;
         }
-        out.line(*itemText(title));
     }
+    LineWriter out;
+    writeTitleItems(out, titles);
     return out.finish();
 }
 
 // ------------------------------------------------------------ word lists --
 
-std::string topicFileName(int topic) { return "title" + std::to_string(topic) + ".txt"; }
+namespace {
+// The items a word list needs, known once its count is read; a count the
+// list has no room for stops the reading with its reason.
+class WordListItems : public MenuItems {
+public:
+    using MenuItems::MenuItems;
+    bool entries(i16 lastEntry, const WordListData&) {
+        if (lastEntry >= MaxEntries) {
+            count = fill(tr("has more than {1} entries"), {std::to_string(MaxEntries)});
+            return false;
+        }
+        if (lastEntry < -1) {
+            count = tr("has a negative number of entries");
+            return false;
+        }
+        needed = 3 + 4 * (lastEntry + 1);
+        return true;
+    }
+    void side(int, int, const Entry&) {}
+
+    int needed = 3;
+    std::string count;  // why the count cannot be read
+};
+}  // namespace
 
 WordListRead parseWordList(const Bytes& file, const std::string& name) {
     WordListRead r;
-    ItemReader in(view(file));
-    int items = 0;
-    auto endsEarly = [&](int needed) {
+    WordListItems in(file);
+    if (readWordListItems(in, r.list)) return r;
+    if (!in.count.empty()) r.result = unreadable(name, in.count);
+    else if (in.overflow)
+        r.result = unreadable(name, fill(tr("has a number out of range at item {1}"), {std::to_string(in.items)}));
+    else
         r.result = unreadable(
-            name, fill(tr("ends after {1}; the game needs {2}"), {itemCount(items), std::to_string(needed)}));
-    };
-    auto number = [&](i16& out, int needed) {
-        bool overflow = false;
-        if (!in.readInteger(out, overflow)) {
-            endsEarly(needed);
-            return false;
-        }
-        ++items;
-        if (overflow) {
-            r.result = unreadable(name, fill(tr("has a number out of range at item {1}"), {std::to_string(items)}));
-            return false;
-        }
-        return true;
-    };
-    i16 lastEntry = 0;
-    if (!number(lastEntry, 3) || !number(r.list.quizMode, 3) || !number(r.list.magnifyWords, 3)) return r;
-    if (lastEntry >= MaxEntries) {
-        r.result = unreadable(name, fill(tr("has more than {1} entries"), {std::to_string(MaxEntries)}));
-        return r;
-    }
-    if (lastEntry < -1) {
-        r.result = unreadable(name, tr("has a negative number of entries"));
-        return r;
-    }
-    // -1: the game reads no entries at all.
-    const int count = lastEntry + 1;
-    const int needed = 3 + 4 * count;
-    r.list.entries.resize(static_cast<std::size_t>(count));
-    for (Entry& e : r.list.entries) {
-        for (int k = 0; k < 2; ++k) {
-            if (!in.readString(e.word[static_cast<std::size_t>(k)])) {
-                endsEarly(needed);
-                return r;
-            }
-            ++items;
-            if (!number(e.picture[static_cast<std::size_t>(k)], needed)) return r;
-        }
-    }
+            name, fill(tr("ends after {1}; the game needs {2}"), {itemCount(in.items), std::to_string(in.needed)}));
     return r;
 }
 
 WordListRead readWordListFile(GameFiles& p, int topic) {
-    const std::string name = topicFileName(topic);
+    const std::string name = wordListFileName(topic);
     return fetchAndParse<WordListRead>(p, name, [&](const Bytes& file) { return parseWordList(file, name); });
 }
 
@@ -277,15 +293,7 @@ std::optional<Bytes> wordListBytes(const WordListData& list, std::string* proble
         return std::nullopt;
     }
     LineWriter out;
-    out.number(static_cast<i16>(list.entries.size() - 1));
-    out.number(list.quizMode);
-    out.number(list.magnifyWords);
-    for (const Entry& e : list.entries) {
-        for (int k = 0; k < 2; ++k) {
-            out.line(*itemText(e.word[static_cast<std::size_t>(k)]));
-            out.number(e.picture[static_cast<std::size_t>(k)]);
-        }
-    }
+    writeWordListItems(out, list);
     return out.finish();
 }
 
@@ -293,20 +301,11 @@ std::optional<Bytes> wordListBytes(const WordListData& list, std::string* proble
 
 HighScoresRead parseHighScores(const Bytes& file) {
     HighScoresRead r;
-    ItemReader in(view(file));
-    for (int i = 0; i < HighScoreCount; ++i) {
-        bool overflow = false;
-        auto k = static_cast<std::size_t>(i);
-        if (!in.readString(r.initials[k]) || !in.readInteger(r.score[k], overflow)) {
-            r.result = unreadable(HighScoresFile, fill(tr("holds fewer than the {1} items of the table"),
-                                                       {std::to_string(2 * HighScoreCount)}));
-            return r;
-        }
-        if (overflow) {
-            r.result = unreadable(HighScoresFile, tr("has a score out of range"));
-            return r;
-        }
-    }
+    MenuItems in(file);
+    if (readScoreItems(in, r.initials, r.score)) return r;
+    r.result = in.overflow ? unreadable(HighScoresFile, tr("has a score out of range"))
+                           : unreadable(HighScoresFile, fill(tr("holds fewer than the {1} items of the table"),
+                                                             {std::to_string(2 * HighScoreCount)}));
     return r;
 }
 
@@ -316,10 +315,7 @@ HighScoresRead readHighScores(GameFiles& p) {
 
 Bytes emptyHighScoresBytes() {
     LineWriter out;
-    for (int i = 0; i < HighScoreCount; ++i) {
-        out.line("");
-        out.number(0);
-    }
+    writeScoreItems(out, ScoreInitials{}, Scores{});
     return out.finish();
 }
 

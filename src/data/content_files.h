@@ -1,5 +1,6 @@
 // The files of a game directory that the menu program and the content tool
-// read and write: "parms.dat", "titles.txt", the word lists and "his.txt".
+// read and write: "parms.dat", "titles.txt", the word lists and "his.txt",
+// over the files' descriptions in game/file_formats.h.
 // Readers never end the program: a file that cannot be read gives a message
 // instead, and the menu then leaves it alone. Writers produce files that the
 // game's own readers read back unchanged.
@@ -13,16 +14,13 @@
 #include <vector>
 
 #include "data/limits.h"
+#include "game/file_formats.h"
 #include "game/game.h"
 #include "platform/game_files.h"
 
 namespace mq {
 
 using Bytes = std::vector<std::uint8_t>;
-
-inline const char* const SettingsFile = "parms.dat";
-inline const char* const TitlesFile = "titles.txt";
-inline const char* const HighScoresFile = "his.txt";
 
 // How a file came out of reading: there, missing (may be created), or there
 // but unreadable (must not be overwritten; `message` says why).
@@ -64,8 +62,6 @@ Bytes settingsBytes(const GameSettings& s);  // the 27-byte memory image
 
 // --------------------------------------------------------------- titles --
 
-using Titles = std::array<std::string, TopicCount>;
-
 struct TitlesRead {
     ReadResult result;
     Titles titles;
@@ -78,25 +74,11 @@ std::optional<Bytes> titlesBytes(const Titles& titles, std::string* problem = nu
 
 // ------------------------------------------------------------ word lists --
 
-struct Entry {
-    std::array<std::string, 2> word;  // 0 left, 1 right
-    std::array<i16, 2> picture{-1, -1};
-    bool operator==(const Entry&) const = default;
-};
-
-struct WordListData {
-    i16 quizMode = 0;
-    i16 magnifyWords = 0;
-    std::vector<Entry> entries;  // at most MaxEntries
-    bool operator==(const WordListData&) const = default;
-};
-
 struct WordListRead {
     ReadResult result;
     WordListData list;
 };
 
-std::string topicFileName(int topic);  // "title3.txt"
 WordListRead parseWordList(const Bytes& file, const std::string& name = "The word list");
 WordListRead readWordListFile(GameFiles& p, int topic);
 // "" when the list can be saved for the game, else the first problem.
@@ -108,8 +90,8 @@ std::optional<Bytes> wordListBytes(const WordListData& list, std::string* proble
 
 struct HighScoresRead {
     ReadResult result;
-    std::array<std::string, HighScoreCount> initials;
-    std::array<i16, HighScoreCount> score{};
+    ScoreInitials initials;
+    Scores score{};
 };
 
 HighScoresRead parseHighScores(const Bytes& file);

@@ -10,8 +10,6 @@
 
 namespace mq {
 
-std::string pictureSetFileName(int set) { return "set" + std::to_string(set) + ".dat"; }
-
 std::string readPictureSet(Game& g, int set, std::span<std::uint8_t> area) {
     try {
         loadImage(g, pictureSetFileName(set), area);

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "game/file_formats.h"
 #include "game/game.h"
 
 namespace mq {
@@ -15,7 +16,7 @@ using PictureSlot = std::array<std::uint8_t, PicturePlaceSize>;
 void fetchPicture(Game& g, int n);
 void copyPicture(Game& g, int n, PictureSlot& slot);
 void showPicture(Game& g, const PictureSlot& slot, int x, int y);
-std::string pictureSetFileName(int set);  // "set2.dat"
+// pictureSetFileName ("set2.dat") is in game/file_formats.h.
 
 // Set file `set` read into `area` (PictureSetSize bytes) through the game's
 // own loader: "" when it loaded, else the loader's error ("File not found",

@@ -46,7 +46,7 @@ std::map<std::string, Bytes> topicSetFiles(std::string_view set) {
     for (int t = 0; t < TopicCount; ++t) {
         ReadyTopic r = readyTopic(set, t);
         titles[static_cast<std::size_t>(t)] = r.title;
-        if (auto bytes = wordListBytes(r.list)) files[topicFileName(t)] = *bytes;
+        if (auto bytes = wordListBytes(r.list)) files[wordListFileName(t)] = *bytes;
     }
     if (auto bytes = titlesBytes(titles)) files[TitlesFile] = *bytes;
     return files;

@@ -8,6 +8,7 @@
 #include "devices/screen.h"
 #include "devices/text.h"
 #include "game/control.h"
+#include "game/file_formats.h"
 #include "flow/flow.h"
 
 namespace mq {
@@ -50,12 +51,12 @@ void calibrateSpeed(Game& g) { g.speedCount = wrap16(countReadings(g) / 4); }
 void startUp(Game& g) {
     PlaceScope scope(g, "startUp");
     setGraphicsMode(g);
-    loadImage(g, "parms.dat", g.settingsArea);
+    loadImage(g, SettingsFile, g.settingsArea);
     g.settings = decodeSettings(g.settingsArea);
     checkSettings(g);
     setColors(g, g.settings.backgroundColor, g.settings.paletteNumber);
     if (g.settings.joystickOn != 0) calibrateJoystick(g);
-    loadImage(g, "mz.dat", g.bank);
+    loadImage(g, BankFile, g.bank);
     calibrateSpeed(g);
     // Set once here and never again: a picture set stays loaded from one
     // level, and one game, to the next (kept as the rules have it).

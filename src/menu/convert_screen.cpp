@@ -71,9 +71,9 @@ std::string editorFileNote(GameFiles& p, const std::string& name) {
 WordListRead editorWordList(GameFiles& p, int topic) {
     WordListRead asRead = readWordListFile(p, topic);
     Bytes file;
-    if (asRead.result.ok() || p.readFile(topicFileName(topic), file) != FileStatus::Ok) return asRead;
+    if (asRead.result.ok() || p.readFile(wordListFileName(topic), file) != FileStatus::Ok) return asRead;
     const std::string converted = utf8ToGameText(editorForm(view(file)).utf8).bytes;
-    WordListRead r = parseWordList(Bytes(converted.begin(), converted.end()), topicFileName(topic));
+    WordListRead r = parseWordList(Bytes(converted.begin(), converted.end()), wordListFileName(topic));
     return r.result.ok() ? r : asRead;
 }
 

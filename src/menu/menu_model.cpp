@@ -180,8 +180,8 @@ std::string checkGameFiles(Game& game) {
                                         std::pair{Rule::PrizeCount, N_("Prizes a level must be automatic or 0 to 3")}})
         if (refuses(rule) && std::find(broken.begin(), broken.end(), rule) != broken.end()) return mt(message);
     Bytes bank;
-    if (p.readFile("mz.dat", bank) != FileStatus::Ok) return mt("mz.dat is missing");
-    for (const std::string& name : {std::string(TitlesFile), topicFileName(g.topicNumber)})
+    if (p.readFile(BankFile, bank) != FileStatus::Ok) return mt("mz.dat is missing");
+    for (const std::string& name : {std::string(TitlesFile), wordListFileName(g.topicNumber)})
         if (std::string note = editorFileNote(p, name); !note.empty()) return note;
     TitlesRead t = readTitles(p);
     if (!t.result.ok()) return t.result.message;
@@ -190,7 +190,7 @@ std::string checkGameFiles(Game& game) {
     WordListRead w = readWordListFile(p, g.topicNumber);
     if (!w.result.ok()) return w.result.message;
     why = checkListForGame(game, w.list);
-    if (!why.empty()) return topicFileName(g.topicNumber) + ": " + why;
+    if (!why.empty()) return wordListFileName(g.topicNumber) + ": " + why;
     if (g.clearHighScores == 0) {
         HighScoresRead h = readHighScores(p);
         if (h.result.state == ReadState::Missing) return mt("his.txt is missing: set Clear scores in Settings");

@@ -101,7 +101,7 @@ bool pinMatches(std::string_view record, std::string_view pin) {
 
 std::vector<std::string> teacherFileNames() {
     std::vector<std::string> names = {SettingsFile, MenuOptionsFile, TitlesFile};
-    for (int t = 0; t < TopicCount; ++t) names.push_back(topicFileName(t));
+    for (int t = 0; t < TopicCount; ++t) names.push_back(wordListFileName(t));
     for (int s = 0; s < PictureSetsChecked; ++s) names.push_back(pictureSetFileName(s));
     return names;
 }

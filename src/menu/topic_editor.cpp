@@ -48,7 +48,7 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
             return false;
         }
     }
-    const std::string name = topicFileName(topic);
+    const std::string name = wordListFileName(topic);
     std::string failed = saveFile(ui.platform(), name, *words);
     if (!failed.empty()) {
         ui.setStatus(failed);
@@ -105,7 +105,7 @@ bool takeReadyTopic(MenuKit& ui, WordListData& list, std::string& title, int top
 void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* locked) {
     const bool readOnly = locked != nullptr;
     MenuPlatform& p = ui.platform();
-    const std::string name = topicFileName(topic);
+    const std::string name = wordListFileName(topic);
     // A file from a text editor is offered for conversion; left as it is, it
     // still opens, as the game reads it, so its words can be put right here.
     bool fromEditor = !editorFileNote(p, name).empty() && (readOnly || !offerConversion(ui, name));

@@ -18,6 +18,7 @@
 #include "data/image.h"
 #include "data/topic_sets.h"
 #include "game/control.h"
+#include "game/file_formats.h"
 #include "game/game.h"
 #include "menu/menu_options.h"
 #include "platform/host/directory.h"
@@ -130,8 +131,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mq_web_check_file(const char* name, 
     const bool pictureSet = file.size() == 8 && file.starts_with("set") &&
                             std::isdigit(static_cast<unsigned char>(file[3])) && file.ends_with(".dat");
     try {
-        if (file == "mz.dat") mq::loadImage(*game, file, game->bank);
-        else if (file == "parms.dat") mq::loadImage(*game, file, game->settingsArea);
+        if (file == mq::BankFile) mq::loadImage(*game, file, game->bank);
+        else if (file == mq::SettingsFile) mq::loadImage(*game, file, game->settingsArea);
         else if (pictureSet) mq::loadImage(*game, file, game->pictureSet);
     } catch (const mq::FatalError& e) {
         if (mq::ruleVerdict(mq::Rule::FileLoads).onLoad) problem = e.message.empty() ? "cannot be read" : e.message;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "devices/files.h"
+#include "devices/game_items.h"
 #include "devices/keyboard.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
@@ -22,12 +23,11 @@ namespace {
 
 void clearPlayfield(Game& g) { fillBox(g, 32, 32, 295, 191, 0); }
 
-void readHighScores(Game& g) {
-    openTextFile(g, "his.txt", "i");
-    for (int i = 0; i < HighScoreCount; ++i) {
-        g.table.initials[i] = readStringItem(g);
-        g.table.highScore[i] = readIntegerItem(g);
-    }
+// The table as it stands in the file, read with the game's item functions.
+void readScoreTable(Game& g) {
+    openTextFile(g, HighScoresFile, "i");
+    GameItems in(g);
+    readScoreItems(in, g.table.initials, g.table.highScore);
     closeAllFiles(g);
 }
 
@@ -47,18 +47,16 @@ void buildCursor(Game& g) {
 }  // namespace
 
 void writeHighScores(Game& g) {
-    openTextFile(g, "his.txt", "o");
-    for (int k = 0; k < HighScoreCount; ++k) {
-        writeStringLine(g, g.table.initials[k]);
-        writeIntegerLine(g, g.table.highScore[k]);
-    }
+    openTextFile(g, HighScoresFile, "o");
+    GameItems out(g);
+    writeScoreItems(out, g.table.initials, g.table.highScore);
     closeAllFiles(g);
 }
 
 AfterGameOver showHighScores(Game& g) {
     PlaceScope scope(g, "showHighScores");
     clearPlayfield(g);
-    readHighScores(g);
+    readScoreTable(g);
     const int earned = placeForScore(g);
     const int place = earned < 0 ? -1 : enterHighScore(g, earned);
     {
@@ -124,7 +122,7 @@ int enterHighScore(Game& g, int p) {
         clearPlayfield(g);
         return ScoreNotSaved;
     }
-    readHighScores(g);
+    readScoreTable(g);
     p = placeForScore(g);
     if (p >= 0) {
         for (int j = 3; j >= p; --j) {

@@ -89,25 +89,25 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
     ToolPlatform platform(files);
     Game g(platform);
 
-    if (!files.count("mz.dat")) {
-        ck.report(Rule::FileMissing, "mz.dat", "", "", tr("missing (\"File not found\")"));
+    if (!files.count(BankFile)) {
+        ck.report(Rule::FileMissing, BankFile, "", "", tr("missing (\"File not found\")"));
     } else {
         bool loaded = true;
         try {
-            loadImage(g, "mz.dat", g.bank);
+            loadImage(g, BankFile, g.bank);
         } catch (const FatalError& e) {
-            ck.report(Rule::FileLoads, "mz.dat", "", "", fill(tr("does not load: \"{1}\""), {e.message}));
+            ck.report(Rule::FileLoads, BankFile, "", "", fill(tr("does not load: \"{1}\""), {e.message}));
             loaded = false;
         }
-        const std::string& bytes = files.at("mz.dat");
+        const std::string& bytes = files.at(BankFile);
         const int length = bytes.size() >= 7
                                ? (static_cast<unsigned char>(bytes[5]) | (static_cast<unsigned char>(bytes[6]) << 8))
                                : 0;
         if (loaded && length < BankSize)
-            ck.report(Rule::BankLength, "mz.dat", "", "length",
+            ck.report(Rule::BankLength, BankFile, "", "length",
                       fill(tr("{1} bytes leave part of the 4896-byte bank unfilled"), {std::to_string(length)}));
         if (loaded && length > BankSize)
-            ck.report(Rule::BankLonger, "mz.dat", "", "length",
+            ck.report(Rule::BankLonger, BankFile, "", "length",
                       fill(tr("{1} bytes: the bank holds 4896, the rest is ignored"), {std::to_string(length)}));
         if (loaded && length >= BankSize) {
             const bool prizes = checks::checkFigures(g, ck);

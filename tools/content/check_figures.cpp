@@ -33,10 +33,10 @@ bool checkFigures(Game& g, Checker& ck) {
     for (const Entry& e : bankEntries()) {
         auto a = blockArt(bank::sprite(g, e.offset));
         if (!a) {
-            ck.report(Rule::Figures, "mz.dat", e.name, "offset " + std::to_string(e.offset),
+            ck.report(Rule::Figures, BankFile, e.name, "offset " + std::to_string(e.offset),
                       fill(tr("the block does not fit its {1}-byte place"), {std::to_string(e.place)}));
         } else if (a->width == 0 || a->height == 0) {
-            ck.report(Rule::Figures, "mz.dat", e.name, "offset " + std::to_string(e.offset), tr("empty figure"));
+            ck.report(Rule::Figures, BankFile, e.name, "offset " + std::to_string(e.offset), tr("empty figure"));
         } else {
             arts[e.name] = *a;
         }
@@ -45,16 +45,16 @@ bool checkFigures(Game& g, Checker& ck) {
 
     if (const Art* c = get("chaser")) {
         if (c->width != 16 || c->height != 13)
-            ck.report(Rule::Figures, "mz.dat", "chaser", "", fill(tr("is {1}, the chaser is 16 x 13"), {size(*c)}));
+            ck.report(Rule::Figures, BankFile, "chaser", "", fill(tr("is {1}, the chaser is 16 x 13"), {size(*c)}));
         else
             for (int y = 0; y < 13; ++y)
                 if (c->at(0, y)) {
-                    ck.report(Rule::Figures, "mz.dat", "chaser", "pixel " + at(0, y),
+                    ck.report(Rule::Figures, BankFile, "chaser", "pixel " + at(0, y),
                               tr("the first pixel column must be blank"));
                     break;
                 }
         if (hasColour(*c, WallColour))
-            ck.report(Rule::Figures, "mz.dat", "chaser", "", tr("uses colour 2, the wall colour"));
+            ck.report(Rule::Figures, BankFile, "chaser", "", tr("uses colour 2, the wall colour"));
     }
 
     // The figures `names` each at most maxW x maxH (`tooLarge` is the message
@@ -69,12 +69,12 @@ bool checkFigures(Game& g, Checker& ck) {
                 continue;
             }
             if (a->width > maxW || a->height > maxH) {
-                ck.report(Rule::Figures, "mz.dat", n, "",
+                ck.report(Rule::Figures, BankFile, n, "",
                           fill(tr(tooLarge), {size(*a), std::to_string(maxW), std::to_string(maxH)}));
                 ok = false;
             }
             if (hasColour(*a, WallColour))
-                ck.report(Rule::Figures, "mz.dat", n, "", tr("uses colour 2, the wall colour"));
+                ck.report(Rule::Figures, BankFile, n, "", tr("uses colour 2, the wall colour"));
         }
         return ok;
     };
@@ -86,7 +86,7 @@ bool checkFigures(Game& g, Checker& ck) {
             for (const char* fb : frames)
                 for (int d = 0; d <= 4; ++d)
                     if (!leavesNoTrail(arts[fa], arts[fb], 2 * Dx[d], 2 * Dy[d])) {
-                        ck.report(Rule::Figures, "mz.dat", fa,
+                        ck.report(Rule::Figures, BankFile, fa,
                                   d ? std::string("moving ") + DirName[d] : "redrawn in place",
                                   fill(tr("leaves a trail when {1} is drawn next (keep 2 blank pixels on every side)"),
                                        {fb}));
@@ -112,7 +112,7 @@ trailsDone:
                 for (int n = 1; n <= 20; ++n)
                     s.moves.push_back({starts[d].x + 2 * n * Dx[d], starts[d].y + 2 * n * Dy[d]});
                 if (meetPrize(open, s, X, Y) != Contact::Touched) {
-                    ck.report(Rule::Figures, "mz.dat", name,
+                    ck.report(Rule::Figures, BankFile, name,
                               std::string("from ") + (d == 1   ? "below"
                                                       : d == 2 ? "the left"
                                                       : d == 3 ? "above"
@@ -128,20 +128,20 @@ trailsDone:
         const std::string n = "digit" + std::to_string(d);
         if (const Art* a = get(n)) {
             if (a->width > 12 || a->height > 15)
-                ck.report(Rule::Figures, "mz.dat", n, "",
+                ck.report(Rule::Figures, BankFile, n, "",
                           fill(tr("is {1}, a digit is at most 12 x 15 (12 apart, header strip from y = 9 to 23)"),
                                {size(*a)}));
         }
     }
     if (const Art* a = get("header"))
         if (a->width > 58 || a->height > 14)
-            ck.report(Rule::Figures, "mz.dat", "header", "",
+            ck.report(Rule::Figures, BankFile, "header", "",
                       fill(tr("is {1}, it must fit from (34,10) left of the score: at most 58 x 14"), {size(*a)}));
     for (int f = 1; f <= 5; ++f) {
         const std::string n = "indicator" + std::to_string(f);
         if (const Art* a = get(n))
             if (a->width > 156 || a->height > 52)
-                ck.report(Rule::Figures, "mz.dat", n, "",
+                ck.report(Rule::Figures, BankFile, n, "",
                           fill(tr("is {1}, from (140,140) inside the playfield it is at most 156 x 52"), {size(*a)}));
     }
     return prizesOk;

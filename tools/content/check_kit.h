@@ -10,6 +10,7 @@
 #include "actors/player.h"
 #include "content/content.h"
 #include "data/content_rules.h"
+#include "game/file_formats.h"
 #include "game/game.h"
 #include "playfield/levelscreen.h"
 #include "text/language.h"

@@ -64,7 +64,7 @@ PlayerWalk walkPlayer(const Game& g, Point start, Checker& ck, const std::string
                 if (!floorRect(g, q.x + 1, q.y - 1, q.x + 16, q.y + 12)) {
                     const std::string key = at(p.x, p.y) + DirName[d];
                     if (reported.insert(key).second)
-                        ck.report(Rule::Mazes, "mz.dat", item, "player from " + at(p.x, p.y) + " " + DirName[d],
+                        ck.report(Rule::Mazes, BankFile, item, "player from " + at(p.x, p.y) + " " + DirName[d],
                                   fill(tr("the figure meets a wall off the turning grid at {1}"), {at(q.x, q.y)}));
                     s.moves.clear();
                     break;
@@ -103,7 +103,7 @@ void walkChasers(Game& g, Checker& ck, const std::string& item) {
                     if (!floorRect(g, q.x + 1, q.y, q.x + 15, q.y + 12)) {
                         const std::string key = at(p.x, p.y) + DirName[d];
                         if (reported.insert(key).second)
-                            ck.report(Rule::Mazes, "mz.dat", item, "chaser from " + at(p.x, p.y) + " " + DirName[d],
+                            ck.report(Rule::Mazes, BankFile, item, "chaser from " + at(p.x, p.y) + " " + DirName[d],
                                       fill(tr("the chaser meets a wall off the turning grid at {1} (step {2})"),
                                            {at(q.x, q.y), std::to_string(step)}));
                         break;
@@ -116,7 +116,7 @@ void walkChasers(Game& g, Checker& ck, const std::string& item) {
             }
         }
         if (!open)
-            ck.report(Rule::Mazes, "mz.dat", item, "chaser at " + at(p.x, p.y),
+            ck.report(Rule::Mazes, BankFile, item, "chaser at " + at(p.x, p.y),
                       tr("a chaser there has no open way (trapped)"));
     }
 }
@@ -152,16 +152,16 @@ void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck) {
     drawLevel(g, m);
     // The figure's sprite stands one pixel right of and above its cell.
     if (!floorRect(g, PlayerStartX + 1, PlayerStartY - 1, PlayerStartX + 16, PlayerStartY + 12))
-        ck.report(Rule::Mazes, "mz.dat", item, "player start " + at(PlayerStartX, PlayerStartY),
+        ck.report(Rule::Mazes, BankFile, item, "player start " + at(PlayerStartX, PlayerStartY),
                   tr("the start cell is not floor"));
     if (!floorRect(g, 32, 171, 46, 183))
-        ck.report(Rule::Mazes, "mz.dat", item, "chaser entry (31,171)", tr("the entry cell is not floor"));
+        ck.report(Rule::Mazes, BankFile, item, "chaser entry (31,171)", tr("the entry cell is not floor"));
     if (!floorRect(g, 280, 35, 294, 47))
-        ck.report(Rule::Mazes, "mz.dat", item, "chaser entry (279,35)", tr("the entry cell is not floor"));
+        ck.report(Rule::Mazes, BankFile, item, "chaser entry (279,35)", tr("the entry cell is not floor"));
 
     const PlayerWalk walk = walkPlayer(g, {PlayerStartX, PlayerStartY}, ck, item);
     if (!walk.exit)
-        ck.report(Rule::Mazes, "mz.dat", item, "block column 3",
+        ck.report(Rule::Mazes, BankFile, item, "block column 3",
                   tr("no opening on the left that the player can reach from the start"));
     walkChasers(g, ck, item);
 
@@ -179,7 +179,7 @@ void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck) {
             ++acceptable;
             const std::string cell = "prize cell " + at(X, Y);
             if (!floorRect(g, 8 * X, 8 * Y, 8 * X + 15, 8 * Y + 14)) {
-                ck.report(Rule::Mazes, "mz.dat", item, cell,
+                ck.report(Rule::Mazes, BankFile, item, cell,
                           fill(tr("the prize's area {1}-{2} is not all floor"),
                                {at(8 * X, 8 * Y), at(8 * X + 15, 8 * Y + 14)}));
                 continue;
@@ -194,7 +194,7 @@ void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck) {
                     if (c == Contact::Touched) touched = true;
                     if ((c == Contact::Smudged || c == Contact::Outside) && !bad) {
                         bad = true;
-                        ck.report(Rule::Mazes, "mz.dat", item, cell,
+                        ck.report(Rule::Mazes, BankFile, item, cell,
                                   fill(c == Contact::Smudged
                                            ? tr("the player walking {1} from {2} runs over the prize before its "
                                                 "probe touches it")
@@ -205,10 +205,10 @@ void checkMaze(Game& g, int m, bool prizesUsable, Checker& ck) {
                 }
             }
             if (!touched && !bad)
-                ck.report(Rule::Mazes, "mz.dat", item, cell, tr("the player cannot reach the prize there"));
+                ck.report(Rule::Mazes, BankFile, item, cell, tr("the player cannot reach the prize there"));
         }
     if (acceptable < 12)
-        ck.report(Rule::Mazes, "mz.dat", item, "prize cells",
+        ck.report(Rule::Mazes, BankFile, item, "prize cells",
                   fill(tr("{1} acceptable prize cells, at least 12 are needed"), {std::to_string(acceptable)}));
 }
 

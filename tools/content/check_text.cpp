@@ -39,7 +39,7 @@ public:
     // `rule`: the one a file that does not read as its items breaks.
     Items(const std::string& data, std::string file, Rule rule, Checker& ck)
         : data_(data), file_(std::move(file)), rule_(rule), ck_(ck) {}
-    bool string(const std::string& what, std::string& out) {
+    bool text(const std::string& what, std::string& out) {
         ItemReader r(data_, pos_);
         if (!r.readString(out)) {
             ck_.report(rule_, file_, what, "item " + std::to_string(count_ + 1),
@@ -50,7 +50,7 @@ public:
         ++count_;
         return true;
     }
-    bool integer(const std::string& what, int& out) {
+    bool number(const std::string& what, i16& out) {
         std::string text;
         ItemReader peek(data_, pos_);
         if (!peek.readString(text)) {
@@ -77,6 +77,8 @@ public:
         out = v;
         return true;
     }
+    // The items the file's description names: nothing more to see.
+    void title(int, const std::string&) {}
     bool more() {
         std::string s;
         ItemReader r(data_, pos_);
@@ -149,31 +151,36 @@ std::string convertedText(const std::string& name, const std::string& bytes, Che
 }
 
 void checkWordListFile(int t, const std::map<std::string, std::string>& files, PictureFiles& pictures, Checker& ck) {
-    const std::string name = topicFileName(t);
+    const std::string name = wordListFileName(t);
     auto it = files.find(name);
     if (it == files.end()) {
         ck.report(Rule::FileMissing, name, "", "", tr("missing (\"File not found\")"));
         return;
     }
-    Items items(convertedText(name, it->second, ck), name, Rule::ListRead, ck);
-    int last = 0, mode = 0, magnify = 0;
-    if (!items.integer("lastEntry", last) || !items.integer("quizMode", mode) ||
-        !items.integer("magnifyWords", magnify))
-        return;
-    if (last < 0 || last > MaxLastEntry) {
-        ck.report(Rule::ListRead, name, "lastEntry", "",
-                  fill(tr("{1} is outside 0 to {2}"), {std::to_string(last), std::to_string(MaxLastEntry)}));
-        return;
-    }
-    if (mode < 0 || mode > 3)
-        ck.report(Rule::QuizModeKnown, name, "quizMode", "",
-                  fill(tr("{1} is none of the modes 0 to 3"), {std::to_string(mode)}));
-    for (int i = 0; i <= last; ++i) {
-        for (int k = 0; k < 2; ++k) {
+    // The list read as its description has it, each side of an entry
+    // checked as soon as it is read.
+    struct ListItems : Items {
+        const std::string& name;
+        PictureFiles& pictures;
+        Checker& ck;
+        i16 mode = 0, magnify = 0;
+        bool entries(i16 last, const mq::WordListData& list) {
+            if (last < 0 || last > MaxLastEntry) {
+                ck.report(Rule::ListRead, name, "lastEntry", "",
+                          fill(tr("{1} is outside 0 to {2}"), {std::to_string(last), std::to_string(MaxLastEntry)}));
+                return false;
+            }
+            mode = list.quizMode;
+            magnify = list.magnifyWords;
+            if (mode < 0 || mode > 3)
+                ck.report(Rule::QuizModeKnown, name, "quizMode", "",
+                          fill(tr("{1} is none of the modes 0 to 3"), {std::to_string(mode)}));
+            return true;
+        }
+        void side(int i, int k, const mq::Entry& e) {
             const std::string entry = "entry " + std::to_string(i) + (k ? " right" : " left");
-            std::string word;
-            int picture = 0;
-            if (!items.string(entry + " word", word) || !items.integer(entry + " picture", picture)) return;
+            const std::string& word = e.word[static_cast<std::size_t>(k)];
+            const int picture = e.picture[static_cast<std::size_t>(k)];
             std::string bad;
             if (word.size() > MaxWordLength)
                 ck.report(Rule::WordText, name, entry, shown(word),
@@ -194,7 +201,10 @@ void checkWordListFile(int t, const std::map<std::string, std::string>& files, P
                 ck.report(Rule::UnusedPicture, name, entry, "picture " + std::to_string(picture),
                           tr("quiz mode 2 loads no pictures but shows an old one for this number; use -1"));
         }
-    }
+    } items{{convertedText(name, it->second, ck), name, Rule::ListRead, ck}, name, pictures, ck};
+    mq::WordListData list;
+    if (!readWordListItems(items, list)) return;
+    const int last = static_cast<int>(list.entries.size()) - 1;
     if (items.more())
         ck.report(Rule::ItemsAfterList, name, "", "after entry " + std::to_string(last),
                   tr("more items follow that the game does not read (lastEntry too small?)"));
@@ -204,43 +214,45 @@ void checkWordListFile(int t, const std::map<std::string, std::string>& files, P
 // author wrote.
 void checkTitles(const std::string& bytes, Checker& ck) {
     const std::string titlesText = convertedText(TitlesFile, bytes, ck);
-    Items items(titlesText, TitlesFile, Rule::TitlesRead, ck);
     // The game stops reading at a byte 26.
     const std::vector<std::string> titleLines = textLines(titlesText.substr(0, titlesText.find('\x1a')));
-    for (int t = 0; t < TopicCount; ++t) {
-        std::string title, bad;
-        const std::string item = "title " + std::to_string(t);
-        if (!items.string(item, title)) break;
-        // The game reads items, the author wrote lines: each must give the other.
-        if (static_cast<std::size_t>(t) < titleLines.size()) {
-            std::string meant = titleLines[static_cast<std::size_t>(t)];
-            if (meant.size() >= 2 && meant.front() == '"' && meant.back() == '"')
-                meant = meant.substr(1, meant.size() - 2);
-            if (title != meant)
-                ck.report(Rule::TitlesRead, TitlesFile, item, "line " + std::to_string(t + 1),
-                          fill(tr("{1} reads back as {2} (a title with a comma or outer blanks goes between double "
-                                  "quotes)"),
-                               {shown(meant), shown(title)}));
+    // Each title checked as soon as it is read.
+    struct TitleItems : Items {
+        const std::vector<std::string>& titleLines;
+        Checker& ck;
+        void title(int t, const std::string& title) {
+            std::string bad;
+            const std::string item = "title " + std::to_string(t);
+            // The game reads items, the author wrote lines: each must give the other.
+            if (static_cast<std::size_t>(t) < titleLines.size()) {
+                std::string meant = titleLines[static_cast<std::size_t>(t)];
+                if (meant.size() >= 2 && meant.front() == '"' && meant.back() == '"')
+                    meant = meant.substr(1, meant.size() - 2);
+                if (title != meant)
+                    ck.report(Rule::TitlesRead, TitlesFile, item, "line " + std::to_string(t + 1),
+                              fill(tr("{1} reads back as {2} (a title with a comma or outer blanks goes between "
+                                      "double quotes)"),
+                                   {shown(meant), shown(title)}));
+            }
+            if (title.size() > MaxTitleLength)
+                ck.report(Rule::TitleText, TitlesFile, item, shown(title),
+                          fill(tr("{1} characters, a title has at most {2}"),
+                               {std::to_string(title.size()), std::to_string(MaxTitleLength)}));
+            if (!printable(title, bad))
+                ck.report(Rule::TitleText, TitlesFile, item, shown(title),
+                          fill(tr("'{1}' is not in the game's character set"), {bad}));
         }
-        if (title.size() > MaxTitleLength)
-            ck.report(Rule::TitleText, TitlesFile, item, shown(title),
-                      fill(tr("{1} characters, a title has at most {2}"),
-                           {std::to_string(title.size()), std::to_string(MaxTitleLength)}));
-        if (!printable(title, bad))
-            ck.report(Rule::TitleText, TitlesFile, item, shown(title),
-                      fill(tr("'{1}' is not in the game's character set"), {bad}));
-    }
+    } items{{titlesText, TitlesFile, Rule::TitlesRead, ck}, titleLines, ck};
+    Titles titles;
+    readTitleItems(items, titles);
 }
 
 // The score table only has to read: initials and a score for each place.
 void checkHighScores(const std::string& bytes, Checker& ck) {
     Items items(bytes, HighScoresFile, Rule::ScoresRead, ck);
-    for (int i = 0; i < HighScoreCount; ++i) {
-        std::string initials;
-        int score = 0;
-        const std::string entry = "entry " + std::to_string(i);
-        if (!items.string(entry + " initials", initials) || !items.integer(entry + " score", score)) break;
-    }
+    ScoreInitials initials;
+    Scores scores;
+    readScoreItems(items, initials, scores);
 }
 
 }  // namespace

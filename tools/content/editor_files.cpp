@@ -166,10 +166,10 @@ int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDi
         std::string n = entry;
         for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         // The picture sets and the topic's list are all the checks read.
-        const bool needed = (n.rfind("set", 0) == 0 && n.ends_with(".dat")) || n == topicFileName(topic);
+        const bool needed = (n.rfind("set", 0) == 0 && n.ends_with(".dat")) || n == wordListFileName(topic);
         if (needed) files[n] = readFileNoCase(gameDir, entry).value_or("");
     }
-    const std::string name = topicFileName(topic);
+    const std::string name = wordListFileName(topic);
     WordListData list;
     bool pictures = false;
     for (const mq::Entry& e : pairs.entries) pictures = pictures || e.picture[0] >= 0 || e.picture[1] >= 0;
