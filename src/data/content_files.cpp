@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::uint8_t EndOfText = 26;
 constexpr std::size_t MaxItem = 255;  // the reader cuts longer items
-constexpr std::size_t ImageHeader = 7;
 
 std::string_view view(const Bytes& b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
 
@@ -159,22 +158,15 @@ std::string checkTitle(std::string_view title) { return checkText(title, MaxTitl
 
 SettingsRead parseSettings(const Bytes& file) {
     SettingsRead r;
-    if (file.empty() || file[0] != ImageMarker) {
-        r.result = unreadable(SettingsFile, tr("is not a settings file"));
-        return r;
-    }
-    if (file.size() < ImageHeader) {
-        r.result = unreadable(SettingsFile, tr("is cut short"));
-        return r;
-    }
-    std::size_t length = file[5] | (static_cast<std::size_t>(file[6]) << 8);
-    if (file.size() - ImageHeader < length) {
-        r.result = unreadable(SettingsFile, tr("is cut short"));
+    const ImageBytes image = readImageBytes(file);
+    if (image.error) {
+        const bool noImage = std::string_view(image.error) == "Bad file mode";
+        r.result = unreadable(SettingsFile, noImage ? tr("is not a settings file") : tr("is cut short"));
         return r;
     }
     // The game copies the first `length` bytes over an area of zeros.
     std::array<std::uint8_t, SettingsAreaSize> area{};
-    std::copy_n(file.begin() + ImageHeader, std::min<std::size_t>(length, area.size()), area.begin());
+    std::copy_n(image.data.begin(), std::min(image.data.size(), area.size()), area.begin());
     r.settings = decodeSettings(area);
     return r;
 }

@@ -11,7 +11,6 @@
 namespace mq {
 
 namespace {
-constexpr std::size_t HeaderSize = 7;
 
 // The settings in the order of their words in the settings area.
 constexpr i16 GameSettings::*SettingsWords[10] = {&GameSettings::soundOn,       &GameSettings::joystickOn,
@@ -25,17 +24,36 @@ void loadImage(Game& g, const std::string& name, std::span<std::uint8_t> area) {
     std::vector<std::uint8_t> file;
     if (FileStatus s = g.platform->readFile(name, file); s != FileStatus::Ok)
         failOnFile(g, "File not found", "loadImage", name, fileProblem(g, s));
-    if (file.empty() || file[0] != ImageMarker) failOnFile(g, "Bad file mode", "loadImage", name);
-    if (file.size() < HeaderSize) failOnFile(g, "Input past end", "loadImage", name);
-    // Segment and offset (bytes 1..4) name where the image came from; the
-    // caller's area decides where it goes.
-    std::size_t length = file[5] | (static_cast<std::size_t>(file[6]) << 8);
-    std::size_t available = file.size() - HeaderSize;
+    const ImageBytes image = readImageBytes(file);
+    if (!image.header) failOnFile(g, image.error, "loadImage", name);
     // Bytes are stored one by one until the data or the file runs out; data
     // beyond the end of the area is read but not stored.
-    std::size_t stored = std::min({length, available, area.size()});
-    std::copy_n(file.begin() + HeaderSize, stored, area.begin());
-    if (available < length) failOnFile(g, "Input past end", "loadImage", name);
+    std::copy_n(image.data.begin(), std::min(image.data.size(), area.size()), area.begin());
+    if (image.error) failOnFile(g, image.error, "loadImage", name);
+}
+
+ImageBytes readImageBytes(std::span<const std::uint8_t> file) {
+    ImageBytes image;
+    if (file.empty() || file[0] != ImageMarker) {
+        image.error = "Bad file mode";
+        return image;
+    }
+    if (file.size() < ImageHeaderSize) {
+        image.error = "Input past end";
+        return image;
+    }
+    // Segment and offset (bytes 1..4) name where the image came from; the
+    // caller's area decides where it goes.
+    image.header = true;
+    image.length = file[5] | (static_cast<std::size_t>(file[6]) << 8);
+    const std::size_t available = file.size() - ImageHeaderSize;
+    image.data = file.subspan(ImageHeaderSize, std::min(image.length, available));
+    if (available < image.length) image.error = "Input past end";
+    return image;
+}
+
+ImageBytes readImageBytes(std::string_view file) {
+    return readImageBytes(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
 }
 
 GameSettings decodeSettings(std::span<const std::uint8_t> area) {
@@ -56,7 +74,7 @@ void encodeSettings(const GameSettings& s, std::span<std::uint8_t> area) {
 std::string makeImage(std::span<const std::uint8_t> data) {
     auto length = static_cast<std::uint16_t>(std::min<std::size_t>(data.size(), 0xFFFF));
     std::string out;
-    out.reserve(HeaderSize + length);
+    out.reserve(ImageHeaderSize + length);
     out += static_cast<char>(ImageMarker);
     out.append(4, '\0');
     out += static_cast<char>(length & 0xFF);

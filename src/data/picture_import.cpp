@@ -196,17 +196,12 @@ std::optional<std::string> setFileWithPicture(const std::optional<std::string>& 
     }
     std::vector<std::uint8_t> set(PictureSetSize, 0);
     if (oldFile) {
-        constexpr std::size_t Header = 7;
-        const std::string& f = *oldFile;
-        const std::size_t length =
-            f.size() >= Header
-                ? (static_cast<unsigned char>(f[5]) | (static_cast<std::size_t>(static_cast<unsigned char>(f[6])) << 8))
-                : 0;
-        if (f.size() < Header || static_cast<unsigned char>(f[0]) != ImageMarker || f.size() - Header < length) {
+        const ImageBytes image = readImageBytes(*oldFile);
+        if (image.error) {
             why = tr("is no picture set file (not written over)");
             return std::nullopt;
         }
-        std::copy_n(f.begin() + Header, std::min(length, set.size()), set.begin());
+        std::copy_n(image.data.begin(), std::min(image.data.size(), set.size()), set.begin());
     }
     const auto place = set.begin() + static_cast<std::ptrdiff_t>(n % 6) * PicturePlaceSize;
     std::fill(place, place + PicturePlaceSize, 0);

@@ -35,7 +35,7 @@ std::optional<GameSettings> checkSettings(const std::map<std::string, std::strin
         return std::nullopt;
     }
     const std::string& bytes = files.at(SettingsFile);
-    const int length = static_cast<unsigned char>(bytes[5]) | (static_cast<unsigned char>(bytes[6]) << 8);
+    const auto length = static_cast<int>(readImageBytes(bytes).length);
     if (length < 20)
         ck.report(Rule::SettingsLength, SettingsFile, "", "length",
                   fill(tr("{1} bytes: the settings after them read as 0"), {std::to_string(length)}));
@@ -100,9 +100,7 @@ std::vector<Problem> checkFiles(const std::map<std::string, std::string>& files)
             loaded = false;
         }
         const std::string& bytes = files.at(BankFile);
-        const int length = bytes.size() >= 7
-                               ? (static_cast<unsigned char>(bytes[5]) | (static_cast<unsigned char>(bytes[6]) << 8))
-                               : 0;
+        const auto length = static_cast<int>(readImageBytes(bytes).length);
         if (loaded && length < BankSize)
             ck.report(Rule::BankLength, BankFile, "", "length",
                       fill(tr("{1} bytes leave part of the 4896-byte bank unfilled"), {std::to_string(length)}));

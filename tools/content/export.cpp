@@ -32,17 +32,16 @@ void writeArt(std::ostringstream& out, const Art& a, int scale) {
 }
 
 bool imageData(const std::string& name, const std::string& bytes, std::string& data, std::vector<Problem>& problems) {
-    if (bytes.size() < 7 || static_cast<unsigned char>(bytes[0]) != ImageMarker) {
+    const ImageBytes image = readImageBytes(bytes);
+    if (!image.header) {
         problems.push_back({name, "", "", "not a memory image file"});
         return false;
     }
-    const std::size_t length =
-        static_cast<unsigned char>(bytes[5]) | (static_cast<std::size_t>(static_cast<unsigned char>(bytes[6])) << 8);
-    if (bytes.size() < 7 + length) {
+    if (image.error) {
         problems.push_back({name, "", "", "shorter than its length field"});
         return false;
     }
-    data = bytes.substr(7, length);
+    data.assign(image.data.begin(), image.data.end());
     return true;
 }
 
