@@ -1,8 +1,9 @@
-// The page's sound: blocks of samples from the program played at their place
+// The sound. The page's side: blocks of samples from the program played at their place
 // on the audio clock (Web Audio), the clock the program's speaker runs on,
 // and the context asleep while the sound is silent. `readingChanged(always)`
 // is called after each block (always false) and each change of the context
-// (true), for the program to be told the clock again (see `reading`).
+// (true), for the program to be told the clock again (see `reading`). The
+// program's side (`mqProgramSound`) sends the blocks and runs on that clock.
 'use strict';
 
 function mqAudio(readingChanged = () => {}) {
@@ -126,4 +127,27 @@ function mqAudio(readingChanged = () => {}) {
   };
 
   return audio;
+}
+
+// The sound on the program's side: the blocks go to the page, which plays
+// them on its audio clock. The program's clock is that clock as the page
+// last read it (`read`), run on by the time since (both sides' times are on
+// one scale, from performance.timeOrigin); it never goes back.
+function mqProgramSound(send) {
+  const SampleRate = 48000;
+  let reading = { clock: 0, at: 0, running: false }, lastClock = 0;  // the page's first comes with its settings
+  return {
+    read(newReading) { reading = newReading; },
+    clock() {
+      const at = performance.timeOrigin + performance.now();
+      lastClock = Math.max(lastClock, reading.clock + (at - reading.at) * (SampleRate / 1000));
+      return lastClock;
+    },
+    isRunning: () => reading.running,
+    play(samples, start) {
+      const copy = samples.slice();
+      send({ play: copy, start }, [copy.buffer]);
+    },
+    silence: () => send({ silence: true }),
+  };
 }

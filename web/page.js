@@ -396,7 +396,7 @@ var mqPage = (function () {
   // against Blob scripts): the program runs in the page.
   function startWorker() {
     const source = "'use strict';\nvar mqZip = (" + mqZipLibrary + ")();\nvar mqStore = (" + mqStoreLibrary +
-      ")();\n" + mqScreenPainter + '\n' + mqScreenRows + '\n' + mqProgramSide + '\nvar mqHost = mqProgramSide(self);\n';
+      ")();\n" + mqProgramScript() + '\nvar mqHost = mqProgramSide(self);\n';
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
     const worker = new Worker(url);
     let answered = false;

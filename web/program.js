@@ -1,8 +1,10 @@
 // The program's side of the page: what runs beside the program (mazequiz.js)
 // in its own worker, off the page's thread. It gives the program `mqHost`,
-// the functions the program calls: the screen (drawn here on the canvas the
-// page handed over), the waits for input, the game folder in memory and in
-// the browser's storage (store.js), the score lock, the sound's clock. The
+// the functions the program calls, made of parts of one subject each: the
+// screen, drawn here on the canvas the page handed over (`mqProgramScreen`,
+// screen.js), the sound's clock (`mqProgramSound`, audio.js), and below the
+// waits for input, the game folder in memory and in the browser's storage
+// with the score lock, the file buttons' work and the teacher's PIN. The
 // page (page.js) keeps what needs it: keys, touch, the gamepad, the sound
 // itself, the buttons and the problem box; the two talk through `port`.
 // Where no worker can start the same code runs in the page itself, over a
@@ -10,75 +12,40 @@
 // program runs.
 'use strict';
 
-function mqProgramSide(port) {
-  const host = {};
-  const SampleRate = 48000, DefaultContent = '/content';
-  const MaxFileBytes = 1 << 20, MaxZipEntries = 500;
-  const send = (message, transfer) => port.postMessage(message, transfer || []);
-  let shared = null, Folder = '', store = null, params = {};
+// The program's input, on its side of the page: the waits that a key (or
+// loaded files) ends early, the keys the page posts, and the gamepad as the
+// page last saw it. `idle` is told of each wait that sleeps until input.
+function mqProgramInput(send, idle) {
+  const input = {};
 
-  // What the page shows of the program, sent to it as it changes.
-  const state = { program: '', starts: 0, ready: false, idleSleeps: 0, saving: false };
-  const publish = () => send({ state });
-  host.problem = text => send({ problem: text });
-  host.pageTexts = json => send({ pageTexts: JSON.parse(json) });
-  host.notice = text => send({ notice: text });
-  const status = text => send({ status: text });
-
-  host.startWithGame = () => params.start === 'game';
-  host.languages = () => params.languages;
-  host.paceMs = () => parseFloat(params.pace) || 0;
-
-  // ---- the screen: drawn here when the page handed over its canvas, else
-  // the rows that changed go to the page, which draws them ----
-  const rows = mqScreenRows();
-  let context = null, paint = null, watched = false, drawn = 0, border = -1;
-  function showScreen(pixels, colours) {
-    const change = rows.change(pixels, colours);
-    if (!change) return;
-    if ((colours[0] & 0xFFFFFF) !== border) {
-      border = colours[0] & 0xFFFFFF;
-      send({ border });
-    }
-    ++drawn;
-    if (paint) {
-      paint(change.top, change.rows, change.colours);
-      if (watched) send({ frame: context.getImageData(0, 0, 320, 200).data, colours: change.colours });
-    } else {
-      send({ rows: change.rows, top: change.top, colours: change.colours }, [change.rows.buffer]);
-    }
-  }
-  // The program hands over each new screen before it sleeps.
-  host.screenChanged = (pixels, rgb) => showScreen(HEAPU8.subarray(pixels, pixels + 64000), rgb);
-
-  // ---- waits and keys ----
   let wake = null;
-  host.inputOrTimeout = ms => new Promise(resolve => {
-    ++state.idleSleeps;
-    publish();
+  input.inputOrTimeout = ms => new Promise(resolve => {
+    idle();
     const timer = setTimeout(() => { wake = null; resolve(); }, ms);
     wake = () => { clearTimeout(timer); wake = null; resolve(); };
   });
   const wakeUp = () => { if (wake) wake(); };
+
+  // A key's name in the program's memory, in one buffer kept for them all.
   let keyBuffer = 0;
   function keyName(name) {
     if (!keyBuffer) keyBuffer = _malloc(64);
     stringToUTF8(name, keyBuffer, 64);
     return keyBuffer;
   }
-  function key(name, modifiers) {
-    if (!state.ready) return;
+  input.key = function (name, modifiers) {
     _mq_web_key(keyName(name), modifiers);
     queueMicrotask(wakeUp);
-  }
+  };
+  input.keyAction = (name, modifiers) => _mq_web_key_action(keyName(name), modifiers);
   // Files were loaded: the running program ends and the menu starts with them.
-  function requestMenu() {
+  input.requestMenu = function () {
     _mq_web_request_menu();
     wakeUp();
-  }
+  };
 
-  // ---- the gamepad, as the page last saw it (null: none); the page reads
-  // it while the program asks (told again every half second) ----
+  // The gamepad (null: none): the page reads it while the program asks
+  // (told again every half second) and posts it as it changes.
   let pad = null, padAskedAt = -1e9;
   function askPad() {
     const now = performance.now();
@@ -86,65 +53,61 @@ function mqProgramSide(port) {
     padAskedAt = now;
     send({ wantPad: true });
   }
-  host.padAxis = axis => {
+  input.padAxis = axis => {
     askPad();
     return pad && pad.axes.length > axis ? pad.axes[axis] : NaN;
   };
-  host.padButton = button => {
+  input.padButton = button => {
     askPad();
     return !!(pad && pad.buttons[button]);
   };
+  input.padSeen = seen => { pad = seen; };
 
-  // ---- sound: the blocks go to the page, which plays them on its audio
-  // clock. The program's clock is that clock as the page last read it, run
-  // on by the time since (both sides' times are on one scale, from
-  // performance.timeOrigin); it never goes back. ----
-  let reading = { clock: 0, at: 0, running: false }, lastClock = 0;  // the page's first comes with its settings
-  host.audio = {
-    clock() {
-      const at = performance.timeOrigin + performance.now();
-      lastClock = Math.max(lastClock, reading.clock + (at - reading.at) * (SampleRate / 1000));
-      return lastClock;
-    },
-    isRunning: () => reading.running,
-    play(samples, start) {
-      const copy = samples.slice();
-      send({ play: copy, start }, [copy.buffer]);
-    },
-    silence: () => send({ silence: true }),
+  return input;
+}
+
+// The game folder, on the program's side of the page: the program's files in
+// memory (Emscripten's FS at `path`), written back to the browser's storage
+// (store.js) as the program saves them, and the score table's lock, shared by
+// every tab of the site. `say` has the page's problem box and notices;
+// `savingChanged(saving)` is told when the write-back starts or ends.
+function mqGameFolder(send, say, savingChanged) {
+  const folder = { path: '', store: null };
+
+  // Opens the folder's storage; the promise ends when its files are in memory.
+  let saving = false;
+  folder.open = function (path) {
+    folder.path = path;
+    folder.store = mqStore.create(path, say.problem, () => {
+      const now = folder.store.saving();
+      if (now !== saving) savingChanged(saving = now);
+    });
+    return folder.store.open();
   };
 
-  // ---- the game folder ----
   // The program saved `name` (relative to the folder): written back to the storage.
-  host.fileChanged = function (name) {
-    store.changed(name);
+  folder.fileChanged = function (name) {
+    folder.store.changed(name);
     if (name.startsWith('logs/')) send({ logWritten: name });
     if (name.toLowerCase() === 'report.html') {
       // A report the menu saved goes to the player's downloads: there is no folder to open it from.
-      send({ download: 'report.html', blob: new Blob([FS.readFile(Folder + '/' + name)], { type: 'text/html' }) });
-      host.notice('report.html is in your downloads: open it to print it.');
+      send({ download: 'report.html', blob: new Blob([FS.readFile(folder.path + '/' + name)], { type: 'text/html' }) });
+      say.notice('report.html is in your downloads: open it to print it.');
     }
   };
-  host.storageProblem = name => (store ? store.failure(name) : '');
-  const flushFiles = () => (store ? store.flush() : Promise.resolve());
-  function savingChanged() {
-    const saving = !!store && store.saving();
-    if (saving === state.saving) return;
-    state.saving = saving;
-    publish();
-  }
+  folder.storageProblem = name => (folder.store ? folder.store.failure(name) : '');
+  folder.flush = () => (folder.store ? folder.store.flush() : Promise.resolve());
 
-  // The score table's lock, shared by every tab of the site: held while the
-  // game reads the table again, puts the new entry in and saves it; released
-  // once the saved table is kept.
+  // The score table's lock: held while the game reads the table again, puts
+  // the new entry in and saves it; released once the saved table is kept.
   // A browser that refuses the lock (site data blocked) plays on without it:
   // its tabs share no storage then, so there is nothing to guard.
   let releaseScores = null;
-  host.lockScores = async function () {
+  folder.lockScores = async function () {
     if (navigator.locks) {
       await new Promise(held => {
         try {
-          navigator.locks.request('mazequiz-scores' + Folder, () => new Promise(release => {
+          navigator.locks.request('mazequiz-scores' + folder.path, () => new Promise(release => {
             releaseScores = release;
             held();
           })).catch(held);
@@ -153,48 +116,29 @@ function mqProgramSide(port) {
         }
       });
     }
-    await store.pull().catch(() => {});
+    await folder.store.pull().catch(() => {});
   };
-  // A new file's name, claimed for this tab (false: another tab has it).
-  host.claimNewFile = name => store.claim(name);
-  host.unlockScores = function () {
+  folder.unlockScores = function () {
     const release = releaseScores;
     releaseScores = null;
-    if (release) flushFiles().finally(release);
+    if (release) folder.flush().finally(release);
   };
+  // A new file's name, claimed for this tab (false: another tab has it).
+  folder.claimNewFile = name => folder.store.claim(name);
 
-  // ---- the programs ----
-  let errors = [];  // what the program wrote to standard error since it started
-  host.programStarted = function (name, logProblem) {
-    errors = [];
-    // The menu says it too, in its status line.
-    if (logProblem) host.problem('The last game\'s play log is incomplete: ' + logProblem);
-    state.program = name;
-    ++state.starts;
-    state.ready = true;
-    publish();
-    status(name === 'mazequiz' ? 'The game' : 'The menu');
-  };
-  // The program shows an error on its screen: its message goes on the page too.
-  host.fatalShown = function () {
-    if (errors.length) host.problem('The program stopped: ' + errors.join(' '));
-    errors = [];
-  };
-  host.programEnded = function (status_) {
-    if (status_ !== 0) host.fatalShown();
-    // A program that ended by itself leaves a black screen, not its last
-    // picture (which would look like a menu that no longer answers); an
-    // error's message stays.
-    if (status_ === 0) showScreen(new Uint8Array(64000), [0, 0, 0, 0]);
-    status(status_ === 0 ? 'The program has ended: press a key to start the menu again.'
-      : 'The program stopped with an error: press a key to start the menu again.');
-  };
-  function programError(text) {
-    console.warn(text);
-    if (errors.length < 20) errors.push(text);
-  }
+  return folder;
+}
 
-  // ---- the page's file buttons ----
+// The page's file buttons, on the program's side: Load files (each file
+// checked by the game's own reading before it goes into the game folder),
+// Reset to the default content, and the folder's files for a zip.
+// Also the teacher's files the site carries. `say` has the page's problem
+// box and notices; `requestMenu` ends the running program so that the menu
+// starts with the new files; `inMenu` tells whether the menu runs.
+function mqFolderLoading(folder, say, requestMenu, inMenu) {
+  const DefaultContent = '/content';
+  const MaxFileBytes = 1 << 20, MaxZipEntries = 500;
+
   // Every file of a folder (and of its logs/): [{name, data}], names relative.
   function folderFiles(dir, prefix) {
     const files = [];
@@ -219,7 +163,7 @@ function mqProgramSide(port) {
     const base = parts[parts.length - 1];
     if (!safeName(base)) return null;
     const dir = parts.length > 1 && parts[parts.length - 2] === 'logs' ? 'logs/' : '';
-    const here = Folder + '/' + dir;
+    const here = folder.path + '/' + dir;
     const existing = FS.analyzePath(here).exists ? FS.readdir(here).find(n => n.toLowerCase() === base.toLowerCase()) : null;
     return dir + (existing || base);
   }
@@ -234,51 +178,6 @@ function mqProgramSide(port) {
     _free(name);
     _free(at);
     return problem;
-  }
-
-  // ---- the teacher's PIN before her files are replaced, read as the menu
-  // reads it: a menu.cfg with a PIN record is locked whatever else is
-  // damaged in it; a damaged record, or a menu.cfg not readable, locks too ----
-  // The last record ('' none, '?' one not readable).
-  function pinRecord() {
-    const name = FS.readdir(Folder).find(n => n.toLowerCase() === 'menu.cfg');
-    let record = '', text;
-    try {
-      text = name ? new TextDecoder().decode(FS.readFile(Folder + '/' + name)) : '';
-    } catch (e) {
-      return '?';
-    }
-    for (const line of text.split('\n')) {
-      const m = /^[ \t\r]*teacher_pin[ \t\r]*=[ \t\r]*(.*?)[ \t\r]*$/.exec(line);
-      if (m) record = m[1] || '?';
-    }
-    return record;
-  }
-  const hexBytes = s => (/^([0-9a-f]{2})*$/i.test(s) ? Uint8Array.from(s.match(/../g) || [], h => parseInt(h, 16)) : null);
-  function parsedPin(record) {
-    const [scheme, rounds, salt, hash, more] = record.split('$').map((part, i) => (i === 2 || i === 3 ? hexBytes(part) : part));
-    const iterations = /^[0-9]+$/.test(rounds) ? Number(rounds) : 0;
-    return scheme === 'pbkdf2-sha256' && more === undefined && iterations >= 1 && iterations <= 1e7 && salt &&
-      salt.length >= 8 && hash && hash.length === 32 ? { iterations, salt, hash } : null;
-  }
-  // What the page does first: 'none', 'ask' or 'locked'.
-  const pinState = () => (!pinRecord() ? 'none' : parsedPin(pinRecord()) ? 'ask' : 'locked');
-  // Runs `replace` when no PIN is set or `pin` is it; else says why not.
-  async function withPin(pin, replace) {
-    const record = pinRecord(), p = record && parsedPin(record), subtle = self.crypto && crypto.subtle;
-    let refusal = !record ? '' : !p ? 'Locked: the PIN in menu.cfg is damaged'
-      : !pin ? 'Only the teacher may replace these files: the teacher\'s PIN is needed.'
-      : !subtle ? 'This browser checks no PIN on a page served over plain http: the files are left unchanged.' : null;
-    if (refusal === null) {
-      const key = await subtle.importKey('raw', new TextEncoder().encode(pin), 'PBKDF2', false, ['deriveBits']);
-      const bits = new Uint8Array(await subtle.deriveBits({ name: 'PBKDF2', hash: 'SHA-256', iterations: p.iterations,
-        salt: p.salt }, key, 256));
-      refusal = bits.reduce((d, b, i) => d | (b ^ p.hash[i]), 0) ? 'Wrong PIN: only the teacher may go on' : '';
-      if (refusal) await new Promise(go => setTimeout(go, 1000));  // slows guessing down, as in the menu
-    }
-    if (!refusal) return replace();
-    host.problem(refusal);
-    return { refused: refusal };
   }
 
   // Load files: the chosen files (File objects) go in one by one; the
@@ -312,14 +211,14 @@ function mqProgramSide(port) {
         refused.push(f.name + ': ' + problem);
         continue;
       }
-      FS.mkdirTree(Folder + '/' + path.slice(0, path.lastIndexOf('/') + 1));
-      FS.writeFile(Folder + '/' + path, f.data);
-      host.fileChanged(path);
+      FS.mkdirTree(folder.path + '/' + path.slice(0, path.lastIndexOf('/') + 1));
+      FS.writeFile(folder.path + '/' + path, f.data);
+      folder.fileChanged(path);
       loaded.push(path === f.name ? path : path + ' (from ' + f.name + ')');
     }
-    if (loaded.length) host.notice('Loaded: ' + loaded.join(', ') + '.');
+    if (loaded.length) say.notice('Loaded: ' + loaded.join(', ') + '.');
     if (refused.length) {
-      host.problem('Not loaded (plain file names of at most 64 letters, digits, . _ -, up to 1 MB each; ' +
+      say.problem('Not loaded (plain file names of at most 64 letters, digits, . _ -, up to 1 MB each; ' +
         `a zip of at most ${MaxZipEntries} files): ` + refused.join('; ') + '.');
     }
     if (loaded.length) requestMenu();
@@ -329,18 +228,18 @@ function mqProgramSide(port) {
   // Back to the files the page came with, keeping the high scores and the play logs.
   function resetContent() {
     const kept = name => name.toLowerCase() === 'his.txt';
-    for (const name of FS.readdir(Folder)) {
-      const path = Folder + '/' + name;
+    for (const name of FS.readdir(folder.path)) {
+      const path = folder.path + '/' + name;
       if (name === '.' || name === '..' || kept(name) || FS.isDir(FS.stat(path).mode)) continue;
       FS.unlink(path);
-      host.fileChanged(name);
+      folder.fileChanged(name);
     }
     for (const name of FS.readdir(DefaultContent)) {
-      if (name.startsWith('.') || (kept(name) && FS.readdir(Folder).some(kept))) continue;
-      FS.writeFile(Folder + '/' + name, FS.readFile(DefaultContent + '/' + name));
-      host.fileChanged(name);
+      if (name.startsWith('.') || (kept(name) && FS.readdir(folder.path).some(kept))) continue;
+      FS.writeFile(folder.path + '/' + name, FS.readFile(DefaultContent + '/' + name));
+      folder.fileChanged(name);
     }
-    host.notice('The default content is back; high scores and play logs are kept.');
+    say.notice('The default content is back; high scores and play logs are kept.');
     requestMenu();
   }
 
@@ -354,13 +253,147 @@ function mqProgramSide(port) {
       const problem = gameProblem(name, data);
       return problem ? 'the game cannot read it ("' + problem + '")' : '';
     }
-    const outcome = await store.takeSite(answers, { fresh, check, defaults: DefaultContent,
-      mayChange: () => state.program === 'utility' });
+    const outcome = await folder.store.takeSite(answers, { fresh, check, defaults: DefaultContent, mayChange: inMenu });
     if (outcome.refused && outcome.refused.length) {
-      host.problem('Not taken from the site\'s topics folder: ' + outcome.refused.join('; ') + '.');
+      say.problem('Not taken from the site\'s topics folder: ' + outcome.refused.join('; ') + '.');
     }
     if (outcome.taken && outcome.taken.length) requestMenu();
     return outcome;
+  }
+
+  return { loadFiles, resetContent, takeSiteFiles, zip: () => mqZip.zip(folderFiles(folder.path, '')) };
+}
+
+// The teacher's PIN before her files are replaced, on the program's side,
+// read as the menu reads it: a menu.cfg with a PIN record is locked whatever
+// else is damaged in it; a damaged record, or a menu.cfg not readable, locks
+// too. The PIN is checked with WebCrypto's PBKDF2 and kept nowhere.
+function mqTeacherPin(folder, problem) {
+  // The last record ('' none, '?' one not readable).
+  function pinRecord() {
+    const name = FS.readdir(folder.path).find(n => n.toLowerCase() === 'menu.cfg');
+    let record = '', text;
+    try {
+      text = name ? new TextDecoder().decode(FS.readFile(folder.path + '/' + name)) : '';
+    } catch (e) {
+      return '?';
+    }
+    for (const line of text.split('\n')) {
+      const m = /^[ \t\r]*teacher_pin[ \t\r]*=[ \t\r]*(.*?)[ \t\r]*$/.exec(line);
+      if (m) record = m[1] || '?';
+    }
+    return record;
+  }
+  const hexBytes = s => (/^([0-9a-f]{2})*$/i.test(s) ? Uint8Array.from(s.match(/../g) || [], h => parseInt(h, 16)) : null);
+  function parsedPin(record) {
+    const [scheme, rounds, salt, hash, more] = record.split('$').map((part, i) => (i === 2 || i === 3 ? hexBytes(part) : part));
+    const iterations = /^[0-9]+$/.test(rounds) ? Number(rounds) : 0;
+    return scheme === 'pbkdf2-sha256' && more === undefined && iterations >= 1 && iterations <= 1e7 && salt &&
+      salt.length >= 8 && hash && hash.length === 32 ? { iterations, salt, hash } : null;
+  }
+  return {
+    // What the page does first: 'none', 'ask' or 'locked'.
+    state: () => (!pinRecord() ? 'none' : parsedPin(pinRecord()) ? 'ask' : 'locked'),
+    // Runs `replace` when no PIN is set or `pin` is it; else says why not.
+    async withPin(pin, replace) {
+      const record = pinRecord(), p = record && parsedPin(record), subtle = self.crypto && crypto.subtle;
+      let refusal = !record ? '' : !p ? 'Locked: the PIN in menu.cfg is damaged'
+        : !pin ? 'Only the teacher may replace these files: the teacher\'s PIN is needed.'
+        : !subtle ? 'This browser checks no PIN on a page served over plain http: the files are left unchanged.' : null;
+      if (refusal === null) {
+        const key = await subtle.importKey('raw', new TextEncoder().encode(pin), 'PBKDF2', false, ['deriveBits']);
+        const bits = new Uint8Array(await subtle.deriveBits({ name: 'PBKDF2', hash: 'SHA-256', iterations: p.iterations,
+          salt: p.salt }, key, 256));
+        refusal = bits.reduce((d, b, i) => d | (b ^ p.hash[i]), 0) ? 'Wrong PIN: only the teacher may go on' : '';
+        if (refusal) await new Promise(go => setTimeout(go, 1000));  // slows guessing down, as in the menu
+      }
+      if (!refusal) return replace();
+      problem(refusal);
+      return { refused: refusal };
+    },
+  };
+}
+
+// The program's side as the text of one script, for its worker.
+function mqProgramScript() {
+  return [mqScreenPainter, mqScreenRows, mqProgramScreen, mqProgramSound, mqProgramInput, mqGameFolder,
+    mqFolderLoading, mqTeacherPin, mqProgramSide].join('\n');
+}
+
+function mqProgramSide(port) {
+  const host = {};
+  const send = (message, transfer) => port.postMessage(message, transfer || []);
+  let params = {};
+
+  // What the page shows of the program, sent to it as it changes.
+  const state = { program: '', starts: 0, ready: false, idleSleeps: 0, saving: false };
+  const publish = () => send({ state });
+  host.problem = text => send({ problem: text });
+  host.pageTexts = json => send({ pageTexts: JSON.parse(json) });
+  host.notice = text => send({ notice: text });
+  const status = text => send({ status: text });
+
+  host.startWithGame = () => params.start === 'game';
+  host.languages = () => params.languages;
+  host.paceMs = () => parseFloat(params.pace) || 0;
+
+  // The program hands over each new screen before it sleeps.
+  const screen = mqProgramScreen(send);
+  host.screenChanged = (pixels, rgb) => screen.show(HEAPU8.subarray(pixels, pixels + 64000), rgb);
+
+  const sound = mqProgramSound(send);
+  host.audio = sound;
+
+  const input = mqProgramInput(send, () => {
+    ++state.idleSleeps;
+    publish();
+  });
+  host.inputOrTimeout = input.inputOrTimeout;
+  host.padAxis = input.padAxis;
+  host.padButton = input.padButton;
+
+  const folder = mqGameFolder(send, host, saving => {
+    state.saving = saving;
+    publish();
+  });
+  host.fileChanged = folder.fileChanged;
+  host.storageProblem = folder.storageProblem;
+  host.lockScores = folder.lockScores;
+  host.unlockScores = folder.unlockScores;
+  host.claimNewFile = folder.claimNewFile;
+
+  const loading = mqFolderLoading(folder, host, input.requestMenu, () => state.program === 'utility');
+  const pin = mqTeacherPin(folder, host.problem);
+
+  // ---- the programs ----
+  let errors = [];  // what the program wrote to standard error since it started
+  host.programStarted = function (name, logProblem) {
+    errors = [];
+    // The menu says it too, in its status line.
+    if (logProblem) host.problem('The last game\'s play log is incomplete: ' + logProblem);
+    state.program = name;
+    ++state.starts;
+    state.ready = true;
+    publish();
+    status(name === 'mazequiz' ? 'The game' : 'The menu');
+  };
+  // The program shows an error on its screen: its message goes on the page too.
+  host.fatalShown = function () {
+    if (errors.length) host.problem('The program stopped: ' + errors.join(' '));
+    errors = [];
+  };
+  host.programEnded = function (status_) {
+    if (status_ !== 0) host.fatalShown();
+    // A program that ended by itself leaves a black screen, not its last
+    // picture (which would look like a menu that no longer answers); an
+    // error's message stays.
+    if (status_ === 0) screen.show(new Uint8Array(64000), [0, 0, 0, 0]);
+    status(status_ === 0 ? 'The program has ended: press a key to start the menu again.'
+      : 'The program stopped with an error: press a key to start the menu again.');
+  };
+  function programError(text) {
+    console.warn(text);
+    if (errors.length < 20) errors.push(text);
   }
 
   // ---- what the page asks for, each with an answer ----
@@ -377,18 +410,18 @@ function mqProgramSide(port) {
     fileChanged: name => host.fileChanged(name),
     lockScores: () => host.lockScores(),
     unlockScores: () => host.unlockScores(),
-    flushFiles,
-    waiting: (op, item) => store.waiting(op, item),
-    pinState,
+    flushFiles: folder.flush,
+    waiting: (op, item) => folder.store.waiting(op, item),
+    pinState: pin.state,
     // The PIN the teacher typed goes no further than its check.
-    loadFiles: (files, pin) => withPin(pin, () => loadFiles(files)),
-    resetContent: pin => withPin(pin, resetContent),
-    siteFiles: (answers, fresh) => takeSiteFiles(answers, fresh),
-    zipFolder: () => mqZip.zip(folderFiles(Folder, '')),
-    keyAction: (name, modifiers) => _mq_web_key_action(keyName(name), modifiers),
-    framesDrawn: () => drawn,
-    shownPixels: (x, y, w, h) => context.getImageData(x, y, w, h).data,
-    watch(on) { watched = on; },
+    loadFiles: (files, typed) => pin.withPin(typed, () => loading.loadFiles(files)),
+    resetContent: typed => pin.withPin(typed, loading.resetContent),
+    siteFiles: loading.takeSiteFiles,
+    zipFolder: loading.zip,
+    keyAction: input.keyAction,
+    framesDrawn: screen.drawn,
+    shownPixels: screen.pixels,
+    watch: screen.watch,
   };
   async function answer(m) {
     try {
@@ -401,22 +434,16 @@ function mqProgramSide(port) {
   // ---- starting: the page's settings, its canvas (or none) and the program ----
   function start(init) {
     params = init.params;
-    reading = init.audio;
-    lastClock = 0;
-    if (init.canvas) {
-      context = init.canvas.getContext('2d', { alpha: false });
-      paint = mqScreenPainter(context);
-    }
+    sound.read(init.audio);
+    if (init.canvas) screen.attach(init.canvas);
     self.Module = {
       preRun: [() => {
-        shared = JSON.parse(UTF8ToString(_mq_web_page_values()));
-        Folder = shared.folder;
+        const shared = JSON.parse(UTF8ToString(_mq_web_page_values()));
         send({ shared });
-        store = mqStore.create(Folder, host.problem, savingChanged);
         addRunDependency('game-folder');
-        store.open().finally(() => {
+        folder.open(shared.folder).finally(() => {
           removeRunDependency('game-folder');
-          send({ stored: store.available() });
+          send({ stored: folder.store.available() });
         });
       }],
       print: text => console.log(text),
@@ -458,11 +485,12 @@ function mqProgramSide(port) {
 
   port.onmessage = e => {
     const m = e.data;
-    if (m.key) key(m.key, m.modifiers);
-    else if ('request' in m) answer(m);
-    else if ('pad' in m) pad = m.pad;
-    else if (m.audio) reading = m.audio;
-    else if (m.flush) flushFiles();
+    if (m.key) {
+      if (state.ready) input.key(m.key, m.modifiers);
+    } else if ('request' in m) answer(m);
+    else if ('pad' in m) input.padSeen(m.pad);
+    else if (m.audio) sound.read(m.audio);
+    else if (m.flush) folder.flush();
     else if (m.hello) send({ hello: true, canDraw: canDraw() });
     else if (m.init) start(m.init);
   };

@@ -92,3 +92,36 @@ function mqPageScreen(canvas) {
   screen.watch = callback => { watcher = callback; };
   return screen;
 }
+
+// The screen on the program's side: drawn there when the page handed over
+// its canvas (`attach`), else the rows that changed go to the page, which
+// draws them. The border takes the first colour; `watch` sends each screen
+// drawn back to the page too (for the browser tests).
+function mqProgramScreen(send) {
+  const rows = mqScreenRows();
+  let context = null, paint = null, watched = false, drawn = 0, border = -1;
+  return {
+    attach(canvas) {
+      context = canvas.getContext('2d', { alpha: false });
+      paint = mqScreenPainter(context);
+    },
+    show(pixels, colours) {
+      const change = rows.change(pixels, colours);
+      if (!change) return;
+      if ((colours[0] & 0xFFFFFF) !== border) {
+        border = colours[0] & 0xFFFFFF;
+        send({ border });
+      }
+      ++drawn;
+      if (paint) {
+        paint(change.top, change.rows, change.colours);
+        if (watched) send({ frame: context.getImageData(0, 0, 320, 200).data, colours: change.colours });
+      } else {
+        send({ rows: change.rows, top: change.top, colours: change.colours }, [change.rows.buffer]);
+      }
+    },
+    drawn: () => drawn,
+    pixels: (x, y, w, h) => context.getImageData(x, y, w, h).data,
+    watch(on) { watched = on; },
+  };
+}
