@@ -1,12 +1,14 @@
 // The high-score table, the initials editor and the game-over screen.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "devices/keyboard.h"
 #include "devices/screen.h"
 #include "game/control.h"
+#include "flow/flow.h"
 #include "scores/highscores.h"
 #include "support/fixtures.h"
 
@@ -21,6 +23,24 @@ int beeps(const TestPlatform& p) {
 
 void type(TestPlatform& p, const std::vector<std::string>& keys) {
     for (const auto& k : keys) p.keys.push_back(k);
+}
+
+// With "Clear scores" on a folder needs no his.txt: the new game writes the
+// table before any game over reads it (why the content check and Play both
+// let such a folder play).
+TEST(HighScores, ClearedScoresWriteTheTableAtTheStartWithoutOneBefore) {
+    TestPlatform p;
+    auto s = defaultSettings();
+    s.clearHighScores = 1;
+    auto g = makeLoadedGame(p, s);
+    for (auto it = p.files.begin(); it != p.files.end();)
+        it = it->first == "his.txt" ? p.files.erase(it) : std::next(it);
+    std::vector<std::uint8_t> table;
+    ASSERT_EQ(p.readFile("his.txt", table), FileStatus::NotFound);
+    newGame(*g);
+    ASSERT_EQ(p.readFile("his.txt", table), FileStatus::Ok);
+    EXPECT_EQ(std::string(table.begin(), table.end()),
+              std::string("\r\n 0 \r\n   \r\n 0 \r\n   \r\n 0 \r\n   \r\n 0 \r\n   \r\n 0 \r\n\x1a"));
 }
 
 TEST(HighScores, ABetterScoreIsInsertedBelowAnEqualOneAndWrittenByteForByte) {
