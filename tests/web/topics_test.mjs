@@ -87,7 +87,7 @@ async function inEngine(engine) {
     const tab = await browser.newPage();
     // (Offline, Firefox reports the service worker's network error for a
     // file it never kept, upload.json, as an error of the page.)
-    tab.on('pageerror', e => /ServiceWorker passed an Error Response/.test(e.message) ||
+    tab.on('pageerror', e => /upload\.json.*ServiceWorker/.test(e.message) ||
       check(says('no script error in the page'), false, e.message));
     await visit(tab);
     const came = await holds(tab, 'titles.txt', titles) && await holds(tab, 'title0.txt', ourWords);
