@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/directory.h"
-#include "platform/host/folder.h"
+#include "platform/common/game_directory.h"
+#include "platform/common/folder_listing.h"
 #include "report/playlog.h"
 #include "report/report_files.h"
 #include "report/results.h"

@@ -11,7 +11,7 @@
 
 #include "devices/sound.h"
 #include "game/game.h"
-#include "platform/host/speaker.h"
+#include "platform/common/speaker.h"
 #include "support/test_platform.h"
 
 namespace {

@@ -13,14 +13,14 @@ endfunction()
 # ---- the game core: sees only the game's face, platform/game_platform.h ----
 # One library per folder, from the ground up (HACKING.md, "The layers"): a
 # folder's library links only the folders below it that it includes.
-mq_sources(MQ_TEXT_SOURCES src/text catalogue.cpp codepage.cpp language.cpp page_texts.cpp utf8.cpp)
+mq_sources(MQ_TEXT_SOURCES src/text catalogue.cpp cp437.cpp language.cpp page_texts.cpp utf8.cpp)
 include(${MQ_ROOT}/cmake/catalogues.cmake)
 mq_catalogue_source(MQ_CATALOGUE_SOURCE)
 list(APPEND MQ_TEXT_SOURCES ${MQ_CATALOGUE_SOURCE})
 mq_sources(MQ_GAME_SOURCES src/game control.cpp log.cpp)
-mq_sources(MQ_DEVICES_SOURCES src/devices files.cpp font.cpp keyboard.cpp screen.cpp sound.cpp text.cpp)
+mq_sources(MQ_DEVICES_SOURCES src/devices files.cpp font.cpp keyboard.cpp screen.cpp sound.cpp strings_clock_random.cpp)
 mq_sources(MQ_DATA_SOURCES src/data
-  ansi_text.cpp bank.cpp content_files.cpp content_rules.cpp editor_text.cpp image.cpp list_checks.cpp pairs_import.cpp
+  ansi_text.cpp bank.cpp content_files.cpp content_rules.cpp editor_text.cpp memory_image.cpp list_checks.cpp pairs_import.cpp
   picture_import.cpp pictures.cpp topic_sets.cpp wordlist.cpp)
 include(${MQ_ROOT}/cmake/topic_sets.cmake)
 mq_topic_set_source(MQ_TOPIC_SET_SOURCE)
@@ -40,21 +40,21 @@ mq_sources(MQ_MENU_SOURCES src/menu
 set(MQ_CORE_SOURCES ${MQ_TEXT_SOURCES} ${MQ_GAME_SOURCES} ${MQ_DEVICES_SOURCES} ${MQ_DATA_SOURCES} ${MQ_PLAYFIELD_SOURCES}
   ${MQ_SCORES_SOURCES} ${MQ_QUIZ_SOURCES} ${MQ_ACTORS_SOURCES} ${MQ_FLOW_SOURCES} ${MQ_REPORT_SOURCES} ${MQ_MENU_SOURCES})
 
-# ---- host services shared by the back ends ----
+# ---- common services shared by the back ends ----
 # Every back end: the game directory, the user's own files, the clock, key
 # names, speaker synthesis.
-mq_sources(MQ_HOST_SOURCES src/platform/host
-  class_folder.cpp clock_reading.cpp directory.cpp folder.cpp key_strings.cpp locale_environment.cpp safe_open.cpp
+mq_sources(MQ_COMMON_SOURCES src/platform/common
+  class_folder.cpp clock_reading.cpp game_directory.cpp folder_listing.cpp key_strings.cpp locale_environment.cpp safe_open.cpp
   sharing.cpp speaker.cpp teacher_places.cpp user_files.cpp)
 # The native back ends only: key files, output files, PNG pictures (libpng),
 # reading PNG and JPEG pictures (libpng, libjpeg), starting programs.
-mq_sources(MQ_HOST_NATIVE_SOURCES src/platform/host
+mq_sources(MQ_COMMON_NATIVE_SOURCES src/platform/common
   class_folder_admin.cpp keyfile.cpp output_file.cpp picture_decode.cpp picture_orientation.cpp png_writer.cpp program_start.cpp)
 
 # ---- back ends ----
 mq_sources(MQ_HEADLESS_SOURCES src/platform/headless headless.cpp)
 mq_sources(MQ_DESKTOP_SOURCES src/platform/desktop
-  sdl_audio.cpp sdl_events.cpp sdl_keys.cpp sdl_platform.cpp sdl_present.cpp sdl_upload.cpp
+  sdl_audio.cpp sdl_events.cpp sdl_keys.cpp sdl_platform.cpp sdl_present.cpp sdl_picture_transfer.cpp
   x11_errors.cpp)
 # The browser's key names build anywhere (the native tests check them); the
 # rest needs Emscripten.
@@ -62,8 +62,8 @@ mq_sources(MQ_BROWSER_KEY_SOURCES src/platform/browser web_keys.cpp)
 mq_sources(MQ_BROWSER_SOURCES src/platform/browser web_audio.cpp web_platform.cpp)
 
 # ---- programs ----
-mq_sources(MQ_PROGRAM_RUN_SOURCES src/programs common_runs.cpp)
-mq_sources(MQ_PROGRAM_NATIVE_SOURCES src/programs common_options.cpp make_platform.cpp)
+mq_sources(MQ_PROGRAM_RUN_SOURCES src/programs program_runs.cpp)
+mq_sources(MQ_PROGRAM_NATIVE_SOURCES src/programs program_main.cpp make_platform.cpp)
 # The options table (its own library: it is given the project's version).
 mq_sources(MQ_PROGRAM_OPTIONS_SOURCES src/programs program_options.cpp)
 mq_sources(MQ_PROGRAM_WEB_SOURCES src/programs web_main.cpp)

@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (mq::editorForm(text).windows1252 && !mq::gameFileLooksLikeWindows1252(text)) std::abort();
 
-    const mq::GameText converted = mq::utf8ToGameText(text);
+    const mq::GameFileText converted = mq::utf8ToGameFile(text);
     for (const mq::TextProblem& p : converted.problems)
         if (p.line < 1 || p.column < 1) std::abort();
     if (converted.bytes.find('\x1a') == std::string::npos) {
-        const mq::GameText again = mq::utf8ToGameText(mq::gameTextToUtf8(converted.bytes));
+        const mq::GameFileText again = mq::utf8ToGameFile(mq::gameFileToUtf8(converted.bytes));
         if (!again.problems.empty() || again.bytes != converted.bytes) std::abort();
     }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "game/control.h"
 #include "game/game.h"
 #include "support/test_platform.h"

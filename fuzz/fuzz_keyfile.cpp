@@ -14,7 +14,7 @@
 
 #include "game/control.h"
 #include "platform/headless/headless.h"
-#include "platform/host/keyfile.h"
+#include "platform/common/keyfile.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "menu/menu_options.h"
 #include "menu/teacher_lock.h"
-#include "platform/host/user_files.h"
+#include "platform/common/user_files.h"
 
 namespace {
 

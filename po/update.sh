@@ -1,6 +1,6 @@
 #!/bin/bash
-# Makes po/mazequiz.pot again from the texts the code wraps (tr, trGame, mt,
-# mtFill and N_; trc with its context, trn with its plural forms) and those of
+# Makes po/mazequiz.pot again from the texts the code wraps (tr, trCp437,
+# trCp437Fill and N_; trc with its context, trn with its plural forms) and those of
 # the desktop entry and the software centre's entry (packaging/), and brings
 # every po/LANG.po up to it: new texts come in untranslated (a changed text
 # too; its old translation stays as an obsolete "#~" entry to copy from).
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 git ls-files 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h' | sort > "$work/sources"
-xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=trGame --keyword=mt --keyword=mtFill:1 \
+xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=trCp437 --keyword=trCp437Fill:1 \
     --keyword=N_ --keyword=trc:1c,2 --keyword=trn:1,2 \
     --add-comments=TRANSLATORS --add-location=file --sort-by-file --omit-header \
     --files-from="$work/sources" -o "$work/code.pot"

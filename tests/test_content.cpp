@@ -19,7 +19,7 @@
 #include "data/content_files.h"
 #include "data/editor_text.h"
 #include "data/wordlist.h"
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "devices/files.h"
 #include "game/control.h"
 #include "menu/menu_model.h"
@@ -85,7 +85,7 @@ void applyFixture(Sources& s, const std::string& name) {
         ASSERT_EQ(what, "file") << name;
         std::string text;
         for (const std::string& r : rows) text += r + "\n";
-        s.textFiles[target] = mq::utf8ToGameText(text).bytes;
+        s.textFiles[target] = mq::utf8ToGameFile(text).bytes;
     }
 }
 
@@ -373,17 +373,17 @@ TEST(Content, TextTakesEveryCharacterTheFontDraws) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
-        const mq::GameText t = mq::utf8ToGameText(c.utf8);
+        const mq::GameFileText t = mq::utf8ToGameFile(c.utf8);
         EXPECT_EQ(t.bytes, c.game);
         EXPECT_EQ(!t.problems.empty(), c.unknown);
         if (!c.unknown) {
-            EXPECT_EQ(mq::gameTextToUtf8(c.game), c.back ? c.back : c.utf8);
+            EXPECT_EQ(mq::gameFileToUtf8(c.game), c.back ? c.back : c.utf8);
         }
     }
     // Every character from 176 to 254 has its glyph now, and comes back from its UTF-8 form.
     for (int byte = 176; byte <= 254; ++byte) {
         const std::string text(1, static_cast<char>(byte));
-        const mq::GameText t = mq::utf8ToGameText(mq::gameTextToUtf8(text));
+        const mq::GameFileText t = mq::utf8ToGameFile(mq::gameFileToUtf8(text));
         EXPECT_EQ(t.bytes, text) << byte;
         EXPECT_TRUE(t.problems.empty()) << byte;
     }

@@ -11,7 +11,7 @@
 #include "data/ansi_text.h"
 #include "data/content_files.h"
 #include "data/editor_text.h"
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "data/list_checks.h"
 #include "data/pairs_import.h"
 #include "data/wordlist.h"
@@ -120,18 +120,18 @@ TEST(EditorText, ConvertedListReadsInTheGameAsWritten) {
     EXPECT_NE(gameReads(EditorList), (std::vector<std::string>{"Espa\xA4"
                                                                "a/-1",
                                                                "Madrid/-1", "wet, rainy/3", "dry/-1"}));
-    const GameText t = utf8ToGameText(EditorList);
+    const GameFileText t = utf8ToGameFile(EditorList);
     EXPECT_TRUE(t.problems.empty());
     EXPECT_EQ(editorTextSigns(t.bytes), "");
     EXPECT_EQ(gameReads(t.bytes), (std::vector<std::string>{"Espa\xA4"
                                                             "a/-1",
                                                             "Madrid/-1", "wet, rainy/3", "dry/-1"}));
     // And back: the same text without the byte-order mark.
-    EXPECT_EQ(gameTextToUtf8(t.bytes), EditorList.substr(3));
+    EXPECT_EQ(gameFileToUtf8(t.bytes), EditorList.substr(3));
 }
 
 TEST(EditorText, LettersTheGameCannotShowAreReportedWhereTheyStand) {
-    const GameText t = utf8ToGameText(
+    const GameFileText t = utf8ToGameFile(
         "ab\r\nStra\xC5\x91"
         "e \xE2\x82\xAC\rx\xFFy\n\tz");
     ASSERT_EQ(t.problems.size(), 4u);
@@ -295,7 +295,7 @@ TEST(GameLetters, WordsOfEachLanguageGoFromImportToTheQuestion) {
             EXPECT_TRUE(screenShows(g, 9, cursorColumn(g) - static_cast<int>(word.size()), word)) << word;
         }
         // A teacher's word list from an editor: converted to the very bytes the menu saved.
-        const std::string editorList = gameTextToUtf8(saved);
+        const std::string editorList = gameFileToUtf8(saved);
         std::vector<std::pair<std::string, std::string>> editorForms = {
             {"UTF-8", editorList},
             {"UTF-16 with mark", utf16Of(editorList, true, false)},
@@ -305,7 +305,7 @@ TEST(GameLetters, WordsOfEachLanguageGoFromImportToTheQuestion) {
             const EditorForm f = editorForm(bytes);
             EXPECT_NE(f.signs, "") << form;
             EXPECT_EQ(f.windows1252, form == "Windows-1252") << form;
-            const GameText converted = utf8ToGameText(f.utf8);
+            const GameFileText converted = utf8ToGameFile(f.utf8);
             EXPECT_TRUE(converted.problems.empty()) << form;
             EXPECT_EQ(converted.bytes + '\x1a', saved) << form;
         }

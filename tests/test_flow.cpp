@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "devices/screen.h"
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 #include "game/control.h"
 #include "flow/flow.h"
 #include "quiz/prepare.h"

@@ -49,7 +49,7 @@ std::vector<std::string> exampleLines(const std::string& page) {
 }
 
 // The lines as a file of the game's text form: CR LF, the end-of-file mark.
-mq::Bytes gameText(const std::vector<std::string>& lines) {
+mq::Bytes cp437Text(const std::vector<std::string>& lines) {
     std::string s;
     for (const std::string& l : lines) s += l + "\r\n";
     s += '\x1a';
@@ -80,7 +80,7 @@ struct Tally : mq::report::GameSink {
 }  // namespace
 
 TEST(FormatPages, TextFileExamplesReadAsTheyAreDescribed) {
-    const mq::WordListRead list = mq::parseWordList(gameText(exampleLines("mazequiz-word-list.5")));
+    const mq::WordListRead list = mq::parseWordList(cp437Text(exampleLines("mazequiz-word-list.5")));
     ASSERT_TRUE(list.result.ok()) << list.result.message;
     ASSERT_EQ(list.list.entries.size(), 4u);
     EXPECT_EQ(list.list.entries[3].word[0], "wet, rainy");
@@ -88,12 +88,12 @@ TEST(FormatPages, TextFileExamplesReadAsTheyAreDescribed) {
     EXPECT_EQ(list.list.magnifyWords, 1);
     EXPECT_EQ(mq::checkWordList(list.list), "");
 
-    const mq::TitlesRead titles = mq::parseTitles(gameText(exampleLines("mazequiz-titles.5")));
+    const mq::TitlesRead titles = mq::parseTitles(cp437Text(exampleLines("mazequiz-titles.5")));
     ASSERT_TRUE(titles.result.ok()) << titles.result.message;
     EXPECT_EQ(titles.titles[6], "Telling the time, to the hour");
     EXPECT_EQ(titles.titles[7], "Two fruits?");
 
-    const mq::HighScoresRead scores = mq::parseHighScores(gameText(exampleLines("mazequiz-high-scores.5")));
+    const mq::HighScoresRead scores = mq::parseHighScores(cp437Text(exampleLines("mazequiz-high-scores.5")));
     ASSERT_TRUE(scores.result.ok()) << scores.result.message;
     EXPECT_EQ(scores.initials[0], "ANN");
     EXPECT_EQ(scores.score[0], 120);

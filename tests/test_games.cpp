@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "devices/keyboard.h"
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 #include "game/control.h"
 #include "flow/flow.h"
 #include "support/fixtures.h"

@@ -13,9 +13,9 @@
 #include "devices/screen.h"
 #include "game/control.h"
 #include "platform/headless/headless.h"
-#include "platform/host/keyfile.h"
-#include "platform/host/png_writer.h"
-#include "platform/host/program_start.h"
+#include "platform/common/keyfile.h"
+#include "platform/common/png_writer.h"
+#include "platform/common/program_start.h"
 
 namespace mq {
 namespace {

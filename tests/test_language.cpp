@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/content_files.h"
-#include "text/codepage.h"
+#include "text/cp437.h"
 #include "devices/font.h"
 #include "report/playlog.h"
 #include "report/report_files.h"
@@ -32,11 +32,11 @@ std::string readText(const std::filesystem::path& path) {
 const std::filesystem::path SourceDir = MQ_SOURCE_DIR;
 
 // The texts the code wraps for translation: the string literals (adjacent
-// ones joined) opening a call of tr, trGame, mt, mtFill, N_ or trn, and the
+// ones joined) opening a call of tr, trCp437, trCp437Fill, N_ or trn, and the
 // second argument of trc (its first is the context).
 std::set<std::string> wrappedTexts(const std::string& code) {
     std::set<std::string> out;
-    for (const std::string name : {"tr(", "trGame(", "mt(", "mtFill(", "N_(", "trn(", "trc("}) {
+    for (const std::string name : {"tr(", "trCp437(", "trCp437Fill(", "N_(", "trn(", "trc("}) {
         for (std::size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
             if (at > 0 && (std::isalnum(static_cast<unsigned char>(code[at - 1])) || code[at - 1] == '_')) continue;
             std::size_t i = at + name.size();

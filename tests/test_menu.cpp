@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/content_files.h"
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "data/list_checks.h"
 #include "data/topic_sets.h"
 #include "data/wordlist.h"
@@ -24,8 +24,8 @@
 #include "menu/menu_screens.h"
 #include "menu/menu_ui.h"
 #include "menu/teacher_lock.h"
-#include "platform/host/directory.h"
-#include "platform/host/png_writer.h"
+#include "platform/common/game_directory.h"
+#include "platform/common/png_writer.h"
 #include "support/fixtures.h"
 #include "support/test_platform.h"
 #include "text/language.h"

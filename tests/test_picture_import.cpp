@@ -9,10 +9,10 @@
 
 #include <tuple>
 
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "data/picture_import.h"
-#include "platform/host/picture_decode.h"
-#include "platform/host/png_writer.h"
+#include "platform/common/picture_decode.h"
+#include "platform/common/png_writer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "actors/player.h"
 #include "data/bank.h"
 #include "devices/screen.h"
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 #include "game/control.h"
 #include "playfield/levelscreen.h"
 #include "playfield/prizes.h"

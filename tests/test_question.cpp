@@ -7,7 +7,7 @@
 #include "data/bank.h"
 #include "devices/keyboard.h"
 #include "devices/screen.h"
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 #include "game/control.h"
 #include "game/log.h"
 #include "actors/question.h"

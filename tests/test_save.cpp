@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/host/directory.h"
+#include "platform/common/game_directory.h"
 #include "platform/headless/headless.h"
 #include "scores/highscores.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "text/codepage.h"
+#include "text/cp437.h"
 #include "devices/font.h"
 #include "devices/screen.h"
 #include "game/control.h"

@@ -16,9 +16,9 @@
 #include <vector>
 #include <thread>
 
-#include "platform/host/directory.h"
-#include "platform/host/folder.h"
-#include "platform/host/output_file.h"
+#include "platform/common/game_directory.h"
+#include "platform/common/folder_listing.h"
+#include "platform/common/output_file.h"
 #include "support/temp_dir.h"
 
 namespace mq {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/directory.h"
+#include "platform/common/game_directory.h"
 #include "scores/highscores.h"
 #include "support/fixtures.h"
 

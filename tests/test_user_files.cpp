@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/host/teacher_places.h"
-#include "platform/host/user_files.h"
+#include "platform/common/teacher_places.h"
+#include "platform/common/user_files.h"
 
 namespace {
 

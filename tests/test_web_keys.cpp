@@ -2,7 +2,7 @@
 // leaves to the browser.
 #include <gtest/gtest.h>
 
-#include "platform/host/key_strings.h"
+#include "platform/common/key_strings.h"
 #include "platform/browser/web_keys.h"
 
 namespace mq {

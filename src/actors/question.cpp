@@ -14,7 +14,7 @@
 #include "devices/keyboard.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 #include "game/log.h"
 #include "platform/game_platform.h"
 #include "playfield/levelscreen.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "data/editor_text.h"
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "devices/files.h"
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 #include "text/language.h"
 #include "text/utf8.h"
 
@@ -140,14 +140,14 @@ std::size_t firstUnshown(std::string_view text) {
 
 namespace {
 std::string checkText(std::string_view text, std::size_t maxLength) {
-    if (text.size() > maxLength) return fill(trGame("is longer than {1} characters"), {std::to_string(maxLength)});
+    if (text.size() > maxLength) return fill(trCp437("is longer than {1} characters"), {std::to_string(maxLength)});
     if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
-        return trGame("has a control character");
+        return trCp437("has a control character");
     if (std::size_t i = firstUnshown(text); i != std::string_view::npos)
-        return fill(trGame("has a character the game cannot show (code {1})"),
+        return fill(trCp437("has a character the game cannot show (code {1})"),
                     {std::to_string(static_cast<unsigned char>(text[i]))});
     if (itemText(text)) return "";
-    return trGame("has a double quote that would not read back");
+    return trCp437("has a double quote that would not read back");
 }
 }  // namespace
 
@@ -209,7 +209,7 @@ std::optional<Bytes> titlesBytes(const Titles& titles, std::string* problem) {
     for (int t = 0; t < TopicCount; ++t) {
         std::string why = checkTitle(titles[static_cast<std::size_t>(t)]);
         if (!why.empty()) {
-            if (problem) *problem = fill(trGame("Title {1} {2}"), {std::to_string(t), why});
+            if (problem) *problem = fill(trCp437("Title {1} {2}"), {std::to_string(t), why});
             return std::nullopt;
         }
     }
@@ -264,14 +264,14 @@ WordListRead readWordListFile(GameFiles& p, int topic) {
 }
 
 std::string checkWordList(const WordListData& list) {
-    if (list.entries.empty()) return trGame("The list needs at least one entry");
+    if (list.entries.empty()) return trCp437("The list needs at least one entry");
     if (list.entries.size() > MaxEntries)
-        return fill(trGame("The list has more than {1} entries"), {std::to_string(MaxEntries)});
+        return fill(trCp437("The list has more than {1} entries"), {std::to_string(MaxEntries)});
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         for (int k = 0; k < 2; ++k) {
             std::string why = checkWord(list.entries[i].word[static_cast<std::size_t>(k)]);
             if (!why.empty())
-                return fill(trGame(k == 0 ? N_("Entry {1}: left word {2}") : N_("Entry {1}: right word {2}")),
+                return fill(trCp437(k == 0 ? N_("Entry {1}: left word {2}") : N_("Entry {1}: right word {2}")),
                             {std::to_string(i + 1), why});
         }
     }

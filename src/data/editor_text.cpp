@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "data/wordlist.h"
-#include "text/codepage.h"
+#include "text/cp437.h"
 #include "devices/font.h"
 #include "text/language.h"
 #include "text/utf8.h"
@@ -104,8 +104,8 @@ int gameByteFor(char32_t c) {
     return b != 0 && gameShowsByte(static_cast<unsigned char>(b)) ? b : 0;
 }
 
-GameText utf8ToGameText(std::string_view utf8) {
-    GameText out;
+GameFileText utf8ToGameFile(std::string_view utf8) {
+    GameFileText out;
     std::size_t i = startsWithByteOrderMark(utf8) ? 3 : 0;
     int line = 1, column = 1;
     while (i < utf8.size()) {
@@ -133,7 +133,7 @@ GameText utf8ToGameText(std::string_view utf8) {
     return out;
 }
 
-std::string gameTextToUtf8(std::string_view bytes) {
+std::string gameFileToUtf8(std::string_view bytes) {
     std::string out;
     for (char ch : untilEndOfText(bytes)) {
         const auto c = static_cast<unsigned char>(ch);

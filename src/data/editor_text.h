@@ -40,14 +40,14 @@ int gameByteFor(char32_t c);
 // end (LF, CR LF) becomes CR LF, every character becomes its game byte. A
 // character the game cannot show, or a byte that is not UTF-8, is reported
 // and left out; nothing is replaced by a stand-in.
-struct GameText {
+struct GameFileText {
     std::string bytes;
     std::vector<TextProblem> problems;
 };
-GameText utf8ToGameText(std::string_view utf8);
+GameFileText utf8ToGameFile(std::string_view utf8);
 
 // The game's bytes as UTF-8 with LF line ends; the text ends at a byte 26.
-std::string gameTextToUtf8(std::string_view bytes);
+std::string gameFileToUtf8(std::string_view bytes);
 
 // One character of UTF-8 as it would be typed (for messages); "?" stands in
 // for nothing here: a byte that is no UTF-8 is shown as its number.

@@ -15,9 +15,9 @@ std::string checkPicture(Game& g, int n, std::span<std::uint8_t> place) {
     const std::string file = pictureSetFileName(n / 6);
     std::vector<std::uint8_t> set(PictureSetSize, 0);
     if (const std::string error = readPictureSet(g, n / 6, set); !error.empty()) {
-        if (error == "File not found") return fill(trGame("{1} does not exist"), {file});
-        if (error == "Bad file mode") return fill(trGame("{1} is not a picture set"), {file});
-        if (error == "Input past end") return fill(trGame("{1} is cut short"), {file});
+        if (error == "File not found") return fill(trCp437("{1} does not exist"), {file});
+        if (error == "Bad file mode") return fill(trCp437("{1} is not a picture set"), {file});
+        if (error == "Input past end") return fill(trCp437("{1} is cut short"), {file});
         return file + ": " + error;
     }
     const auto from = picturePlace(set, n);
@@ -26,9 +26,9 @@ std::string checkPicture(Game& g, int n, std::span<std::uint8_t> place) {
     switch (pictureShape(place).fit) {
         case PictureFit::Fits: return "";
         case PictureFit::Empty:
-            return fill(trGame("picture {1} does not exist: place {2} of {3} is empty"),
+            return fill(trCp437("picture {1} does not exist: place {2} of {3} is empty"),
                         {which, std::to_string(n % 6), file});
-        default: return fill(trGame("picture {1} is too large for the question"), {which});
+        default: return fill(trCp437("picture {1} is too large for the question"), {which});
     }
 }
 
@@ -50,7 +50,7 @@ std::string checkListForGame(Game& g, const WordListData& list) {
     std::vector<std::uint8_t> place(PicturePlaceSize);
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         const Entry& e = list.entries[i];
-        const std::string entry = fill(trGame("Entry {1}: "), {std::to_string(i + 1)});
+        const std::string entry = fill(trCp437("Entry {1}: "), {std::to_string(i + 1)});
         for (std::size_t k = 0; k < 2; ++k) {
             if ((list.quizMode == 0 || list.quizMode == 1) && e.picture[k] >= 0) {
                 why = checkPicture(g, e.picture[k], place);
@@ -60,9 +60,9 @@ std::string checkListForGame(Game& g, const WordListData& list) {
                 largeWordSideTooShort(static_cast<int>(e.word[k].size()), static_cast<int>(k), list.quizMode);
             if (list.magnifyWords != 0 && side >= 0)
                 return entry +
-                       fill(trGame(side == 0
-                                       ? N_("\"{1}\" is too long for Large words (at most {2} letters on the left)")
-                                       : N_("\"{1}\" is too long for Large words (at most {2} letters on the right)")),
+                       fill(trCp437(side == 0
+                                        ? N_("\"{1}\" is too long for Large words (at most {2} letters on the left)")
+                                        : N_("\"{1}\" is too long for Large words (at most {2} letters on the right)")),
                             {e.word[k], std::to_string(longestLargeWord(side))});
         }
     }

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "devices/screen.h"
 #include "text/language.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "data/limits.h"
 #include "devices/screen.h"
 #include "game/control.h"

@@ -29,14 +29,14 @@ ReadyTopic readyTopic(std::string_view set, int topic) {
     ReadyTopic out;
     if (topic < 0 || topic >= TopicCount) return out;
     // The titles' source has one title a line, whatever commas it holds.
-    const std::string titles = utf8ToGameText(s.texts[0]).bytes;
+    const std::string titles = utf8ToGameFile(s.texts[0]).bytes;
     std::size_t pos = 0;
     for (int t = 0; t < topic && pos != std::string::npos; ++t) {
         pos = titles.find("\r\n", pos);
         if (pos != std::string::npos) pos += 2;
     }
     if (pos != std::string::npos) out.title = titles.substr(pos, titles.find("\r\n", pos) - pos);
-    out.list = parseWordList(bytesOf(utf8ToGameText(s.texts[1 + topic]).bytes)).list;
+    out.list = parseWordList(bytesOf(utf8ToGameFile(s.texts[1 + topic]).bytes)).list;
     return out;
 }
 

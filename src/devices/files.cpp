@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 #include "game/control.h"
 #include "platform/game_platform.h"
 

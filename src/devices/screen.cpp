@@ -8,7 +8,7 @@
 #include <string>
 
 #include "devices/font.h"
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 #include "game/control.h"
 #include "platform/game_platform.h"
 

@@ -2,11 +2,11 @@
 // of the machine, the topic's title and word list.
 #include <string>
 
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "data/wordlist.h"
 #include "devices/keyboard.h"
 #include "devices/screen.h"
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 #include "game/control.h"
 #include "game/file_formats.h"
 #include "flow/flow.h"

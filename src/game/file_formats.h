@@ -11,7 +11,7 @@
 // (false: stop reading); `what` names the item for messages ("quizMode",
 // "entry 2 left word"). A sink `out` offers number(i16) and text(string).
 //
-// "parms.dat" is a memory image of the settings area (data/image.h,
+// "parms.dat" is a memory image of the settings area (data/memory_image.h,
 // decodeSettings); "set<n>.dat" are memory images of picture sets
 // (data/pictures.h); their names are here too. Only the game state below it,
 // so that every layer that reads or writes these files can use it.

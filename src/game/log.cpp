@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "text/utf8.h"
-#include "text/codepage.h"
+#include "text/cp437.h"
 #include "platform/game_platform.h"
 
 namespace mq {
@@ -89,7 +89,7 @@ LogEvent& LogEvent::raw(Field f, std::string_view json) {
 LogEvent& LogEvent::number(Field f, long long n) { return raw(f, std::to_string(n)); }
 LogEvent& LogEvent::flag(Field f, bool b) { return raw(f, b ? "true" : "false"); }
 LogEvent& LogEvent::null(Field f) { return raw(f, "null"); }
-LogEvent& LogEvent::text(Field f, std::string_view gameText) { return raw(f, jsonString(gameText)); }
+LogEvent& LogEvent::text(Field f, std::string_view cp437Text) { return raw(f, jsonString(cp437Text)); }
 LogEvent& LogEvent::utf8(Field f, std::string_view utf8) { return raw(f, jsonUtf8String(utf8)); }
 LogEvent& LogEvent::seconds(Field f, double s) { return raw(f, threeDecimals(s > 0 ? s : 0.0)); }
 

@@ -34,7 +34,7 @@ public:
     LogEvent& flag(Field f, bool b);
     LogEvent& null(Field f);
     // Text in the game's character set, as jsonString writes it.
-    LogEvent& text(Field f, std::string_view gameText);
+    LogEvent& text(Field f, std::string_view cp437Text);
     // UTF-8 text (a name as typed), as jsonUtf8String writes it.
     LogEvent& utf8(Field f, std::string_view utf8);
     // Seconds with three decimals, a negative time as 0.

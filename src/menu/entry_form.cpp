@@ -16,9 +16,9 @@ namespace {
 void previewPictures(MenuKit& ui, const Entry& entry, i16 quizMode) {
     Game& g = ui.game();
     clearScreen(g);
-    ui.put(HeadingRow, 1, mt("Pictures as a question shows them"));
+    ui.put(HeadingRow, 1, trCp437("Pictures as a question shows them"));
     std::vector<std::string> problems;
-    if (quizMode >= 2) problems.push_back(mtFill("(quiz mode {1} shows no pictures)", {std::to_string(quizMode)}));
+    if (quizMode >= 2) problems.push_back(trCp437Fill("(quiz mode {1} shows no pictures)", {std::to_string(quizMode)}));
     for (int k = 0; k < 2; ++k) {
         const i16 n = entry.picture[static_cast<std::size_t>(k)];
         const int x = k == 0 ? 60 : 180;
@@ -41,20 +41,20 @@ void previewPictures(MenuKit& ui, const Entry& entry, i16 quizMode) {
     for (const std::string& p : problems) all += (all.empty() ? "" : " ") + p;
     auto rows = wrap(all, LastColumn - 1, 2);
     for (std::size_t r = 0; r < rows.size(); ++r) ui.put(3 + static_cast<int>(r), 2, rows[r]);
-    ui.put(2, 1, mt("Any key: back"));
+    ui.put(2, 1, trCp437("Any key: back"));
     ui.key();
 }
 
 ItemAction wordAction(MenuKit& ui, Entry& e, std::size_t side) {
     return onEnter([&ui, &e, side] {
         std::string word = e.word[side];
-        if (!ui.editText(
-                side == 0 ? mt("Left word (at most 15 characters):") : mt("Right word (at most 15 characters):"), word,
-                MaxWordLength))
+        if (!ui.editText(side == 0 ? trCp437("Left word (at most 15 characters):")
+                                   : trCp437("Right word (at most 15 characters):"),
+                         word, MaxWordLength))
             return;
         std::string why = checkWord(word);
         if (why.empty()) e.word[side] = word;
-        else ui.setStatus(mtFill("The word {1}", {why}));
+        else ui.setStatus(trCp437Fill("The word {1}", {why}));
     });
 }
 
@@ -67,10 +67,11 @@ ItemAction pictureAction(MenuKit& ui, Entry& e, std::size_t side) {
         }
         if (k != KeyEnter) return;
         std::string text = e.picture[side] >= 0 ? std::to_string(e.picture[side]) : "-1";
-        if (!ui.editText(mt("Picture number, -1 for none:"), text, 5, "-0123456789")) return;
+        if (!ui.editText(trCp437("Picture number, -1 for none:"), text, 5, "-0123456789")) return;
         char* end = nullptr;
         long n = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || n < -1 || n > 32767) ui.setStatus(mt("A picture number is -1 to 32767"));
+        if (text.empty() || *end != '\0' || n < -1 || n > 32767)
+            ui.setStatus(trCp437("A picture number is -1 to 32767"));
         else e.picture[side] = static_cast<i16>(n);
     };
 }
@@ -83,22 +84,22 @@ bool entryForm(MenuKit& ui, WordListData& list, int topic, int index) {
         Entry& e = list.entries[static_cast<std::size_t>(index)];
         bool leave = false, deleted = false;
         const std::vector<ListItem> items = {
-            {line(mt("Left word"), e.word[0]), wordAction(ui, e, 0)},
-            {line(mt("Left picture"), pictureText(e.picture[0])), pictureAction(ui, e, 0)},
-            {line(mt("Right word"), e.word[1]), wordAction(ui, e, 1)},
-            {line(mt("Right picture"), pictureText(e.picture[1])), pictureAction(ui, e, 1)},
-            {mt("Show the pictures"), onEnter([&] { previewPictures(ui, e, list.quizMode); })},
-            {mt("Delete this entry"), onEnter([&] {
-                 if (ui.askYesNo(mtFill("Delete entry {1}? (Y/N)", {std::to_string(index + 1)})) != 1) return;
+            {line(trCp437("Left word"), e.word[0]), wordAction(ui, e, 0)},
+            {line(trCp437("Left picture"), pictureText(e.picture[0])), pictureAction(ui, e, 0)},
+            {line(trCp437("Right word"), e.word[1]), wordAction(ui, e, 1)},
+            {line(trCp437("Right picture"), pictureText(e.picture[1])), pictureAction(ui, e, 1)},
+            {trCp437("Show the pictures"), onEnter([&] { previewPictures(ui, e, list.quizMode); })},
+            {trCp437("Delete this entry"), onEnter([&] {
+                 if (ui.askYesNo(trCp437Fill("Delete entry {1}? (Y/N)", {std::to_string(index + 1)})) != 1) return;
                  deleteEntry(list, index);
-                 ui.setStatus(mtFill("Entry {1} deleted", {std::to_string(index + 1)}));
+                 ui.setStatus(trCp437Fill("Entry {1} deleted", {std::to_string(index + 1)}));
                  deleted = true;
              })},
-            {mt("Back to the list"), onEnter([&] { leave = true; })},
+            {trCp437("Back to the list"), onEnter([&] { leave = true; })},
         };
         const std::string k =
-            listKey(ui, mtFill("TOPIC {1}, ENTRY {2}", {std::to_string(topic), std::to_string(index + 1)}),
-                    mt("Up/Down  Left/Right: change  Esc: back"), items, view);
+            listKey(ui, trCp437Fill("TOPIC {1}, ENTRY {2}", {std::to_string(topic), std::to_string(index + 1)}),
+                    trCp437("Up/Down  Left/Right: change  Esc: back"), items, view);
         if (k == KeyEsc) return true;
         actOn(items, view, k);
         if (deleted) return false;

@@ -22,12 +22,12 @@ constexpr const char* Unlistable = N_("This folder cannot be read");
 
 std::string placeName(FolderKind kind) {
     switch (kind) {
-        case FolderKind::Documents: return mt("Documents");
-        case FolderKind::Pictures: return mt("Pictures");
-        case FolderKind::Downloads: return mt("Downloads");
-        case FolderKind::Desktop: return mt("Desktop");
-        case FolderKind::Home: return mt("Home folder");
-        case FolderKind::Game: return mt("Game folder");
+        case FolderKind::Documents: return trCp437("Documents");
+        case FolderKind::Pictures: return trCp437("Pictures");
+        case FolderKind::Downloads: return trCp437("Downloads");
+        case FolderKind::Desktop: return trCp437("Desktop");
+        case FolderKind::Home: return trCp437("Home folder");
+        case FolderKind::Game: return trCp437("Game folder");
     }
     return "";
 }
@@ -35,7 +35,7 @@ std::string placeName(FolderKind kind) {
 std::string noFilesLine(const std::vector<std::string>& endings) {
     std::string kinds;
     for (const std::string& e : endings) kinds += (kinds.empty() ? "" : " ") + e;
-    return mtFill("(no {1} files here)", {kinds});
+    return trCp437Fill("(no {1} files here)", {kinds});
 }
 
 constexpr unsigned char CutAtEnd = 175;    // »
@@ -77,17 +77,17 @@ std::optional<std::string> browse(MenuKit& ui, std::string folder, const std::ve
     ListView view;
     for (;;) {
         std::vector<FolderEntry> entries;
-        if (!p.listUserFolder(folder, entries)) ui.setStatus(mt(Unlistable));
+        if (!p.listUserFolder(folder, entries)) ui.setStatus(trCp437(Unlistable));
         std::vector<ListItem> items;
         std::vector<std::string> whole;
         std::optional<std::string> chosen;
         std::optional<std::string> next;
         if (forFolder) {
-            items.push_back({mt("[ Choose this folder ]"), onEnter([&] { chosen = folder; })});
+            items.push_back({trCp437("[ Choose this folder ]"), onEnter([&] { chosen = folder; })});
             whole.push_back("");
         }
         if (folder != "/") {
-            items.push_back({mt(UpLine), onEnter([&] { next = parentOf(folder); })});
+            items.push_back({trCp437(UpLine), onEnter([&] { next = parentOf(folder); })});
             whole.push_back("");
         }
         bool anyFile = forFolder;
@@ -104,7 +104,7 @@ std::optional<std::string> browse(MenuKit& ui, std::string folder, const std::ve
             whole.push_back("");
         }
         tellWhole(ui, whole, view, Width);
-        const std::string k = listKey(ui, shownName(folder, LastColumn, true), mt(FolderHelp), items, view);
+        const std::string k = listKey(ui, shownName(folder, LastColumn, true), trCp437(FolderHelp), items, view);
         if (k == KeyEsc) return std::nullopt;
         actOn(items, view, k);
         if (chosen) return chosen;
@@ -153,7 +153,7 @@ std::optional<std::string> chooseFile(MenuKit& ui, const std::string& heading,
     MenuPlatform& p = ui.platform();
     const std::vector<UserFolder> places = p.userFolders();
     if (places.empty()) {
-        ui.setStatus(mt(NoPlaces));
+        ui.setStatus(trCp437(NoPlaces));
         return std::nullopt;
     }
     constexpr std::size_t PathWidth = LastColumn - 2 - LabelWidth;
@@ -168,7 +168,7 @@ std::optional<std::string> chooseFile(MenuKit& ui, const std::string& heading,
             whole.push_back(f.path);
         }
         tellWhole(ui, whole, view, PathWidth);
-        const std::string k = listKey(ui, heading, mt(PlacesHelp), items, view);
+        const std::string k = listKey(ui, heading, trCp437(PlacesHelp), items, view);
         if (k == KeyEsc) return std::nullopt;
         actOn(items, view, k);
         if (opened)

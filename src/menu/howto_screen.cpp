@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/bank.h"
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "devices/screen.h"
 #include "game/control.h"
 #include "menu/file_chooser.h"
@@ -52,24 +52,25 @@ void savePage(MenuKit& ui, MenuState& files) {
         loadImage(g, "mz.dat", g.bank);
         html = howToPlayPage(g, title, list.result.ok() ? list.list : WordListData{});
     } catch (const FatalError&) {
-        ui.setStatus(mt("Not saved: mz.dat cannot be read"));
+        ui.setStatus(trCp437("Not saved: mz.dat cannot be read"));
         return;
     }
     const std::string folder = reportFolder(p, files.options);
     std::string failed;
     if (folder.empty()) failed = saveFile(p, HowToPlayFile, Bytes(html.begin(), html.end()));
     else if (p.writePrivateFile(folder + "/" + HowToPlayFile, Bytes(html.begin(), html.end())) != FileStatus::Ok)
-        failed = mtFill("Not saved: {1}", {cp437FromUtf8(p.fileProblem())});
+        failed = trCp437Fill("Not saved: {1}", {cp437FromUtf8(p.fileProblem())});
     const std::string where = folder.empty() ? p.gameFolderPath() : folder;
-    ui.setStatus(failed.empty() ? mtFill("Saved {1} (print it) in {2}", {HowToPlayFile, shownName(where, 40, true)})
-                                : failed);
+    ui.setStatus(failed.empty()
+                     ? trCp437Fill("Saved {1} (print it) in {2}", {HowToPlayFile, shownName(where, 40, true)})
+                     : failed);
 }
 
 }  // namespace
 
 void howToPlayScreen(MenuKit& ui, MenuState& files) {
     for (;;) {
-        ui.frame(mt("HOW TO PLAY"), mt("P: a page to print  Other keys: back"));
+        ui.frame(trCp437("HOW TO PLAY"), trCp437("P: a page to print  Other keys: back"));
         const std::string page = tr(HowToPlayText);  // split before the rows become the game's characters
         int row = ListTop;
         for (std::size_t pos = 0; pos <= page.size() && row <= ListBottom;) {
@@ -101,7 +102,7 @@ void drawFigureGuide(MenuKit& ui, int row) {
         for (int i = 0; i < 3; ++i) {
             const int column = 6 + 12 * i;  // text columns 6, 18 and 30
             putSprite(g, 8 * (column - 1) + 4, 8 * (row - 1), bank::sprite(g, figures[i].sprite), PutAction::Copy);
-            const std::string name = mt(figures[i].name), hint = mt(figures[i].hint);
+            const std::string name = trCp437(figures[i].name), hint = trCp437(figures[i].hint);
             ui.put(row + 2, column + 1 - static_cast<int>(name.size()) / 2, name);
             ui.put(row + 3, column + 1 - static_cast<int>(hint.size()) / 2, hint);
         }

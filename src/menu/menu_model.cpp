@@ -26,7 +26,7 @@ const std::array<const char*, 16> colourNames = {
     N_("light red"), N_("light magenta"), N_("yellow"),    N_("white"),
 };
 
-std::string onOff(i16 v) { return v != 0 ? mt("on") : mt("off"); }
+std::string onOff(i16 v) { return v != 0 ? trCp437("on") : trCp437("off"); }
 
 }  // namespace
 
@@ -34,16 +34,16 @@ std::string onOff(i16 v) { return v != 0 ? mt("on") : mt("off"); }
 
 std::string settingLabel(Setting s) {
     switch (s) {
-        case Setting::Topic: return mt("Topic");
-        case Setting::Skill: return mt("Skill");
-        case Setting::Lives: return mt("Lives");
-        case Setting::Chasers: return mt("Chasers");
-        case Setting::Sound: return mt("Sound");
-        case Setting::Joystick: return mt("Joystick");
-        case Setting::Background: return mt("Background");
-        case Setting::Palette: return mt("Palette");
-        case Setting::Prizes: return mt("Prizes a level");
-        case Setting::ClearScores: return mt("Clear scores");
+        case Setting::Topic: return trCp437("Topic");
+        case Setting::Skill: return trCp437("Skill");
+        case Setting::Lives: return trCp437("Lives");
+        case Setting::Chasers: return trCp437("Chasers");
+        case Setting::Sound: return trCp437("Sound");
+        case Setting::Joystick: return trCp437("Joystick");
+        case Setting::Background: return trCp437("Background");
+        case Setting::Palette: return trCp437("Palette");
+        case Setting::Prizes: return trCp437("Prizes a level");
+        case Setting::ClearScores: return trCp437("Clear scores");
     }
     return "";
 }
@@ -52,51 +52,53 @@ std::string settingText(const GameSettings& g, Setting s, const Titles* titles) 
     switch (s) {
         case Setting::Topic: {
             std::string t = std::to_string(g.topicNumber);
-            if (g.topicNumber < 0 || g.topicNumber >= TopicCount) return mtFill("{1} (not a topic)", {t});
+            if (g.topicNumber < 0 || g.topicNumber >= TopicCount) return trCp437Fill("{1} (not a topic)", {t});
             if (titles) t += " " + (*titles)[static_cast<std::size_t>(g.topicNumber)];
             return t;
         }
         case Setting::Skill:
             switch (g.skillLevel) {
-                case 0: return mt("0 slow");
-                case 1: return mt("1 medium");
-                case 2: return mt("2 fast");
-                default: return mtFill("{1} (not 0-2)", {std::to_string(g.skillLevel)});
+                case 0: return trCp437("0 slow");
+                case 1: return trCp437("1 medium");
+                case 2: return trCp437("2 fast");
+                default: return trCp437Fill("{1} (not 0-2)", {std::to_string(g.skillLevel)});
             }
         case Setting::Lives:
-            if (g.startLives < 0 || g.startLives > 18) return mtFill("{1} (not 0-18)", {std::to_string(g.startLives)});
+            if (g.startLives < 0 || g.startLives > 18)
+                return trCp437Fill("{1} (not 0-18)", {std::to_string(g.startLives)});
             return std::to_string(g.startLives);
         case Setting::Chasers:
             // Styles 1 and 2 hunt; every other value the game accepts wanders.
-            if (g.chaserStyle == 1) return mt("part-time hunter");
-            if (g.chaserStyle == 2) return mt("hunter");
-            if (g.chaserStyle == 0) return mt("random walk");
+            if (g.chaserStyle == 1) return trCp437("part-time hunter");
+            if (g.chaserStyle == 2) return trCp437("hunter");
+            if (g.chaserStyle == 0) return trCp437("random walk");
             if (g.chaserStyle > 0 && g.chaserStyle <= 255)
-                return mtFill("random walk ({1})", {std::to_string(g.chaserStyle)});
-            return mtFill("{1} (not valid)", {std::to_string(g.chaserStyle)});
+                return trCp437Fill("random walk ({1})", {std::to_string(g.chaserStyle)});
+            return trCp437Fill("{1} (not valid)", {std::to_string(g.chaserStyle)});
         case Setting::Sound: return onOff(g.soundOn);
         case Setting::Joystick: return onOff(g.joystickOn);
         case Setting::Background:
             if (g.backgroundColor < 0 || g.backgroundColor > 255)
-                return mtFill("{1} (not valid)", {std::to_string(g.backgroundColor)});
+                return trCp437Fill("{1} (not valid)", {std::to_string(g.backgroundColor)});
             return std::to_string(g.backgroundColor) + " " +
-                   mt(colourNames[static_cast<std::size_t>(g.backgroundColor % 16)]);
+                   trCp437(colourNames[static_cast<std::size_t>(g.backgroundColor % 16)]);
         case Setting::Palette: {
             if (g.paletteNumber < 0 || g.paletteNumber > 255)
-                return mtFill("{1} (not valid)", {std::to_string(g.paletteNumber)});
+                return trCp437Fill("{1} (not valid)", {std::to_string(g.paletteNumber)});
             // The bright colours go with a background of 8 or more.
             bool bright = shownBackground(g) >= 8;
             const char* names = (g.paletteNumber % 2 == 0)
                                     ? (bright ? N_("green red yellow") : N_("green red brown"))
                                     : (bright ? N_("cyan magenta white") : N_("cyan magenta grey"));
-            return std::to_string(g.paletteNumber) + " " + mt(names);
+            return std::to_string(g.paletteNumber) + " " + trCp437(names);
         }
         case Setting::Prizes:
-            if (g.prizeCount == -1) return mt("automatic");
-            if (g.prizeCount < -1 || g.prizeCount > 3) return mtFill("{1} (not valid)", {std::to_string(g.prizeCount)});
+            if (g.prizeCount == -1) return trCp437("automatic");
+            if (g.prizeCount < -1 || g.prizeCount > 3)
+                return trCp437Fill("{1} (not valid)", {std::to_string(g.prizeCount)});
             return std::to_string(g.prizeCount);
         // The game empties the table every time it starts while this is set.
-        case Setting::ClearScores: return g.clearHighScores != 0 ? mt("yes, at every start") : mt("no");
+        case Setting::ClearScores: return g.clearHighScores != 0 ? trCp437("yes, at every start") : trCp437("no");
     }
     return "";
 }
@@ -129,19 +131,19 @@ int shownPalette(const GameSettings& g) {
 std::string quizModeText(i16 mode) {
     switch (mode) {
         // What the question shows; modes 0 and 1 show the same.
-        case 0: return mt("0 words and pictures");
-        case 1: return mt("1 words and pictures");
-        case 2: return mt("2 words only");
-        case 3: return mt("3 sorting, words only");
-        default: return mtFill("{1} (words only)", {std::to_string(mode)});
+        case 0: return trCp437("0 words and pictures");
+        case 1: return trCp437("1 words and pictures");
+        case 2: return trCp437("2 words only");
+        case 3: return trCp437("3 sorting, words only");
+        default: return trCp437Fill("{1} (words only)", {std::to_string(mode)});
     }
 }
 
 std::string pictureText(i16 picture) {
     // Its own context: "none" agrees with the word for a picture in some languages.
     if (picture < 0) return cp437FromUtf8(trc("no picture", "none"));
-    return mtFill("{1} (set{2}.dat, place {3})",
-                  {std::to_string(picture), std::to_string(picture / 6), std::to_string(picture % 6)});
+    return trCp437Fill("{1} (set{2}.dat, place {3})",
+                       {std::to_string(picture), std::to_string(picture / 6), std::to_string(picture % 6)});
 }
 
 std::string entryLine(const Entry& e, int number) {
@@ -178,22 +180,22 @@ std::string checkGameFiles(Game& game) {
                                         std::pair{Rule::ChaserStyle, N_("The chasers' rule is not valid")},
                                         std::pair{Rule::Colours, N_("The colours are not valid")},
                                         std::pair{Rule::PrizeCount, N_("Prizes a level must be automatic or 0 to 3")}})
-        if (refuses(rule) && std::find(broken.begin(), broken.end(), rule) != broken.end()) return mt(message);
+        if (refuses(rule) && std::find(broken.begin(), broken.end(), rule) != broken.end()) return trCp437(message);
     Bytes bank;
-    if (p.readFile(BankFile, bank) != FileStatus::Ok) return mt("mz.dat is missing");
+    if (p.readFile(BankFile, bank) != FileStatus::Ok) return trCp437("mz.dat is missing");
     for (const std::string& name : {std::string(TitlesFile), wordListFileName(g.topicNumber)})
         if (std::string note = editorFileNote(p, name); !note.empty()) return note;
     TitlesRead t = readTitles(p);
     if (!t.result.ok()) return t.result.message;
     std::string why = checkTitle(t.titles[static_cast<std::size_t>(g.topicNumber)]);
-    if (!why.empty()) return mtFill("The topic's title {1}", {why});
+    if (!why.empty()) return trCp437Fill("The topic's title {1}", {why});
     WordListRead w = readWordListFile(p, g.topicNumber);
     if (!w.result.ok()) return w.result.message;
     why = checkListForGame(game, w.list);
     if (!why.empty()) return wordListFileName(g.topicNumber) + ": " + why;
     if (g.clearHighScores == 0) {
         HighScoresRead h = readHighScores(p);
-        if (h.result.state == ReadState::Missing) return mt("his.txt is missing: set Clear scores in Settings");
+        if (h.result.state == ReadState::Missing) return trCp437("his.txt is missing: set Clear scores in Settings");
         if (!h.result.ok()) return h.result.message;
     }
     return "";

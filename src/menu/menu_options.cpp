@@ -48,15 +48,15 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
             // A damaged record is kept as read (DamagedPin for an empty one):
             // it matches no PIN, so the screens stay locked.
             if (!validPinRecord(value))
-                damaged(mtFill("{1} line {2} is not a PIN the menu wrote; it is left unchanged",
-                               {MenuOptionsFile, std::to_string(number)}));
+                damaged(trCp437Fill("{1} line {2} is not a PIN the menu wrote; it is left unchanged",
+                                    {MenuOptionsFile, std::to_string(number)}));
             r.options.teacherPin = value.empty() ? DamagedPin : value;
             continue;
         }
         if (eq != std::string::npos && (name == "report_folder" || name == "log_folder")) {
             if (!value.starts_with('/')) {
-                damaged(mtFill("{1} line {2} names no folder by its whole path (from /); it is left unchanged",
-                               {MenuOptionsFile, std::to_string(number)}));
+                damaged(trCp437Fill("{1} line {2} names no folder by its whole path (from /); it is left unchanged",
+                                    {MenuOptionsFile, std::to_string(number)}));
                 continue;
             }
             if (name == "report_folder") r.options.reportFolder = value;
@@ -67,8 +67,8 @@ MenuOptionsRead parseMenuOptions(const Bytes& file) {
         }
         const bool known = name == "play_log" || name == "ask_name" || name == "new_order" || name == "other_names";
         if (eq == std::string::npos || (known && value != "on" && value != "off")) {
-            damaged(mtFill("{1} line {2} is not \"name = on\" or \"name = off\"; it is left unchanged",
-                           {MenuOptionsFile, std::to_string(number)}));
+            damaged(trCp437Fill("{1} line {2} is not \"name = on\" or \"name = off\"; it is left unchanged",
+                                {MenuOptionsFile, std::to_string(number)}));
             continue;
         }
         if (name == "play_log") r.options.playLog = value == "on";

@@ -28,11 +28,11 @@ namespace {
 // Why no play log can be written, in words for the teacher.
 std::string logProblemText(MenuPlatform& p, FileStatus s) {
     switch (s) {
-        case FileStatus::ReadOnly: return mtFill("you may not write in the folder {1}", {LogFolder});
-        case FileStatus::DiskFull: return mt("the disk is full");
+        case FileStatus::ReadOnly: return trCp437Fill("you may not write in the folder {1}", {LogFolder});
+        case FileStatus::DiskFull: return trCp437("the disk is full");
         default: {
             const std::string why = p.fileProblem();
-            return why.empty() ? mtFill("the folder {1} cannot be made", {LogFolder}) : why;
+            return why.empty() ? trCp437Fill("the folder {1} cannot be made", {LogFolder}) : why;
         }
     }
 }
@@ -57,7 +57,7 @@ std::string newLogFile(MenuPlatform& p, const std::string& name, std::string& wh
         }
         taken.push_back(file.substr(prefix.size()));
     }
-    why = mtFill("the folder {1} has no free name", {LogFolder});
+    why = trCp437Fill("the folder {1} has no free name", {LogFolder});
     return "";
 }
 
@@ -85,16 +85,17 @@ std::vector<std::string> playArguments(MenuKit& ui, MenuState& files, bool& canc
         if (name.size() > static_cast<std::size_t>(MaxPlayerName)) name.resize(MaxPlayerName);
     }
     const bool typed = files.options.askName && (account.login.empty() || files.options.otherNames);
-    if (typed && !ui.editText(account.login.empty() ? mt("Player's name (Enter alone: none):") : mt("Player's name:"),
-                              name, MaxPlayerName)) {
+    if (typed &&
+        !ui.editText(account.login.empty() ? trCp437("Player's name (Enter alone: none):") : trCp437("Player's name:"),
+                     name, MaxPlayerName)) {
         cancelled = true;
         return {};
     }
     std::string why;
     const std::string log = newLogFile(p, name, why);
     if (log.empty()) {
-        if (ui.askYesNo(mtFill("No play log: {1}. Play without it (Y/N)?", {why})) != 1) {
-            ui.setStatus(mtFill("Not played: no play log, {1}", {why}));
+        if (ui.askYesNo(trCp437Fill("No play log: {1}. Play without it (Y/N)?", {why})) != 1) {
+            ui.setStatus(trCp437Fill("Not played: no play log, {1}", {why}));
             cancelled = true;
             return {};
         }
@@ -109,7 +110,7 @@ void play(MenuKit& ui, MenuState& files) {
     Game& g = ui.game();
     std::string why = checkGameFiles(g);
     if (!why.empty()) {
-        ui.setStatus(mtFill("Cannot play: {1}", {why}));
+        ui.setStatus(trCp437Fill("Cannot play: {1}", {why}));
         return;
     }
     for (const char* name : GameProgramNames) {
@@ -122,27 +123,27 @@ void play(MenuKit& ui, MenuState& files) {
         try {
             ui.platform().chainWith(name, arguments);
         } catch (const UnstartableProgram& e) {
-            ui.setStatus(mtFill("Cannot play: {1}", {e.reason}));
+            ui.setStatus(trCp437Fill("Cannot play: {1}", {e.reason}));
             return;
         }
         throw ProgramExit{0};  // chain() never comes back normally
     }
-    ui.setStatus(mt("Cannot play: the game program mazequiz is not in this directory"));
+    ui.setStatus(trCp437("Cannot play: the game program mazequiz is not in this directory"));
 }
 
 // "best AB 120", or why there is none.
 std::string bestScoreText(MenuPlatform& p) {
     HighScoresRead best = readHighScores(p);
-    if (!best.result.ok()) return mt("no table");
-    if (best.score[0] > 0) return mtFill("best {1} {2}", {best.initials[0], std::to_string(best.score[0])});
-    return mt("no scores yet");
+    if (!best.result.ok()) return trCp437("no table");
+    if (best.score[0] > 0) return trCp437Fill("best {1} {2}", {best.initials[0], std::to_string(best.score[0])});
+    return trCp437("no scores yet");
 }
 
 // Where the game folder is: its files, the play logs and the saved report.
 void drawGameFolder(MenuKit& ui, int row) {
     const std::string path = ui.platform().gameFolderPath();
     if (path.empty()) return;
-    ui.put(row, 2, mt("Game folder (topics, logs, report):"));
+    ui.put(row, 2, trCp437("Game folder (topics, logs, report):"));
     ui.put(row + 1, 2, shownName(path, LastColumn - 1, true));
 }
 
@@ -152,38 +153,38 @@ void mainMenu(MenuKit& ui, MenuState& files) {
     files.load(ui.platform());
     showColours(g, files.settings);
     // The game that handed over could not write all of its play log.
-    if (!g.logProblem.empty()) ui.setStatus(mtFill("The last game's play log is incomplete: {1}", {g.logProblem}));
+    if (!g.logProblem.empty()) ui.setStatus(trCp437Fill("The last game's play log is incomplete: {1}", {g.logProblem}));
     else if (files.settingsRead.state == ReadState::Unreadable) ui.setStatus(files.settingsRead.message);
     else if (!files.titlesRead.ok()) ui.setStatus(files.titlesRead.message);
     else if (files.optionsRead.state == ReadState::Unreadable) ui.setStatus(files.optionsRead.message);
     else if (!ui.platform().classFolderProblems().empty())
-        ui.setStatus(mt("This class folder is unsafe: an administrator runs mazequiz-class check"));
+        ui.setStatus(trCp437("This class folder is unsafe: an administrator runs mazequiz-class check"));
     ListView view;
     for (bool quit = false; !quit;) {
         const GameSettings& s = files.settings;
         const std::vector<ListItem> items = {
-            {line(mt("Play"), mtFill("topic {1}", {settingText(s, Setting::Topic, files.knownTitles())})),
+            {line(trCp437("Play"), trCp437Fill("topic {1}", {settingText(s, Setting::Topic, files.knownTitles())})),
              onEnter([&] { play(ui, files); })},
-            {line(mt("Settings"),
-                  mtFill("skill {1}, {2} lives", {std::to_string(s.skillLevel), std::to_string(s.startLives)})),
+            {line(trCp437("Settings"),
+                  trCp437Fill("skill {1}, {2} lives", {std::to_string(s.skillLevel), std::to_string(s.startLives)})),
              onEnter([&] {
                  if (teacherMayEnter(ui, files)) settingsScreen(ui, files);
              })},
-            {line(mt("Topics"), mt("titles and word lists")), onEnter([&] {
+            {line(trCp437("Topics"), trCp437("titles and word lists")), onEnter([&] {
                  if (teacherMayEnter(ui, files)) topicsScreen(ui, files);
              })},
-            {line(mt("High scores"), bestScoreText(ui.platform())), onEnter([&] { highScoresScreen(ui, files); })},
-            {line(mt("Results"), mt("who answered what")), onEnter([&] { resultsScreen(ui); })},
-            {line(mt("How to play"), mt("keys and points")), onEnter([&] { howToPlayScreen(ui, files); })},
-            {line(mt("Quit"), ""), onEnter([&] { quit = true; })},
+            {line(trCp437("High scores"), bestScoreText(ui.platform())), onEnter([&] { highScoresScreen(ui, files); })},
+            {line(trCp437("Results"), trCp437("who answered what")), onEnter([&] { resultsScreen(ui); })},
+            {line(trCp437("How to play"), trCp437("keys and points")), onEnter([&] { howToPlayScreen(ui, files); })},
+            {line(trCp437("Quit"), ""), onEnter([&] { quit = true; })},
         };
         const std::string k =
-            listKey(ui, mt("MAZEQUIZ MENU"), mt("Arrows: choose  Enter: go  Esc: quit"), items, view, [&] {
+            listKey(ui, trCp437("MAZEQUIZ MENU"), trCp437("Arrows: choose  Enter: go  Esc: quit"), items, view, [&] {
                 drawFigureGuide(ui, 14);
                 drawGameFolder(ui, 19);
             });
         if (k == KeyEsc) {
-            if (!ui.platform().asksBeforeQuit() || ui.askYesNo(mt("Quit the menu? (Y/N)")) == 1) return;
+            if (!ui.platform().asksBeforeQuit() || ui.askYesNo(trCp437("Quit the menu? (Y/N)")) == 1) return;
             continue;
         }
         actOn(items, view, k);

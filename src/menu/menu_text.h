@@ -1,5 +1,5 @@
 // The menu's texts: translated into the language in use and given in the
-// game's character set, which the menu draws with.
+// game's character set, which the menu draws with (trCp437, text/language.h).
 #pragma once
 
 #include <initializer_list>
@@ -11,12 +11,10 @@
 
 namespace mq::menu {
 
-inline std::string mt(std::string_view english) { return trGame(english); }
-
-// mt() of a pattern with {1}, {2}, ... filled in; the values are already in
+// trCp437() of a pattern with {1}, {2}, ... filled in; the values are already in
 // the game's character set.
-inline std::string mtFill(std::string_view english, std::initializer_list<std::string_view> values) {
-    return fill(mt(english), values);
+inline std::string trCp437Fill(std::string_view english, std::initializer_list<std::string_view> values) {
+    return fill(trCp437(english), values);
 }
 
 }  // namespace mq::menu

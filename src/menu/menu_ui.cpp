@@ -48,7 +48,7 @@ std::string MenuUi::key() {
         // the menu's, taken while the last look for a key ran): where it
         // went, on the status rows.
         if (const std::string saved = p_.screenshotSaved(); !saved.empty()) {
-            status_ = mtFill("Screenshot saved: {1}", {shownName(saved, 2 * (LastColumn - 1) - 18, true)});
+            status_ = trCp437Fill("Screenshot saved: {1}", {shownName(saved, 2 * (LastColumn - 1) - 18, true)});
             drawStatus(status_);
         }
         std::string k = readKey(g_);
@@ -178,7 +178,7 @@ bool MenuUi::editText(const std::string& prompt, std::string& text, int maxLengt
                       bool hidden) {
     std::string edit = text;
     const int fieldColumn = 2;
-    put(HelpRow, 1, padded(mt("Enter: keep  Esc: cancel"), LastColumn));
+    put(HelpRow, 1, padded(trCp437("Enter: keep  Esc: cancel"), LastColumn));
     std::string note;  // said once in place of the prompt
     for (;;) {
         for (int r = 0; r < 2; ++r) put(StatusRow + r, 1, std::string(LastColumn, ' '));
@@ -205,14 +205,14 @@ bool MenuUi::editText(const std::string& prompt, std::string& text, int maxLengt
             edit += k;
         } else {
             beep(g_);
-            note = mtFill("Full: at most {1} characters", {std::to_string(maxLength)});
+            note = trCp437Fill("Full: at most {1} characters", {std::to_string(maxLength)});
         }
     }
 }
 
 int MenuUi::askYesNo(const std::string& question) {
     drawStatus(question);
-    put(HelpRow, 1, padded(mt("Y: yes  N: no  Esc: go on here"), LastColumn));
+    put(HelpRow, 1, padded(trCp437("Y: yes  N: no  Esc: go on here"), LastColumn));
     // Y and N answer in every language, and so do the language's own letters.
     // TRANSLATORS: the letters that answer yes and no, as the questions' (Y/N) name them
     const std::string letters = cp437FromUtf8(trc("yes and no keys", "YN"));

@@ -27,24 +27,24 @@ constexpr const char* StoreLabel = N_("Store it");
 constexpr const char* OnBackground = N_("on a background");
 constexpr const char* NoBackground = N_("no background");
 constexpr const char* ReplacesNote = N_("(replaces a picture)");
-std::string pixelsText(int w, int h) { return mtFill("{1} x {2} pixels", {std::to_string(w), std::to_string(h)}); }
-std::string pictureText(int n) { return mtFill("(picture {1})", {std::to_string(n)}); }
+std::string pixelsText(int w, int h) { return trCp437Fill("{1} x {2} pixels", {std::to_string(w), std::to_string(h)}); }
+std::string pictureText(int n) { return trCp437Fill("(picture {1})", {std::to_string(n)}); }
 std::string replaceQuestion(const std::string& where) {
-    return mtFill("{1} holds a picture: replace it? (Y/N)", {where});
+    return trCp437Fill("{1} holds a picture: replace it? (Y/N)", {where});
 }
 std::string storedText(int n, const std::string& where) {
-    return mtFill("Stored as picture {1} ({2}): give it to an entry", {std::to_string(n), where});
+    return trCp437Fill("Stored as picture {1} ({2}): give it to an entry", {std::to_string(n), where});
 }
-std::string notStored(const std::string& why) { return mtFill("Not stored: {1}", {why}); }
+std::string notStored(const std::string& why) { return trCp437Fill("Not stored: {1}", {why}); }
 const std::vector<std::string> PictureEndings = {".png", ".jpg", ".jpeg"};
 
 std::string backgroundText(PictureBackground b) {
     switch (b) {
-        case PictureBackground::Automatic: return mt("automatic");
-        case PictureBackground::Screen: return mt("screen colour");
-        case PictureBackground::Colour1: return mt("colour 1");
-        case PictureBackground::Colour3: return mt("colour 3");
-        case PictureBackground::AsDrawn: return mt("as drawn");
+        case PictureBackground::Automatic: return trCp437("automatic");
+        case PictureBackground::Screen: return trCp437("screen colour");
+        case PictureBackground::Colour1: return trCp437("colour 1");
+        case PictureBackground::Colour3: return trCp437("colour 3");
+        case PictureBackground::AsDrawn: return trCp437("as drawn");
     }
     return "";
 }
@@ -75,14 +75,14 @@ int firstFreePicture(Game& g) {
 bool store(MenuKit& ui, const MappedPicture& picture, int n) {
     Game& g = ui.game();
     const std::string name = pictureSetFileName(n / 6);
-    const std::string where = mtFill("{1} place {2}", {name, std::to_string(n % 6)});
+    const std::string where = trCp437Fill("{1} place {2}", {name, std::to_string(n % 6)});
     Bytes old;
     std::optional<std::string> oldFile;
     switch (ui.platform().readFile(name, old)) {
         case FileStatus::Ok: oldFile = std::string(old.begin(), old.end()); break;
         case FileStatus::NotFound: break;
         default:
-            ui.setStatus(notStored(mtFill("{1} cannot be read: {2}", {name, ui.platform().fileProblem()})));
+            ui.setStatus(notStored(trCp437Fill("{1} cannot be read: {2}", {name, ui.platform().fileProblem()})));
             return false;
     }
     if (oldFile && placeTaken(g, n) && ui.askYesNo(replaceQuestion(where)) != 1) return false;
@@ -105,14 +105,14 @@ bool store(MenuKit& ui, const MappedPicture& picture, int n) {
 
 int importPicture(MenuKit& ui, const GameSettings& settings) {
     Game& g = ui.game();
-    const std::optional<std::string> path = chooseFile(ui, mt(Heading), PictureEndings);
+    const std::optional<std::string> path = chooseFile(ui, trCp437(Heading), PictureEndings);
     if (!path) return -1;
     const std::string file = shownName(fileNameOf(*path), LastColumn - 1);
     Bytes bytes;
     RgbaPicture rgba;
     std::string error;
     if (ui.platform().readUserFile(*path, bytes) != FileStatus::Ok) {
-        ui.setStatus(mtFill("{1} cannot be read: {2}", {file, ui.platform().fileProblem()}));
+        ui.setStatus(trCp437Fill("{1} cannot be read: {2}", {file, ui.platform().fileProblem()}));
         return -1;
     }
     if (!ui.platform().decodePicture(bytes, rgba, error)) {
@@ -132,13 +132,13 @@ int importPicture(MenuKit& ui, const GameSettings& settings) {
             picture = mapPicture(rgba, mapping);
             mappedWith = mapping.choice;
         }
-        ui.frame(mt(Heading), mt(Help));
+        ui.frame(trCp437(Heading), trCp437(Help));
         putSprite(g, PictureX, PictureY, pictureBlock(picture), PutAction::Copy);
         const std::vector<std::string> rows = {
-            mt(BackgroundLabel), "  " + backgroundText(mapping.choice),
-            mt(SetLabel),        "  " + pictureSetFileName(number / 6),
-            mt(PlaceLabel),      "  " + std::to_string(number % 6) + " " + pictureText(number),
-            mt(StoreLabel),      ""};
+            trCp437(BackgroundLabel), "  " + backgroundText(mapping.choice),
+            trCp437(SetLabel),        "  " + pictureSetFileName(number / 6),
+            trCp437(PlaceLabel),      "  " + std::to_string(number % 6) + " " + pictureText(number),
+            trCp437(StoreLabel),      ""};
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const int option = static_cast<int>(r / 2);
             const bool label = r % 2 == 0;
@@ -146,8 +146,8 @@ int importPicture(MenuKit& ui, const GameSettings& settings) {
         }
         ui.put(14, OptionColumn, shownName(fileNameOf(*path), LastColumn - OptionColumn + 1));
         ui.put(15, OptionColumn, pixelsText(picture.width, picture.height));
-        ui.put(16, OptionColumn, mt(picture.backgroundFound ? OnBackground : NoBackground));
-        if (placeTaken(g, number)) ui.put(18, OptionColumn, mt(ReplacesNote));
+        ui.put(16, OptionColumn, trCp437(picture.backgroundFound ? OnBackground : NoBackground));
+        if (placeTaken(g, number)) ui.put(18, OptionColumn, trCp437(ReplacesNote));
         const std::string k = ui.key();
         ui.setStatus("");
         const int step = k == KeyLeft ? -1 : k == KeyRight ? 1 : 0;

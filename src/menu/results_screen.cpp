@@ -24,23 +24,25 @@ void resultsScreen(MenuKit& ui) {
         const std::string dateText = date < 0 ? std::string() : dates[static_cast<std::size_t>(date)];
         const report::Results results = report::summarize(logs.read, dateText);
         std::vector<ListItem> items = {
-            {line(mt("Date"), date < 0 ? mtFill("every date ({1})", {std::to_string(dates.size())}) : dateText)},
-            {mt("Save report.html and report.csv"), onEnter([&] {
+            {line(trCp437("Date"),
+                  date < 0 ? trCp437Fill("every date ({1})", {std::to_string(dates.size())}) : dateText)},
+            {trCp437("Save report.html and report.csv"), onEnter([&] {
                  std::string failed = saveReport(p, logs, results, dateText, folder);
                  // Said with the folder they are in, so they can be found.
                  const std::string where =
-                     shownFolder.empty() ? "" : mtFill(" in {1}", {shownName(shownFolder, 24, true)});
-                 ui.setStatus(failed.empty() ? mtFill("Saved report.html (print it) and report.csv{1}", {where})
+                     shownFolder.empty() ? "" : trCp437Fill(" in {1}", {shownName(shownFolder, 24, true)});
+                 ui.setStatus(failed.empty() ? trCp437Fill("Saved report.html (print it) and report.csv{1}", {where})
                                              : failed);
              })},
             {shownFolder.empty() ? std::string()
-                                 : "  " + mtFill("to {1}", {shownName(shownFolder, LastColumn - 8, true)})},
+                                 : "  " + trCp437Fill("to {1}", {shownName(shownFolder, LastColumn - 8, true)})},
             {""},
         };
         for (const std::string& l : resultsLines(results, LastColumn - 2)) items.push_back({l});
         // Logs that could not all be read: the reason stays on the status rows.
         if (ui.status().empty()) ui.setStatus(logs.problem);
-        const std::string k = listKey(ui, mt("RESULTS"), mt("Left/Right: date Enter: save Esc: back"), items, view);
+        const std::string k =
+            listKey(ui, trCp437("RESULTS"), trCp437("Left/Right: date Enter: save Esc: back"), items, view);
         if (k == KeyEsc) return;
         // The date changes from every line.
         if (k == KeyLeft) date = date < 0 ? count - 1 : date - 1;

@@ -15,8 +15,8 @@ void highScoresScreen(MenuKit& ui, MenuState& files) {
         HighScoresRead table = readHighScores(ui.platform());
         if (!table.result.ok()) ui.setStatus(table.result.message);
         else if (settings.clearHighScores != 0 && ui.status().empty())
-            ui.setStatus(mt("Clear scores is on: the game empties this table every time it starts"));
-        ui.frame(mt("HIGH SCORES"), mt("C: clear now  Any other key: back"));
+            ui.setStatus(trCp437("Clear scores is on: the game empties this table every time it starts"));
+        ui.frame(trCp437("HIGH SCORES"), trCp437("C: clear now  Any other key: back"));
         if (table.result.ok()) {
             bool any = false;
             // The game's own layout: initials from column 12, score in 20..23.
@@ -28,9 +28,9 @@ void highScoresScreen(MenuKit& ui, MenuState& files) {
                 locate(g, 8 + 2 * i, 20);
                 printNumberField(g, table.score[static_cast<std::size_t>(i)]);
             }
-            if (!any) ui.put(12, 13, mt("No scores yet"));
+            if (!any) ui.put(12, 13, trCp437("No scores yet"));
         }
-        ui.put(20, 2, mt("C: Clear the high scores now"));
+        ui.put(20, 2, trCp437("C: Clear the high scores now"));
         const std::string k = ui.key();
         ui.setStatus("");
         if (k != "c" && k != "C") return;
@@ -39,10 +39,10 @@ void highScoresScreen(MenuKit& ui, MenuState& files) {
             continue;
         }
         if (const std::optional<TeacherFiles> locked = readOnlyTeacherFiles(ui.platform())) {
-            ui.setStatus(mtFill("Only {1} may clear the high scores", {locked->owner}));
+            ui.setStatus(trCp437Fill("Only {1} may clear the high scores", {locked->owner}));
             continue;
         }
-        if (!teacherMayEnter(ui, files) || ui.askYesNo(mt("Clear the high scores now? (Y/N)")) != 1) continue;
+        if (!teacherMayEnter(ui, files) || ui.askYesNo(trCp437("Clear the high scores now? (Y/N)")) != 1) continue;
         // Under the games' own lock, so a game finishing now cannot write its
         // table over the cleared one, nor the clearing land in the middle of it.
         struct ScoreLock {
@@ -53,11 +53,11 @@ void highScoresScreen(MenuKit& ui, MenuState& files) {
             }
         } lock{ui.platform(), ui.platform().lockScores()};
         if (!lock.held) {
-            ui.setStatus(mtFill("Not cleared: {1}", {cp437FromUtf8(ui.platform().fileProblem())}));
+            ui.setStatus(trCp437Fill("Not cleared: {1}", {cp437FromUtf8(ui.platform().fileProblem())}));
             continue;
         }
         const std::string failed = saveFile(ui.platform(), HighScoresFile, emptyHighScoresBytes());
-        ui.setStatus(failed.empty() ? mt("The high scores are cleared") : failed);
+        ui.setStatus(failed.empty() ? trCp437("The high scores are cleared") : failed);
     }
 }
 

@@ -40,12 +40,12 @@ bool saveSettings(MenuKit& ui, MenuState& files, const GameSettings& edit, const
     }
     files.settings = edit;
     files.settingsRead = {};
-    std::string saved = mt("Saved parms.dat");
+    std::string saved = trCp437("Saved parms.dat");
     if (optionsChanged) {
         files.options = editOptions;
         files.optionsRead = {};
         useMenuLanguage(p, files.options);
-        saved = mt("Saved parms.dat and menu.cfg");
+        saved = trCp437("Saved parms.dat and menu.cfg");
     }
     ui.setStatus(saved);
     return true;
@@ -53,7 +53,7 @@ bool saveSettings(MenuKit& ui, MenuState& files, const GameSettings& edit, const
 
 // The menu's language setting in words: the system's, or a language by name.
 std::string languageText(MenuPlatform& p, const std::string& code) {
-    if (code.empty()) return mtFill("system: {1}", {cp437FromUtf8(languageName(pickLanguage(p.languages(), "")))});
+    if (code.empty()) return trCp437Fill("system: {1}", {cp437FromUtf8(languageName(pickLanguage(p.languages(), "")))});
     return cp437FromUtf8(languageName(code));
 }
 
@@ -97,11 +97,11 @@ void keepTeacherFiles(MenuKit& ui, bool keep) {
     for (const std::string& name : teacherFileNames()) {
         if (!p.classMayChange(name)) continue;
         if (p.letClassChange(name, !keep) != FileStatus::Ok) {
-            ui.setStatus(mtFill("Not changed: {1}", {cp437FromUtf8(p.fileProblem())}));
+            ui.setStatus(trCp437Fill("Not changed: {1}", {cp437FromUtf8(p.fileProblem())}));
             return;
         }
     }
-    ui.setStatus(keep ? mt("Yours now: the class may only read them") : mt("The class may change them too"));
+    ui.setStatus(keep ? trCp437("Yours now: the class may only read them") : trCp437("The class may change them too"));
 }
 
 ItemAction switchAction(bool& option) {
@@ -143,37 +143,41 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
         const auto menuLine = [](const std::string& label, const std::string& value) {
             return labelled(label, value, MenuLabelWidth);
         };
-        const auto onOff = [](bool on) { return on ? mt("on") : mt("off"); };
-        items.push_back({menuLine(mt("Play log"), onOff(editOptions.playLog)), switchAction(editOptions.playLog)});
+        const auto onOff = [](bool on) { return on ? trCp437("on") : trCp437("off"); };
+        items.push_back({menuLine(trCp437("Play log"), onOff(editOptions.playLog)), switchAction(editOptions.playLog)});
+        items.push_back({menuLine(trCp437("Ask the player's name"), onOff(editOptions.askName)),
+                         switchAction(editOptions.askName)});
         items.push_back(
-            {menuLine(mt("Ask the player's name"), onOff(editOptions.askName)), switchAction(editOptions.askName)});
-        items.push_back({mt("Questions:") + " " +
-                             (editOptions.newOrder ? mt("a new order each game") : mt("the same order every game")),
-                         switchAction(editOptions.newOrder)});
-        items.push_back({menuLine(mt("Language"), languageText(ui.platform(), editOptions.language)),
+            {trCp437("Questions:") + " " +
+                 (editOptions.newOrder ? trCp437("a new order each game") : trCp437("the same order every game")),
+             switchAction(editOptions.newOrder)});
+        items.push_back({menuLine(trCp437("Language"), languageText(ui.platform(), editOptions.language)),
                          languageAction(editOptions.language)});
         // Where each pupil has an account, the account's name is offered at Play.
-        items.push_back({mt("Names:") + " " +
-                             (editOptions.otherNames ? mt("the account's, or typed") : mt("the account's only")),
-                         switchAction(editOptions.otherNames)});
+        items.push_back(
+            {trCp437("Names:") + " " +
+                 (editOptions.otherNames ? trCp437("the account's, or typed") : trCp437("the account's only")),
+             switchAction(editOptions.otherNames)});
         // The teacher's folders, chosen with Enter, set back with Backspace.
         const std::string reports = reportFolder(ui.platform(), editOptions);
         constexpr std::size_t FolderWidth = LastColumn - 2 - MenuLabelWidth;
-        items.push_back({menuLine(mt("Reports to"), reports.empty() ? mt("game folder")
-                                                                      : shownName(reports, FolderWidth, true)),
-                         folderAction(ui, editOptions.reportFolder, mt("THE REPORTS' FOLDER"))});
+        items.push_back({menuLine(trCp437("Reports to"),
+                                  reports.empty() ? trCp437("game folder") : shownName(reports, FolderWidth, true)),
+                         folderAction(ui, editOptions.reportFolder, trCp437("THE REPORTS' FOLDER"))});
         if (editOptions.logFolders.empty()) editOptions.logFolders.push_back("");
-        items.push_back({menuLine(mt("Browser logs from"), editOptions.logFolders[0].empty()
-                                                               ? mt("none")
-                                                               : shownName(editOptions.logFolders[0], FolderWidth, true)),
-                         folderAction(ui, editOptions.logFolders[0], mt("THE BROWSER PUPILS' LOGS"))});
+        items.push_back(
+            {menuLine(trCp437("Browser logs from"), editOptions.logFolders[0].empty()
+                                                        ? trCp437("none")
+                                                        : shownName(editOptions.logFolders[0], FolderWidth, true)),
+             folderAction(ui, editOptions.logFolders[0], trCp437("THE BROWSER PUPILS' LOGS"))});
         // In a class folder, the teacher's files kept hers from here (and given back).
         if (const std::optional<bool> classChanges = classMayChangeAny(ui.platform()))
-            items.push_back({*classChanges ? mt("Keep the settings and topics mine")
-                                           : mt("Let the class change them too"),
+            items.push_back({*classChanges ? trCp437("Keep the settings and topics mine")
+                                           : trCp437("Let the class change them too"),
                              onEnter([&ui, keep = *classChanges] { keepTeacherFiles(ui, keep); })});
-        items.push_back({menuLine(mt("Teacher's PIN"), editOptions.teacherPin.empty() ? mt("none") : mt("set")),
-                         onEnter([&] { setPin(ui, editOptions.teacherPin); })});
+        items.push_back(
+            {menuLine(trCp437("Teacher's PIN"), editOptions.teacherPin.empty() ? trCp437("none") : trCp437("set")),
+             onEnter([&] { setPin(ui, editOptions.teacherPin); })});
         // A drop folder set back to none is no folder.
         auto dropEmpty = [](MenuOptions o) {
             std::erase(o.logFolders, std::string());
@@ -181,17 +185,18 @@ void settingsScreen(MenuKit& ui, MenuState& files) {
         };
         if (locked) {
             for (ListItem& item : items) item.act = nullptr;
-            const std::string k = listKey(ui, mt("SETTINGS"), mt("Up/Down: look  Esc: back"), items, view);
+            const std::string k = listKey(ui, trCp437("SETTINGS"), trCp437("Up/Down: look  Esc: back"), items, view);
             if (k == KeyEsc) return;
             continue;
         }
-        items.push_back({mt("Save and go back"), onEnter([&] { save = true; })});
-        const std::string k = listKey(ui, mt("SETTINGS"), mt("Up/Down  Left/Right: change  Esc: back"), items, view);
+        items.push_back({trCp437("Save and go back"), onEnter([&] { save = true; })});
+        const std::string k =
+            listKey(ui, trCp437("SETTINGS"), trCp437("Up/Down  Left/Right: change  Esc: back"), items, view);
         if (k.empty()) continue;
         actOn(items, view, k);
         if (k == KeyEsc) {
             if (settingsBytes(edit) == original && dropEmpty(editOptions) == files.options) return;
-            const int answer = ui.askYesNo(mt("Save the changed settings? (Y/N)"));
+            const int answer = ui.askYesNo(trCp437("Save the changed settings? (Y/N)"));
             if (answer < 0) continue;
             if (answer == 0) {
                 showColours(g, files.settings);

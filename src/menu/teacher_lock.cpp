@@ -113,7 +113,7 @@ std::optional<TeacherFiles> readOnlyTeacherFiles(MenuPlatform& p) {
 }
 
 std::string readOnlyNote(const TeacherFiles& files) {
-    return mtFill("Read-only: only {1} may change these", {files.owner});
+    return trCp437Fill("Read-only: only {1} may change these", {files.owner});
 }
 
 bool teacherMayEnter(MenuKit& ui, MenuState& files) {
@@ -123,37 +123,37 @@ bool teacherMayEnter(MenuKit& ui, MenuState& files) {
     // A record that cannot be read keeps everyone out (the teachers' guide
     // tells the teacher how to remove it), rather than letting anyone in.
     if (!validPinRecord(files.options.teacherPin)) {
-        ui.setStatus(mt("Locked: the PIN in menu.cfg is damaged"));
+        ui.setStatus(trCp437("Locked: the PIN in menu.cfg is damaged"));
         return false;
     }
     std::string pin;
-    if (!ui.editText(mt("Teacher's PIN:"), pin, MaxPinLength, Digits, true)) return false;
+    if (!ui.editText(trCp437("Teacher's PIN:"), pin, MaxPinLength, Digits, true)) return false;
     if (pinMatches(files.options.teacherPin, pin)) return true;
     p.wait(static_cast<std::int64_t>(WrongPinPauseSeconds * 1e9));  // slows guessing down
-    ui.setStatus(mt("Wrong PIN: only the teacher may go on"));
+    ui.setStatus(trCp437("Wrong PIN: only the teacher may go on"));
     return false;
 }
 
 void setPin(MenuKit& ui, std::string& record) {
     std::string pin;
-    if (!ui.editText(mt("New PIN, 4 to 12 digits (Enter: none):"), pin, MaxPinLength, Digits, true)) return;
+    if (!ui.editText(trCp437("New PIN, 4 to 12 digits (Enter: none):"), pin, MaxPinLength, Digits, true)) return;
     if (pin.empty()) {
         record.clear();
-        ui.setStatus(mt("No PIN: anyone may change the settings (after Save)"));
+        ui.setStatus(trCp437("No PIN: anyone may change the settings (after Save)"));
         return;
     }
     if (!validPin(pin)) {
-        ui.setStatus(mt("Not changed: a PIN has 4 to 12 digits"));
+        ui.setStatus(trCp437("Not changed: a PIN has 4 to 12 digits"));
         return;
     }
     std::string again;
-    if (!ui.editText(mt("The same PIN again:"), again, MaxPinLength, Digits, true)) return;
+    if (!ui.editText(trCp437("The same PIN again:"), again, MaxPinLength, Digits, true)) return;
     if (again != pin) {
-        ui.setStatus(mt("Not changed: the two PINs differ"));
+        ui.setStatus(trCp437("Not changed: the two PINs differ"));
         return;
     }
     record = newPinRecord(pin);
-    ui.setStatus(mt("PIN set: asked before Settings, Topics and clearing scores (after Save)"));
+    ui.setStatus(trCp437("PIN set: asked before Settings, Topics and clearing scores (after Save)"));
 }
 
 }  // namespace mq::menu

@@ -24,12 +24,12 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
     Game& g = ui.game();
     std::string problem = checkListForGame(g, list);
     if (!problem.empty()) {
-        ui.setStatus(mtFill("Not saved: {1}", {problem}));
+        ui.setStatus(trCp437Fill("Not saved: {1}", {problem}));
         return false;
     }
     std::optional<Bytes> words = wordListBytes(list, &problem);
     if (!words) {
-        ui.setStatus(mtFill("Not saved: {1}", {problem}));
+        ui.setStatus(trCp437Fill("Not saved: {1}", {problem}));
         return false;
     }
     const auto at = static_cast<std::size_t>(topic);
@@ -39,12 +39,12 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
     std::optional<Bytes> titleBytes;
     if (titleChanged) {
         if (files.titlesRead.state == ReadState::Unreadable) {
-            ui.setStatus(mtFill("Not saved: {1}", {files.titlesRead.message}));
+            ui.setStatus(trCp437Fill("Not saved: {1}", {files.titlesRead.message}));
             return false;
         }
         titleBytes = titlesBytes(newTitles, &problem);
         if (!titleBytes) {
-            ui.setStatus(mtFill("Not saved: {1}", {problem}));
+            ui.setStatus(trCp437Fill("Not saved: {1}", {problem}));
             return false;
         }
     }
@@ -55,17 +55,17 @@ bool saveTopic(MenuKit& ui, MenuState& files, int topic, const WordListData& lis
         return false;
     }
     if (!titleBytes) {
-        ui.setStatus(mtFill("Saved {1}", {name}));
+        ui.setStatus(trCp437Fill("Saved {1}", {name}));
         return true;
     }
     failed = saveFile(ui.platform(), TitlesFile, *titleBytes);
     if (!failed.empty()) {
-        ui.setStatus(mtFill("Saved {1}. {2}", {name, failed}));
+        ui.setStatus(trCp437Fill("Saved {1}. {2}", {name, failed}));
         return false;
     }
     files.titles = newTitles;
     files.titlesRead = {};
-    ui.setStatus(mtFill("Saved {1} and titles.txt", {name}));
+    ui.setStatus(trCp437Fill("Saved {1} and titles.txt", {name}));
     return true;
 }
 
@@ -84,19 +84,19 @@ bool takeReadyTopic(MenuKit& ui, WordListData& list, std::string& title, int top
             lines.push_back(set + "  " + topics.back().title);
         }
     for (;;) {
-        ui.frame(mt("READY-MADE TOPICS"), mt("Arrows: choose  Enter: take  Esc: back"));
+        ui.frame(trCp437("READY-MADE TOPICS"), trCp437("Arrows: choose  Enter: take  Esc: back"));
         ui.drawList(lines, view);
         const std::string k = ui.key();
         if (ui.move(view, k, static_cast<int>(lines.size()))) continue;
         if (k == KeyEsc) return false;
         if (k != KeyEnter) continue;
         const ReadyTopic& chosen = topics[static_cast<std::size_t>(view.selected)];
-        if (ui.askYesNo(mtFill("Put \"{1}\" in place of the {2} entries? (Y/N)",
-                               {chosen.title, std::to_string(list.entries.size())})) != 1)
+        if (ui.askYesNo(trCp437Fill("Put \"{1}\" in place of the {2} entries? (Y/N)",
+                                    {chosen.title, std::to_string(list.entries.size())})) != 1)
             continue;
         list = chosen.list;
         title = chosen.title;
-        ui.setStatus(mtFill("Took \"{1}\": check, then save", {chosen.title}));
+        ui.setStatus(trCp437Fill("Took \"{1}\": check, then save", {chosen.title}));
         return true;
     }
 }
@@ -114,10 +114,12 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* l
         ui.setStatus(read.result.message);
         return;
     }
-    if (read.result.state == ReadState::Missing) ui.setStatus(mtFill("{1} is new: add entries, then save", {name}));
+    if (read.result.state == ReadState::Missing)
+        ui.setStatus(trCp437Fill("{1} is new: add entries, then save", {name}));
     if (fromEditor)
-        ui.setStatus(readOnly ? mtFill("{1} is from a text editor: convert it in Topics", {name})
-                              : mtFill("{1} is from a text editor; saving keeps it as {2}", {name, backupName(name)}));
+        ui.setStatus(readOnly
+                         ? trCp437Fill("{1} is from a text editor: convert it in Topics", {name})
+                         : trCp437Fill("{1} is from a text editor; saving keeps it as {2}", {name, backupName(name)}));
     WordListData list = read.list;
     WordListData saved = list;
     std::string title = files.titlesRead.ok() ? files.titles[static_cast<std::size_t>(topic)] : std::string();
@@ -144,21 +146,21 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* l
         if (locked && ui.status().empty()) ui.setStatus(readOnlyNote(*locked));
         const int count = static_cast<int>(list.entries.size());
         std::vector<ListItem> items = {
-            {line(mt("Title"),
-                  files.titlesRead.state == ReadState::Unreadable ? mt("? (titles.txt unreadable)") : title),
+            {line(trCp437("Title"),
+                  files.titlesRead.state == ReadState::Unreadable ? trCp437("? (titles.txt unreadable)") : title),
              onEnter([&] {
                  std::string edited = title;
-                 if (!ui.editText(mt("Title (at most 38 characters):"), edited, MaxTitleLength)) return;
+                 if (!ui.editText(trCp437("Title (at most 38 characters):"), edited, MaxTitleLength)) return;
                  std::string why = checkTitle(edited);
                  if (why.empty()) title = edited;
-                 else ui.setStatus(mtFill("The title {1}", {why}));
+                 else ui.setStatus(trCp437Fill("The title {1}", {why}));
              })},
-            {line(mt("Quiz mode"), quizModeText(list.quizMode)),
+            {line(trCp437("Quiz mode"), quizModeText(list.quizMode)),
              [&](const std::string& k) {
                  if (const int step = changeStep(k); step != 0)
                      list.quizMode = static_cast<i16>(std::clamp(list.quizMode + step, 0, QuizModeCount - 1));
              }},
-            {line(mt("Large words"), list.magnifyWords != 0 ? mt("yes") : mt("no")),
+            {line(trCp437("Large words"), list.magnifyWords != 0 ? trCp437("yes") : trCp437("no")),
              [&](const std::string& k) {
                  if (changeStep(k) != 0) list.magnifyWords = list.magnifyWords != 0 ? 0 : 1;
              }},
@@ -168,30 +170,31 @@ void topicEditor(MenuKit& ui, MenuState& files, int topic, const TeacherFiles* l
             items.push_back({entryLine(list.entries[static_cast<std::size_t>(i)], i + 1),
                              onEnter([&, i] { entryForm(ui, list, topic, i); })});
         if (count < MaxEntries)
-            items.push_back({mt("Add an entry"), onEnter([&] {
+            items.push_back({trCp437("Add an entry"), onEnter([&] {
                                  addEntry(list);
                                  view.selected = firstEntry + count;
                                  if (!entryForm(ui, list, topic, count)) view.selected = firstEntry + count - 1;
                              })});
-        items.push_back({mt("Take a ready-made topic"), onEnter([&] {
+        items.push_back({trCp437("Take a ready-made topic"), onEnter([&] {
                              if (takeReadyTopic(ui, list, title, topic)) view.selected = 0;
                          })});
-        items.push_back({mt("Import a picture"), onEnter([&] { importPicture(ui, files.settings); })});
-        items.push_back({mt("Import pairs from a file"), onEnter([&] {
+        items.push_back({trCp437("Import a picture"), onEnter([&] { importPicture(ui, files.settings); })});
+        items.push_back({trCp437("Import pairs from a file"), onEnter([&] {
                              if (importPairs(ui, list)) view.selected = firstEntry;
                          })});
-        items.push_back({mtFill("Save {1}", {name}), onEnter([&] { save(); })});
+        items.push_back({trCp437Fill("Save {1}", {name}), onEnter([&] { save(); })});
         if (readOnly) {
             items.resize(static_cast<std::size_t>(firstEntry + count));
             for (ListItem& item : items) item.act = nullptr;
         }
-        const std::string k = listKey(
-            ui, mtFill("TOPIC {1}: {2}", {std::to_string(topic), name}),
-            readOnly ? mt("Arrows: look  Esc: back") : mt("Arrows: choose  Enter: edit  Esc: back"), items, view);
+        const std::string k =
+            listKey(ui, trCp437Fill("TOPIC {1}: {2}", {std::to_string(topic), name}),
+                    readOnly ? trCp437("Arrows: look  Esc: back") : trCp437("Arrows: choose  Enter: edit  Esc: back"),
+                    items, view);
         if (k.empty()) continue;
         if (k == KeyEsc) {
             if (list == saved && title == savedTitle) return;
-            const int answer = ui.askYesNo(mtFill("Save the changes to {1}? (Y/N)", {name}));
+            const int answer = ui.askYesNo(trCp437Fill("Save the changes to {1}? (Y/N)", {name}));
             if (answer == 0 || (answer > 0 && save())) return;
             continue;
         }
@@ -217,10 +220,10 @@ void topicsScreen(MenuKit& ui, MenuState& files) {
             items.push_back({std::to_string(t) + "  " +
                                  (files.titlesRead.ok() ? files.titles[static_cast<std::size_t>(t)] : std::string("?")),
                              onEnter([&, t] { topicEditor(ui, files, t, locked ? &*locked : nullptr); })});
-        const std::string k = listKey(
-            ui, mt("TOPICS"),
-            locked ? mt("Arrows: choose  Enter: look  Esc: back") : mt("Arrows: choose  Enter: edit  Esc: back"), items,
-            view);
+        const std::string k = listKey(ui, trCp437("TOPICS"),
+                                      locked ? trCp437("Arrows: choose  Enter: look  Esc: back")
+                                             : trCp437("Arrows: choose  Enter: edit  Esc: back"),
+                                      items, view);
         if (k == KeyEsc) return;
         actOn(items, view, k);
     }

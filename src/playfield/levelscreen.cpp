@@ -4,7 +4,7 @@
 #include "data/bank.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 #include "text/language.h"
 #include "text/utf8.h"
 
@@ -23,7 +23,7 @@ void drawLevelScreen(Game& g) {
     if (g.settings.soundOn) playTune(g, "mfmlt150o2c16d16e16c16f16g16a16f16g16a16b16g16o3c8");
     putSprite(g, 34, 10, bank::sprite(g, bank::HeaderSprite), PutAction::Copy);
     // The level line with the number after it (a blank, up to two digits, a blank).
-    placeText(g, 25, 16, trGame(" Level:"), false, 36);
+    placeText(g, 25, 16, trCp437(" Level:"), false, 36);
     printNumber(g, g.level + 1);
     // The title stands centred on the top row between two blanks.
     locate(g, 1, 20 - textLength(g.topicTitle) / 2);

@@ -6,7 +6,7 @@
 #include "data/bank.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 #include "game/control.h"
 
 namespace mq {

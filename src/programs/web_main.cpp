@@ -15,18 +15,18 @@
 #include <vector>
 
 #include "data/content_rules.h"
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "data/topic_sets.h"
 #include "game/control.h"
 #include "game/file_formats.h"
 #include "game/game.h"
 #include "menu/menu_options.h"
-#include "platform/host/directory.h"
-#include "platform/host/folder.h"
+#include "platform/common/game_directory.h"
+#include "platform/common/folder_listing.h"
 #include "platform/browser/web_keys.h"
 #include "platform/browser/web_platform.h"
 #include "platform/memory/tool_platform.h"
-#include "programs/common_runs.h"
+#include "programs/program_runs.h"
 #include "text/language.h"
 
 // The page's JavaScript, kept as written: the C++ formatter would split its operators.

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "data/pictures.h"
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 
 namespace mq {
 

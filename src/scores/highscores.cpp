@@ -11,7 +11,7 @@
 #include "devices/keyboard.h"
 #include "devices/screen.h"
 #include "devices/sound.h"
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 #include "platform/game_platform.h"
 #include "text/language.h"
 #include "text/utf8.h"
@@ -74,8 +74,8 @@ AfterGameOver showHighScores(Game& g) {
             printNumberField(g, g.table.highScore[i]);
         }
     }
-    if (place == ScoreNotSaved) placeText(g, 19, 6, trGame("Your score could not be saved"), true);
-    placeText(g, 21, 12, trGame("Play again (Y/N)?"), true);
+    if (place == ScoreNotSaved) placeText(g, 19, 6, trCp437("Your score could not be saved"), true);
+    placeText(g, 21, 12, trCp437("Play again (Y/N)?"), true);
     // Y and N answer in every language, and so do the language's own letters
     // (J and N in German), as in the menu's questions.
     const std::string letters = cp437FromUtf8(trc("yes and no keys", "YN"));
@@ -98,9 +98,9 @@ AfterGameOver showHighScores(Game& g) {
 int enterHighScore(Game& g, int p) {
     if (p < 0 || p > 4) return -1;
     PlaceScope scope(g, "enterHighScore");
-    placeText(g, 8, 12, trGame("GREAT SCORE!!!"), true);
+    placeText(g, 8, 12, trCp437("GREAT SCORE!!!"), true);
     // The prompt ends before the initials' column (28), a blank between.
-    placeText(g, 10, 7, trGame("Enter your initials:"), false, 26);
+    placeText(g, 10, 7, trCp437("Enter your initials:"), false, 26);
     g.editRow = 10;
     g.editColumn = 28;
     g.editMaxLength = 3;

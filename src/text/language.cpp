@@ -101,7 +101,7 @@ std::string trn(std::string_view singular, std::string_view plural, unsigned lon
     return std::string(PluralForms{}.index(n) == 0 ? singular : plural);
 }
 
-std::string trGame(std::string_view english) { return cp437FromUtf8(tr(english)); }
+std::string trCp437(std::string_view english) { return cp437FromUtf8(tr(english)); }
 
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
     std::string out;

@@ -41,7 +41,7 @@ std::string trn(std::string_view singular, std::string_view plural, unsigned lon
 
 // tr() in the game's character set (code page 437), for the texts the
 // game's font draws: the menu's and those of the checks it shows.
-std::string trGame(std::string_view english);
+std::string trCp437(std::string_view english);
 
 // Marks a text for the catalogue where it is kept untranslated (a table of
 // texts); tr() translates it where it is used.

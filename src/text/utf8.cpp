@@ -1,6 +1,6 @@
 #include "text/utf8.h"
 
-#include "text/codepage.h"
+#include "text/cp437.h"
 
 namespace mq {
 

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "devices/screen.h"
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 #include "game/game.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/sdl_platform.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "data/bank.h"
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "data/wordlist.h"
 #include "devices/screen.h"
 

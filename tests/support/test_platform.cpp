@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "game/control.h"
-#include "platform/host/picture_decode.h"
-#include "platform/host/speaker.h"
+#include "platform/common/picture_decode.h"
+#include "platform/common/speaker.h"
 
 namespace mq::test {
 

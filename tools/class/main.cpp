@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/class_folder.h"
+#include "platform/common/class_folder.h"
 #include "programs/program_options.h"
 
 namespace {

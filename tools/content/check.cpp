@@ -9,7 +9,7 @@
 #include "content/content.h"
 #include "data/bank.h"
 #include "data/content_files.h"
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "game/control.h"
 #include "platform/memory/tool_platform.h"
 #include "text/language.h"

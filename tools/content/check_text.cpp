@@ -24,13 +24,13 @@ bool wellFormedInteger(const std::string& text) {
     return i < text.size() && text.find_first_not_of("0123456789", i) == std::string::npos;
 }
 
-std::string shown(const std::string& bytes) { return "\"" + gameTextToUtf8(bytes) + "\""; }
+std::string shown(const std::string& bytes) { return "\"" + gameFileToUtf8(bytes) + "\""; }
 
 // The menu's rule: every character one the font draws (or the blank).
 bool printable(const std::string& word, std::string& bad) {
     const std::size_t i = firstUnshown(word);
     if (i == std::string::npos) return true;
-    bad = gameTextToUtf8(word.substr(i, 1));
+    bad = gameFileToUtf8(word.substr(i, 1));
     return false;
 }
 
@@ -143,7 +143,7 @@ std::string convertedText(const std::string& name, const std::string& bytes, Che
                       "menu (Topics); the rules are checked on the converted text"),
                    {form.signs,
                     "mazequiz-content convert " + std::string(form.windows1252 ? "--from windows-1252 " : "") + name}));
-    const GameText converted = utf8ToGameText(form.utf8);
+    const GameFileText converted = utf8ToGameFile(form.utf8);
     for (const TextProblem& p : converted.problems)
         ck.report(Rule::EditorSaved, name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column),
                   p.message);

@@ -13,7 +13,7 @@
 #include "data/editor_text.h"
 #include "data/list_checks.h"
 #include "data/pairs_import.h"
-#include "platform/host/directory.h"
+#include "platform/common/game_directory.h"
 #include "platform/memory/tool_platform.h"
 
 namespace mq::content {
@@ -120,7 +120,7 @@ int convertEditorFiles(const std::vector<std::string>& paths, bool fromWindows12
             std::cout << name << ": already in the game's form, left unchanged\n";
             continue;
         }
-        const GameText converted = utf8ToGameText(form.utf8);
+        const GameFileText converted = utf8ToGameFile(form.utf8);
         if (!converted.problems.empty()) {
             reportProblems(name, converted.problems);
             std::cout << name << ": not converted (" << signs << ")\n";
@@ -184,7 +184,7 @@ int importPairsIntoTopic(const std::string& pairsFile, const std::string& gameDi
     auto g = std::make_unique<Game>(platform);
     const std::string why = checkListForGame(*g, list);
     if (!why.empty()) {
-        std::cout << name << ": " << gameTextToUtf8(why) << "; nothing imported\n";
+        std::cout << name << ": " << gameFileToUtf8(why) << "; nothing imported\n";
         return 1;
     }
     const auto bytes = wordListBytes(list);

@@ -5,7 +5,7 @@
 #include "content/content.h"
 #include "data/editor_text.h"
 #include "data/bank.h"
-#include "data/image.h"
+#include "data/memory_image.h"
 
 namespace mq::content {
 
@@ -119,7 +119,7 @@ std::map<std::string, std::string> exportFile(const std::string& name, const std
           << "\nprizeCount = " << s.prizeCount << '\n';
         out["parms.txt"] = p.str();
     } else if (name == "titles.txt" || (name.rfind("title", 0) == 0 && name.size() == 10 && name.substr(6) == ".txt")) {
-        out[name] = gameTextToUtf8(bytes);
+        out[name] = gameFileToUtf8(bytes);
     } else {
         problems.push_back({name, "", "", "export knows mz.dat, set<n>.dat, parms.dat, titles.txt and title<n>.txt"});
     }

@@ -13,9 +13,9 @@
 
 #include "content/content.h"
 #include "devices/files.h"
-#include "platform/host/directory.h"
-#include "platform/host/locale_environment.h"
-#include "platform/host/output_file.h"
+#include "platform/common/game_directory.h"
+#include "platform/common/locale_environment.h"
+#include "platform/common/output_file.h"
 #include "programs/program_options.h"
 #include "text/language.h"
 

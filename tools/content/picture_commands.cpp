@@ -6,10 +6,10 @@
 #include <iostream>
 
 #include "content/content.h"
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "data/pictures.h"
-#include "platform/host/picture_decode.h"
-#include "platform/host/user_files.h"
+#include "platform/common/picture_decode.h"
+#include "platform/common/user_files.h"
 #include "text/language.h"
 
 namespace mq::content {

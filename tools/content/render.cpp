@@ -5,13 +5,13 @@
 
 #include "content/content.h"
 #include "data/bank.h"
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "data/picture_import.h"
 #include "devices/screen.h"
 #include "game/control.h"
-#include "platform/host/picture_decode.h"
-#include "platform/host/png_writer.h"
-#include "platform/host/user_files.h"
+#include "platform/common/picture_decode.h"
+#include "platform/common/png_writer.h"
+#include "platform/common/user_files.h"
 #include "platform/memory/tool_platform.h"
 #include "playfield/levelscreen.h"
 

@@ -14,11 +14,11 @@
 #include "data/bank.h"
 #include "data/content_files.h"
 #include "data/editor_text.h"
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "data/picture_import.h"
 #include "devices/screen.h"
-#include "platform/host/directory.h"
-#include "platform/host/folder.h"
+#include "platform/common/game_directory.h"
+#include "platform/common/folder_listing.h"
 
 namespace mq::content {
 
@@ -258,10 +258,10 @@ namespace {
 // line, written so that the game's item reader gives each back whole: a
 // title with a comma or outer blanks goes between double quotes (a line
 // already between quotes stays as it is).
-std::string quoteTitles(const std::string& gameText, std::vector<Problem>& problems) {
+std::string quoteTitles(const std::string& cp437Text, std::vector<Problem>& problems) {
     std::string out;
     int n = 0;
-    for (const std::string& title : textLines(gameText)) {
+    for (const std::string& title : textLines(cp437Text)) {
         const bool quoted = title.size() >= 2 && title.front() == '"' && title.back() == '"';
         auto item = quoted ? std::optional<std::string>(title) : itemText(title);
         if (!item) {
@@ -418,7 +418,7 @@ Sources readSources(const std::string& dir, std::vector<Problem>& problems) {
             problems.push_back({name, "", "", "missing"});
             continue;
         }
-        GameText converted = utf8ToGameText(*text);
+        GameFileText converted = utf8ToGameFile(*text);
         for (const TextProblem& p : converted.problems)
             problems.push_back(
                 {name, "", "line " + std::to_string(p.line) + " column " + std::to_string(p.column), p.message});

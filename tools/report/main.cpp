@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "menu/menu_options.h"
-#include "platform/host/directory.h"
-#include "platform/host/folder.h"
-#include "platform/host/locale_environment.h"
+#include "platform/common/game_directory.h"
+#include "platform/common/folder_listing.h"
+#include "platform/common/locale_environment.h"
 #include "programs/program_options.h"
 #include "report/playlog.h"
 #include "report/report_files.h"

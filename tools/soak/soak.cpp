@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "data/bank.h"
-#include "data/image.h"
+#include "data/memory_image.h"
 #include "devices/key_codes.h"
 #include "devices/screen.h"
 #include "game/control.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/host/speaker.h"
+#include "platform/common/speaker.h"
 
 namespace mq {
 

@@ -1,6 +1,6 @@
 #include "platform/browser/web_keys.h"
 
-#include "platform/host/key_strings.h"
+#include "platform/common/key_strings.h"
 #include "text/utf8.h"
 
 namespace mq {

@@ -13,7 +13,7 @@
 
 #include "devices/screen.h"
 #include "game/control.h"
-#include "platform/host/key_strings.h"
+#include "platform/common/key_strings.h"
 #include "platform/browser/web_keys.h"
 #include "text/page_texts.h"
 

@@ -20,8 +20,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host/directory_platform.h"
-#include "platform/host/key_input.h"
+#include "platform/common/game_directory_platform.h"
+#include "platform/common/key_input.h"
 #include "platform/menu_platform.h"
 #include "platform/browser/web_audio.h"
 

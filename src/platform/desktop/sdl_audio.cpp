@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/host/speaker.h"
+#include "platform/common/speaker.h"
 
 namespace mq {
 

@@ -4,7 +4,7 @@
 // sdl_keys.cpp does the event translation.
 #pragma once
 
-#include "platform/host/key_strings.h"
+#include "platform/common/key_strings.h"
 
 #include <SDL2/SDL_keycode.h>
 

@@ -16,8 +16,8 @@
 
 #include "devices/screen.h"
 #include "game/control.h"
-#include "platform/host/png_writer.h"
-#include "platform/host/program_start.h"
+#include "platform/common/png_writer.h"
+#include "platform/common/program_start.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/sdl_events.h"
 #include "platform/desktop/sdl_keys.h"
@@ -223,7 +223,7 @@ bool SdlPlatform::start(std::ostream& err) {
     }
     readRefreshRate();
     events_.attach(window_);
-    upload_.attach(window_);
+    transfer_.attach(window_);
     SDL_StartTextInput();
     openJoystick();
     // A sound that holds the game is time passing as a wait is: the game's
@@ -247,7 +247,7 @@ void SdlPlatform::close() {
     }
     if (joystick_) SDL_JoystickClose(joystick_);
     joystick_ = nullptr;
-    upload_.detach();
+    transfer_.detach();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();
@@ -344,7 +344,7 @@ void SdlPlatform::toggleFullscreen() {
         // SDL now draws for the whole display; the window must be that size too.
         SDL_Rect display{};
         int index = SDL_GetWindowDisplayIndex(window_);
-        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) == 0) upload_.coverUnmanaged(display);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) == 0) transfer_.coverUnmanaged(display);
     }
     if (!fullscreen_ && haveWindowed_) {
         // Without a window manager that answers, nobody else puts the window back.
@@ -383,8 +383,8 @@ void SdlPlatform::present(bool force, std::int64_t gap) {
     if (!force && now - lastPresent_ < gap) return;
     lastPresent_ = now;  // also when there is no surface to draw in: tried again a refresh later
     // The window's surface (a new one after a resize) gives the size and pixel
-    // format; the picture is drawn where the upload wants it.
-    SDL_Surface* surface = upload_.canvas(SDL_GetWindowSurface(window_));
+    // format; the picture is drawn where the transfer wants it.
+    SDL_Surface* surface = transfer_.canvas(SDL_GetWindowSurface(window_));
     if (!surface) return;
     const ScreenState& s = screenOrBlank(screen_);
     const auto& rects = picture_.update(surface, s, windowDirty_ || force);
@@ -392,7 +392,7 @@ void SdlPlatform::present(bool force, std::int64_t gap) {
         // Each changed band of the picture goes to the window system, nothing else.
         uploadRects_.clear();
         for (const auto& r : rects) uploadRects_.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
-        upload_.send(surface, uploadRects_);
+        transfer_.send(surface, uploadRects_);
         if (timing_) std::fprintf(timing_, "redraw %lld\n", static_cast<long long>(monotonicNanos()));
     }
     shownGeneration_ = s.generation;

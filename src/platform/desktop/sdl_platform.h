@@ -16,14 +16,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/directory_platform.h"
-#include "platform/host/key_input.h"
-#include "platform/host/output_file.h"
-#include "platform/host/picture_decode.h"
+#include "platform/common/game_directory_platform.h"
+#include "platform/common/key_input.h"
+#include "platform/common/output_file.h"
+#include "platform/common/picture_decode.h"
 #include "platform/menu_platform.h"
 #include "platform/desktop/sdl_events.h"
 #include "platform/desktop/sdl_present.h"
-#include "platform/desktop/sdl_upload.h"
+#include "platform/desktop/sdl_picture_transfer.h"
 
 struct SDL_Window;
 struct _SDL_Joystick;
@@ -58,7 +58,7 @@ public:
     // The window (for tests); nullptr once closed.
     SDL_Window* window() const { return window_; }
     // Whether the picture reaches the X server through shared memory (for tests).
-    bool sharedMemoryPicture() const { return upload_.shared(); }
+    bool sharedMemoryPicture() const { return transfer_.shared(); }
 
     void attachScreen(const ScreenState* screen) override;
     std::string readKey() override;
@@ -132,7 +132,7 @@ private:
     std::int64_t devicesSettle_ = 0;  // joysticks are looked for until then (a device change was seen)
     std::int64_t lastFullPump_ = -1'000'000'000;
     EventWaiter events_;
-    WindowUpload upload_;
+    PictureTransfer transfer_;
     std::vector<SDL_Rect> uploadRects_;  // the changed parts of a redraw, kept to spare an allocation each time
     std::int64_t wakeLate_ = 60'000;     // how late a sleep usually wakes (learnt)
     std::int64_t due_ = 0;               // the end of the game's last wait, on its schedule

@@ -9,10 +9,10 @@
 #include <ostream>
 
 #include "game/control.h"
-#include "platform/host/keyfile.h"
-#include "platform/host/png_writer.h"
-#include "platform/host/program_start.h"
-#include "platform/host/speaker.h"
+#include "platform/common/keyfile.h"
+#include "platform/common/png_writer.h"
+#include "platform/common/program_start.h"
+#include "platform/common/speaker.h"
 
 namespace mq {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/directory_platform.h"
-#include "platform/host/key_input.h"
-#include "platform/host/keyfile.h"
-#include "platform/host/output_file.h"
-#include "platform/host/picture_decode.h"
+#include "platform/common/game_directory_platform.h"
+#include "platform/common/key_input.h"
+#include "platform/common/keyfile.h"
+#include "platform/common/output_file.h"
+#include "platform/common/picture_decode.h"
 #include "platform/menu_platform.h"
 
 namespace mq {

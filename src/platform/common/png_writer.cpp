@@ -1,9 +1,9 @@
-#include "platform/host/png_writer.h"
+#include "platform/common/png_writer.h"
 
 #include <png.h>
 
 #include "devices/screen.h"
-#include "platform/host/output_file.h"
+#include "platform/common/output_file.h"
 
 namespace mq {
 

@@ -1,4 +1,4 @@
-#include "platform/host/picture_decode.h"
+#include "platform/common/picture_decode.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 
-#include "platform/host/picture_orientation.h"
+#include "platform/common/picture_orientation.h"
 #include "text/language.h"
 
 namespace mq {
@@ -63,9 +63,9 @@ struct JpegProgress {
 void jpegProgress(j_common_ptr info) {
     auto* p = reinterpret_cast<JpegProgress*>(info->progress);
     if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= MaxJpegScans) return;
-    std::snprintf(p->error->message, sizeof p->error->message, "%s",
-                  fill(tr("a JPEG of more than {1} scans, which is not imported"), {std::to_string(MaxJpegScans)})
-                      .c_str());
+    std::snprintf(
+        p->error->message, sizeof p->error->message, "%s",
+        fill(tr("a JPEG of more than {1} scans, which is not imported"), {std::to_string(MaxJpegScans)}).c_str());
     std::longjmp(p->error->escape, 1);
 }
 

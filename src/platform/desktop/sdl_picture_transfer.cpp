@@ -1,4 +1,4 @@
-#include "platform/desktop/sdl_upload.h"
+#include "platform/desktop/sdl_picture_transfer.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -37,9 +37,9 @@ int noteAttachError(Display*, XErrorEvent*) {
 }  // namespace
 #endif
 
-WindowUpload::~WindowUpload() { detach(); }
+PictureTransfer::~PictureTransfer() { detach(); }
 
-void WindowUpload::attach(SDL_Window* window) {
+void PictureTransfer::attach(SDL_Window* window) {
     window_ = window;
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(MQ_HAVE_X11)
     SDL_SysWMinfo info;
@@ -57,7 +57,7 @@ void WindowUpload::attach(SDL_Window* window) {
 #endif
 }
 
-void WindowUpload::dropImage() {
+void PictureTransfer::dropImage() {
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(MQ_HAVE_X11)
     if (image_) {
         auto* image = static_cast<XImage*>(image_);
@@ -69,7 +69,7 @@ void WindowUpload::dropImage() {
     imagePixels_ = nullptr;
 }
 
-void WindowUpload::detach() {
+void PictureTransfer::detach() {
     dropImage();
     dropShared();
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(MQ_HAVE_X11)
@@ -80,7 +80,7 @@ void WindowUpload::detach() {
     window_ = nullptr;
 }
 
-bool WindowUpload::prepare(SDL_Surface* surface) {
+bool PictureTransfer::prepare(SDL_Surface* surface) {
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(MQ_HAVE_X11)
     if (!gc_) return false;
     if (image_ && imagePixels_ == surface->pixels && imageWidth_ == surface->w && imageHeight_ == surface->h &&
@@ -107,7 +107,7 @@ bool WindowUpload::prepare(SDL_Surface* surface) {
 #endif
 }
 
-void WindowUpload::coverUnmanaged(const SDL_Rect& area) {
+void PictureTransfer::coverUnmanaged(const SDL_Rect& area) {
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(MQ_HAVE_X11)
     if (!display_ || area.w <= 0 || area.h <= 0) return;
     auto* display = static_cast<Display*>(display_);
@@ -136,7 +136,7 @@ void WindowUpload::coverUnmanaged(const SDL_Rect& area) {
 #endif
 }
 
-bool WindowUpload::makeShared(SDL_Surface* windowSurface) {
+bool PictureTransfer::makeShared(SDL_Surface* windowSurface) {
 #if defined(MQ_SHARED_IMAGES)
     dropShared();
     auto* display = static_cast<Display*>(display_);
@@ -202,7 +202,7 @@ bool WindowUpload::makeShared(SDL_Surface* windowSurface) {
 #endif
 }
 
-void WindowUpload::dropShared() {
+void PictureTransfer::dropShared() {
 #if defined(MQ_SHARED_IMAGES)
     if (shmSurface_) SDL_FreeSurface(shmSurface_);
     shmSurface_ = nullptr;
@@ -219,7 +219,7 @@ void WindowUpload::dropShared() {
     shm_ = nullptr;
 }
 
-SDL_Surface* WindowUpload::canvas(SDL_Surface* windowSurface) {
+SDL_Surface* PictureTransfer::canvas(SDL_Surface* windowSurface) {
     if (!windowSurface) return nullptr;
     if (shmSurface_ && shmSurface_->w == windowSurface->w && shmSurface_->h == windowSurface->h &&
         shmSurface_->format->format == windowSurface->format->format)
@@ -227,7 +227,7 @@ SDL_Surface* WindowUpload::canvas(SDL_Surface* windowSurface) {
     return makeShared(windowSurface) ? shmSurface_ : windowSurface;
 }
 
-void WindowUpload::flush() {
+void PictureTransfer::flush() {
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(MQ_HAVE_X11)
     // XFlush would also read the connection for events each time (a system
     // call that mostly finds nothing); the event loop reads it when it has data.
@@ -238,7 +238,7 @@ void WindowUpload::flush() {
 #endif
 }
 
-void WindowUpload::send(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
+void PictureTransfer::send(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) {
     if (rects.empty()) return;
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(MQ_HAVE_X11)
     auto* display = static_cast<Display*>(display_);

@@ -1,7 +1,7 @@
 // The speaker shared by the back ends: sequencer timing in exact integers,
 // the step schedule, the square-wave synthesis and the headless speaker with
 // its sound log and WAV recording.
-#include "platform/host/speaker.h"
+#include "platform/common/speaker.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 // The class folder's check and the making of its layout, for the native
 // programs only (they need the system's accounts and groups).
-#include "platform/host/class_folder.h"
+#include "platform/common/class_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -118,11 +118,13 @@ std::vector<std::string> classFolderProblems(const std::string& path) {
     if (dir.st_mode & S_IWOTH)
         problems.push_back("every account can replace the teacher's files: the folder is writable by all");
     else if ((dir.st_mode & S_IWGRP) && !(dir.st_mode & S_ISVTX))
-        problems.push_back("pupils can replace the teacher's word lists: the folder is group-writable without the "
-                           "sticky bit");
+        problems.push_back(
+            "pupils can replace the teacher's word lists: the folder is group-writable without the "
+            "sticky bit");
     else if (dir.st_mode & S_IWGRP)
-        problems.push_back("pupils can add files beside the teacher's (a word list under another spelling of its "
-                           "name): the folder is group-writable");
+        problems.push_back(
+            "pupils can add files beside the teacher's (a word list under another spelling of its "
+            "name): the folder is group-writable");
     for (const auto& [name, st] : entries(path)) {
         const std::string n = lower(name);
         const bool teachers = isTeacherFileName(name);
@@ -207,8 +209,6 @@ std::vector<std::string> problemsForTheTeacher(const std::string& path) {
     return teacher ? classFolderProblems(path) : std::vector<std::string>{};
 }
 
-
-
 std::string makeClassFolder(const std::string& path, const std::string& groupName, const std::string& teacherName,
                             const std::string& teacherGroupName) {
     if (::geteuid() != 0) return "only root can give the folder to the teacher and the class";
@@ -240,8 +240,8 @@ std::string makeClassFolder(const std::string& path, const std::string& groupNam
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return path + ": " + std::strerror(errno);
     // Every change through a descriptor opened without following a link.
     auto give = [&](const std::string& p, bool folder, uid_t owner, gid_t group, mode_t mode) -> std::string {
-        const int fd = ::open(p.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY | O_NONBLOCK) | O_NOFOLLOW |
-                                             O_CLOEXEC | O_NOCTTY);
+        const int fd = ::open(
+            p.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY | O_NONBLOCK) | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) return p + ": " + (errno == ELOOP ? std::string("a link") : std::strerror(errno));
         struct stat st {};
         std::string why;

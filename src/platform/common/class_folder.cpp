@@ -1,4 +1,4 @@
-#include "platform/host/class_folder.h"
+#include "platform/common/class_folder.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "text/codepage.h"
+#include "text/cp437.h"
 
 namespace mq {
 

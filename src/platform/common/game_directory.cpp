@@ -1,4 +1,4 @@
-#include "platform/host/directory.h"
+#include "platform/common/game_directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,10 +21,10 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/host/class_folder.h"
-#include "platform/host/folder.h"
-#include "platform/host/safe_open.h"
-#include "platform/host/sharing.h"
+#include "platform/common/class_folder.h"
+#include "platform/common/folder_listing.h"
+#include "platform/common/safe_open.h"
+#include "platform/common/sharing.h"
 
 namespace mq {
 
@@ -318,7 +318,8 @@ FileStatus GameDirectory::readFolderFile(const std::string& folder, const std::s
                                          const std::function<void(std::string_view)>& piece) {
     if (!isFolderName(folder) || !validName(name)) return FileStatus::NotFound;
     std::string why;
-    const FileStatus s = readChecked(path_ + "/" + folder + "/" + name, FolderFileLimit, Links::FollowInOwnFolder, piece, why);
+    const FileStatus s =
+        readChecked(path_ + "/" + folder + "/" + name, FolderFileLimit, Links::FollowInOwnFolder, piece, why);
     if (s == FileStatus::Unreadable) problem_ = folder + "/" + name + ": " + why;
     return s;
 }

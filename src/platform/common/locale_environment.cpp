@@ -1,4 +1,4 @@
-#include "platform/host/locale_environment.h"
+#include "platform/common/locale_environment.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "platform/host/keyfile.h"
+#include "platform/common/keyfile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -15,12 +15,12 @@ struct SDL_Rect;
 
 namespace mq {
 
-class WindowUpload {
+class PictureTransfer {
 public:
-    WindowUpload() = default;
-    WindowUpload(const WindowUpload&) = delete;
-    WindowUpload& operator=(const WindowUpload&) = delete;
-    ~WindowUpload();
+    PictureTransfer() = default;
+    PictureTransfer(const PictureTransfer&) = delete;
+    PictureTransfer& operator=(const PictureTransfer&) = delete;
+    ~PictureTransfer();
 
     // Finds the window's X connection (nothing to find on other systems).
     void attach(SDL_Window* window);

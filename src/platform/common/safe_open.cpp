@@ -1,4 +1,4 @@
-#include "platform/host/safe_open.h"
+#include "platform/common/safe_open.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/host/class_folder.h"
-#include "platform/host/sharing.h"
+#include "platform/common/class_folder.h"
+#include "platform/common/sharing.h"
 
 namespace mq {
 
@@ -18,7 +18,8 @@ std::string sizeText(std::uint64_t bytes) {
     if (bytes >= (1ull << 30)) std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / (1ull << 30));
     else if (bytes >= (1ull << 20) && bytes % (1ull << 20) == 0)
         std::snprintf(text, sizeof text, "%llu MB", static_cast<unsigned long long>(bytes >> 20));
-    else if (bytes >= (1ull << 20)) std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1ull << 20));
+    else if (bytes >= (1ull << 20))
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1ull << 20));
     else std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
     return text;
 }

@@ -1,4 +1,4 @@
-#include "platform/host/picture_orientation.h"
+#include "platform/common/picture_orientation.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "platform/host/key_strings.h"
+#include "platform/common/key_strings.h"
 
-#include "text/codepage.h"
+#include "text/cp437.h"
 #include "text/utf8.h"
 
 namespace mq {

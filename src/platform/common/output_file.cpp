@@ -1,4 +1,4 @@
-#include "platform/host/output_file.h"
+#include "platform/common/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/host/class_folder.h"
-#include "platform/host/sharing.h"
+#include "platform/common/class_folder.h"
+#include "platform/common/sharing.h"
 
 namespace mq {
 

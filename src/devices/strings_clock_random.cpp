@@ -1,5 +1,5 @@
 // String operations, the clock string and the random number generator.
-#include "devices/text.h"
+#include "devices/strings_clock_random.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "programs/common_runs.h"
+#include "programs/program_runs.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "platform/host/teacher_places.h"
+#include "platform/common/teacher_places.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/host/class_folder.h"
-#include "platform/host/directory.h"
-#include "platform/host/sharing.h"
+#include "platform/common/class_folder.h"
+#include "platform/common/game_directory.h"
+#include "platform/common/sharing.h"
 
 namespace mq {
 
@@ -23,19 +23,20 @@ Account accountOfThisProcess() {
         const std::string gecos = entry->pw_gecos;
         a.fullName = gecos.substr(0, gecos.find(','));
         const auto first = a.fullName.find_first_not_of(' ');
-        a.fullName = first == std::string::npos ? "" : a.fullName.substr(first, a.fullName.find_last_not_of(' ') - first + 1);
+        a.fullName =
+            first == std::string::npos ? "" : a.fullName.substr(first, a.fullName.find_last_not_of(' ') - first + 1);
     }
     return a;
 }
 
 bool isClassFolder(const std::string& folder) {
-    struct stat st {}, logs{};
+    struct stat st {
+    }, logs{};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     // A folder the class may change (its group may write it), another
     // account's (a pupil in the teacher's folder), or one whose play logs go
     // to a drop folder of the class.
-    return othersMayChange(st) ||
-           (::stat((folder + "/" + DropFolder).c_str(), &logs) == 0 && isDropFolder(logs));
+    return othersMayChange(st) || (::stat((folder + "/" + DropFolder).c_str(), &logs) == 0 && isDropFolder(logs));
 }
 
 std::optional<bool> classMayChangeAt(const std::string& folder, const std::string& path) {

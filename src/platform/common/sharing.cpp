@@ -1,4 +1,4 @@
-#include "platform/host/sharing.h"
+#include "platform/common/sharing.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/host/class_folder.h"
+#include "platform/common/class_folder.h"
 
 namespace mq {
 

@@ -1,4 +1,4 @@
-#include "platform/host/user_files.h"
+#include "platform/common/user_files.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/host/directory.h"
+#include "platform/common/game_directory.h"
 
 namespace mq {
 

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/class_folder.h"
-#include "platform/host/directory.h"
-#include "platform/host/folder.h"
-#include "platform/host/locale_environment.h"
-#include "platform/host/teacher_places.h"
-#include "platform/host/user_files.h"
+#include "platform/common/class_folder.h"
+#include "platform/common/game_directory.h"
+#include "platform/common/folder_listing.h"
+#include "platform/common/locale_environment.h"
+#include "platform/common/teacher_places.h"
+#include "platform/common/user_files.h"
 #include "platform/menu_platform.h"
 
 namespace mq {

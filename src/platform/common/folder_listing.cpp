@@ -1,4 +1,4 @@
-#include "platform/host/folder.h"
+#include "platform/common/folder_listing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/host/class_folder.h"
-#include "platform/host/sharing.h"
+#include "platform/common/class_folder.h"
+#include "platform/common/sharing.h"
 
 namespace mq {
 

@@ -1,4 +1,4 @@
-#include "platform/host/program_start.h"
+#include "platform/common/program_start.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/host/directory.h"
+#include "platform/common/game_directory.h"
 
 namespace mq {
 

@@ -11,7 +11,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "platform/host/output_file.h"
+#include "platform/common/output_file.h"
 
 namespace mq {
 

@@ -1,5 +1,5 @@
 // Memory image files: header, data copied into a fixed area, settings words.
-#include "data/image.h"
+#include "data/memory_image.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "programs/common_options.h"
+#include "programs/program_main.h"
 
 #include <csignal>
 #include <iostream>
 #include <memory>
 
 #include "game/game.h"
-#include "platform/host/locale_environment.h"
+#include "platform/common/locale_environment.h"
 #include "programs/make_platform.h"
 #include "text/language.h"
 
