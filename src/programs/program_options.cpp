@@ -219,7 +219,7 @@ std::string usageText(std::string_view programName, std::string_view commandName
                    "Esc cancels; y/n answer a question.\n")
               : tr("Keys: arrows steer, Space pauses, Esc ends the game; in a question Space switches\n"
                    "the answer and Enter gives it.\n"))
-      << tr("F11 or Alt+Enter: fullscreen, F12: screenshot (mazequiz-NNN.png in the current directory).") << "\n";
+      << tr("F11 or Alt+Enter: fullscreen, F12: screenshot (mazequiz-NNN.png in the Pictures folder, else the current directory).") << "\n";
     return s.str();
 }
 
